@@ -1,0 +1,25 @@
+# Sourced by run.sh and test.sh: installs with apt-get whatever build and test
+# dependency is missing (through sudo when not root).
+DZ_PACKAGES="qt6-base-dev libsqlcipher-dev sqlcipher libxml2-dev libzip-dev libxlsxwriter-dev \
+libssl-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build g++ ccache \
+pkg-config"
+
+dz_install_deps() {
+    local missing=()
+    local p
+    for p in $DZ_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq || return 1
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
+
+dz_build() {
+    local type="$1"; shift
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return 1
+    cmake --build build --parallel "$(nproc)" || return 1
+}

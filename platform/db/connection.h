@@ -1,0 +1,130 @@
+#pragma once
+// A connection to one SQLCipher database file, keyed with the database password.
+// All SQL takes its values through positional '?' binds; no outside text is ever
+// spliced into a statement.
+//
+// Storage conventions (the same for every table):
+//   - TEXT / VARCHAR(n) / NCHAR VARYING (n) / MEMO ........ UTF-8 text
+//   - INTEGER, LONG, SMALLINT, TINYINT, BYTE, COUNTER ..... whole numbers
+//   - CURRENCY, MONEY, DECIMAL(p,s), NUMERIC(p,s) ......... whole ten-thousandths (value * 10^4)
+//   - DATETIME, DATE ....................................... text "yyyy-MM-dd HH:mm:ss"
+//   - BIT, YESNO, BOOLEAN ................................. 1 / 0
+// A column is read back by its declared type; an expression column (no declared type)
+// by what SQLite holds. Currency and Decimal values are bound as ten-thousandths.
+//
+// Collations registered on every connection:
+//   CODE   case-insensitive, Polish letters folded with their capitals (codes, logins)
+//   PL     Polish alphabetical order, case-insensitive (names)
+#include "platform/recordset/recordset.h"
+#include "platform/value/value.h"
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// Thrown by the data layer; every operation of the program catches it at its boundary
+// and turns what() into its own message.
+class Error : public std::runtime_error {
+public:
+    Error(const QString &message, int code = 0);
+    QString message() const;
+    int code() const { return m_code; }  // SQLite's extended result code
+private:
+    int m_code;
+};
+
+class Connection;
+
+class Statement {
+public:
+    Statement(Statement &&) noexcept;
+    Statement &operator=(Statement &&) noexcept;
+    ~Statement();
+
+    // Positions count from 1, as in SQL. Returns *this for chaining.
+    Statement &bind(int pos, const Value &v);
+    Statement &bindAll(const std::vector<Value> &values);
+    // Next row: true while a row is available.
+    bool step();
+    // Runs a statement that gives no rows; the number of rows changed.
+    int execute();
+    void reset();  // for running again with new binds (binds are cleared)
+
+    int columnCount() const;
+    QString columnName(int col) const;  // 0-based
+    Field columnField(int col) const;    // name, type from the declared type, size
+    Value value(int col) const;          // typed by the declared type (see above)
+    Value value(const QString &name) const;
+
+private:
+    friend class Connection;
+    Statement(Connection *c, sqlite3_stmt *s);
+    Connection *m_conn = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class Connection {
+public:
+    // Opens (creating when missing only if `create`) and keys the file; checks the key
+    // by reading the schema. A wrong key or a file that is not a database throws Error
+    // with SQLite's description ("file is not a database").
+    static std::shared_ptr<Connection> open(const QString &path, const QString &key, bool create = false);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    QString path() const;
+    sqlite3 *handle() const { return m_db; }
+
+    Statement prepare(const QString &sql);
+    // Runs one or more statements without binds (schema scripts).
+    void exec(const QString &sql);
+    int execute(const QString &sql, const std::vector<Value> &binds = {});
+    // Runs a query and hands back every row as a disconnected recordset, typed fields.
+    Recordset query(const QString &sql, const std::vector<Value> &binds = {});
+    // First column of the first row, or Value::null() when there is no row.
+    Value scalar(const QString &sql, const std::vector<Value> &binds = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    bool tableExists(const QString &table);                      // case-insensitive
+    bool columnExists(const QString &table, const QString &column);
+
+    // Copies the whole database into a new keyed file (sqlcipher_export through ATTACH).
+    void exportTo(const QString &targetPath, const QString &key);
+
+    int transactionDepth() const { return m_depth; }
+
+private:
+    friend class Transaction;
+    explicit Connection(sqlite3 *db, QString path);
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    int m_depth = 0;
+    int m_savepointSeq = 0;
+};
+
+// Nested transaction guard: the outermost guard runs BEGIN IMMEDIATE, inner guards
+// a SAVEPOINT. A guard that is destroyed without commit() rolls back its own work.
+class Transaction {
+public:
+    explicit Transaction(Connection &c);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+private:
+    Connection &m_conn;
+    QString m_savepoint;  // empty for the outer transaction
+    bool m_done = false;
+};
+
+}  // namespace db
