@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -47,8 +49,9 @@ public:
     const std::vector<ShownMessage> &messages() const;
     const std::vector<ui::FileQuestion> &fileQuestions() const;
 
+    struct State;  // what the installed fakes share; defined in scripted.cpp
+
 private:
-    struct State;
     std::unique_ptr<State> m_state;
     std::unique_ptr<ui::MessageService> m_prevMsg;
     std::unique_ptr<ui::FileDialogService> m_prevFile;

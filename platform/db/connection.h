@@ -10,13 +10,18 @@
 //   - DATETIME, DATE ....................................... text "yyyy-MM-dd HH:mm:ss"
 //   - BIT, YESNO, BOOLEAN ................................. 1 / 0
 // A column is read back by its declared type; an expression column (no declared type)
-// by what SQLite holds. Currency and Decimal values are bound as ten-thousandths.
+// by what SQLite holds (a text in exactly the stored date form reads as a date, a real
+// as a Decimal). Currency and Decimal values are bound as ten-thousandths (Decimal
+// rounded half to even to four places). Binary columns read as null through value();
+// their bytes come from blob().
 //
 // Collations registered on every connection:
 //   CODE   case-insensitive, Polish letters folded with their capitals (codes, logins)
 //   PL     Polish alphabetical order, case-insensitive (names)
+#include "platform/db/storage.h"
 #include "platform/recordset/recordset.h"
 #include "platform/value/value.h"
+#include <QByteArray>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -50,6 +55,7 @@ public:
     // Positions count from 1, as in SQL. Returns *this for chaining.
     Statement &bind(int pos, const Value &v);
     Statement &bindAll(const std::vector<Value> &values);
+    Statement &bindBlob(int pos, const QByteArray &bytes);
     // Next row: true while a row is available.
     bool step();
     // Runs a statement that gives no rows; the number of rows changed.
@@ -60,20 +66,26 @@ public:
     QString columnName(int col) const;  // 0-based
     Field columnField(int col) const;    // name, type from the declared type, size
     Value value(int col) const;          // typed by the declared type (see above)
-    Value value(const QString &name) const;
+    Value value(const QString &name) const;  // unknown name: throws Error
+    // Reads a column by the given convention whatever its declared type, for
+    // expressions such as Sum(Kwota) that SQLite hands back without one.
+    Value valueAs(int col, FieldType type) const;
+    QByteArray blob(int col) const;
 
 private:
     friend class Connection;
     Statement(Connection *c, sqlite3_stmt *s);
     Connection *m_conn = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    std::vector<storage::ColumnType> m_types;  // per column, from the declared types
 };
 
 class Connection {
 public:
     // Opens (creating when missing only if `create`) and keys the file; checks the key
     // by reading the schema. A wrong key or a file that is not a database throws Error
-    // with SQLite's description ("file is not a database").
+    // with SQLite's description ("file is encrypted or is not a database"); so does an
+    // empty file when `create` is not set. Busy timeout 5 s; collations CODE and PL.
     static std::shared_ptr<Connection> open(const QString &path, const QString &key, bool create = false);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -98,6 +110,8 @@ public:
     bool columnExists(const QString &table, const QString &column);
 
     // Copies the whole database into a new keyed file (sqlcipher_export through ATTACH).
+    // The target must not exist yet; not inside a transaction. On failure the partly
+    // written target is removed.
     void exportTo(const QString &targetPath, const QString &key);
 
     int transactionDepth() const { return m_depth; }

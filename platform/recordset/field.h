@@ -10,4 +10,6 @@ struct Field {
     FieldType type = FieldType::Text;
     int size = 0;          // defined size: characters for Text, 0 when not defined
     bool nullable = true;
+
+    bool operator==(const Field &) const = default;
 };

@@ -5,10 +5,27 @@
 //
 // Clone() gives a second cursor over the same rows (changes through either are seen
 // by both); Copy() gives an independent set. Filters are predicates over typed values.
+// Copying a Recordset object is the same as clone(): the rows are shared, the cursor
+// is not.
+//
+// Cursor rules:
+//   - A set that shows no rows is at BOF and EOF at once.
+//   - Rows added by appendRow() or addNew() go to the end of the visible order (a sort
+//     or filter is applied to them only when it is set again); rows added or deleted
+//     through another clone show up in this cursor the next time it is used, and a
+//     cursor whose row was deleted elsewhere moves to the following row (or EOF).
+//   - sort() keeps the current row; setFilter()/clearFilter() move to the first row.
+//
+// Values are checked against their field: a Text field takes texts (no longer than
+// its size when one is defined), Integer/Currency/Decimal fields take any number that
+// converts exactly (it is stored in the field's own kind), Date and Boolean fields take
+// their own kind, a Binary field keeps whatever it is given. A non-nullable field
+// refuses null and empty; a "missing" value is stored as null.
 #include "platform/recordset/field.h"
 #include "platform/value/value.h"
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +41,7 @@ public:
     struct SortKey {
         QString field;
         bool descending = false;
+        bool operator==(const SortKey &) const = default;
     };
 
     Recordset();  // no fields, no rows
@@ -34,7 +52,9 @@ public:
     int fieldCount() const;
     // Case-insensitive look-up; -1 when there is no such field.
     int fieldIndex(const QString &name) const;
-    void appendField(const Field &f);  // only while the set holds no rows
+    // Only while the set holds no rows and no field has the same name (case-insensitive);
+    // false otherwise.
+    bool appendField(const Field &f);
 
     // --- rows visible through the current filter, in the current sort order
     int recordCount() const;
@@ -43,8 +63,8 @@ public:
     bool isEmpty() const { return recordCount() == 0; }
     void moveFirst();
     void moveLast();
-    void moveNext();
-    void movePrevious();
+    void moveNext();      // from BOF to the first row; stays at EOF
+    void movePrevious();  // from EOF to the last row; stays at BOF
     // Position counted from 0 among the visible rows; -1 at BOF/EOF.
     int absolutePosition() const;
     void setAbsolutePosition(int pos);  // out of range: EOF
@@ -52,13 +72,15 @@ public:
     // Stable identity of the current row (survives sort, filter and clone); -1 at BOF/EOF.
     qint64 bookmark() const;
     bool moveToBookmark(qint64 bookmark);  // false when the row is gone or filtered out
+    // The visible row (0-based) holding the bookmarked row; -1 when it is not visible.
+    int visibleRowOf(qint64 bookmark) const;
 
     // --- values of the current row (Value::null() past the ends or for an unknown name)
     Value value(int field) const;
     Value value(const QString &field) const;
     Value operator[](const QString &field) const { return value(field); }
     // Change the current row in memory. Texts longer than a Text field's size are an
-    // error (returns false), never silently cut.
+    // error (returns false), never silently cut; so is a value the field cannot hold.
     bool setValue(int field, const Value &v);
     bool setValue(const QString &field, const Value &v);
 
@@ -68,14 +90,18 @@ public:
     void addNew();
     void update();
     // Deletes the current row; the cursor then stands on the next row (or EOF).
+    // Nothing happens at BOF/EOF.
     void deleteCurrent();
 
     // --- ordering, searching, filtering
     // Stable sort by the keys; texts in Polish alphabetical order, case-insensitive;
-    // null/empty first ascending. An empty key list restores the natural order.
+    // null/empty first ascending (last descending). Rows that tie keep their natural
+    // order. An empty key list restores the natural order. Keys naming no field are
+    // dropped.
     void sort(const std::vector<SortKey> &keys);
     const std::vector<SortKey> &sortKeys() const;
-    // Parses "Nazwisko ASC, Imie DESC" (unknown fields: ignored) into keys.
+    // Parses "Nazwisko ASC, Imie DESC" into keys ("[Data od] DESC" for names with
+    // blanks); malformed entries are dropped. Unknown fields are dropped by sort().
     static std::vector<SortKey> parseSort(const QString &spec);
 
     // From the current row forward (or from the first when at BOF/EOF), the first row
@@ -90,19 +116,24 @@ public:
     Recordset clone() const;  // same rows, own cursor/filter/sort (copied from this)
     Recordset copy() const;   // independent rows: the visible rows in visible order
 
-    // --- files: a documented format of our own (see recordsetfile.h), written atomically
+    // --- files: a documented format of our own (see recordsetfile.h), written atomically.
+    // The visible rows are saved in visible order; an opened set stands on its first row.
     bool save(const QString &path, QString *error = nullptr) const;
     static std::optional<Recordset> open(const QString &path, QString *error = nullptr);
 
     // Raw access for models and bulk readers: visible row i (0-based).
     Value valueAt(int visibleRow, int field) const;
     bool setValueAt(int visibleRow, int field, const Value &v);
-    qint64 bookmarkAt(int visibleRow) const;
+    qint64 bookmarkAt(int visibleRow) const;  // -1 out of range
 
-    // Adds a complete row without touching the cursor (for bulk loading).
+    // Adds a complete row without moving the cursor (for bulk loading); a row shorter
+    // than the fields is filled with nulls, a longer one is cut to the fields. Values are
+    // taken as they are. When the set showed no row, the new row becomes current, as an
+    // opened set stands on its first row.
     void appendRow(Row row);
 
-    // Notifications for models bound to the set (rows changed, reset of the view).
+    // Notifications for models bound to the set (rows changed, reset of the view). The
+    // listeners belong to the rows: a change through any clone reaches all of them.
     // Returns a token to unsubscribe.
     using Listener = std::function<void()>;
     int subscribe(Listener onReset);
@@ -110,15 +141,26 @@ public:
 
 private:
     struct Shared;
+    static constexpr int kBof = -1;
+    static constexpr int kEof = -2;
+
     std::shared_ptr<Shared> m_shared;
-    // cursor state
-    std::vector<int> m_view;  // indexes into the shared rows
-    int m_pos = -1;           // index into m_view, -1 BOF, m_view.size() EOF
-    bool m_bof = true;
+    // Cursor state. The view is brought up to date lazily (sync()) when another clone
+    // added or deleted rows, hence mutable.
+    mutable std::vector<int> m_view;  // indexes into the shared rows
+    mutable int m_pos = kBof;         // index into m_view, or kBof / kEof
+    mutable quint64 m_seenGeneration = 0;
+    mutable std::size_t m_seenRows = 0;
     std::vector<SortKey> m_sort;
     Predicate m_filter;
     bool m_hasFilter = false;
+
+    void sync() const;
+    void markSynced() const;
     void rebuildView();
+    int currentRow() const;  // index into the shared rows, -1 at BOF/EOF
+    bool storeValue(int row, int field, const Value &v);
+    void notify() const;
     friend class RowView;
 };
 

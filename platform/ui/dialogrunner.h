@@ -15,6 +15,8 @@ public:
 };
 
 int execDialog(QDialog &dialog);
+// Installs a runner and returns the previous one; nullptr puts back the default runner,
+// which runs dialog.exec().
 std::unique_ptr<DialogRunner> setDialogRunner(std::unique_ptr<DialogRunner> r);
 
 }  // namespace ui

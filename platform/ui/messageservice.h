@@ -13,7 +13,10 @@ namespace ui {
 // 3 Yes/No/Cancel, 4 Yes/No), an icon (16 critical, 32 question, 48 exclamation,
 // 64 information) and a default button (0 first, 256 second, 512 third).
 // Results: 1 OK, 2 Cancel, 6 Yes, 7 No; 0 when no box could be shown.
-enum MsgResult { MsgNone = 0, MsgOk = 1, MsgCancel = 2, MsgYes = 6, MsgNo = 7 };
+// The button sets 1 (OK/Cancel), 2 (Abort/Retry/Ignore) and 5 (Retry/Cancel) are mapped too,
+// with the results 3 Abort, 4 Retry and 5 Ignore.
+enum MsgResult { MsgNone = 0, MsgOk = 1, MsgCancel = 2, MsgAbort = 3, MsgRetry = 4, MsgIgnore = 5,
+                 MsgYes = 6, MsgNo = 7 };
 
 class MessageService {
 public:
@@ -27,6 +30,7 @@ struct FileQuestion {
     QString initialDir;
     QString fileName;        // proposed name
     QString filter;          // "Desc|*.ext|Desc2|*.ext2"
+    int filterIndex = 1;     // 1-based filter chosen when the dialog opens
 };
 struct FileAnswer {
     bool accepted = false;
@@ -46,7 +50,14 @@ public:
 MessageService &messages();
 FileDialogService &fileDialogs();
 // Installs a service and returns the previous one (tests put it back afterwards).
+// Installing nothing (nullptr) puts the Qt service back; the previous one returned may
+// be nullptr when only the Qt service had been in use.
 std::unique_ptr<MessageService> setMessageService(std::unique_ptr<MessageService> s);
 std::unique_ptr<FileDialogService> setFileDialogService(std::unique_ptr<FileDialogService> s);
+
+// Qt's form of a "Desc|*.ext|Desc2|*.ext2" filter: one "Desc (*.ext)" entry per pair, in
+// order (a description that already ends with its patterns in brackets is kept as it is;
+// several patterns "*.a;*.b" become "*.a *.b"). A description without a pattern is dropped.
+QStringList qtNameFilters(const QString &filter);
 
 }  // namespace ui

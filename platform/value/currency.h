@@ -36,6 +36,8 @@ public:
     Currency &operator+=(Currency o) { m_raw += o.m_raw; return *this; }
     Currency &operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
     // Product with a quantity or factor, rounded to four places half to even.
+    // Throws std::overflow_error when the product leaves the range (as rounded() does
+    // next to the limits).
     Currency times(const Decimal &factor) const;
 
     friend constexpr auto operator<=>(Currency a, Currency b) = default;

@@ -42,6 +42,10 @@ public:
     double toDouble() const;  // for display-only or statistical use, never for money
 
     Decimal operator-() const;
+    // The operators throw std::overflow_error when the result does not fit even after
+    // giving up decimal places; add and multiply report that as nullopt instead.
+    static std::optional<Decimal> add(const Decimal &a, const Decimal &b);
+    static std::optional<Decimal> multiply(const Decimal &a, const Decimal &b);
     friend Decimal operator+(const Decimal &a, const Decimal &b);
     friend Decimal operator-(const Decimal &a, const Decimal &b);
     friend Decimal operator*(const Decimal &a, const Decimal &b);

@@ -76,5 +76,5 @@ std::int64_t fromDate(const QDate &d);
 QDate toDate(std::int64_t day);
 // Whole days plus the fraction of the day (exact to the second, six decimals kept).
 ::Decimal fromDateTime(const QDateTime &dt);
-QDateTime toDateTime(const ::Decimal &dayNumber);  // rounded to the nearest second
+QDateTime toDateTime(const ::Decimal &dayNumber);  // rounded to the nearest second; invalid when far out of range
 }

@@ -1,0 +1,223 @@
+#include "platform/db/connection.h"
+#include "platform/db/collations.h"
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+// Attached name of the target of exportTo().
+constexpr auto ExportSchema = "dz_export";
+
+[[noreturn]] void throwLast(sqlite3 *db)
+{
+    throw Error(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+}
+
+FieldType typeOfKind(Value::Kind k)
+{
+    switch (k) {
+    case Value::Kind::Integer: return FieldType::Integer;
+    case Value::Kind::Currency: return FieldType::Currency;
+    case Value::Kind::Decimal: return FieldType::Decimal;
+    case Value::Kind::Date: return FieldType::Date;
+    case Value::Kind::Boolean: return FieldType::Boolean;
+    default: return FieldType::Text;
+    }
+}
+
+struct SqliteCloser {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+
+}  // namespace
+
+Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path))
+{
+}
+
+Connection::~Connection()
+{
+    // close_v2 waits for statements a caller may still hold instead of failing.
+    sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<Connection> Connection::open(const QString &path, const QString &key, bool create)
+{
+    const QFileInfo info(path);
+    // SQLite takes an empty file for an empty database; without `create` it is not ours.
+    if (!create && info.isFile() && info.size() == 0)
+        throw Error(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)), SQLITE_NOTADB);
+
+    sqlite3 *raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, SqliteCloser> db(raw);
+    if (rc != SQLITE_OK) {
+        if (!raw)
+            throw Error(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+        throwLast(raw);
+    }
+    sqlite3_extended_result_codes(raw, 1);
+
+    if (!key.isEmpty()) {
+        QByteArray k = key.toUtf8();
+        const int krc = sqlite3_key(raw, k.constData(), int(k.size()));
+        k.fill('\0');
+        if (krc != SQLITE_OK)
+            throwLast(raw);
+    }
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+    if (registerCollations(raw) != SQLITE_OK)
+        throwLast(raw);
+    // The key is only tried when a page is read.
+    if (sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwLast(raw);
+
+    return std::shared_ptr<Connection>(new Connection(db.release(), path));
+}
+
+QString Connection::path() const
+{
+    return m_path;
+}
+
+Statement Connection::prepare(const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        throwLast(m_db);
+    if (!stmt)
+        throw Error(QStringLiteral("Puste polecenie SQL."), SQLITE_MISUSE);
+    Statement st(this, stmt);
+    // One statement per prepare: anything after it would be silently skipped.
+    const QString rest = QString::fromUtf8(tail, int(utf8.constData() + utf8.size() - tail)).trimmed();
+    if (!rest.isEmpty() && rest != QLatin1String(";"))
+        throw Error(QStringLiteral("Polecenie zawiera więcej niż jedną instrukcję SQL."), SQLITE_MISUSE);
+    return st;
+}
+
+void Connection::exec(const QString &sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
+        sqlite3_free(err);
+        throw Error(message, sqlite3_extended_errcode(m_db));
+    }
+}
+
+int Connection::execute(const QString &sql, const std::vector<Value> &binds)
+{
+    Statement st = prepare(sql);
+    st.bindAll(binds);
+    return st.execute();
+}
+
+Recordset Connection::query(const QString &sql, const std::vector<Value> &binds)
+{
+    Statement st = prepare(sql);
+    st.bindAll(binds);
+    const int n = st.columnCount();
+    std::vector<Field> fields;
+    fields.reserve(n);
+    for (int i = 0; i < n; ++i)
+        fields.push_back(st.columnField(i));
+
+    std::vector<Recordset::Row> rows;
+    while (st.step()) {
+        Recordset::Row row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.push_back(st.value(i));
+        rows.push_back(std::move(row));
+    }
+    // An expression column takes its type from the first value it holds.
+    for (int i = 0; i < n; ++i) {
+        if (st.m_types[i].declared)
+            continue;
+        for (const auto &row : rows) {
+            if (!row[i].isNothing()) {
+                fields[i].type = typeOfKind(row[i].kind());
+                break;
+            }
+        }
+    }
+
+    Recordset rs(std::move(fields));
+    for (auto &row : rows)
+        rs.appendRow(std::move(row));
+    rs.moveFirst();
+    return rs;
+}
+
+Value Connection::scalar(const QString &sql, const std::vector<Value> &binds)
+{
+    Statement st = prepare(sql);
+    st.bindAll(binds);
+    if (st.columnCount() == 0 || !st.step())
+        return Value::null();
+    return st.value(0);
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Connection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    return !scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                   {table})
+                .isNull();
+}
+
+bool Connection::columnExists(const QString &table, const QString &column)
+{
+    if (!tableExists(table))
+        return false;
+    // PRAGMA takes no binds: the name is quoted as an identifier.
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    Statement st = prepare(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted));
+    while (st.step()) {
+        if (st.valueAs(1, FieldType::Text).text().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Connection::exportTo(const QString &targetPath, const QString &key)
+{
+    if (m_depth > 0 || !sqlite3_get_autocommit(m_db))
+        throw Error(QStringLiteral("Nie można skopiować bazy w trakcie transakcji."), SQLITE_MISUSE);
+    if (QFileInfo::exists(targetPath))
+        throw Error(QStringLiteral("Plik docelowy już istnieje: %1").arg(targetPath), SQLITE_CANTOPEN);
+
+    // ATTACH takes its file name and key as expressions, so both go in as binds.
+    prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(QLatin1String(ExportSchema)))
+        .bind(1, Value(targetPath))
+        .bind(2, Value(key))
+        .execute();
+    try {
+        const qint64 version = scalar(QStringLiteral("PRAGMA user_version")).toInt64().value_or(0);
+        scalar(QStringLiteral("SELECT sqlcipher_export('%1')").arg(QLatin1String(ExportSchema)));
+        exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(QLatin1String(ExportSchema)).arg(version));
+        exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(ExportSchema)));
+    } catch (const Error &) {
+        sqlite3_exec(m_db, "DETACH DATABASE dz_export", nullptr, nullptr, nullptr);
+        QFile::remove(targetPath);
+        throw;
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,537 @@
+#include "platform/recordset/recordset.h"
+
+#include "platform/recordset/recordsetfile.h"
+#include <QHash>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The value as the field stores it, or nullopt when the field cannot hold it.
+std::optional<Value> fitToField(const Field &f, const Value &v)
+{
+    if (v.isNothing()) {
+        if (!f.nullable)
+            return std::nullopt;
+        return v.isMissing() ? Value::null() : v;
+    }
+    if (f.type == FieldType::Binary)
+        return v;
+    const auto kind = v.kind();
+    switch (f.type) {
+    case FieldType::Text:
+        if (kind != Value::Kind::Text)
+            return std::nullopt;
+        if (f.size > 0 && v.text().size() > f.size)
+            return std::nullopt;
+        return v;
+    case FieldType::Integer: {
+        if (kind == Value::Kind::Integer)
+            return v;
+        if (!v.isNumeric())
+            return std::nullopt;
+        const Decimal d = *v.toDecimal();
+        if (d.normalized().scale() != 0)
+            return std::nullopt;
+        const auto whole = d.toInt64();
+        return whole ? std::optional<Value>(Value(*whole)) : std::nullopt;
+    }
+    case FieldType::Currency: {
+        if (kind == Value::Kind::Currency)
+            return v;
+        if (!v.isNumeric())
+            return std::nullopt;
+        const Decimal d = *v.toDecimal();
+        const auto c = Currency::fromDecimal(d);
+        if (!c || c->toDecimal() != d)
+            return std::nullopt;
+        return Value(*c);
+    }
+    case FieldType::Decimal:
+        if (kind == Value::Kind::Decimal)
+            return v;
+        if (!v.isNumeric())
+            return std::nullopt;
+        return Value(*v.toDecimal());
+    case FieldType::Date:
+        return kind == Value::Kind::Date ? std::optional<Value>(v) : std::nullopt;
+    case FieldType::Boolean:
+        return kind == Value::Kind::Boolean ? std::optional<Value>(v) : std::nullopt;
+    case FieldType::Binary:
+        break;
+    }
+    return v;
+}
+
+}  // namespace
+
+struct Recordset::Shared {
+    struct Entry {
+        Row values;
+        bool deleted = false;
+    };
+    std::vector<Field> fields;
+    QHash<QString, int> index;  // case-folded name -> first field of that name
+    std::vector<Entry> rows;    // deleted rows stay as tombstones so indexes never move
+    quint64 generation = 0;     // counts additions and deletions of rows
+    std::map<int, Listener> listeners;
+    int nextToken = 1;
+
+    void addField(const Field &f)
+    {
+        index.insert(f.name.toCaseFolded(), int(fields.size()));
+        fields.push_back(f);
+    }
+};
+
+Recordset::Recordset() : m_shared(std::make_shared<Shared>()) {}
+
+Recordset::Recordset(std::vector<Field> fields) : Recordset()
+{
+    // Every field is kept, even a repeated name (a join can give two "ID" columns);
+    // a look-up by name finds the first.
+    for (const Field &f : fields) {
+        if (!m_shared->index.contains(f.name.toCaseFolded()))
+            m_shared->index.insert(f.name.toCaseFolded(), int(m_shared->fields.size()));
+        m_shared->fields.push_back(f);
+    }
+}
+
+// --- structure
+
+const std::vector<Field> &Recordset::fields() const { return m_shared->fields; }
+
+int Recordset::fieldCount() const { return int(m_shared->fields.size()); }
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    return m_shared->index.value(name.toCaseFolded(), -1);
+}
+
+bool Recordset::appendField(const Field &f)
+{
+    if (!m_shared->rows.empty() || fieldIndex(f.name) >= 0)
+        return false;
+    m_shared->addField(f);
+    return true;
+}
+
+// --- cursor
+
+void Recordset::markSynced() const
+{
+    m_seenGeneration = m_shared->generation;
+    m_seenRows = m_shared->rows.size();
+}
+
+void Recordset::sync() const
+{
+    if (m_seenGeneration == m_shared->generation)
+        return;
+    const auto &rows = m_shared->rows;
+    std::vector<int> view;
+    view.reserve(m_view.size());
+    int pos = m_pos;
+    bool placed = m_pos < 0;
+    for (std::size_t i = 0; i < m_view.size(); ++i) {
+        const int r = m_view[i];
+        if (rows[r].deleted)
+            continue;
+        // The current row, or the first survivor after it when it was deleted.
+        if (!placed && int(i) >= m_pos) {
+            pos = int(view.size());
+            placed = true;
+        }
+        view.push_back(r);
+    }
+    if (!placed)
+        pos = kEof;
+    for (std::size_t r = m_seenRows; r < rows.size(); ++r) {
+        if (!rows[r].deleted)
+            view.push_back(int(r));
+    }
+    m_view = std::move(view);
+    m_pos = pos;
+    markSynced();
+}
+
+int Recordset::currentRow() const
+{
+    sync();
+    return m_pos >= 0 ? m_view[m_pos] : -1;
+}
+
+int Recordset::recordCount() const
+{
+    sync();
+    return int(m_view.size());
+}
+
+bool Recordset::bof() const
+{
+    sync();
+    return m_view.empty() || m_pos == kBof;
+}
+
+bool Recordset::eof() const
+{
+    sync();
+    return m_view.empty() || m_pos == kEof;
+}
+
+void Recordset::moveFirst()
+{
+    sync();
+    m_pos = m_view.empty() ? kBof : 0;
+}
+
+void Recordset::moveLast()
+{
+    sync();
+    m_pos = m_view.empty() ? kEof : int(m_view.size()) - 1;
+}
+
+void Recordset::moveNext()
+{
+    sync();
+    if (m_view.empty() || m_pos == kEof)
+        return;
+    m_pos = m_pos == kBof ? 0 : m_pos + 1;
+    if (m_pos >= int(m_view.size()))
+        m_pos = kEof;
+}
+
+void Recordset::movePrevious()
+{
+    sync();
+    if (m_view.empty() || m_pos == kBof)
+        return;
+    m_pos = m_pos == kEof ? int(m_view.size()) - 1 : m_pos - 1;
+    if (m_pos < 0)
+        m_pos = kBof;
+}
+
+int Recordset::absolutePosition() const
+{
+    sync();
+    return m_pos >= 0 ? m_pos : -1;
+}
+
+void Recordset::setAbsolutePosition(int pos)
+{
+    sync();
+    m_pos = (pos >= 0 && pos < int(m_view.size())) ? pos : kEof;
+}
+
+qint64 Recordset::bookmark() const
+{
+    return currentRow();
+}
+
+bool Recordset::moveToBookmark(qint64 bookmark)
+{
+    const int row = visibleRowOf(bookmark);
+    if (row < 0)
+        return false;
+    m_pos = row;
+    return true;
+}
+
+int Recordset::visibleRowOf(qint64 bookmark) const
+{
+    sync();
+    const auto it = std::find(m_view.begin(), m_view.end(), bookmark);
+    return it == m_view.end() ? -1 : int(it - m_view.begin());
+}
+
+// --- values
+
+Value Recordset::value(int field) const
+{
+    const int row = currentRow();
+    if (row < 0 || field < 0 || field >= fieldCount())
+        return Value::null();
+    return m_shared->rows[row].values[field];
+}
+
+Value Recordset::value(const QString &field) const
+{
+    return value(fieldIndex(field));
+}
+
+bool Recordset::storeValue(int row, int field, const Value &v)
+{
+    if (row < 0 || field < 0 || field >= fieldCount())
+        return false;
+    const auto fitted = fitToField(m_shared->fields[field], v);
+    if (!fitted)
+        return false;
+    m_shared->rows[row].values[field] = *fitted;
+    notify();
+    return true;
+}
+
+bool Recordset::setValue(int field, const Value &v)
+{
+    return storeValue(currentRow(), field, v);
+}
+
+bool Recordset::setValue(const QString &field, const Value &v)
+{
+    return setValue(fieldIndex(field), v);
+}
+
+// --- editing
+
+void Recordset::addNew()
+{
+    sync();
+    m_shared->rows.push_back({Row(m_shared->fields.size(), Value::null()), false});
+    ++m_shared->generation;
+    m_view.push_back(int(m_shared->rows.size()) - 1);
+    m_pos = int(m_view.size()) - 1;
+    markSynced();
+    notify();
+}
+
+void Recordset::update()
+{
+    // Rows are kept as soon as they are added and every value as soon as it is set.
+}
+
+void Recordset::deleteCurrent()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    auto &entry = m_shared->rows[row];
+    entry.deleted = true;
+    Row().swap(entry.values);
+    ++m_shared->generation;
+    m_view.erase(m_view.begin() + m_pos);
+    if (m_pos >= int(m_view.size()))
+        m_pos = kEof;
+    markSynced();
+    notify();
+}
+
+void Recordset::appendRow(Row row)
+{
+    sync();
+    row.resize(m_shared->fields.size(), Value::null());
+    const bool wasEmpty = m_view.empty();
+    m_shared->rows.push_back({std::move(row), false});
+    ++m_shared->generation;
+    m_view.push_back(int(m_shared->rows.size()) - 1);
+    if (wasEmpty)
+        m_pos = 0;
+    markSynced();
+    notify();
+}
+
+// --- ordering, searching, filtering
+
+void Recordset::rebuildView()
+{
+    const auto &rows = m_shared->rows;
+    m_view.clear();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].deleted)
+            continue;
+        if (m_hasFilter && !m_filter(RowView(*this, int(r))))
+            continue;
+        m_view.push_back(int(r));
+    }
+    if (!m_sort.empty()) {
+        std::vector<std::pair<int, bool>> keys;
+        for (const SortKey &k : m_sort)
+            keys.emplace_back(fieldIndex(k.field), k.descending);
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            for (const auto &[field, descending] : keys) {
+                int c = Value::compare(rows[a].values[field], rows[b].values[field]);
+                if (descending)
+                    c = -c;
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+    }
+    markSynced();
+}
+
+void Recordset::sort(const std::vector<SortKey> &keys)
+{
+    const int current = currentRow();
+    m_sort.clear();
+    for (const SortKey &k : keys) {
+        if (fieldIndex(k.field) >= 0)
+            m_sort.push_back(k);
+    }
+    rebuildView();
+    if (current >= 0)
+        m_pos = visibleRowOf(current);
+    else if (m_view.empty())
+        m_pos = kBof;
+    notify();
+}
+
+const std::vector<Recordset::SortKey> &Recordset::sortKeys() const { return m_sort; }
+
+std::vector<Recordset::SortKey> Recordset::parseSort(const QString &spec)
+{
+    std::vector<SortKey> keys;
+    for (const QString &part : spec.split(QLatin1Char(','))) {
+        QString item = part.trimmed();
+        QString name;
+        if (item.startsWith(QLatin1Char('['))) {
+            const int close = item.indexOf(QLatin1Char(']'));
+            if (close < 0)
+                continue;
+            name = item.mid(1, close - 1).trimmed();
+            item = item.mid(close + 1).trimmed();
+        } else {
+            const int blank = item.indexOf(QLatin1Char(' '));
+            name = blank < 0 ? item : item.left(blank);
+            item = blank < 0 ? QString() : item.mid(blank + 1).trimmed();
+        }
+        if (name.isEmpty())
+            continue;
+        SortKey key{name, false};
+        if (item.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+            key.descending = true;
+        else if (!item.isEmpty() && item.compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
+            continue;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+bool Recordset::find(const Predicate &p)
+{
+    sync();
+    for (int i = std::max(m_pos, 0); i < int(m_view.size()); ++i) {
+        if (p(RowView(*this, m_view[i]))) {
+            m_pos = i;
+            return true;
+        }
+    }
+    m_pos = kEof;
+    return false;
+}
+
+void Recordset::setFilter(const Predicate &p)
+{
+    sync();
+    m_filter = p;
+    m_hasFilter = bool(p);
+    rebuildView();
+    m_pos = m_view.empty() ? kBof : 0;
+    notify();
+}
+
+void Recordset::clearFilter()
+{
+    setFilter(Predicate());
+}
+
+bool Recordset::isFiltered() const { return m_hasFilter; }
+
+// --- copies
+
+Recordset Recordset::clone() const
+{
+    sync();
+    return *this;
+}
+
+Recordset Recordset::copy() const
+{
+    sync();
+    Recordset out(m_shared->fields);
+    for (int r : m_view)
+        out.appendRow(m_shared->rows[r].values);
+    out.moveFirst();
+    return out;
+}
+
+// --- files
+
+bool Recordset::save(const QString &path, QString *error) const
+{
+    return RecordsetFile::write(*this, path, error);
+}
+
+std::optional<Recordset> Recordset::open(const QString &path, QString *error)
+{
+    return RecordsetFile::read(path, error);
+}
+
+// --- raw access
+
+Value Recordset::valueAt(int visibleRow, int field) const
+{
+    const qint64 row = bookmarkAt(visibleRow);
+    if (row < 0 || field < 0 || field >= fieldCount())
+        return Value::null();
+    return m_shared->rows[row].values[field];
+}
+
+bool Recordset::setValueAt(int visibleRow, int field, const Value &v)
+{
+    return storeValue(int(bookmarkAt(visibleRow)), field, v);
+}
+
+qint64 Recordset::bookmarkAt(int visibleRow) const
+{
+    sync();
+    if (visibleRow < 0 || visibleRow >= int(m_view.size()))
+        return -1;
+    return m_view[visibleRow];
+}
+
+// --- listeners
+
+int Recordset::subscribe(Listener onReset)
+{
+    const int token = m_shared->nextToken++;
+    m_shared->listeners.emplace(token, std::move(onReset));
+    return token;
+}
+
+void Recordset::unsubscribe(int token)
+{
+    m_shared->listeners.erase(token);
+}
+
+void Recordset::notify() const
+{
+    // A listener may subscribe or unsubscribe (itself or others) while being told.
+    std::vector<int> tokens;
+    for (const auto &entry : m_shared->listeners)
+        tokens.push_back(entry.first);
+    for (int token : tokens) {
+        const auto it = m_shared->listeners.find(token);
+        if (it == m_shared->listeners.end())
+            continue;
+        const Listener listener = it->second;
+        if (listener)
+            listener();
+    }
+}
+
+// --- RowView
+
+Value Recordset::RowView::at(int field) const
+{
+    const auto &rows = m_rs.m_shared->rows;
+    if (m_row < 0 || m_row >= int(rows.size()) || field < 0 || field >= m_rs.fieldCount()
+        || rows[m_row].deleted)
+        return Value::null();
+    return rows[m_row].values[field];
+}
+
+Value Recordset::RowView::operator[](const QString &field) const
+{
+    return at(m_rs.fieldIndex(field));
+}

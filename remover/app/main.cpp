@@ -1,0 +1,14 @@
+// Entry of "bazoczyst", the tool that removes a branch database and its list entry.
+#include "remover/bazoczystmain.h"
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Bazoczyst"));
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    BazoczystMain window;
+    window.show();
+    return app.exec();
+}

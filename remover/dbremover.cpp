@@ -1,0 +1,137 @@
+#include "remover/dbremover.h"
+
+#include "shell/dblist/dbfilelock.h"
+#include "shell/dblist/dbfilename.h"
+#include "shell/dblist/dblistfile.h"
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using Outcome = DbRemover::Outcome;
+
+// Deletes the file when it is there; a file that is already gone counts as deleted.
+bool removeFile(const QString &path, QString &error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isSymLink() && !file.exists())
+        return true;
+    if (file.remove())
+        return true;
+    error = file.errorString();
+    return false;
+}
+
+// Deletes the database and its companions; the row may go only when this succeeds.
+DbRemover::Result removeDatabase(const QString &dbName)
+{
+    DbRemover::Result result;
+    result.dbName = dbName;
+    const auto path = DbFileName::resolve(dbName);
+    if (!path) {
+        result.outcome = Outcome::BadName;
+        return result;
+    }
+    DbFileLock lock(dbName);
+    if (!lock.tryLock()) {
+        result.outcome = lock.heldElsewhere() ? Outcome::InUse : Outcome::DeleteFailed;
+        result.error = lock.errorString();
+        return result;
+    }
+    if (!removeFile(*path, result.error)) {
+        result.outcome = Outcome::DeleteFailed;
+        return result;
+    }
+    // A journal left behind would be applied to a later database of the same name.
+    for (const QString &companion : DbFileName::companionPaths(*path)) {
+        QString error;
+        if (!removeFile(companion, error) && result.error.isEmpty())
+            result.error = error;
+    }
+    result.outcome = Outcome::Removed;
+    return result;
+}
+
+}  // namespace
+
+std::optional<Recordset> DbRemover::LoadDBList()
+{
+    return DbListFile::open();
+}
+
+DbRemover::Result DbRemover::DeleteDB(const QString &nazwaOddz, std::optional<Recordset> &rs)
+{
+    Result result;
+    DbListLock listLock(DbListFile::FileName);
+    if (!listLock.isLocked()) {
+        result.outcome = Outcome::ListBusy;
+        result.error = listLock.errorString();
+        rs = DbListFile::open();
+        return result;
+    }
+    QString error;
+    rs = DbListFile::open(&error);
+    if (!rs) {
+        // No list: nothing to remove. A list that is there but cannot be read is a failure.
+        if (DbListFile::exists())
+            result.error = error;
+        else
+            result.outcome = Outcome::NotFound;
+        return result;
+    }
+    const QString wanted = nazwaOddz.trimmed();
+    rs->moveFirst();
+    const bool found = rs->find([&wanted](const Recordset::RowView &row) {
+        return DbListFile::text(row[QStringLiteral("NazwaOddz")]) == wanted;
+    });
+    if (found) {
+        result = removeDatabase(DbListFile::text(rs->value(QStringLiteral("NazwaDB"))));
+        if (result.outcome != Outcome::Removed) {
+            rs->moveFirst();
+            return result;
+        }
+        rs->deleteCurrent();
+    } else {
+        result.outcome = Outcome::NotFound;
+    }
+
+    const bool written = rs->recordCount() == 0 ? DbListFile::remove(&error) : DbListFile::save(*rs, &error);
+    if (!written) {
+        result.outcome = Outcome::ListFailed;
+        result.error = error;
+    }
+    rs->moveFirst();
+    return result;
+}
+
+QString DbRemover::Message(const Result &result)
+{
+    const QString nl = QStringLiteral("\n");
+    switch (result.outcome) {
+    case Outcome::Removed:
+        if (result.error.isEmpty())
+            return {};
+        return QStringLiteral("Baza %1 została usunięta, ale nie udało się usunąć jej plików pomocniczych.")
+                   .arg(result.dbName)
+            + nl + QLatin1Char('[') + result.error + QLatin1Char(']');
+    case Outcome::NotFound:
+        return {};
+    case Outcome::BadName:
+        return QStringLiteral("Wpis listy baz wskazuje nieprawidłową nazwę pliku bazy: \"%1\".").arg(result.dbName)
+            + nl + QStringLiteral("Nic nie zostało usunięte.");
+    case Outcome::InUse:
+        return QStringLiteral("Nie można usunąć bazy %1, ponieważ jest otwarta w programie Duzedaviva.")
+                   .arg(result.dbName)
+            + nl + QStringLiteral("Zamknij program Duzedaviva i spróbuj ponownie.");
+    case Outcome::DeleteFailed:
+        return QStringLiteral("Nie można usunąć pliku bazy danych %1!").arg(result.dbName) + nl
+            + QLatin1Char('[') + result.error + QLatin1Char(']');
+    case Outcome::ListBusy:
+        return QStringLiteral("Lista baz danych jest właśnie zmieniana przez program Duzedaviva.") + nl
+            + QStringLiteral("Spróbuj ponownie za chwilę.");
+    case Outcome::ListFailed:
+        return QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych!") + nl + QLatin1Char('[')
+            + result.error + QLatin1Char(']');
+    }
+    return {};
+}

@@ -1,0 +1,141 @@
+#include "remover/dbremover.h"
+
+#include "remover/tests/removerfixture.h"
+#include "shell/dblist/tests/lockholderprocess.h"
+#include <QDir>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Outcome = DbRemover::Outcome;
+
+class DbRemoverTest : public RemoverFixture {};
+
+TEST_F(DbRemoverTest, RemovesOneOfThreeWithItsCompanionFiles)
+{
+    writeList(threeRows);
+    touch(dataFile(QStringLiteral("baza2.mdb-journal")));
+    touch(dataFile(QStringLiteral("baza2.mdb-wal")));
+
+    std::optional<Recordset> rs;
+    const auto result = DbRemover::DeleteDB(QStringLiteral("03 - Lubelski"), rs);
+
+    EXPECT_EQ(result.outcome, Outcome::Removed);
+    EXPECT_EQ(result.dbName, QStringLiteral("baza2.mdb"));
+    EXPECT_TRUE(DbRemover::Message(result).isEmpty());
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb")));
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb-journal")));
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb-wal")));
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb.lock")));
+    EXPECT_TRUE(exists(QStringLiteral("baza.mdb")));
+    EXPECT_TRUE(exists(QStringLiteral("baza3.mdb")));
+    EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("baza.mdb"), QStringLiteral("baza3.mdb")}));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(DbListFile::number(rs->value(QStringLiteral("Aktywna"))), 1);  // untouched
+}
+
+TEST_F(DbRemoverTest, RemovingTheLastRowDeletesTheList)
+{
+    writeList({threeRows[1]});
+    std::optional<Recordset> rs;
+    EXPECT_EQ(DbRemover::DeleteDB(QStringLiteral("03 - Lubelski"), rs).outcome, Outcome::Removed);
+    EXPECT_FALSE(DbListFile::exists());
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb")));
+}
+
+TEST_F(DbRemoverTest, AMissingFileStillLetsTheRowGo)
+{
+    writeList(threeRows);
+    ASSERT_TRUE(QFile::remove(dataFile(QStringLiteral("baza3.mdb"))));
+    std::optional<Recordset> rs;
+    EXPECT_EQ(DbRemover::DeleteDB(QStringLiteral("12 - Śląski"), rs).outcome, Outcome::Removed);
+    EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("baza.mdb"), QStringLiteral("baza2.mdb")}));
+}
+
+TEST_F(DbRemoverTest, DuplicateNamesRemoveTheFirstInStoredOrder)
+{
+    writeList({threeRows[0], {4, QStringLiteral("O'Brien"), QStringLiteral("baza2.mdb"), 0},
+               {5, QStringLiteral("O'Brien"), QStringLiteral("baza3.mdb"), 0}});
+    std::optional<Recordset> rs;
+    EXPECT_EQ(DbRemover::DeleteDB(QStringLiteral("O'Brien"), rs).outcome, Outcome::Removed);
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb")));
+    EXPECT_TRUE(exists(QStringLiteral("baza3.mdb")));
+}
+
+TEST_F(DbRemoverTest, AnUnknownNameDeletesNothing)
+{
+    writeList(threeRows);
+    std::optional<Recordset> rs;
+    EXPECT_EQ(DbRemover::DeleteDB(QStringLiteral("16 - Zachodnio - Pomorski"), rs).outcome, Outcome::NotFound);
+    EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("baza.mdb"), QStringLiteral("baza2.mdb"),
+                                          QStringLiteral("baza3.mdb")}));
+    for (const ListRow &r : threeRows)
+        EXPECT_TRUE(exists(r.nazwaDB));
+}
+
+// Every refusal keeps the row and the files and says why.
+struct Refusal {
+    const char *label;
+    Outcome outcome;
+    const char *messagePart;
+};
+
+class DbRemoverRefusal : public DbRemoverTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(DbRemoverRefusal, KeepsRowAndFiles)
+{
+    const Refusal &c = GetParam();
+    writeList(threeRows);
+    QString target = QStringLiteral("03 - Lubelski");
+    std::unique_ptr<testsupport::LockHolderProcess> holder;
+    QString outsideFile;
+
+    switch (c.outcome) {
+    case Outcome::DeleteFailed:
+        // A directory in place of the file cannot be deleted as a file, whoever runs us.
+        ASSERT_TRUE(QFile::remove(dataFile(QStringLiteral("baza2.mdb"))));
+        ASSERT_TRUE(QDir(DataFolder::path()).mkpath(QStringLiteral("baza2.mdb/sub")));
+        break;
+    case Outcome::InUse:
+        holder = std::make_unique<testsupport::LockHolderProcess>(QStringLiteral("baza2.mdb"));
+        ASSERT_TRUE(holder->holdsLock());
+        break;
+    case Outcome::BadName: {
+        outsideFile = temp.file(QStringLiteral("x"));
+        touch(outsideFile);
+        writeList({threeRows[0], {3, QStringLiteral("03 - Lubelski"), QStringLiteral("../x"), 0}, threeRows[2]});
+        break;
+    }
+    default:
+        FAIL() << "no set-up for " << c.label;
+    }
+    const QStringList before = storedNames();
+
+    std::optional<Recordset> rs;
+    const auto result = DbRemover::DeleteDB(target, rs);
+
+    EXPECT_EQ(result.outcome, c.outcome) << c.label;
+    EXPECT_TRUE(DbRemover::Message(result).contains(QString::fromUtf8(c.messagePart)))
+        << qPrintable(DbRemover::Message(result));
+    EXPECT_EQ(storedNames(), before);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->recordCount(), 3);
+    if (!outsideFile.isEmpty()) {
+        EXPECT_TRUE(QFileInfo::exists(outsideFile));
+    } else {
+        EXPECT_TRUE(exists(QStringLiteral("baza2.mdb")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, DbRemoverRefusal,
+    ::testing::Values(Refusal{"delete fails", Outcome::DeleteFailed, "Nie można usunąć pliku bazy danych baza2.mdb!"},
+                      Refusal{"open in another process", Outcome::InUse, "jest otwarta w programie Duzedaviva"},
+                      Refusal{"row names ../x", Outcome::BadName, "nieprawidłową nazwę pliku bazy: \"../x\""}),
+    [](const auto &info) { return std::string(info.param.outcome == Outcome::DeleteFailed ? "DeleteFails"
+                                              : info.param.outcome == Outcome::InUse      ? "InUse"
+                                                                                           : "BadName"); });
+
+}  // namespace

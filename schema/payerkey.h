@@ -1,0 +1,24 @@
+#pragma once
+// The payer's key record that the migration seeds into LIB_CRYPT_CONFIG. Exported
+// reports are encrypted as CMS enveloped data to the payer's X.509 certificate; the
+// record carries, as hexadecimal text:
+//   Binary_Value_P  the certificate (DER),
+//   Binary_Value_S  the content cipher as a DER object identifier (AES-256-CBC),
+//   Binary_Value_R  the SHA-256 digest of the certificate, to check P before use.
+// The certificate shipped is a stand-in of our own: its private key exists only among
+// the test fixtures, never in a database or the program.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace PayerKey {
+
+// The key identifier (KeyID), also the certificate's serial number.
+inline constexpr std::uint32_t KeyId = 2849105395u;
+
+QByteArray certificateDer();  // throws std::runtime_error when it is missing
+QString partP();
+QString partS();
+QString partR();
+
+}  // namespace PayerKey

@@ -1,0 +1,176 @@
+#include "settings/ustawienia.h"
+#include "branches/oddzial.h"
+#include "settings/klucz.h"
+#include "settings/ustawieniapersist.h"
+#include "settlements/rozliczenia.h"
+#include "settlements/rozliczeniapersist.h"
+#include "shell/database.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+
+namespace {
+
+QString location(const char *operation)
+{
+    return Functions::Location(QStringLiteral("ustawienia"), QLatin1String(operation));
+}
+
+void logErr(const std::exception &e, const char *operation)
+{
+    Functions::LogErr(0, QString::fromUtf8(e.what()), location(operation));
+}
+
+bool fits(const QString &v, int most)
+{
+    return v.size() <= most;
+}
+
+}  // namespace
+
+bool ustawienia::Load(std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
+{
+    strMsg.clear();
+    bool result = false;
+    try {
+        result = UstawieniaPersist::Load(props, strMsg);
+        // A database without settings gets its installation identifier now; it is stored
+        // with the first save, so two loads of an empty database give two identifiers.
+        if (props && props->IsEmpty())
+            props->setidInstalacji(Functions::GetGloballyUniqueIdentifier());
+    } catch (const std::exception &e) {
+        logErr(e, "Load");
+    }
+    return result;
+}
+
+bool ustawienia::Save(const std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
+{
+    strMsg.clear();
+    try {
+        if (!props)
+            throw std::invalid_argument("no settings record to save");
+        if (!props->IsDirty())
+            return true;
+        bool result;
+        if (props->IsEmpty()) {
+            result = UstawieniaPersist::Insert(props, strMsg);
+            // The payer key in force when this installation first saved its settings
+            // is stamped only when that save took place; its own failure is not ours.
+            if (result) {
+                QString keyMsg;
+                klucz::SetDataInst4CurrentKey(keyMsg);
+            }
+        } else {
+            result = UstawieniaPersist::Update(props, strMsg);
+        }
+        // Only settings that were actually saved become the process-wide copy.
+        if (result)
+            Global::gDataOdKomunikatQRTEK = props->DataOdKomunikatQRTEK().date();
+        return result;
+    } catch (const std::exception &e) {
+        logErr(e, "Save");
+        return false;
+    }
+}
+
+bool ustawienia::ValidOddzialJUV(int kod, QString &strMsg)
+{
+    try {
+        return !dataBase::OddzialIstnieje(kod, strMsg);
+    } catch (const std::exception &e) {
+        logErr(e, "ValidOddzialJUV");
+        return false;
+    }
+}
+
+bool ustawienia::ValidKodDuzedavivaa(const QString &v) { return fits(v, 50); }
+bool ustawienia::ValidNumerUmowy(const QString &v) { return fits(v, 24); }
+bool ustawienia::ValidKodOddzialu(const QString &v) { return fits(v, 15); }
+bool ustawienia::ValidJednostkaOrganizacyjna(const QString &v) { return fits(v, 16); }
+bool ustawienia::ValidKomorkaOrganizacyjna(const QString &v) { return fits(v, 12); }
+bool ustawienia::ValidNazwaSwiadcz(const QString &v) { return fits(v, 150); }
+bool ustawienia::ValidKodPocztowy(const QString &v) { return fits(v, 6); }
+bool ustawienia::ValidUlica(const QString &v) { return fits(v, 50); }
+bool ustawienia::ValidMiasto(const QString &v) { return fits(v, 40); }
+
+bool ustawienia::ValidGenDwaRozlicz(quint8 newValue, quint8 oldValue)
+{
+    return ValidParamGen(newValue, oldValue);
+}
+
+bool ustawienia::ValidGenOsobRozliczDlaRodZlec(quint8 newValue, quint8 oldValue)
+{
+    return ValidParamGen(newValue, oldValue);
+}
+
+bool ustawienia::ValidParamGen(quint8 newValue, quint8 oldValue)
+{
+    if (newValue == oldValue)
+        return true;
+    try {
+        // The calendar month of the computer's clock, not the working period.
+        const QDate today = QDate::currentDate();
+        std::optional<Recordset> reports;
+        QString msg;
+        if (!rozliczenia::Load(QString::number(today.year()), QString::number(today.month()), reports, msg))
+            return false;
+        return !reports || reports->recordCount() == 0;
+    } catch (const std::exception &e) {
+        logErr(e, "ValidParamGen");
+        return false;
+    }
+}
+
+bool ustawienia::ValidUstawienia(const std::shared_ptr<ustawieniaProps> &props, int &invalidProperty,
+                                 QString &strMsg, bool DataOdKomunikatQRTEK)
+{
+    const auto refuse = [&](int property, const QString &text) {
+        invalidProperty = property;
+        strMsg = text;
+        return false;
+    };
+    try {
+        if (!props)
+            throw std::invalid_argument("no settings record to check");
+        const ustawieniaProps &p = *props;
+        if (p.KodDuzedavivaa().isEmpty())
+            return refuse(PropKodDuzedavivaa, QStringLiteral("Proszę wprowadzić kod duzedavivaa!"));
+        if (p.NumerUmowy().isEmpty())
+            return refuse(PropNumerUmowy, QStringLiteral("Proszę wprowadzić numer umowy!"));
+        // The supplier branch is the program's own only in the years before contracts.
+        if (Global::gUIVersion == 0) {
+            if (p.KodOddzialu().isEmpty())
+                return refuse(PropKodOddzialu, QStringLiteral("Proszę wprowadzić kod filii!"));
+            auto branch = std::make_shared<oddzialProps>();
+            branch->setKod(p.KodOddzialu());
+            if (!oddzial::Load(branch, strMsg))
+                return refuse(PropKodOddzialu, strMsg + QStringLiteral("\nNie można dokonać walidacji filii!"));
+            if (branch->Kod().isEmpty())
+                return refuse(PropKodOddzialu, QStringLiteral("W bazie nie odnaleziono filli o podanym kodzie!\n"
+                                                              "Proszę wprowadzić poprawny kod filii."));
+        }
+        const Decimal od = p.LpWnioskuOd();
+        const Decimal doo = p.LpWnioskuDo();
+        if (!od.isZero() && !doo.isZero() && od >= doo)
+            return refuse(PropZakresLpWniosku,
+                          QStringLiteral("Niepoprawnie określono zakres dla numeru porządkowego wniosków na sprawozdaniu.\n"
+                                         "Numer porządkowy OD musi być mniejszy od numeru porządkowego DO."));
+        if (p.IsKomunikatQRTEK() == 1 && DataOdKomunikatQRTEK) {
+            // A failed look-up counts as no such report; its message is not ours to show.
+            QString lookupMsg;
+            if (RozliczeniaPersist().IstniejaRozliczeniaPoDataRozlicz(p.DataOdKomunikatQRTEK(), lookupMsg))
+                return refuse(PropDataOdKomunikatQRTEK,
+                              QStringLiteral("Prosze zmienić datę. Istnieją juz wygenerowane rozliczenia w okresach "
+                                             "poźniejszych niż podana data."));
+        }
+        return true;
+    } catch (const std::exception &e) {
+        logErr(e, "ValidUstawienia");
+        return false;
+    }
+}
+
+bool ustawienia::SprawdzHasloSerwisowe(const QString &Haslo)
+{
+    return UstawieniaPersist::SprawdzHasloSerwisowe(Haslo);
+}

@@ -1,0 +1,719 @@
+#include "shell/database.h"
+
+#include "platform/core/appconfig.h"
+#include "platform/core/datafolder.h"
+#include "platform/db/connection.h"
+#include "schema/dbupdate.h"
+#include "schema/templates.h"
+#include "settings/oddzialyjuv.h"
+#include "settings/ustawienia.h"
+#include "shell/dbfilework.h"
+#include "shell/dblist/backuplistfile.h"
+#include "shell/dblist/dbfilelock.h"
+#include "shell/dblist/dbfilename.h"
+#include "shell/dblist/dblistfile.h"
+#include "shell/functions_log.h"
+#include "shell/functions_sql.h"
+#include "shell/functions_util.h"
+#include "shell/global.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString F_Kod = QStringLiteral("Kod");
+const QString F_NazwaOddz = QStringLiteral("NazwaOddz");
+const QString F_NazwaDB = QStringLiteral("NazwaDB");
+const QString F_Aktywna = QStringLiteral("Aktywna");
+const QString F_NazwaDBBackup = QStringLiteral("NazwaDBBackup");
+const QString F_Czas = QStringLiteral("Czas");
+const QString CompactFile = QStringLiteral("tmpdb.mdb");
+const QString RestoreFile = QStringLiteral("tmprestore.mdb");
+
+QString location(const char *operation)
+{
+    return Functions::Location(QStringLiteral("dataBase"), QLatin1String(operation));
+}
+
+QString describe(const std::exception &e)
+{
+    if (const auto *f = dynamic_cast<const DbFileError *>(&e))
+        return f->message();
+    if (const auto *d = dynamic_cast<const db::Error *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw DbFileError(message);
+}
+
+void requireLock(const DbListLock &lock)
+{
+    if (!lock.isLocked())
+        fail(lock.errorString());
+}
+
+QString text(const Recordset &rs, const QString &field)
+{
+    return DbListFile::text(rs.value(field));
+}
+
+// --- the list of branch databases, in memory
+
+bool findMarked(Recordset &rs)
+{
+    rs.moveFirst();
+    return rs.find([](const Recordset::RowView &row) { return DbListFile::number(row[F_Aktywna]) == 1; });
+}
+
+bool findByName(Recordset &rs, const QString &name)
+{
+    rs.moveFirst();
+    return rs.find([&name](const Recordset::RowView &row) { return DbListFile::text(row[F_NazwaDB]) == name; });
+}
+
+bool findByKod(Recordset &rs, qint64 kod)
+{
+    rs.moveFirst();
+    return rs.find([kod](const Recordset::RowView &row) { return row[F_Kod].toInt64() == kod; });
+}
+
+void set(Recordset &rs, const QString &field, const Value &v)
+{
+    if (!rs.setValue(field, v))
+        fail(QStringLiteral("Wartość \"%1\" nie mieści się w polu %2 listy.").arg(v.toDisplayString(), field));
+}
+
+// Marks `name` and clears the first row marked before; false when `name` was the marked
+// row already, so there is nothing to write.
+bool markActive(Recordset &rs, const QString &name)
+{
+    if (findMarked(rs)) {
+        if (text(rs, F_NazwaDB) == name)
+            return false;
+        set(rs, F_Aktywna, Value(0));
+        rs.update();
+    }
+    if (findByName(rs, name)) {
+        set(rs, F_Aktywna, Value(1));
+        rs.update();
+    }
+    return true;
+}
+
+// Writes the payer branch into the marked row when its description differs; false when
+// nothing was written (unknown code, no marked row, the same description).
+bool setBranch(Recordset &rs, int kod, QString &opis)
+{
+    std::optional<Recordset> branches;
+    oddzialyJUV::Load(branches);
+    if (!branches)
+        return false;
+    branches->moveFirst();
+    if (!branches->find([kod](const Recordset::RowView &row) { return row[F_Kod].toInt64() == kod; }))
+        return false;
+    const QString description = DbListFile::text(branches->value(QStringLiteral("Opis")));
+    if (!findMarked(rs) || text(rs, F_NazwaOddz) == description)
+        return false;
+    set(rs, F_NazwaOddz, Value(description));
+    set(rs, F_Kod, Value(kod));
+    rs.update();
+    opis = description;
+    return true;
+}
+
+void saveList(const Recordset &rs)
+{
+    QString error;
+    if (!DbListFile::save(rs, &error))
+        fail(error);
+}
+
+Recordset openList()
+{
+    QString error;
+    auto rs = DbListFile::open(&error);
+    if (!rs)
+        fail(error);
+    return std::move(*rs);
+}
+
+// The rows the program may use: those naming a database of the data folder.
+Recordset usableRows(Recordset &file)
+{
+    file.setFilter([](const Recordset::RowView &row) {
+        return DbFileName::isDatabaseName(DbListFile::text(row[F_NazwaDB]));
+    });
+    Recordset usable = file.copy();
+    file.clearFilter();
+    if (usable.recordCount() != file.recordCount()) {
+        Functions::LogMsg(QStringLiteral("Lista baz danych zawiera wpisy z nieprawidłową nazwą pliku; pominięto je."),
+                          location("LoadDBList"));
+    }
+    usable.moveFirst();
+    return usable;
+}
+
+// A name for a new database from the number `first` on, whose file (or a companion)
+// does not exist and that no row names.
+QString freeName(Recordset &file, int first)
+{
+    for (int n = qMax(first, 2); n <= DbFileName::MaxNumber; ++n) {
+        const QString name = DbFileName::numbered(n);
+        const auto path = DbFileName::resolve(name);
+        if (!path || QFileInfo(*path).exists() || QFileInfo(*path).isSymLink() || findByName(file, name))
+            continue;
+        bool companion = false;
+        for (const QString &c : DbFileName::companionPaths(*path))
+            companion = companion || QFileInfo::exists(c);
+        if (!companion)
+            return name;
+    }
+    fail(QStringLiteral("Brak wolnej nazwy pliku dla nowej bazy danych."));
+}
+
+// --- database files
+
+QString existingDatabase(const QString &dbName)
+{
+    const auto path = DbFileName::resolve(dbName);
+    if (!path)
+        fail(QStringLiteral("Nieprawidłowa nazwa pliku bazy danych: \"%1\".").arg(dbName));
+    if (!QFileInfo(*path).isFile())
+        fail(QStringLiteral("Nie odnaleziono pliku bazy danych %1.").arg(dbName));
+    return *path;
+}
+
+bool isCurrent(const QString &dbName)
+{
+    return dbName == Global::gNazwaDB;
+}
+
+// Keeps a database that is not the open one from being removed by the removal tool
+// while its file is worked on. The open database is held by the program already.
+class FileWorkLock {
+public:
+    explicit FileWorkLock(const QString &dbName) : m_lock(dbName)
+    {
+        if (!isCurrent(dbName) && !m_lock.tryLock())
+            fail(m_lock.errorString());
+    }
+
+private:
+    DbFileLock m_lock;
+};
+
+// Closes the program's connection while the file of the open database is worked on, and
+// always puts a new one in its place: explicitly through reopen(), which tells whether
+// that worked, or on the way out of a failure.
+class ConnectionPause {
+public:
+    explicit ConnectionPause(bool current)
+    {
+        if (!current)
+            return;
+        if (Global::gDBConnection && Global::gDBConnection->transactionDepth() > 0)
+            fail(QStringLiteral("Baza danych jest w trakcie transakcji."));
+        const std::weak_ptr<db::Connection> held = Global::gDBConnection;
+        Global::gDBConnection.reset();
+        m_closed = true;
+        // Anyone else still holding the connection would keep the old file open.
+        if (auto still = held.lock()) {
+            Global::gDBConnection = std::move(still);
+            m_closed = false;
+            fail(QStringLiteral("Połączenie z bazą danych jest w użyciu."));
+        }
+    }
+    ~ConnectionPause()
+    {
+        if (m_closed)
+            reopen();
+    }
+    ConnectionPause(const ConnectionPause &) = delete;
+    ConnectionPause &operator=(const ConnectionPause &) = delete;
+
+    bool closed() const { return m_closed; }
+    // True when the connection is open again (or was never closed).
+    bool reopen()
+    {
+        if (!m_closed)
+            return true;
+        m_closed = false;
+        Global::gDBConnection = Global::OpenDB();
+        return bool(Global::gDBConnection);
+    }
+
+private:
+    bool m_closed = false;
+};
+
+// The schema migration of the start-up, run again on a restored open database: a backup
+// made by an older version is brought to the current schema. Shows its own message.
+void rerunMigration()
+{
+    DBUpdate update;
+    QString msg;
+    if (!update.UpdateLocalDB(msg) && !Functions::NzStr(Value(msg)).isEmpty())
+        Functions::ShowMsg(msg, 48);
+}
+
+void removeQuietly(const QString &path)
+{
+    try {
+        DbFileWork::removeIfExists(path);
+    } catch (const DbFileError &e) {
+        Functions::LogMsg(e.message(), location("removeQuietly"));
+    }
+}
+
+// --- the backup list
+
+// The list with NazwaDBBackup narrower than a path may be: the same rows in the wide form.
+Recordset widened(Recordset &rs)
+{
+    std::vector<Field> fields;
+    for (const Field &f : rs.fields()) {
+        if (f.name == QLatin1String("NazwaDB"))
+            fields.push_back({f.name, FieldType::Text, 50, true});
+        else if (f.name == QLatin1String("NazwaDBBackup"))
+            fields.push_back({f.name, FieldType::Text, BackupListFile::PathSize, true});
+        else if (f.name == QLatin1String("Czas"))
+            fields.push_back({f.name, FieldType::Date, 0, true});
+    }
+    Recordset wide(fields);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        wide.addNew();
+        for (const Field &f : fields) {
+            const Value v = rs.value(f.name);
+            if (f.type == FieldType::Date)
+                wide.setValue(f.name, v.kind() == Value::Kind::Date ? v : Value::null());
+            else
+                set(wide, f.name, Value(DbListFile::text(v)));
+        }
+        wide.update();
+    }
+    wide.moveFirst();
+    return wide;
+}
+
+void sortNewestFirst(Recordset &rs)
+{
+    rs.sort(Recordset::parseSort(QStringLiteral("Czas DESC")));
+    rs.moveFirst();
+}
+
+}  // namespace
+
+void dataBase::RecordBackup(const QString &dbName, const QString &backupName, const QDateTime &czas)
+{
+    DbListLock lock(BackupListFile::FileName);
+    requireLock(lock);
+    Recordset rs(BackupListFile::fields());
+    try {
+        LoadBackupListLocked(rs);
+    } catch (const DbFileError &e) {
+        // An unreadable list cannot be kept; the new one starts with this backup.
+        Functions::LogMsg(e.message(), location("BackupDB"));
+        rs = Recordset(BackupListFile::fields());
+    }
+    const QDateTime whole(czas.date(), QTime(czas.time().hour(), czas.time().minute(), czas.time().second()));
+    rs.addNew();
+    set(rs, F_NazwaDB, Value(dbName));
+    set(rs, F_NazwaDBBackup, Value(backupName));
+    set(rs, F_Czas, Value(whole));
+    rs.update();
+    QString error;
+    if (!BackupListFile::save(rs, &error))
+        fail(error);
+}
+
+
+// --- the list of branch databases
+
+bool dataBase::LoadDBListLocked(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv)
+{
+    Recordset file(DbListFile::fields());
+    if (auto stored = DbListFile::open())
+        file = std::move(*stored);
+    else
+        CreateDBList(file);
+
+    Recordset usable = usableRows(file);
+    rsDB = usable;
+    if (findMarked(usable)) {
+        aktywnaDB = text(usable, F_NazwaDB);
+        OddzialJuv = text(usable, F_NazwaOddz);
+        rsDB.moveFirst();
+        return true;
+    }
+    if (usable.recordCount() == 0)
+        return false;
+    usable.moveFirst();
+    aktywnaDB = text(usable, F_NazwaDB);
+    OddzialJuv = text(usable, F_NazwaOddz);
+    // Only the file carries the new mark; the rows handed back are as they were read.
+    if (markActive(file, aktywnaDB))
+        saveList(file);
+    rsDB.moveFirst();
+    return true;
+}
+
+void dataBase::CreateDBList(Recordset &rsDB)
+{
+    Recordset list = DbListFile::createDefault();
+    QString error;
+    if (!DbListFile::saveNew(list, &error))
+        fail(error);
+    Global::gNazwaDB = DbFileName::defaultName();
+
+    // The default database may have settings already: its row then names their branch.
+    std::shared_ptr<ustawieniaProps> props;
+    QString msg;
+    ustawienia::Load(props, msg);
+    if (props && !props->IsEmpty()) {
+        QString scratch;
+        if (setBranch(list, props->OddzialJuv(), scratch))
+            saveList(list);
+    }
+    rsDB = openList();
+}
+
+bool dataBase::LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv)
+{
+    rsDB = Recordset(DbListFile::fields());
+    try {
+        DbListLock lock(DbListFile::FileName);
+        requireLock(lock);
+        return LoadDBListLocked(rsDB, aktywnaDB, OddzialJuv);
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, describe(e), location("LoadDBList"));
+        return false;
+    }
+}
+
+void dataBase::SetAsActivate(const QString &NazwaDB)
+{
+    try {
+        DbListLock lock(DbListFile::FileName);
+        requireLock(lock);
+        auto rs = DbListFile::open();
+        if (!rs)
+            return;
+        if (markActive(*rs, NazwaDB))
+            saveList(*rs);
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, describe(e), location("SetAsActivate"));
+    }
+}
+
+void dataBase::SetNazwaOddzJUV(int Kod, QString &OddzialJuv)
+{
+    try {
+        DbListLock lock(DbListFile::FileName);
+        requireLock(lock);
+        auto rs = DbListFile::open();
+        if (!rs)
+            return;
+        QString description;
+        if (setBranch(*rs, Kod, description)) {
+            saveList(*rs);
+            OddzialJuv = description;
+        }
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, describe(e), location("SetNazwaOddzJUV"));
+    }
+}
+
+// --- creating databases
+
+bool dataBase::ExistDB(QString &dbName)
+{
+    if (Functions::NzStr(Value(dbName)).isEmpty())
+        dbName = Global::gNazwaDB;
+    const auto path = DbFileName::resolve(dbName);
+    return path && Functions::FileExists(*path);
+}
+
+bool dataBase::RestoreDB()
+{
+    try {
+        const auto path = DbFileName::resolve(Global::gNazwaDB);
+        if (!path)
+            fail(QStringLiteral("Nieprawidłowa nazwa pliku bazy danych: \"%1\".").arg(Global::gNazwaDB));
+        QString error;
+        if (!Templates::copyTo(Templates::BranchTemplate, *path, &error))
+            fail(error);
+        return true;
+    } catch (const std::exception &e) {
+        Functions::LogMsg(describe(e), location("RestoreDB"));
+        return false;
+    }
+}
+
+bool dataBase::CreateDB(const QString &Kod, const QString &oddzial, QString &msg)
+{
+    try {
+        DbListLock lock(DbListFile::FileName);
+        requireLock(lock);
+        Recordset shown;
+        QString scratchDB, scratchOddz;
+        LoadDBListLocked(shown, scratchDB, scratchOddz);
+        Recordset file = openList();
+
+        const qint64 kod = Functions::NzDec(Value(Kod)).toInt64().value_or(0);
+        if (kod < 1 || kod > 16) {
+            msg = QStringLiteral("Nie można utworzyć bazy dla tego oddziału!\nNie wybrano oddziału JUV.");
+            return false;
+        }
+        if (findByKod(file, kod)) {
+            msg = QStringLiteral("Nie można utworzyć bazy dla tego oddziału!\n"
+                                 "Oddział ten jest już na liście oddziałów obsługiwanych.");
+            return false;
+        }
+        // The number follows the rows of the list; a name whose file is still there is
+        // never copied over but passed for the next free one.
+        const QString name = freeName(file, file.recordCount() + 1);
+        const QString path = *DbFileName::resolve(name);
+        QString error;
+        if (!Templates::copyTo(Templates::BranchTemplate, path, &error))
+            fail(error);
+
+        file.clearFilter();
+        file.addNew();
+        try {
+            set(file, F_Kod, Value(int(kod)));
+            set(file, F_NazwaOddz, Value(Functions::NzStr(Value(oddzial))));
+            set(file, F_NazwaDB, Value(name));
+            set(file, F_Aktywna, Value(0));
+            file.update();
+            saveList(file);
+        } catch (...) {
+            // A database that no row names would only be in the way of the next one.
+            removeQuietly(path);
+            throw;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        Functions::LogMsg(describe(e), location("CreateDB"));
+        return false;
+    }
+}
+
+bool dataBase::OddzialIstnieje(int code, QString &msg)
+{
+    try {
+        DbListLock lock(DbListFile::FileName);
+        requireLock(lock);
+        Recordset shown;
+        QString scratchDB, scratchOddz;
+        LoadDBListLocked(shown, scratchDB, scratchOddz);
+        Recordset file = openList();
+        if (!findByKod(file, code))
+            return false;
+        msg = QStringLiteral("Nie można zmienić oddziału!\nOddział ten jest już na liście oddziałów obsługiwanych.");
+        return true;
+    } catch (const std::exception &e) {
+        Functions::LogMsg(describe(e), location("OddzialIstnieje"));
+        return false;
+    }
+}
+
+// --- compaction, backups, restores
+
+bool dataBase::CompactDB(const QString &dbName)
+{
+    try {
+        const QString path = existingDatabase(dbName);
+        FileWorkLock lock(dbName);
+        const QString tmp = DataFolder::file(CompactFile);
+        // The database file is never touched before its compacted copy is whole, so a
+        // leftover working file is never the only copy of anything.
+        DbFileWork::removeIfExists(tmp);
+        for (const QString &c : DbFileName::companionPaths(tmp))
+            DbFileWork::removeIfExists(c);
+
+        ConnectionPause pause(isCurrent(dbName));
+        try {
+            const QString key = AppConfig::databasePassword();
+            db::Connection::open(path, key)->exportTo(tmp, key);
+            DbFileWork::checkDatabase(tmp, false);
+            DbFileWork::replace(tmp, path);
+        } catch (...) {
+            removeQuietly(tmp);
+            throw;
+        }
+        if (!pause.reopen())
+            fail(QStringLiteral("Nie udało się ponownie otworzyć bazy danych %1.").arg(dbName));
+        return true;
+    } catch (const std::exception &e) {
+        Functions::LogMsg(describe(e), location("CompactDB"));
+        return false;
+    }
+}
+
+bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
+                        QString *error)
+{
+    try {
+        const QString path = existingDatabase(dbName);
+        const QFileInfo targetInfo(target);
+        if (targetInfo.absolutePath() == QDir(BackupFolder()).absolutePath() && !QDir().mkpath(BackupFolder()))
+            fail(QStringLiteral("Nie można utworzyć folderu %1.").arg(BackupFolder()));
+        FileWorkLock lock(dbName);
+        bool reopened = true;
+        {
+            ConnectionPause pause(isCurrent(dbName));
+            backupName = target;
+            DbFileWork::copyReplacing(path, target);
+            reopened = pause.reopen();
+        }
+        RecordBackup(dbName, backupName, czas);
+        if (!reopened)
+            fail(QStringLiteral("Kopia została utworzona, ale nie udało się ponownie otworzyć bazy danych %1.").arg(dbName));
+        return true;
+    } catch (const std::exception &e) {
+        Functions::LogMsg(describe(e), location("BackupDB"));
+        if (error)
+            *error = describe(e);
+        return false;
+    }
+}
+
+bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbName)
+{
+    try {
+        const auto path = DbFileName::resolve(dbName);
+        if (!path)
+            fail(QStringLiteral("Nieprawidłowa nazwa pliku bazy danych: \"%1\".").arg(dbName));
+        FileWorkLock lock(dbName);
+        const QString tmp = DataFolder::file(RestoreFile);
+        DbFileWork::removeIfExists(tmp);
+        // The copy is checked, not the backup itself: what is checked is what takes the
+        // database's place.
+        DbFileWork::copyNew(backupDBName, tmp);
+        const bool current = isCurrent(dbName);
+        {
+            std::optional<ConnectionPause> pause;
+            try {
+                DbFileWork::checkDatabase(tmp, true);
+                pause.emplace(current);
+                DbFileWork::replace(tmp, *path);
+            } catch (...) {
+                removeQuietly(tmp);
+                throw;
+            }
+            if (!pause->reopen())
+                fail(QStringLiteral("Nie udało się ponownie otworzyć bazy danych %1.").arg(dbName));
+        }
+        if (current)
+            rerunMigration();
+        return true;
+    } catch (const std::exception &e) {
+        Functions::LogMsg(describe(e), location("RestoreBackupDB"));
+        return false;
+    }
+}
+
+// --- the backup list
+
+void dataBase::CreateBackupDBList(Recordset &rs)
+{
+    rs = Recordset(BackupListFile::fields());
+    QString error;
+    if (!BackupListFile::saveNew(rs, &error))
+        fail(error);
+    auto reread = BackupListFile::open(&error);
+    if (!reread)
+        fail(error);
+    rs = std::move(*reread);
+}
+
+void dataBase::LoadBackupListLocked(Recordset &rs)
+{
+    if (auto stored = BackupListFile::open())
+        rs = std::move(*stored);
+    else
+        CreateBackupDBList(rs);
+    sortNewestFirst(rs);
+    const int path = rs.fieldIndex(F_NazwaDBBackup);
+    const int size = rs.fields()[path].size;
+    if (size > 0 && size < BackupListFile::PathSize) {
+        rs = widened(rs);
+        sortNewestFirst(rs);
+    }
+}
+
+bool dataBase::LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB)
+{
+    rsBackup = Recordset(BackupListFile::fields());
+    try {
+        DbListLock lock(BackupListFile::FileName);
+        requireLock(lock);
+        LoadBackupListLocked(rsBackup);
+        const QString name = Functions::NzStr(Value(NazwaDB));
+        if (!name.isEmpty()) {
+            rsBackup.setFilter(
+                [name](const Recordset::RowView &row) { return DbListFile::text(row[F_NazwaDB]) == name; });
+        }
+        rsBackup.moveFirst();
+        return true;
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, describe(e), location("LoadBackupDBList"));
+        return false;
+    }
+}
+
+void dataBase::GetTime4LastBackup(QDateTime &backupTime, const QString &dbName)
+{
+    try {
+        const QString name = dbName.isEmpty() ? Global::gNazwaDB : dbName;
+        Recordset rs;
+        LoadBackupDBList(rs, QString());
+        if (rs.recordCount() == 0) {
+            std::shared_ptr<ustawieniaProps> props;
+            QString msg;
+            ustawienia::Load(props, msg);
+            if (props)
+                backupTime = props->DateLastBackup();
+            return;
+        }
+        rs.setFilter([&name](const Recordset::RowView &row) { return DbListFile::text(row[F_NazwaDB]) == name; });
+        if (rs.recordCount() == 0) {
+            backupTime = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+            return;
+        }
+        rs.moveFirst();
+        backupTime = rs.value(F_Czas).dateTime();
+    } catch (const std::exception &e) {
+        Functions::LogMsg(describe(e), location("GetTime4LastBackup"));
+    }
+}
+
+// --- names and places
+
+QString dataBase::BackupFileName(const QString &dbName, const QDateTime &time)
+{
+    const QString ext = Functions::GetFileExt(dbName);
+    if (ext.isEmpty())
+        return {};
+    return dbName.left(dbName.size() - ext.size() - 1) + QLatin1Char('_')
+        + time.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".bak");
+}
+
+QString dataBase::BackupFolder()
+{
+    return DataFolder::path() + QLatin1Char('/') + BackupListFile::BackupFolder;
+}
+
+QString dataBase::BackupPath(const QString &nazwaDBBackup)
+{
+    const QString path = Functions::NzStr(Value(nazwaDBBackup));
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    if (!DataFolder::isPlainFileName(path))
+        return {};
+    return DbFileName::resolveIn(BackupFolder(), path).value_or(QString());
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The file work under the database operations: copies that never leave a partial file,
+// the check that a file is a database of this program, and the replacement of a
+// database by a new file in one rename. Every function throws DbFileError with a
+// description for the log when it fails.
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class DbFileError : public std::runtime_error {
+public:
+    explicit DbFileError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+namespace DbFileWork {
+
+// The file opens with the database password and passes SQLite's quick check; with
+// `needWersja` it also has the schema version table T_WERSJA.
+void checkDatabase(const QString &path, bool needWersja);
+// Copies to a path where no file exists; nothing is left at `to` when it fails.
+void copyNew(const QString &from, const QString &to);
+// Copies over whatever is at `to`, which keeps its old content until the copy is whole.
+void copyReplacing(const QString &from, const QString &to);
+// Puts `newFile` in the place of `target` in one rename (the old file stays untouched
+// when that fails), then removes SQLite's companion files of the old database, which
+// would otherwise be applied to the new one.
+void replace(const QString &newFile, const QString &target);
+// Removes a file when it is there.
+void removeIfExists(const QString &path);
+
+// The rename that replace() uses; tests put in one that fails. Returns the previous one.
+using RenameFunction = std::function<bool(const QString &from, const QString &to, QString &error)>;
+RenameFunction setRenameFunction(RenameFunction f);
+
+}  // namespace DbFileWork

@@ -1,0 +1,71 @@
+#include "shell/dblist/dbfilelock.h"
+
+#include "platform/core/datafolder.h"
+#include <QLockFile>
+
+DbFileLock::DbFileLock(const QString &fileName) : m_fileName(fileName)
+{
+    const QString path = DataFolder::file(fileName + QStringLiteral(".lock"));
+    if (path.isEmpty()) {
+        m_error = QStringLiteral("Nieprawidłowa nazwa pliku: %1").arg(fileName);
+        return;
+    }
+    m_lock = std::make_unique<QLockFile>(path);
+    // A database stays locked for the whole run of the program, so the age of the lock
+    // file must not make it look abandoned; only a holder that no longer runs does.
+    m_lock->setStaleLockTime(0);
+}
+
+DbFileLock::~DbFileLock() = default;  // QLockFile unlocks when destroyed
+
+bool DbFileLock::tryLock(int waitMs)
+{
+    m_heldElsewhere = false;
+    if (!m_lock)
+        return false;
+    if (m_lock->isLocked())
+        return true;
+    if (m_lock->tryLock(waitMs)) {
+        m_error.clear();
+        return true;
+    }
+    switch (m_lock->error()) {
+    case QLockFile::LockFailedError:
+        m_heldElsewhere = true;
+        m_error = QStringLiteral("Plik %1 jest używany przez inny program.").arg(m_fileName);
+        break;
+    case QLockFile::PermissionError:
+        m_error = QStringLiteral("Brak uprawnień do utworzenia pliku blokady %1.lock.").arg(m_fileName);
+        break;
+    default:
+        m_error = QStringLiteral("Nie można utworzyć pliku blokady %1.lock.").arg(m_fileName);
+        break;
+    }
+    return false;
+}
+
+void DbFileLock::unlock()
+{
+    if (m_lock)
+        m_lock->unlock();
+}
+
+bool DbFileLock::isLocked() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+bool DbFileLock::heldElsewhere() const
+{
+    return m_heldElsewhere;
+}
+
+QString DbFileLock::errorString() const
+{
+    return m_error;
+}
+
+DbListLock::DbListLock(const QString &listFileName, int waitMs) : m_lock(listFileName)
+{
+    m_lock.tryLock(waitMs);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Advisory lock "<name>.lock" in the data folder, shared by the main program and the
+// removal tool. The main program holds the lock of the branch database it has open for
+// the whole run; the removal tool deletes a database only while it holds its lock, and
+// list files are rewritten only under the lock of the list (DbListLock).
+//
+// The lock is a QLockFile: the holder's process id is written into the file and the
+// file is removed on unlock; a lock left by a process that no longer runs is taken over.
+// Locks are not recursive: a second DbFileLock on the same name fails in the same
+// process as in any other.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+class DbFileLock {
+public:
+    // `fileName` is a plain file name of the data folder ("baza2.mdb", "bazy.lst").
+    explicit DbFileLock(const QString &fileName);
+    ~DbFileLock();
+    DbFileLock(const DbFileLock &) = delete;
+    DbFileLock &operator=(const DbFileLock &) = delete;
+
+    // Takes the lock, waiting up to `waitMs` for another holder to let go.
+    bool tryLock(int waitMs = 0);
+    void unlock();
+    bool isLocked() const;
+    // After a failed tryLock: true when another holder has the lock (rather than the
+    // lock file being impossible to create).
+    bool heldElsewhere() const;
+    QString errorString() const;
+
+private:
+    QString m_fileName;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_heldElsewhere = false;
+    QString m_error;
+};
+
+// The lock of one read-modify-write of a list file ("bazy.lst", "dbbackup.dat"): taken
+// when constructed (waiting a few seconds for the other program), released when destroyed.
+class DbListLock {
+public:
+    static constexpr int DefaultWaitMs = 5000;
+    explicit DbListLock(const QString &listFileName, int waitMs = DefaultWaitMs);
+    bool isLocked() const { return m_lock.isLocked(); }
+    QString errorString() const { return m_lock.errorString(); }
+
+private:
+    DbFileLock m_lock;
+};

@@ -1,0 +1,82 @@
+#include "users/userprops.h"
+#include "shell/functions.h"
+#include <exception>
+
+namespace {
+
+QString nz(const QString &v)
+{
+    return Functions::NzStr(Value(v));
+}
+
+}  // namespace
+
+void userProps::store(QString &member, const QString &v)
+{
+    if (member == v)
+        return;
+    member = v;
+    m_IsDirty = true;
+}
+
+QString userProps::login() const { return nz(m_login); }
+void userProps::setLogin(const QString &v) { store(m_login, v); }
+QString userProps::Haslo() const { return nz(m_Haslo); }
+void userProps::setHaslo(const QString &v) { store(m_Haslo, v); }
+QString userProps::HasloNowe1() const { return nz(m_HasloNowe1); }
+void userProps::setHasloNowe1(const QString &v) { store(m_HasloNowe1, v); }
+QString userProps::HasloNowe2() const { return nz(m_HasloNowe2); }
+void userProps::setHasloNowe2(const QString &v) { store(m_HasloNowe2, v); }
+QString userProps::PelnaNazwa() const { return nz(m_PelnaNazwa); }
+void userProps::setPelnaNazwa(const QString &v) { store(m_PelnaNazwa, v); }
+
+QDateTime userProps::ZmianaHasla() const
+{
+    if (m_ZmianaHaslaIle == 0)
+        return NeverExpires();
+    return QDateTime(QDate::currentDate().addDays(m_ZmianaHaslaIle), QTime(0, 0));
+}
+
+void userProps::setZmianaHaslaIle(qint32 v)
+{
+    if (m_ZmianaHaslaIle == v)
+        return;
+    m_ZmianaHaslaIle = v;
+    m_IsDirty = true;
+}
+
+bool userProps::IsHasloDoZmiany() const
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0)) >= m_ZmianaHasla;
+}
+
+QString userProps::GetPassSHA() const
+{
+    try {
+        return HasloDigest::legacy(m_login, m_Haslo);
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(QStringLiteral("userProps"),
+                                                                              QStringLiteral("GetPassSHA")));
+        return {};
+    }
+}
+
+QString userProps::GetPassHash() const
+{
+    return HasloDigest::make(m_Haslo);
+}
+
+HasloDigest::Match userProps::MatchPass(const QString &stored) const
+{
+    return HasloDigest::verify(m_login, m_Haslo, stored);
+}
+
+QDateTime userProps::NeverExpires()
+{
+    return QDateTime(QDate(2099, 12, 31), QTime(0, 0));
+}
+
+QDateTime userProps::ZeroDate()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
