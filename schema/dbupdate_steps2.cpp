@@ -1,8 +1,9 @@
 // Steps 2.0.10 to 2.5.0: the supplier's branches, the migration log, the transfer
 // logs, the key ring, the patient history and the first settings defaults.
 //
-// Jet's statements in SQLite's words: a primary index becomes a unique index, "WITH
-// COMPRESSION" is dropped, iif() becomes CASE, dates are the stored date text. Tables
+// The statements of the former Access databases in SQLite's words: a primary index
+// becomes a unique index, "WITH COMPRESSION" is dropped, iif() becomes CASE, dates are
+// the stored date text. Tables
 // and indexes are made only when missing (the old runner let those statements fail).
 #include "platform/value/decimal.h"
 #include "schema/dbupdate.h"

@@ -6,7 +6,11 @@
 //   Binary_Value_S  the content cipher as a DER object identifier (AES-256-CBC),
 //   Binary_Value_R  the SHA-256 digest of the certificate, to check P before use.
 // The certificate shipped is a stand-in of our own: its private key exists only among
-// the test fixtures, never in a database or the program.
+// the test fixtures, never in a database or the program. Both were made once with
+//   openssl req -x509 -newkey rsa:2048 -nodes -days 36500 -sha256 -set_serial 2849105395
+//     -subj "/C=PL/O=Duzedaviva test stand-in/CN=JUV payer stand-in (not a real key)"
+//     -outform DER -out data/payer-standin.der -keyout tests/data/payer-standin.key
+// A real payer certificate replaces the file (and KeyId) without a change of code.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

@@ -54,6 +54,10 @@ bool ustawienia::Save(const std::shared_ptr<ustawieniaProps> &props, QString &st
         bool result;
         if (props->IsEmpty()) {
             result = UstawieniaPersist::Insert(props, strMsg);
+            // The row exists now: saving the same record again must update it, not add
+            // a second settings row.
+            if (result)
+                props->setIsEmpty(false);
             // The payer key in force when this installation first saved its settings
             // is stamped only when that save took place; its own failure is not ours.
             if (result) {

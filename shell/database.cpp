@@ -538,7 +538,9 @@ bool dataBase::CompactDB(const QString &dbName)
         ConnectionPause pause(isCurrent(dbName));
         try {
             const QString key = AppConfig::databasePassword();
-            db::Connection::open(path, key)->exportTo(tmp, key);
+            // ATTACH opens the new file with the flags of the source connection, so the
+            // source is opened with the right to create (the file is known to exist).
+            db::Connection::open(path, key, true)->exportTo(tmp, key);
             DbFileWork::checkDatabase(tmp, false);
             DbFileWork::replace(tmp, path);
         } catch (...) {

@@ -3,6 +3,7 @@
 #include "platform/recordset/recordsetmodel.h"
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 DGSort::DGSort(QObject *parent) : QObject(parent) {}
 
@@ -17,6 +18,9 @@ void DGSort::setDataGrid(QTableView *grid)
     QHeaderView *header = grid->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
+    // A header click sorts; it does not select the column or move the current row there.
+    QObject::disconnect(header, &QHeaderView::sectionPressed, grid, nullptr);
+    QObject::disconnect(header, &QHeaderView::sectionEntered, grid, nullptr);
     connect(header, &QHeaderView::sectionClicked, this, &DGSort::headerClicked);
 }
 
@@ -30,7 +34,7 @@ QString DGSort::fieldOf(int column) const
     const RecordsetModel *m = model();
     if (!m || !m->recordset() || column < 0 || column >= m->recordset()->fieldCount())
         return QString();
-    return m->recordset()->fields()[column].name.trimmed();
+    return m->recordset()->fields()[column].name;
 }
 
 void DGSort::headerClicked(int column)

@@ -27,7 +27,8 @@ public:
     explicit DGSort(QObject *parent = nullptr);
 
     // The grid to sort; its header clicks sort from now on. The view's own sorting is
-    // switched off so that only this sorter orders the rows.
+    // switched off so that only this sorter orders the rows, and a header click no
+    // longer selects the column.
     void setDataGrid(QTableView *grid);
     void setSortDirection(int direction) { m_direction = direction; }
 

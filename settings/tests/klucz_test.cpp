@@ -112,7 +112,7 @@ TEST_F(KluczTest, InstallationDateIsStampedOnceOnTheCurrentRecord)
     EXPECT_TRUE(installed(10).isNull());
 
     const Value earlier(QDate(2020, 5, 5));
-    db.conn().execute(QStringLiteral("UPDATE LIB_CRYPT_CONFIG SET DataInstal = ? WHERE KeyID = 20"), {earlier});
+    db.conn().execute(QStringLiteral("UPDATE LIB_CRYPT_CONFIG SET DataInstal = ? WHERE KeyID = ?"), {earlier, Value(Decimal(20))});
     ASSERT_TRUE(klucz::SetDataInst4CurrentKey(msg));
     EXPECT_EQ(installed(20), earlier);
     std::shared_ptr<kluczProps> key;

@@ -5,6 +5,7 @@
 #include "shell/global.h"
 #include <QFile>
 #include <QTemporaryDir>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace settingstest {

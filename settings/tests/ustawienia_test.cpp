@@ -1,5 +1,6 @@
 #include "settings/tests/settingsdb.h"
 #include "settings/ustawienia.h"
+#include "shell/dblist/dblistfile.h"
 #include "shell/global.h"
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -74,8 +75,13 @@ TEST_F(UstawieniaTest, FirstSaveInsertsStampsTheKeyAndPublishesTheFormatDate)
     EXPECT_EQ(currentKeyInstalled(), Value(QDate::currentDate()));
     // The record's own date, not the one the first row stores.
     EXPECT_EQ(Global::gDataOdKomunikatQRTEK, QDate(2990, 1, 1));
-    EXPECT_TRUE(p->IsEmpty());
+    EXPECT_FALSE(p->IsEmpty());
     EXPECT_TRUE(p->IsDirty());
+    // Saving the same record again updates the one row instead of adding another.
+    p->setNumerUmowy(QStringLiteral("U2"));
+    ASSERT_TRUE(ustawienia::Save(p, msg)) << msg.toStdString();
+    EXPECT_EQ(settingsRows(), 1);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT NumerUmowy FROM T_Ustawienia")).text(), QStringLiteral("U2"));
 }
 
 TEST_F(UstawieniaTest, FailedSaveNeitherStampsTheKeyNorPublishesTheFormatDate)
@@ -215,6 +221,22 @@ TEST_F(UstawieniaTest, GenerationSwitchIsRefusedWhenTheReportsCannotBeRead)
     db.conn().exec(QStringLiteral("DROP TABLE T_RAPORT_POTWIERDZENIE"));
     EXPECT_FALSE(ustawienia::ValidGenDwaRozlicz(1, 0));
     EXPECT_TRUE(ustawienia::ValidGenDwaRozlicz(0, 0));
+}
+
+TEST_F(UstawieniaTest, PayerBranchMayNotBeOneAlreadyListed)
+{
+    Recordset list(DbListFile::fields());
+    list.appendRow({Value(5), Value("05 - Łódzki"), Value("baza.mdb"), Value(1)});
+    list.appendRow({Value(12), Value("12 - Śląski"), Value("baza2.mdb"), Value(0)});
+    ASSERT_TRUE(DbListFile::save(list));
+    for (int listed : {5, 12}) {
+        msg.clear();
+        EXPECT_FALSE(ustawienia::ValidOddzialJUV(listed, msg)) << listed;
+        EXPECT_EQ(msg, "Nie można zmienić oddziału!\nOddział ten jest już na liście oddziałów obsługiwanych.");
+    }
+    msg.clear();
+    EXPECT_TRUE(ustawienia::ValidOddzialJUV(6, msg));
+    EXPECT_TRUE(msg.isEmpty());
 }
 
 TEST(UstawieniaFieldChecks, LengthLimitsCountCharactersUntrimmed)

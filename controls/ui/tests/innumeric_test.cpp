@@ -192,6 +192,23 @@ TEST_F(InNumericTest, FormattedWhenLeftPlainWhenEntered)
     EXPECT_EQ(lp->text(), QStringLiteral("1234567"));  // the pattern never applies without decimals
 }
 
+TEST_F(InNumericTest, AContextMenuOrAnotherWindowIsNoLeaving)
+{
+    InNumeric *box = make(money());
+    enter(box);
+    box->setText(QStringLiteral("1234,5"));
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), QStringLiteral("1234,5")) << reason;
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(box, &in);
+        EXPECT_EQ(box->text(), QStringLiteral("1234,5")) << reason;
+    }
+    leave();
+    EXPECT_EQ(box->text(), grouped(QStringLiteral("1_234,50")));
+}
+
 TEST_F(InNumericTest, TextSetByCodeIsCheckedButNotFormatted)
 {
     InNumeric *box = make(money());

@@ -1,0 +1,16 @@
+#pragma once
+// The patient list: loading the active patients and narrowing them by a search text.
+#include "platform/recordset/recordset.h"
+#include <QString>
+
+class pacjenci {
+public:
+    // Every active patient (fields Id, Pesel, Nazwisko, Imie, Upr, Kodpocztowy, Ulica,
+    // Miasto), unsorted.
+    static bool Load(Recordset &rsPacjenci, QString &strMsg);
+    // Shows only the rows whose PESEL, surname, first name, entitlement, postal code, town
+    // or street contains the search text, letter case ignored (Polish letters included).
+    // The text is matched as typed: blanks inside and around it count, and no character
+    // is a wildcard. A blank search shows every row. Id is not searched.
+    static void Filter(Recordset &rsPacjenci, const QString &search);
+};

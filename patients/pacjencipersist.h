@@ -1,0 +1,12 @@
+#pragma once
+// The list of active patients for the list window and the picker.
+#include "platform/recordset/recordset.h"
+#include <QString>
+
+class PacjenciPersist {
+public:
+    // Every active patient, unsorted, with the fields Id, Pesel, Nazwisko, Imie, Upr,
+    // Kodpocztowy, Ulica, Miasto. strMsg is cleared; a failure leaves rsPacjenci as it
+    // was and gives "Wystąpił błąd podczas wczytywania listy pacjentów!" with the reason.
+    static bool Load(Recordset &rsPacjenci, QString &strMsg);
+};

@@ -1,0 +1,457 @@
+#include "patients/ui/frmpacjenci.h"
+#include "controls/ui/dgsort.h"
+#include "patients/pacjenci.h"
+#include "patients/pacjent.h"
+#include "patients/pacjentwnioskipersist.h"
+#include "patients/ui/dlgpacjent.h"
+#include "patients/ui/frmpacjenthistoriazmian.h"
+#include "patients/ui/logged.h"
+#include "patients/ui/twips.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "platform/ui/dialogrunner.h"
+#include "shell/functions.h"
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <array>
+
+namespace {
+
+const QString kWindow = QStringLiteral("frmPacjenci");
+
+frmPacjenci::OrdersWindow &ordersWindow()
+{
+    static frmPacjenci::OrdersWindow open;
+    return open;
+}
+
+// The grid's columns: field, caption, width in twips, in the order they stand.
+struct Column {
+    const char *field;
+    const char *caption;
+    int width;
+};
+const std::array<Column, 7> kColumns{{
+    {"Pesel", "PESEL", 1515},
+    {"Nazwisko", "Nazwisko", 1800},
+    {"Imie", "Imię", 1740},
+    {"Upr", "Upr.", 825},
+    {"Miasto", "Miasto", 1770},
+    {"Ulica", "Ulica", 2760},
+    {"KodPocztowy", "Kod poczt.", 1125},
+}};
+
+// The hourglass for the span of a reload; the message routine puts the arrow back too.
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
+    ~BusyCursor() { m_w->unsetCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+private:
+    QWidget *m_w;
+};
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+void frmPacjenci::setOrdersWindow(OrdersWindow open)
+{
+    ordersWindow() = std::move(open);
+}
+
+frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Pacjenci"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(twips::px(12135), twips::px(7440));
+
+    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(twips::px(150), twips::px(180));
+    Label1->adjustSize();
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setGeometry(twips::rect(2580, 150, 3345, 315));
+    cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"), twips::rect(5970, 150, 1395, 345));
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Dodaj (F7)"), twips::rect(7770, 150, 1395, 345));
+    cmdAdd->setToolTip(QStringLiteral("Dodanie do kartoteki nowego pacjenta"));
+    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Popraw (F6)"), twips::rect(9210, 150, 1395, 345));
+    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Usuń (F8)"), twips::rect(10650, 150, 1395, 345));
+
+    dgPacjenci = new QTableView(this);
+    dgPacjenci->setObjectName(QStringLiteral("dgPacjenci"));
+    dgPacjenci->setGeometry(twips::rect(0, 600, 12135, 6375));
+    dgPacjenci->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgPacjenci->setSelectionMode(QAbstractItemView::SingleSelection);
+    dgPacjenci->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dgPacjenci->verticalHeader()->setDefaultSectionSize(twips::px(255));
+    m_model = new RecordsetModel({}, this);
+    dgPacjenci->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        layoutColumns();
+        showCurrentRow();
+    });
+    connect(dgPacjenci->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_model->setCurrentRow(current.row());
+            });
+
+    btnHistoriaZmian = button(this, "btnHistoriaZmian", QStringLiteral("&Historia zmian"), twips::rect(7380, 7050, 1815, 345));
+    cmdWnioski = button(this, "cmdWnioski", QStringLiteral("W&nioski"), twips::rect(9240, 7050, 1395, 345));
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(10680, 7050, 1395, 345));
+    cmdSelect = button(this, "cmdSelect", QStringLiteral("W&ybierz"), twips::rect(10680, 7050, 1395, 345));
+
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdAdd_Click", [this] { cmdAdd_Click(); }); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdEdit_Click", [this] { cmdEdit_Click(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdDelete_Click", [this] { cmdDelete_Click(); }); });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); }); });
+    connect(cmdWnioski, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdWnioski_Click", [this] { cmdWnioski_Click(); }); });
+    connect(btnHistoriaZmian, &QPushButton::clicked, this,
+            [this] { patientsui::logged(kWindow, "btnHistoriaZmian_Click", [this] { btnHistoriaZmian_Click(); }); });
+    connect(cmdExit, &QPushButton::clicked, this, &frmPacjenci::closeWindow);
+
+    setTabOrder(txtSearch, cmdSearch);
+    setTabOrder(cmdSearch, cmdAdd);
+    setTabOrder(cmdAdd, cmdEdit);
+    setTabOrder(cmdEdit, cmdDelete);
+    setTabOrder(cmdDelete, dgPacjenci);
+
+    // The window sees its keys before the control that has the focus.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+frmPacjenci::~frmPacjenci() = default;
+
+void frmPacjenci::Init(const QString &Pesel, int workMode)
+{
+    patientsui::logged(kWindow, "Init", [&] {
+        m_workMode = workMode;
+        m_Cancel = true;
+        m_initialSearch = Pesel;
+        Show();
+    });
+}
+
+int frmPacjenci::Show()
+{
+    patientsui::logged(kWindow, "Form_Load", [this] { Form_Load(); });
+    return ui::execDialog(*this);
+}
+
+void frmPacjenci::Form_Load()
+{
+    const bool picker = m_workMode == 0;
+    cmdSelect->setVisible(picker);
+    cmdExit->setVisible(!picker);
+    cmdWnioski->setVisible(!picker);
+    btnHistoriaZmian->setVisible(!picker);
+    cmdWnioski->setEnabled(bool(ordersWindow()));
+
+    RefreshGrid(0);
+    if (!m_initialSearch.trimmed().isEmpty()) {
+        txtSearch->setText(m_initialSearch);
+        cmdSearch_Click();
+    }
+    // No first sort: the list keeps the order it was read in until a header is clicked.
+    if (!m_sort) {
+        m_sort = new DGSort(this);
+        m_sort->setDataGrid(dgPacjenci);
+    }
+    SetDBGCaption();
+}
+
+void frmPacjenci::SetDBGCaption()
+{
+    for (const Column &c : kColumns)
+        m_model->setCaption(QLatin1String(c.field), QString::fromUtf8(c.caption));
+}
+
+void frmPacjenci::layoutColumns()
+{
+    const std::shared_ptr<Recordset> &rs = m_model->recordset();
+    if (!rs)
+        return;
+    QHeaderView *header = dgPacjenci->horizontalHeader();
+    // Every field the grid does not list (the key) stays hidden.
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        header->setSectionHidden(i, true);
+    int visual = 0;
+    for (const Column &c : kColumns) {
+        const int logical = rs->fieldIndex(QLatin1String(c.field));
+        if (logical < 0)
+            continue;
+        header->setSectionHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
+        header->resizeSection(logical, twips::px(c.width));
+    }
+    SetDBGCaption();
+}
+
+void frmPacjenci::bindGrid(std::shared_ptr<Recordset> rs)
+{
+    m_rs = std::move(rs);
+    m_model->setRecordset(m_rs);
+    if (m_sort)
+        m_sort->Sortowanie(DGSort::SortColRefresh, false);
+}
+
+// The grid shows the row the list stands on.
+void frmPacjenci::showCurrentRow()
+{
+    const int row = m_model->currentRow();
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, dgPacjenci->horizontalHeader()->logicalIndex(0));
+    dgPacjenci->setCurrentIndex(index);
+    dgPacjenci->scrollTo(index);
+}
+
+bool frmPacjenci::hasRows() const
+{
+    return m_rs && !m_rs->isEmpty() && !m_rs->bof() && !m_rs->eof();
+}
+
+std::int32_t frmPacjenci::currentId() const
+{
+    return std::int32_t(Functions::NzDec(m_rs->value(QStringLiteral("Id"))).toInt64().value_or(0));
+}
+
+QString frmPacjenci::currentPesel() const
+{
+    return Functions::NzStr(m_rs->value(QStringLiteral("Pesel")));
+}
+
+void frmPacjenci::RefreshGrid(std::int32_t IdPacjent)
+{
+    patientsui::logged(kWindow, "RefreshGrid", [&] {
+        BusyCursor busy(this);
+        const qint64 before = hasRows() ? m_rs->bookmark() : -1;
+
+        auto rs = std::make_shared<Recordset>();
+        QString msg;
+        if (!pacjenci::Load(*rs, msg)) {
+            if (!msg.isEmpty())
+                Functions::ShowMsg(msg, 48, this);
+            bindGrid(nullptr);
+            return;
+        }
+        const QString search = txtSearch->text().trimmed();
+        if (!search.isEmpty())
+            pacjenci::Filter(*rs, search);
+        bindGrid(rs);
+        if (rs->isEmpty())
+            return;
+
+        qint64 target = -1;
+        if (IdPacjent != 0) {
+            rs->moveFirst();
+            const int idField = rs->fieldIndex(QStringLiteral("Id"));
+            const Value wanted(int(IdPacjent));
+            if (rs->find([&](const Recordset::RowView &row) { return Value::compare(row.at(idField), wanted) == 0; }))
+                target = rs->bookmark();
+        }
+        if (target < 0)
+            target = before;
+        if (target < 0 || !rs->moveToBookmark(target))
+            rs->moveFirst();
+        showCurrentRow();
+    });
+}
+
+void frmPacjenci::cmdSearch_Click()
+{
+    if (!m_rs)
+        return;
+    pacjenci::Filter(*m_rs, txtSearch->text().trimmed());
+    bindGrid(m_rs);
+    showCurrentRow();
+}
+
+void frmPacjenci::openPatient(std::shared_ptr<::pacjentProps> p)
+{
+    dlgPacjent dlg(this);
+    dlg.Init(std::move(p), this);
+    if (!dlg.Cancel())
+        RefreshGrid(dlg.IdPacjent());
+    dgPacjenci->viewport()->update();
+}
+
+void frmPacjenci::cmdAdd_Click()
+{
+    openPatient(std::make_shared<::pacjentProps>());
+}
+
+void frmPacjenci::cmdEdit_Click()
+{
+    if (!hasRows())
+        return;
+    auto p = std::make_shared<::pacjentProps>();
+    p->setid(currentId());
+    openPatient(p);
+}
+
+void frmPacjenci::cmdDelete_Click()
+{
+    if (!hasRows())
+        return;
+    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"), 292, this) != 6)
+        return;
+    const QString pesel = currentPesel();
+    const std::int32_t id = currentId();
+    QString msg;
+    if (pesel != pacjent::BrakPesel) {
+        // A patient whose orders cannot be looked up is kept: the orders would lose
+        // their patient without anyone knowing.
+        std::optional<Recordset> orders;
+        if (!PacjentWnioskiPersist::LoadByPesel(pesel, orders, msg)) {
+            Functions::ShowMsg(msg, 48, this);
+            return;
+        }
+        if (orders && orders->recordCount() > 0) {
+            Functions::ShowMsg(QStringLiteral("Wybrana pozycja nie może zostać usunięta!\n"
+                                              "Pacjent posiada zarejestrowane wnioski w systemie!"),
+                               48, this);
+            return;
+        }
+    }
+    if (pacjent::Delete(id, msg))
+        RefreshGrid(0);
+    else if (!msg.isEmpty())
+        Functions::ShowMsg(msg, 48, this);
+}
+
+void frmPacjenci::cmdSelect_Click()
+{
+    bool loaded = false;
+    if (hasRows()) {
+        m_pacjentProps = std::make_shared<::pacjentProps>();
+        m_pacjentProps->setid(currentId());
+        QString msg;
+        bool notExist = false;
+        loaded = pacjent::Load(*m_pacjentProps, msg, notExist);
+        if (!loaded && !msg.isEmpty())
+            Functions::ShowMsg(msg, 48, this);
+    }
+    if (loaded)
+        m_Cancel = false;
+    closeWindow();
+}
+
+void frmPacjenci::cmdWnioski_Click()
+{
+    if (!hasRows() || !ordersWindow())
+        return;
+    ordersWindow()(currentPesel(), this);
+}
+
+void frmPacjenci::btnHistoriaZmian_Click()
+{
+    if (!hasRows())
+        return;
+    frmPacjentHistoriaZmian historia(this);
+    historia.Init(currentId(), currentPesel());
+}
+
+void frmPacjenci::closeWindow()
+{
+    m_closing = true;
+    done(QDialog::Rejected);
+    m_closing = false;
+}
+
+// Esc: in picker mode the choice button is the window's cancel button.
+void frmPacjenci::reject()
+{
+    if (m_workMode == 0)
+        patientsui::logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); });
+    else
+        closeWindow();
+}
+
+// The close box only closes, in either mode.
+void frmPacjenci::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    closeWindow();
+}
+
+void frmPacjenci::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_workMode == 0)
+        dgPacjenci->setFocus();
+}
+
+bool frmPacjenci::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == txtSearch) {
+        Functions::TextSel(txtSearch);
+        return false;
+    }
+    if (event->type() == QEvent::WindowActivate && watched == this && m_workMode == 0) {
+        dgPacjenci->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == dgPacjenci->viewport()) {
+        patientsui::logged(kWindow, "dgPacjenci_DblClick", [this] { m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click(); });
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    bool handled = true;
+    patientsui::logged(kWindow, "Form_KeyDown", [&] {
+        switch (key->key()) {
+        case Qt::Key_F3:
+            cmdSearch_Click();
+            break;
+        case Qt::Key_F6:
+            cmdEdit_Click();
+            break;
+        case Qt::Key_F7:
+            cmdAdd_Click();
+            break;
+        case Qt::Key_F8:
+            cmdDelete_Click();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click();
+            break;
+        case Qt::Key_Escape:
+            reject();
+            break;
+        case Qt::Key_Delete:
+            handled = watched == dgPacjenci;
+            if (handled)
+                cmdDelete_Click();
+            break;
+        default:
+            handled = false;
+        }
+    });
+    return handled;
+}

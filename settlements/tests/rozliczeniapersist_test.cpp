@@ -1,0 +1,74 @@
+#include "platform/core/appconfig.h"
+#include "platform/core/datafolder.h"
+#include "platform/db/connection.h"
+#include "schema/dbupdate.h"
+#include "schema/templates.h"
+#include "settlements/rozliczeniapersist.h"
+#include "shell/global.h"
+#include "testsupport/tempdatafolder.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LatestReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString file = folder.file(QStringLiteral("baza.mdb"));
+        ASSERT_TRUE(Templates::copyTo(Templates::BranchTemplate, file));
+        Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
+        QString msg;
+        ASSERT_TRUE(DBUpdate().UpdateLocalDB(msg));
+    }
+    void TearDown() override { Global::gDBConnection.reset(); }
+    void addReport(const char *year, const char *month)
+    {
+        Global::gDBConnection->execute(QStringLiteral("INSERT INTO T_RAPORTY (OkresRok, OkresTyp, OkresNumer) "
+                                                      "VALUES (?, 'M', ?)"),
+                                       {QString::fromLatin1(year), QString::fromLatin1(month)});
+    }
+
+    testsupport::TempDataFolder folder;
+};
+
+TEST_F(LatestReport, IsTheFirstDayOfTheLatestMonthOfAnyReport)
+{
+    struct Case {
+        std::vector<std::pair<const char *, const char *>> reports;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {{}, QDate(2007, 9, 1)},
+        {{{"2006", "2"}}, QDate(2006, 2, 1)},
+        // Months are text without a leading zero: "9" must not beat "12".
+        {{{"2007", "9"}, {"2007", "12"}}, QDate(2007, 12, 1)},
+        {{{"2007", "12"}, {"2008", "1"}, {"2008", "1"}}, QDate(2008, 1, 1)},
+    };
+    for (const Case &c : cases) {
+        Global::gDBConnection->execute(QStringLiteral("DELETE FROM T_RAPORTY"));
+        for (const auto &[year, month] : c.reports)
+            addReport(year, month);
+        QDate date;
+        QString msg = QStringLiteral("stary");
+        EXPECT_TRUE(RozliczeniaPersist().PobranieDatyOstatnioWygenerowanegoRozliczenia(date, msg));
+        EXPECT_EQ(date, c.expected);
+        EXPECT_TRUE(msg.isEmpty());
+    }
+}
+
+TEST_F(LatestReport, FailureIsLoggedAndLeavesTheDate)
+{
+    Global::gDBConnection->execute(QStringLiteral("DROP TABLE T_RAPORTY"));
+    QDate date(2001, 1, 1);
+    QString msg;
+    EXPECT_FALSE(RozliczeniaPersist().PobranieDatyOstatnioWygenerowanegoRozliczenia(date, msg));
+    EXPECT_EQ(date, QDate(2001, 1, 1));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!\r\n[")));
+    EXPECT_TRUE(msg.endsWith(QLatin1Char(']')));
+    QFile log(DataFolder::file(QStringLiteral("Error.Log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("RozliczeniaPersist.PobranieDatyOstatnioWygenerowanegoRozliczenia"));
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// The backup of a branch database with its questions: the target in dlgBackupDB, the
+// question before a file is replaced, and the report of a failure. The main window's
+// and the settings dialog's backup buttons call it.
+#include <QString>
+
+class QWidget;
+
+class dataBaseUi {
+public:
+    // True when the copy was made and recorded; backupName then holds its path. False
+    // after a cancel or a "No" (nothing shown) or a failure (reported here).
+    static bool BackupDB(const QString &dbName, QString &backupName, QWidget *owner = nullptr);
+};

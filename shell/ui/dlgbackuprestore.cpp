@@ -1,0 +1,150 @@
+#include "shell/ui/dlgbackuprestore.h"
+
+#include "platform/recordset/recordsetmodel.h"
+#include "platform/ui/dialogrunner.h"
+#include "platform/ui/messageservice.h"
+#include "shell/database.h"
+#include "shell/functions_log.h"
+#include "shell/functions_sql.h"
+#include "shell/functions_util.h"
+#include "shell/ui/dlgrestoredb.h"
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int StyleExclamation = 48;
+constexpr int StyleYesNoQuestionNoDefault = 292;
+
+// The backup time with its seconds, also at midnight.
+class TimeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const Value v = index.data(RecordsetModel::ValueRole).value<Value>();
+        if (v.kind() == Value::Kind::Date)
+            option->text = v.dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+};
+
+}  // namespace
+
+dlgBackupRestore::dlgBackupRestore(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Odtwarzenie bazy danych"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    m_dbBackup = new QTableView(this);
+    m_dbBackup->setObjectName(QStringLiteral("dbBackup"));
+    m_dbBackup->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_dbBackup->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_dbBackup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_dbBackup->verticalHeader()->hide();
+    m_dbBackup->horizontalHeader()->setSectionsClickable(true);
+    m_dbBackup->horizontalHeader()->setStretchLastSection(true);
+    m_dbBackup->setMinimumSize(520, 240);
+    m_model = new RecordsetModel({}, this);
+    m_dbBackup->setModel(m_model);
+    connect(m_dbBackup->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &dlgBackupRestore::dbBackup_HeadClick);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_cmdRestore = buttons->addButton(QStringLiteral("&Odtwórz"), QDialogButtonBox::AcceptRole);
+    m_cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
+    m_cmdRestore->setDefault(true);
+    m_cmdAnuluj = buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
+    m_cmdAnuluj->setObjectName(QStringLiteral("cmdAnuluj"));
+    disconnect(buttons, nullptr, this, nullptr);
+    connect(m_cmdRestore, &QPushButton::clicked, this, &dlgBackupRestore::cmdRestore_Click);
+    connect(m_cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_dbBackup);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void dlgBackupRestore::Init(const QString &dbName)
+{
+    try {
+        m_dbName = dbName;
+        auto rs = std::make_shared<Recordset>();
+        dataBase::LoadBackupDBList(*rs, dbName);
+        m_model->setRecordset(rs);
+        const int backup = rs->fieldIndex(QStringLiteral("NazwaDBBackup"));
+        const int czas = rs->fieldIndex(QStringLiteral("Czas"));
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            m_dbBackup->setColumnHidden(c, c != backup && c != czas);
+        m_model->setCaption(backup, QStringLiteral("Nazwa kopii"));
+        m_model->setCaption(czas, QStringLiteral("Czas utworzenia"));
+        m_dbBackup->setItemDelegateForColumn(czas, new TimeDelegate(m_dbBackup));
+        m_dbBackup->setColumnWidth(backup, 340);
+        if (rs->recordCount() > 0)
+            m_dbBackup->setCurrentIndex(m_model->index(0, backup));
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, QString::fromUtf8(e.what()),
+                          Functions::Location(QStringLiteral("dlgBackupRestore"), QStringLiteral("Init")));
+        return;
+    }
+    ui::execDialog(*this);
+}
+
+void dlgBackupRestore::dbBackup_HeadClick(int column)
+{
+    // Another column keeps the direction; the same column again turns it round.
+    if (column == m_sortColumn)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sortColumn = column;
+    m_model->sort(column, m_sortOrder);
+    m_dbBackup->horizontalHeader()->setSortIndicatorShown(true);
+    m_dbBackup->horizontalHeader()->setSortIndicator(column, m_sortOrder);
+}
+
+void dlgBackupRestore::cmdRestore_Click()
+{
+    const auto &rs = m_model->recordset();
+    const int row = m_dbBackup->currentIndex().row();
+    if (!rs || rs->recordCount() == 0 || row < 0)
+        return;
+    const QString listed = Functions::NzStr(rs->valueAt(row, rs->fieldIndex(QStringLiteral("NazwaDBBackup"))));
+    const Value czas = rs->valueAt(row, rs->fieldIndex(QStringLiteral("Czas")));
+
+    // A name that points nowhere it may (a folder part in a bare name) counts as missing.
+    QString path = dataBase::BackupPath(listed);
+    if (path.isEmpty())
+        path = listed;
+    while (!Functions::FileExists(path)) {
+        Functions::ShowMsg(QStringLiteral("Uwaga! Nie można odtworzyć bazy z wybranej kopii. \nPilk: ") + path
+                               + QStringLiteral(" nie został odnaleziony!"),
+                           StyleExclamation, this);
+        dlgRestoreDB choice(this);
+        choice.Init(m_dbName, path);
+        if (choice.Cancel())
+            return;
+        path = choice.backupName();
+    }
+
+    const QString t = czas.toDisplayString();
+    const QString question = QStringLiteral("Zostanie odtworzona kopia bazy z ") + t
+        + QStringLiteral("\nOperacja ta pociąga za sobą utratę wszystkich danych jakie zostały wprowadzone do bazy od ")
+        + t + QStringLiteral(" do teraz.\nCzy kontynuować?");
+    if (Functions::ShowMsg(question, StyleYesNoQuestionNoDefault, this) != ui::MsgYes)
+        return;
+
+    if (dataBase::RestoreBackupDB(path, m_dbName)) {
+        Functions::ShowMsg(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), StyleExclamation,
+                           this);
+        accept();
+        return;
+    }
+    Functions::ShowMsg(QStringLiteral("Uwaga! Operacja odtworzenia bazy nie powiodła się. \nWystąpił niespodziewany błąd!"),
+                       StyleExclamation, this);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The backups of one branch database, newest first, and the restore of the chosen one.
+#include "platform/recordset/recordset.h"
+#include <QDialog>
+#include <memory>
+
+class QPushButton;
+class QTableView;
+class RecordsetModel;
+
+class dlgBackupRestore : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgBackupRestore(QWidget *parent = nullptr);
+
+    // Loads the backups of dbName and shows the dialog modally.
+    void Init(const QString &dbName);
+
+private slots:
+    void cmdRestore_Click();
+    void dbBackup_HeadClick(int column);
+
+private:
+    QTableView *m_dbBackup = nullptr;
+    QPushButton *m_cmdRestore = nullptr;
+    QPushButton *m_cmdAnuluj = nullptr;
+    RecordsetModel *m_model = nullptr;
+    QString m_dbName;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Small pieces the user dialogs share: their window flags, password boxes, buttons and
+// the login shown in bold dark red.
+#include <QString>
+#include <Qt>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace UserWidgets {
+// A fixed dialog border without minimise and maximise buttons.
+Qt::WindowFlags fixedDialogFlags();
+QLineEdit *passwordBox(const QString &name, QWidget *parent);
+QLineEdit *textBox(const QString &name, int maxLength, QWidget *parent);
+QPushButton *button(const QString &caption, const QString &name, QWidget *parent);
+QLabel *loginLabel(QWidget *parent);  // bold, RGB 192, 0, 0
+// Moves the focus into the box and selects its text.
+void focusBox(QWidget *box);
+}  // namespace UserWidgets
