@@ -40,7 +40,7 @@ void DBUpdate::addSteps3(Script &s)
                     {"B", "TINYINT"},
                     {"O", "TINYINT"},
                     {"I", "TINYINT"},
-                    {"Wagaa", "NCHAR VARYING (1)"}});
+                    {"Waga", "NCHAR VARYING (1)"}});
         s.add(QStringLiteral("UPDATE T_WNIOSKI SET DataOd = Data"));
         s.add(QStringLiteral("UPDATE T_WNIOSKI SET B = 0"));
         s.add(QStringLiteral("UPDATE T_WNIOSKI SET O = 0"));
@@ -49,7 +49,7 @@ void DBUpdate::addSteps3(Script &s)
                    {{"OkresVivediziradeOd", "NCHAR VARYING (6)"},
                     {"OkresVivediziradeDlugosc", "TINYINT"},
                     {"Umiejscowienie", "NCHAR VARYING (1)"},
-                    {"Wagaa", "NCHAR VARYING (1)"}});
+                    {"Waga", "NCHAR VARYING (1)"}});
         addColumns(s, QStringLiteral("T_RAPORTY"), {{"IdDokRozl", "NCHAR VARYING (24)"}});
         // DataZlecenia came with step 2.0.10 already; its statement then changes nothing.
         addColumns(s, QStringLiteral("T_RAPORTY_POZYCJE"),

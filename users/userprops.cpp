@@ -63,12 +63,12 @@ QString userProps::GetPassSHA() const
 
 QString userProps::GetPassHash() const
 {
-    return HasloDigest::make(m_Haslo);
+    return HasloDigest::make(Haslo());
 }
 
 HasloDigest::Match userProps::MatchPass(const QString &stored) const
 {
-    return HasloDigest::verify(m_login, m_Haslo, stored);
+    return HasloDigest::verify(login(), Haslo(), stored);
 }
 
 QDateTime userProps::NeverExpires()

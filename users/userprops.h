@@ -38,12 +38,13 @@ public:
     qint32 ObowiazekZmianyHasla() const { return m_ObowiazekZmianyHasla; }
     void setObowiazekZmianyHasla(qint32 v) { m_ObowiazekZmianyHasla = v; }  // not dirty
 
-    // The older digest of the stored login and password; the empty text when it cannot
-    // be computed (logged).
+    // The older digest of the login and password exactly as stored; the empty text when
+    // it cannot be computed (logged).
     QString GetPassSHA() const;
-    // A new stored form of the stored password (salted slow hash).
+    // A new stored form (salted slow hash) of the password as it reads back: blanks
+    // around a password never count.
     QString GetPassHash() const;
-    // How the stored login and password match a stored form.
+    // How the login and password, as they read back, match a stored form of either kind.
     HasloDigest::Match MatchPass(const QString &stored) const;
 
     static QDateTime NeverExpires();  // 2099-12-31

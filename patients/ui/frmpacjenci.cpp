@@ -265,7 +265,7 @@ void frmPacjenci::RefreshGrid(std::int32_t IdPacjent)
         if (IdPacjent != 0) {
             rs->moveFirst();
             const int idField = rs->fieldIndex(QStringLiteral("Id"));
-            const Value wanted(int(IdPacjent));
+            const Value wanted{int(IdPacjent)};
             if (rs->find([&](const Recordset::RowView &row) { return Value::compare(row.at(idField), wanted) == 0; }))
                 target = rs->bookmark();
         }

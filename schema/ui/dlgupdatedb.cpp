@@ -1,5 +1,6 @@
 #include "schema/ui/dlgupdatedb.h"
 #include "schema/dbupdate.h"
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -34,12 +35,12 @@ void dlgUpdateDB::NextScript()
     if (next > ProgresBar->maximum())
         return;
     ProgresBar->setValue(next);
-    // Painted at once, the event loop does not run meanwhile; only when the bar moves
-    // visibly, so that thousands of statements do not wait for thousands of repaints.
+    // Painted only when the bar moves visibly, so that thousands of statements do not
+    // wait for thousands of repaints.
     const int percent = ProgresBar->maximum() > 0 ? int(qint64(next) * 100 / ProgresBar->maximum()) : 100;
     if (percent != m_shownPercent && isVisible()) {
         m_shownPercent = percent;
-        repaint();
+        paintNow();
     }
 }
 
@@ -68,7 +69,15 @@ void dlgUpdateDB::showProgress()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
+    paintNow();
+}
+
+void dlgUpdateDB::paintNow()
+{
     repaint();
+    // Lets the window system map and expose the window; input stays queued, so the user
+    // cannot act while the statements run.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void dlgUpdateDB::install()

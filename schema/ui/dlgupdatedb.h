@@ -31,6 +31,8 @@ public:
     void hideProgress() override { hide(); }
 
 private:
+    void paintNow();
+
     QGroupBox *frmCapt = nullptr;
     QProgressBar *ProgresBar = nullptr;
     int m_shownPercent = -1;

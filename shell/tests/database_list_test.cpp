@@ -1,7 +1,9 @@
 #include "shell/database.h"
 
 #include "settings/ustawienia.h"
+#include "shell/dblist/tests/lockholderprocess.h"
 #include "shell/tests/databasefixture.h"
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -182,6 +184,22 @@ TEST_F(DataBaseList, CreatesSecondAndThirdDatabases)
     QString none;
     EXPECT_FALSE(dataBase::OddzialIstnieje(4, none));
     EXPECT_TRUE(none.isEmpty());
+}
+
+// The removal tool rewrites the list under the same lock: the program waits for it
+// instead of writing over its change.
+TEST_F(DataBaseList, ListChangesWaitForTheOtherProgramsLock)
+{
+    makeDb(QStringLiteral("baza.mdb"));
+    writeList({marked(Lodz)});
+    testsupport::LockHolderProcess tool(DbListFile::FileName, 400);
+    ASSERT_TRUE(tool.holdsLock());
+    QElapsedTimer waited;
+    waited.start();
+    QString msg;
+    ASSERT_TRUE(dataBase::CreateDB(QStringLiteral("3"), QStringLiteral("03 - Lubelski"), msg)) << qPrintable(errorLog());
+    EXPECT_GE(waited.elapsed(), 300);
+    EXPECT_EQ(storedList(), (std::vector<ListRow>{marked(Lodz), Lublin}));
 }
 
 TEST_F(DataBaseList, CreateDBRefusesAListedBranch)

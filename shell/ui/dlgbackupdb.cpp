@@ -28,6 +28,8 @@ dlgBackupDB::dlgBackupDB(QWidget *parent) : QDialog(parent)
     m_txtBackupPath->setObjectName(QStringLiteral("txtBackupPath"));
     m_txtBackupPath->setReadOnly(true);
     m_txtBackupPath->setFixedHeight(60);
+    m_txtBackupPath->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_txtBackupPath->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_btnChangePath = new QPushButton(QStringLiteral("Zmień lokalizację"), frame);
     m_btnChangePath->setObjectName(QStringLiteral("btnChangePath"));
     m_btnChangePath->setAutoDefault(false);

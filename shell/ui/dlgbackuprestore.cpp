@@ -11,7 +11,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStyledItemDelegate>
+#include <QIdentityProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -20,18 +20,20 @@ namespace {
 constexpr int StyleExclamation = 48;
 constexpr int StyleYesNoQuestionNoDefault = 292;
 
-// The backup time with its seconds, also at midnight.
-class TimeDelegate : public QStyledItemDelegate {
+// Shows the backup time with its seconds, also at midnight.
+class BackupTimeModel : public QIdentityProxyModel {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using QIdentityProxyModel::QIdentityProxyModel;
+    int timeColumn = -1;
 
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    QVariant data(const QModelIndex &index, int role) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const Value v = index.data(RecordsetModel::ValueRole).value<Value>();
-        if (v.kind() == Value::Kind::Date)
-            option->text = v.dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (role == Qt::DisplayRole && index.column() == timeColumn) {
+            const Value v = QIdentityProxyModel::data(index, RecordsetModel::ValueRole).value<Value>();
+            if (v.kind() == Value::Kind::Date)
+                return v.dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+        return QIdentityProxyModel::data(index, role);
     }
 };
 
@@ -52,7 +54,9 @@ dlgBackupRestore::dlgBackupRestore(QWidget *parent) : QDialog(parent)
     m_dbBackup->horizontalHeader()->setStretchLastSection(true);
     m_dbBackup->setMinimumSize(520, 240);
     m_model = new RecordsetModel({}, this);
-    m_dbBackup->setModel(m_model);
+    m_view = new BackupTimeModel(this);
+    m_view->setSourceModel(m_model);
+    m_dbBackup->setModel(m_view);
     connect(m_dbBackup->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &dlgBackupRestore::dbBackup_HeadClick);
 
@@ -85,10 +89,10 @@ void dlgBackupRestore::Init(const QString &dbName)
             m_dbBackup->setColumnHidden(c, c != backup && c != czas);
         m_model->setCaption(backup, QStringLiteral("Nazwa kopii"));
         m_model->setCaption(czas, QStringLiteral("Czas utworzenia"));
-        m_dbBackup->setItemDelegateForColumn(czas, new TimeDelegate(m_dbBackup));
+        static_cast<BackupTimeModel *>(m_view)->timeColumn = czas;
         m_dbBackup->setColumnWidth(backup, 340);
         if (rs->recordCount() > 0)
-            m_dbBackup->setCurrentIndex(m_model->index(0, backup));
+            m_dbBackup->setCurrentIndex(m_view->index(0, backup));
     } catch (const std::exception &e) {
         Functions::LogErr(0, QString::fromUtf8(e.what()),
                           Functions::Location(QStringLiteral("dlgBackupRestore"), QStringLiteral("Init")));

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <memory>
 
+class QAbstractProxyModel;
 class QPushButton;
 class QTableView;
 class RecordsetModel;
@@ -25,6 +26,7 @@ private:
     QPushButton *m_cmdRestore = nullptr;
     QPushButton *m_cmdAnuluj = nullptr;
     RecordsetModel *m_model = nullptr;
+    QAbstractProxyModel *m_view = nullptr;  // the model with the times as shown
     QString m_dbName;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -26,6 +26,8 @@ dlgRestoreDB::dlgRestoreDB(QWidget *parent) : QDialog(parent)
     m_txtBackupPath->setObjectName(QStringLiteral("txtBackupPath"));
     m_txtBackupPath->setReadOnly(true);
     m_txtBackupPath->setFixedHeight(60);
+    m_txtBackupPath->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_txtBackupPath->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_btnChangePath = new QPushButton(QStringLiteral("Szukaj ..."), frame);
     m_btnChangePath->setObjectName(QStringLiteral("btnChangePath"));
     m_btnChangePath->setAutoDefault(false);

@@ -8,10 +8,14 @@ namespace testsupport {
 
 class LockHolderProcess {
 public:
-    // Starts the holder and waits until it reports that it holds the lock.
-    explicit LockHolderProcess(const QString &fileName)
+    // Starts the holder and waits until it reports that it holds the lock; with
+    // `holdMs` the holder lets go by itself after that time.
+    explicit LockHolderProcess(const QString &fileName, int holdMs = -1)
     {
-        m_process.start(QStringLiteral(DZ_LOCKHOLDER), {fileName});
+        QStringList args{fileName};
+        if (holdMs >= 0)
+            args << QString::number(holdMs);
+        m_process.start(QStringLiteral(DZ_LOCKHOLDER), args);
         if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
             m_locked = m_process.readAllStandardOutput().trimmed() == "locked";
     }

@@ -1,0 +1,39 @@
+#include "app/forms.h"
+#include "schema/ui/dlgupdatedb.h"
+#include "shell/ui/sdimain.h"
+#include "shell/ui/startup.h"
+
+#ifdef DZ_HAVE_PATIENTS_UI
+#include "patients/ui/frmpacjenci.h"
+#endif
+#ifdef DZ_HAVE_SETTINGS_UI
+#include "settings/ui/dlgustawienia.h"
+#endif
+
+void installForms()
+{
+    // The migration shows its progress.
+    dlgUpdateDB::install();
+
+    Global::StartupForms startup;
+#ifdef DZ_HAVE_SETTINGS_UI
+    startup.firstRunSettings = [](const std::shared_ptr<ustawieniaProps> &props) {
+        dlgUstawienia dialog;
+        dialog.Init(props, true);
+        return dialog.Cancel();
+    };
+    SDIMain::setRegisterOpener(SDIMain::Register::Ustawienia, [](QWidget *owner) {
+        dlgUstawienia dialog(owner);
+        dialog.Init(nullptr, false);
+    });
+#endif
+    Global::setStartupForms(std::move(startup));
+
+#ifdef DZ_HAVE_PATIENTS_UI
+    SDIMain::setRegisterOpener(SDIMain::Register::Pacjenci, [](QWidget *owner) {
+        frmPacjenci window(owner);
+        window.setworkMode(1);
+        window.Show();
+    });
+#endif
+}

@@ -1,0 +1,266 @@
+#include "shell/ui/startup.h"
+#include "platform/core/datafolder.h"
+#include "platform/db/connection.h"
+#include "platform/recordset/recordset.h"
+#include "settings/oddzialyjuv.h"
+#include "settings/ustawienia.h"
+#include "settings/ustawieniaprops.h"
+#include "shell/database.h"
+#include "shell/dblist/dbfilelock.h"
+#include "shell/functions_log.h"
+#include "shell/functions_sql.h"
+#include "shell/global.h"
+#include "schema/dbupdate.h"
+#include "shell/ui/dlgwyboroddzialu.h"
+#include "shell/ui/sdimain.h"
+#include "shell/ui/singleinstance.h"
+#include "users/ui/logowanie.h"
+#include <QApplication>
+#include <stdexcept>
+
+namespace Global {
+
+namespace {
+
+constexpr int StyleCritical = 16;
+constexpr int StyleExclamation = 48;
+// How long the start waits for the removal tool to let go of the chosen database.
+constexpr int DbLockWaitMs = 3000;
+
+std::unique_ptr<SingleInstance> g_instance;
+std::unique_ptr<DbFileLock> g_dbLock;
+std::unique_ptr<SDIMain> g_mainForm;
+StartupForms g_forms;
+
+QString location(const char *operation)
+{
+    return Functions::Location(QStringLiteral("Global"), QString::fromLatin1(operation));
+}
+
+void logUnexpected(const std::exception &e, const char *operation)
+{
+    Functions::LogErr(0, QString::fromUtf8(e.what()), location(operation));
+}
+
+void showWhenNotEmpty(const QString &msg, int style)
+{
+    if (!Functions::NzStr(Value(msg)).isEmpty())
+        Functions::ShowMsg(msg, style);
+}
+
+// Brings this instance to the front when a later one asks: the main window, and on top
+// of it whatever modal window the user is in.
+void raiseRunning()
+{
+    if (QWidget *main = gMainForm) {
+        if (main->isMinimized())
+            main->showNormal();
+        main->raise();
+        main->activateWindow();
+    }
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool takeSingleInstance()
+{
+    g_instance = std::make_unique<SingleInstance>(DataFolder::path());
+    if (g_instance->tryAcquire()) {
+        QObject::connect(g_instance.get(), &SingleInstance::activationRequested, &raiseRunning);
+        return true;
+    }
+    Functions::ShowMsg(QStringLiteral("Aplkacja ta jest już uruchomiona!"), StyleCritical);
+    if (!g_instance->activateRunning())
+        Functions::LogErr(0, QStringLiteral("Nie można przywołać okna uruchomionej aplikacji."), location("Main"));
+    g_instance.reset();
+    return false;
+}
+
+// Holds the chosen database for the whole run, so that the removal tool refuses it.
+bool lockDatabase()
+{
+    auto lock = std::make_unique<DbFileLock>(gNazwaDB);
+    if (lock->tryLock(DbLockWaitMs)) {
+        g_dbLock = std::move(lock);
+        return true;
+    }
+    if (lock->heldElsewhere()) {
+        Functions::ShowMsg(QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n")
+                               + QStringLiteral("Baza danych %1 jest zablokowana przez inny program.").arg(gNazwaDB),
+                           StyleExclamation);
+        return false;
+    }
+    // No lock file can be made (a name the lock refuses, a folder that cannot be
+    // written): opening the database tells the user what is wrong.
+    Functions::LogMsg(lock->errorString(), location("Main"));
+    return true;
+}
+
+}  // namespace
+
+void setStartupForms(StartupForms forms)
+{
+    g_forms = std::move(forms);
+}
+
+StartResult Main()
+{
+    try {
+        if (!takeSingleInstance())
+            return StartResult::AlreadyRunning;
+
+        gNazwaDB = QStringLiteral("baza.mdb");
+        if (!checkDataBase()) {
+            Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas sprawdzania lokalnej bazy danych!"),
+                               StyleExclamation);
+            return StartResult::Ended;
+        }
+        if (!loadListDB())
+            return StartResult::Ended;
+
+        if (!lockDatabase())
+            return StartResult::Ended;
+        gDBConnection = OpenDB();
+        if (!gDBConnection)
+            return StartResult::Ended;
+
+        AktualizacjaBazy();
+        if (!UstawieniaOK())
+            return StartResult::Ended;
+        if (!LogowanieOK())
+            return StartResult::Ended;
+
+        g_mainForm = std::make_unique<SDIMain>();
+        gMainForm = g_mainForm.get();
+        g_mainForm->show();
+        return StartResult::Started;
+    } catch (const std::exception &e) {
+        logUnexpected(e, "Main");
+        return StartResult::Ended;
+    }
+}
+
+bool checkDataBase()
+{
+    try {
+        QString name;
+        if (dataBase::ExistDB(name))
+            return true;
+        return dataBase::RestoreDB();
+    } catch (const std::exception &e) {
+        logUnexpected(e, "checkDataBase");
+        return false;
+    }
+}
+
+bool loadListDB()
+{
+    try {
+        Recordset rsDB;
+        bool ok = dataBase::LoadDBList(rsDB, gNazwaDB, gNazwaOddzJUV);
+        if (ok && rsDB.recordCount() > 1) {
+            dlgWyborOddzialu chooser;
+            chooser.Init(rsDB, gNazwaDB);
+            if (chooser.Cancel()) {
+                ok = false;
+            } else {
+                gNazwaDB = chooser.dbName();
+                gNazwaOddzJUV = chooser.oddzial();
+            }
+        }
+        return ok;
+    } catch (const std::exception &e) {
+        logUnexpected(e, "loadListDB");
+        return false;
+    }
+}
+
+void AktualizacjaBazy()
+{
+    try {
+        DBUpdate update;
+        QString msg;
+        if (!update.UpdateLocalDB(msg))
+            showWhenNotEmpty(msg, StyleExclamation);
+    } catch (const std::exception &e) {
+        logUnexpected(e, "AktualizacjaBazy");
+    }
+}
+
+bool UstawieniaOK()
+{
+    try {
+        std::shared_ptr<ustawieniaProps> props;
+        QString msg;
+        if (!ustawienia::Load(props, msg)) {
+            showWhenNotEmpty(msg, StyleExclamation);
+            return false;
+        }
+        if (!props)
+            throw std::runtime_error("Brak rekordu ustawień.");
+
+        int invalidProperty = 0;
+        QString validMsg;
+        // A refused record is not explained here: the dialog shows what is missing.
+        const bool valid = !props->IsEmpty() && ustawienia::ValidUstawienia(props, invalidProperty, validMsg, false);
+        if (!valid) {
+            if (!Functions::NzStr(Value(gNazwaOddzJUV)).isEmpty()) {
+                QString scratch;
+                // A name the payer's list does not know leaves the record's own branch.
+                if (const int kod = oddzialyJUV::GetKodByName(gNazwaOddzJUV, scratch); kod > 0)
+                    props->setOddzialJuv(kod);
+            }
+            const bool cancelled = g_forms.firstRunSettings ? g_forms.firstRunSettings(props) : true;
+            if (cancelled) {
+                Functions::ShowMsg(QStringLiteral("Nie można uruchomić programu bez odpowiednich ustawień!"),
+                                   StyleExclamation);
+                return false;
+            }
+            const QString kodOddzialu = props->KodOddzialu();
+            if (g_forms.fillOrdersBranchCode) {
+                QString fillMsg;
+                if (!g_forms.fillOrdersBranchCode(kodOddzialu, fillMsg))
+                    showWhenNotEmpty(fillMsg, StyleExclamation);
+            }
+            if (g_forms.fillReportsBranchCode) {
+                QString fillMsg;
+                if (!g_forms.fillReportsBranchCode(kodOddzialu, fillMsg))
+                    showWhenNotEmpty(fillMsg, StyleExclamation);
+            }
+            dataBase::SetNazwaOddzJUV(props->OddzialJuv(), gNazwaOddzJUV);
+        }
+
+        gNowyWniosekOdDaty = props->NowyWniosekOdDaty().date();
+        gObowiazujeKomunikat21 = props->ObowiazujeKomunikat21().date();
+        gObowiazujeKomunikat21Zatw = props->ObowiazujeKomunikat21().date();
+        gDataOdKomunikatQRTEK = props->DataOdKomunikatQRTEK().date();
+        gIdInstalacji = props->idInstalacji();
+        return true;
+    } catch (const std::exception &e) {
+        logUnexpected(e, "UstawieniaOK");
+        return false;
+    }
+}
+
+bool LogowanieOK()
+{
+    try {
+        return Logowanie::LogowanieOK();
+    } catch (const std::exception &e) {
+        logUnexpected(e, "LogowanieOK");
+        return false;
+    }
+}
+
+void Shutdown()
+{
+    g_mainForm.reset();
+    gMainForm = nullptr;
+    gDBConnection.reset();
+    g_dbLock.reset();
+    g_instance.reset();
+}
+
+}  // namespace Global

@@ -1,0 +1,369 @@
+#include "shell/ui/databaseui.h"
+#include "shell/ui/dlgbackuprestore.h"
+#include "shell/ui/dlgcreatedb.h"
+#include "shell/ui/dlgwyboroddzialu.h"
+
+#include "shell/database.h"
+#include "shell/tests/databasefixture.h"
+#include "testsupport/scripted.h"
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+namespace {
+
+const ListRow Lodz{Value(5), QStringLiteral("05 - Łódzki"), QStringLiteral("baza.mdb"), 0};
+const ListRow Lublin{Value(3), QStringLiteral("03 - Lubelski"), QStringLiteral("baza2.mdb"), 0};
+const ListRow Slask{Value(12), QStringLiteral("12 - Śląski"), QStringLiteral("baza3.mdb"), 0};
+
+ListRow marked(ListRow r)
+{
+    r.aktywna = 1;
+    return r;
+}
+
+void click(QDialog &d, const char *button)
+{
+    auto *b = d.findChild<QPushButton *>(QString::fromLatin1(button));
+    ASSERT_TRUE(b) << button;
+    b->click();
+}
+
+QString text(QDialog &d, const char *box)
+{
+    if (auto *line = d.findChild<QLineEdit *>(QString::fromLatin1(box)))
+        return line->text();
+    if (auto *plain = d.findChild<QPlainTextEdit *>(QString::fromLatin1(box)))
+        return plain->toPlainText();
+    ADD_FAILURE() << "no box " << box;
+    return {};
+}
+
+class DatabaseUi : public DatabaseFixture {};
+
+TEST_F(DatabaseUi, ChooserOpensTheChosenDatabaseAndMarksIt)
+{
+    writeList({Lodz, marked(Lublin), Slask});
+    Recordset rs;
+    QString aktywna, oddzial;
+    ASSERT_TRUE(dataBase::LoadDBList(rs, aktywna, oddzial));
+
+    dlgWyborOddzialu dlg;
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Otwórz bazę dla oddziału"));
+        auto *combo = d.findChild<QComboBox *>(QStringLiteral("dblDBList"));
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->count(), 3);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("03 - Lubelski"));
+        combo->setCurrentIndex(2);
+        click(d, "cmdOtworz");
+    });
+    dlg.Init(rs, aktywna);
+    EXPECT_FALSE(dlg.Cancel());
+    EXPECT_EQ(dlg.dbName(), QStringLiteral("baza3.mdb"));
+    EXPECT_EQ(dlg.oddzial(), QStringLiteral("12 - Śląski"));
+    EXPECT_EQ(storedList(), (std::vector<ListRow>{Lodz, Lublin, marked(Slask)}));
+}
+
+TEST_F(DatabaseUi, CancellingTheChooserChangesNothing)
+{
+    writeList({Lodz, marked(Lublin), Slask});
+    Recordset rs;
+    QString aktywna, oddzial;
+    ASSERT_TRUE(dataBase::LoadDBList(rs, aktywna, oddzial));
+    const std::vector<std::function<void(QDialog &)>> ways{
+        [](QDialog &d) { click(d, "cmdAnuluj"); },
+        [](QDialog &d) { d.reject(); },  // Esc or the close box
+    };
+    for (const auto &way : ways) {
+        dlgWyborOddzialu dlg;
+        testsupport::Scripted s;
+        s.expectDialog([&way](QDialog &d) {
+            d.findChild<QComboBox *>(QStringLiteral("dblDBList"))->setCurrentIndex(0);
+            way(d);
+        });
+        dlg.Init(rs, aktywna);
+        EXPECT_TRUE(dlg.Cancel());
+        EXPECT_EQ(storedList(), (std::vector<ListRow>{Lodz, marked(Lublin), Slask}));
+    }
+}
+
+TEST_F(DatabaseUi, NewBranchDialogCreatesAndRefuses)
+{
+    makeDb(QStringLiteral("baza.mdb"));
+    writeList({marked(Lodz)});
+    {
+        dlgCreateDB dlg;
+        testsupport::Scripted s;
+        s.expectDialog([](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Nowy oddział"));
+            auto *combo = d.findChild<QComboBox *>(QStringLiteral("dcOddzialJUV"));
+            ASSERT_TRUE(combo);
+            EXPECT_EQ(combo->count(), 16);
+            EXPECT_EQ(combo->currentText(), QStringLiteral("01 - Dolnośląski"));
+            click(d, "cmdUtworz");
+        });
+        dlg.Init();
+        EXPECT_FALSE(dlg.Cancel());
+    }
+    const ListRow dolny{Value(1), QStringLiteral("01 - Dolnośląski"), QStringLiteral("baza2.mdb"), 0};
+    EXPECT_EQ(storedList(), (std::vector<ListRow>{marked(Lodz), dolny}));
+    EXPECT_TRUE(exists(QStringLiteral("baza2.mdb")));
+
+    // A listed branch: the refusal is shown, the dialog stays for another choice, and
+    // cancelling it afterwards still reads as not cancelled.
+    dlgCreateDB again;
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("dcOddzialJUV"))->setCurrentIndex(4);  // 05 - Łódzki
+        click(d, "cmdUtworz");
+        EXPECT_TRUE(d.isVisible());
+        click(d, "cmdAnuluj");
+    });
+    s.expectMessage(QStringLiteral("Nie można utworzyć bazy dla tego oddziału!\n"
+                                   "Oddział ten jest już na liście oddziałów obsługiwanych."),
+                    ui::MsgOk, 48);
+    again.Init();
+    EXPECT_FALSE(again.Cancel());
+    EXPECT_FALSE(exists(QStringLiteral("baza3.mdb")));
+    EXPECT_EQ(storedList().size(), 2u);
+}
+
+class BackupUi : public DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        makeDb(QStringLiteral("baza.mdb"), 10);
+        openAsCurrent(QStringLiteral("baza.mdb"));
+    }
+    static size_t backupCount()
+    {
+        Recordset rs;
+        dataBase::LoadBackupDBList(rs, QString());
+        return size_t(rs.recordCount());
+    }
+};
+
+TEST_F(BackupUi, ProposedTargetInTheBackupFolder)
+{
+    QString proposed;
+    testsupport::Scripted s;
+    s.expectDialog([&proposed](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Kopia zapasowa"));
+        EXPECT_EQ(text(d, "txtDBName"), QStringLiteral("baza.mdb"));
+        proposed = text(d, "txtBackupPath");
+        click(d, "btnOk");
+    });
+    QString backupName;
+    ASSERT_TRUE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
+    EXPECT_EQ(backupName, proposed);
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(folder.file(QStringLiteral("Backup/baza_")))
+                                   + QStringLiteral("\\d{14}\\.bak$"))
+                    .match(backupName)
+                    .hasMatch())
+        << qPrintable(backupName);
+    EXPECT_EQ(bytes(backupName), bytes(folder.file(QStringLiteral("baza.mdb"))));
+    EXPECT_EQ(backupCount(), 1u);
+    ASSERT_TRUE(Global::gDBConnection);
+}
+
+TEST_F(BackupUi, CancelCopiesNothing)
+{
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) { click(d, "btnCancel"); });
+    QString backupName;
+    EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
+    EXPECT_FALSE(QDir(dataBase::BackupFolder()).exists());
+    EXPECT_EQ(backupCount(), 0u);
+}
+
+TEST_F(BackupUi, ChosenTargetAndTheQuestionBeforeReplacingIt)
+{
+    const QString chosen = folder.file(QStringLiteral("moja"));
+    auto chooseAndOk = [&chosen](testsupport::Scripted &s) {
+        s.expectDialog([](QDialog &d) {
+            click(d, "btnChangePath");
+            click(d, "btnOk");
+        });
+        s.expectFile({true, chosen, 1});
+    };
+    {
+        testsupport::Scripted s;
+        chooseAndOk(s);
+        QString backupName;
+        ASSERT_TRUE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
+        EXPECT_EQ(backupName, chosen + QStringLiteral(".bak"));
+        ASSERT_EQ(s.fileQuestions().size(), 1u);
+        EXPECT_TRUE(s.fileQuestions()[0].save);
+        EXPECT_EQ(s.fileQuestions()[0].initialDir, dataBase::BackupFolder() + QLatin1Char('/'));
+        EXPECT_TRUE(s.fileQuestions()[0].fileName.startsWith(QStringLiteral("baza_")));
+    }
+    addRows(*Global::gDBConnection, 10, 5);
+    const QByteArray first = bytes(chosen + QStringLiteral(".bak"));
+    {
+        testsupport::Scripted s;
+        chooseAndOk(s);
+        s.expectMessage(chosen + QStringLiteral(".bak już istnieje.\nCzy chcesz go zastąpić?"), ui::MsgNo, 36);
+        QString backupName;
+        EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
+        EXPECT_EQ(bytes(chosen + QStringLiteral(".bak")), first);
+        EXPECT_EQ(backupCount(), 1u);
+    }
+    {
+        testsupport::Scripted s;
+        chooseAndOk(s);
+        s.expectMessage(QStringLiteral("już istnieje."), ui::MsgYes, 36);
+        QString backupName;
+        EXPECT_TRUE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
+        EXPECT_EQ(bytes(chosen + QStringLiteral(".bak")), bytes(folder.file(QStringLiteral("baza.mdb"))));
+        EXPECT_EQ(backupCount(), 2u);
+    }
+}
+
+TEST_F(BackupUi, AFailedBackupIsShown)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("zajete.bak/w_srodku"))));
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) {
+        click(d, "btnChangePath");
+        click(d, "btnOk");
+    });
+    s.expectFile({true, folder.file(QStringLiteral("zajete.bak")), 1});
+    s.expectMessage(QStringLiteral("Wystąpił błąd podczas tworzenia kopii zapasowej bazy danych!"), ui::MsgOk, 48);
+    QString backupName;
+    EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
+    ASSERT_TRUE(Global::gDBConnection);
+    EXPECT_EQ(backupCount(), 0u);
+}
+
+class RestoreUi : public BackupUi {
+protected:
+    // Two backups of baza.mdb: 10 rows (older), then 15 rows (newer).
+    void SetUp() override
+    {
+        BackupUi::SetUp();
+        QString name;
+        ASSERT_TRUE(dataBase::BackupDB(QStringLiteral("baza.mdb"), m_older, QDateTime(QDate(2024, 1, 2), QTime(0, 0)), name));
+        addRows(*Global::gDBConnection, 10, 5);
+        ASSERT_TRUE(dataBase::BackupDB(QStringLiteral("baza.mdb"), m_newer, QDateTime(QDate(2024, 2, 3), QTime(9, 30, 15)), name));
+        addRows(*Global::gDBConnection, 15, 5);
+    }
+    const QString m_older = folder.file(QStringLiteral("starsza.bak"));
+    const QString m_newer = folder.file(QStringLiteral("nowsza.bak"));
+};
+
+TEST_F(RestoreUi, ListsTheBackupsNewestFirstAndRestoresTheChosenOne)
+{
+    testsupport::Scripted s;
+    s.expectDialog([this](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Odtwarzenie bazy danych"));
+        auto *grid = d.findChild<QTableView *>(QStringLiteral("dbBackup"));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nazwa kopii"));
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), m_newer);
+        EXPECT_EQ(grid->model()->index(1, 1).data().toString(), m_older);
+        EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Czas utworzenia"));
+        EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("2024-02-03 09:30:15"));
+        EXPECT_EQ(grid->model()->index(1, 2).data().toString(), QStringLiteral("2024-01-02 00:00:00"));
+        EXPECT_TRUE(grid->isColumnHidden(0));
+        // A click on the time column sorts ascending, a second click turns it round.
+        grid->horizontalHeader()->sectionClicked(2);
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), m_older);
+        grid->horizontalHeader()->sectionClicked(2);
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), m_newer);
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        click(d, "cmdRestore");
+        EXPECT_FALSE(d.isVisible());
+    });
+    s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z 2024-01-02\nOperacja ta pociąga za sobą utratę "
+                                   "wszystkich danych jakie zostały wprowadzone do bazy od 2024-01-02 do teraz.\n"
+                                   "Czy kontynuować?"),
+                    ui::MsgYes, 292);
+    s.expectMessage(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgOk, 48);
+    dlgBackupRestore dlg;
+    dlg.Init(QStringLiteral("baza.mdb"));
+    ASSERT_TRUE(Global::gDBConnection);
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 10);
+}
+
+TEST_F(RestoreUi, AMissingBackupAsksForAnotherFile)
+{
+    ASSERT_TRUE(QFile::rename(m_newer, folder.file(QStringLiteral("przeniesiona.bak"))));
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) { click(d, "cmdRestore"); });
+    s.expectMessage(QStringLiteral("Uwaga! Nie można odtworzyć bazy z wybranej kopii. \nPilk: ") + m_newer
+                        + QStringLiteral(" nie został odnaleziony!"),
+                    ui::MsgOk, 48);
+    // The first choice points nowhere either and is asked again; the second is used.
+    s.expectDialog([this](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Odtwarzanie bazy danych"));
+        EXPECT_EQ(text(d, "txtDBName"), QStringLiteral("baza.mdb"));
+        EXPECT_EQ(text(d, "txtBackupPath"), m_newer);
+        click(d, "btnChangePath");
+        click(d, "btnOk");
+    });
+    s.expectFile({true, folder.file(QStringLiteral("gdzies.bak")), 1});
+    s.expectMessage(QStringLiteral("nie został odnaleziony!"), ui::MsgOk, 48);
+    s.expectDialog([](QDialog &d) {
+        click(d, "btnChangePath");
+        click(d, "btnOk");
+    });
+    s.expectFile({true, folder.file(QStringLiteral("przeniesiona.bak")), 1});
+    s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z 2024-02-03 09:30:15"), ui::MsgYes, 292);
+    s.expectMessage(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgOk, 48);
+    dlgBackupRestore dlg;
+    dlg.Init(QStringLiteral("baza.mdb"));
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 15);
+    ASSERT_GE(s.fileQuestions().size(), 1u);
+    EXPECT_FALSE(s.fileQuestions()[0].save);
+    EXPECT_EQ(s.fileQuestions()[0].filter, QStringLiteral("Kopie bazy danych (*.bak)|*.bak"));
+    EXPECT_EQ(s.fileQuestions()[0].fileName, m_newer);
+}
+
+TEST_F(RestoreUi, ARefusedOrDeclinedRestoreKeepsTheDialogOpen)
+{
+    QFile damaged(m_newer);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) {
+        click(d, "cmdRestore");  // answered No
+        click(d, "cmdRestore");  // a file that is no database
+        EXPECT_TRUE(d.isVisible());
+        click(d, "cmdAnuluj");
+    });
+    s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z"), ui::MsgNo, 292);
+    s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z"), ui::MsgYes, 292);
+    s.expectMessage(QStringLiteral("Uwaga! Operacja odtworzenia bazy nie powiodła się. \nWystąpił niespodziewany błąd!"),
+                    ui::MsgOk, 48);
+    dlgBackupRestore dlg;
+    dlg.Init(QStringLiteral("baza.mdb"));
+    ASSERT_TRUE(Global::gDBConnection);
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 20);
+}
+
+TEST_F(RestoreUi, CancellingTheChoiceEndsTheRestore)
+{
+    ASSERT_TRUE(QFile::remove(m_newer));
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) {
+        click(d, "cmdRestore");
+        EXPECT_TRUE(d.isVisible());
+        click(d, "cmdAnuluj");
+    });
+    s.expectMessage(QStringLiteral("nie został odnaleziony!"), ui::MsgOk, 48);
+    s.expectDialog([](QDialog &d) { click(d, "btnCancel"); });
+    dlgBackupRestore dlg;
+    dlg.Init(QStringLiteral("baza.mdb"));
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 20);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "shell/ui/tests/startupfixture.h"
+#include "platform/core/appconfig.h"
+#include "platform/core/datafolder.h"
+#include "schema/dbupdate.h"
+#include "schema/templates.h"
+#include "settings/ustawienia.h"
+#include "settings/ustawieniaprops.h"
+#include "shell/dblist/backuplistfile.h"
+#include "shell/dblist/dblistfile.h"
+#include "shell/global.h"
+#include "shell/okresbiezacyprops.h"
+#include "shell/ui/sdimain.h"
+#include "shell/ui/startup.h"
+#include "users/logeduserprops.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace startuptest {
+
+namespace {
+
+QString migratedMaster()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    const QString target = dir.filePath(QStringLiteral("master.mdb"));
+    QString error;
+    if (!Templates::copyTo(Templates::BranchTemplate, target, &error)) {
+        ADD_FAILURE() << "no branch template: " << error.toStdString();
+        return {};
+    }
+    const auto previous = Global::gDBConnection;
+    Global::gDBConnection = db::Connection::open(target, AppConfig::databasePassword());
+    QString msg;
+    const bool migrated = DBUpdate().UpdateLocalDB(msg);
+    Global::gDBConnection = previous;
+    if (!migrated) {
+        ADD_FAILURE() << "migration failed: " << msg.toStdString();
+        return {};
+    }
+    path = target;
+    return path;
+}
+
+}  // namespace
+
+void resetGlobals()
+{
+    Global::gMainForm = nullptr;
+    Global::gDBConnection.reset();
+    Global::gNazwaDB.clear();
+    Global::gNazwaOddzJUV.clear();
+    Global::gLogedUser.reset();
+    Global::gNowyWniosekOdDaty = QDate();
+    Global::gObowiazujeKomunikat21 = QDate();
+    Global::gObowiazujeKomunikat21Zatw = QDate();
+    Global::gDataOdKomunikatQRTEK = QDate();
+    Global::gIdInstalacji.clear();
+    Global::gSerwKasSpr = false;
+    Global::gUIVersion = 0;
+    Global::gOkresBiezacy.reset();
+}
+
+void StartupFixture::SetUp()
+{
+    resetGlobals();
+    SDIMain::setToday([] { return Today(); });
+}
+
+void StartupFixture::TearDown()
+{
+    Global::Shutdown();
+    Global::setStartupForms({});
+    SDIMain::setToday(nullptr);
+    resetGlobals();
+}
+
+void StartupFixture::putMigratedDb(const QString &name)
+{
+    const QString master = migratedMaster();
+    ASSERT_FALSE(master.isEmpty());
+    ASSERT_TRUE(QFile::copy(master, folder.file(name)));
+    QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void StartupFixture::writeSettings(const QString &dbName, const std::function<void(ustawieniaProps &)> &edit)
+{
+    auto conn = open(dbName);
+    conn->execute(QStringLiteral("INSERT INTO T_ODDZIALY (Kod, Nazwa, Aktywny) VALUES ('F1', 'Filia', 1)"));
+    const auto previous = Global::gDBConnection;
+    Global::gDBConnection = conn;
+    std::shared_ptr<ustawieniaProps> props;
+    QString msg;
+    ASSERT_TRUE(ustawienia::Load(props, msg)) << msg.toStdString();
+    props->setKodDuzedavivaa(QStringLiteral("DZ-0701"));
+    props->setNumerUmowy(QStringLiteral("07/2024/Z"));
+    props->setKodOddzialu(QStringLiteral("F1"));
+    if (edit)
+        edit(*props);
+    props->setIsDirty(true);
+    EXPECT_TRUE(ustawienia::Save(props, msg)) << msg.toStdString();
+    Global::gDBConnection = previous;
+}
+
+void StartupFixture::writeList(const std::vector<ListRow> &rows)
+{
+    Recordset rs(DbListFile::fields());
+    for (const ListRow &r : rows) {
+        rs.addNew();
+        rs.setValue(QStringLiteral("Kod"), Value(r.kod));
+        rs.setValue(QStringLiteral("NazwaOddz"), Value(r.nazwaOddz));
+        rs.setValue(QStringLiteral("NazwaDB"), Value(r.nazwaDB));
+        rs.setValue(QStringLiteral("Aktywna"), Value(r.aktywna));
+        rs.update();
+    }
+    ASSERT_TRUE(DbListFile::save(rs));
+}
+
+void StartupFixture::recordBackup(const QString &dbName, const QDateTime &at)
+{
+    Recordset rs = BackupListFile::open().value_or(Recordset(BackupListFile::fields()));
+    rs.addNew();
+    rs.setValue(QStringLiteral("NazwaDB"), Value(dbName));
+    rs.setValue(QStringLiteral("NazwaDBBackup"), Value(folder.file(QStringLiteral("kopia.bak"))));
+    rs.setValue(QStringLiteral("Czas"), Value(at));
+    rs.update();
+    ASSERT_TRUE(BackupListFile::save(rs));
+}
+
+std::shared_ptr<db::Connection> StartupFixture::open(const QString &name) const
+{
+    return db::Connection::open(folder.file(name), AppConfig::databasePassword());
+}
+
+bool StartupFixture::exists(const QString &name) const
+{
+    return QFileInfo::exists(folder.file(name));
+}
+
+}  // namespace startuptest
