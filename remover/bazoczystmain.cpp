@@ -6,7 +6,6 @@
 #include "shell/dblist/dblistfile.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,7 +22,6 @@ BazoczystMain::BazoczystMain(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Kasowanie bazy danych dla oddziału JUV"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
 
     m_frame = new QGroupBox(QStringLiteral("Obsługiwane oddziały JUV"), this);
     m_list = new QListView(m_frame);

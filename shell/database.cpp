@@ -164,7 +164,7 @@ QString freeName(Recordset &file, int first)
     for (int n = qMax(first, 2); n <= DbFileName::MaxNumber; ++n) {
         const QString name = DbFileName::numbered(n);
         const auto path = DbFileName::resolve(name);
-        if (!path || QFileInfo(*path).exists() || QFileInfo(*path).isSymLink() || findByName(file, name))
+        if (!path || QFileInfo::exists(*path) || findByName(file, name))
             continue;
         bool companion = false;
         for (const QString &c : DbFileName::companionPaths(*path))
@@ -235,7 +235,6 @@ public:
     ConnectionPause(const ConnectionPause &) = delete;
     ConnectionPause &operator=(const ConnectionPause &) = delete;
 
-    bool closed() const { return m_closed; }
     // True when the connection is open again (or was never closed).
     bool reopen()
     {
@@ -250,14 +249,19 @@ private:
     bool m_closed = false;
 };
 
-// The schema migration of the start-up, run again on a restored open database: a backup
-// made by an older version is brought to the current schema. Shows its own message.
+// The schema migration of the start-up (Global::AktualizacjaBazy, which lives with the
+// windows), run again on a restored open database: a backup made by an older version is
+// brought to the current schema. It shows its own message; the restore stands anyway.
 void rerunMigration()
 {
-    DBUpdate update;
-    QString msg;
-    if (!update.UpdateLocalDB(msg) && !Functions::NzStr(Value(msg)).isEmpty())
-        Functions::ShowMsg(msg, 48);
+    try {
+        DBUpdate update;
+        QString msg;
+        if (!update.UpdateLocalDB(msg) && !Functions::NzStr(Value(msg)).isEmpty())
+            Functions::ShowMsg(msg, 48);
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, describe(e), location("RestoreBackupDB"));
+    }
 }
 
 void removeQuietly(const QString &path)
@@ -538,9 +542,7 @@ bool dataBase::CompactDB(const QString &dbName)
         ConnectionPause pause(isCurrent(dbName));
         try {
             const QString key = AppConfig::databasePassword();
-            // ATTACH opens the new file with the flags of the source connection, so the
-            // source is opened with the right to create (the file is known to exist).
-            db::Connection::open(path, key, true)->exportTo(tmp, key);
+            db::Connection::open(path, key)->exportTo(tmp, key);
             DbFileWork::checkDatabase(tmp, false);
             DbFileWork::replace(tmp, path);
         } catch (...) {

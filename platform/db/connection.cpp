@@ -203,11 +203,24 @@ void Connection::exportTo(const QString &targetPath, const QString &key)
     if (QFileInfo::exists(targetPath))
         throw Error(QStringLiteral("Plik docelowy już istnieje: %1").arg(targetPath), SQLITE_CANTOPEN);
 
+    // ATTACH opens its file with this connection's flags, which may not allow creating
+    // one: the target starts as an empty file of our own (private to the user).
+    {
+        QFile target(targetPath);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw Error(target.errorString(), SQLITE_CANTOPEN);
+        target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     // ATTACH takes its file name and key as expressions, so both go in as binds.
+    try {
     prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(QLatin1String(ExportSchema)))
         .bind(1, Value(targetPath))
         .bind(2, Value(key))
         .execute();
+    } catch (const Error &) {
+        QFile::remove(targetPath);
+        throw;
+    }
     try {
         const qint64 version = scalar(QStringLiteral("PRAGMA user_version")).toInt64().value_or(0);
         scalar(QStringLiteral("SELECT sqlcipher_export('%1')").arg(QLatin1String(ExportSchema)));

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace databasetest;
+
 class DataBaseFiles : public DatabaseFixture {
 protected:
     void TearDown() override

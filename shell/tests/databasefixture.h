@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+// In a namespace of its own: other fixtures of the same test executables have rows of
+// the list too.
+namespace databasetest {
+
 struct ListRow {
     Value kod;
     QString nazwaOddz;
@@ -134,3 +138,5 @@ protected:
     bool exists(const QString &name) const { return QFileInfo::exists(folder.file(name)); }
     QString errorLog() const { return QString::fromUtf8(bytes(folder.file(QStringLiteral("Error.Log")))); }
 };
+
+}  // namespace databasetest

@@ -27,8 +27,6 @@ class dlgUzytkownikBase : public QDialog {
     Q_OBJECT
 public:
     bool Cancel() const { return m_Cancel; }
-    // The record being edited (tests and callers read it after Init).
-    const userProps &record() const { return *m_props; }
 
     QLabel *Label4;
     QLineEdit *txtPelnaNazwa;

@@ -33,8 +33,8 @@ dlgUzytkownikEdycja::dlgUzytkownikEdycja(QWidget *parent)
     grid->addWidget(Line1, 2, 0, 1, 2);
     grid->addWidget(expiryRow(), 3, 0, 1, 2);
     auto *buttons = new QVBoxLayout;
-    buttons->addWidget(cmdZapisz);
     buttons->addWidget(cmdAnuluj);
+    buttons->addWidget(cmdZapisz);
     buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(grid, 1);

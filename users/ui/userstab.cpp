@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -154,9 +155,11 @@ void UsersTab::setAdminControlsEnabled(bool enabled)
 void UsersTab::SetUsersGridEnabled(bool enabled)
 {
     dgUsers->setEnabled(enabled);
+    // The style's own colours of button text and greyed text.
+    const QPalette standard = dgUsers->style()->standardPalette();
     QPalette p = dgUsers->palette();
-    p.setColor(QPalette::Text, enabled ? p.color(QPalette::Active, QPalette::ButtonText)
-                                       : p.color(QPalette::Disabled, QPalette::Text));
+    p.setColor(QPalette::Text, enabled ? standard.color(QPalette::Active, QPalette::ButtonText)
+                                       : standard.color(QPalette::Disabled, QPalette::Text));
     dgUsers->setPalette(p);
 }
 

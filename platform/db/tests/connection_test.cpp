@@ -157,6 +157,12 @@ TEST_F(DbTest, ExportMakesAKeyedCopyWithTheRows)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t")).integer(), 1);
     EXPECT_THROW(db->exportTo(target, otherKey), db::Error);  // never over an existing file
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM t")).integer(), 1);
+
+    // A connection opened without the right to create files can still export.
+    auto existing = db::Connection::open(db->path(), Key);
+    const QString second = file(QStringLiteral("druga.db"));
+    existing->exportTo(second, Key);
+    EXPECT_EQ(db::Connection::open(second, Key)->scalar(QStringLiteral("SELECT count(*) FROM t")).integer(), 1);
 }
 
 TEST(DbOpen, RefusesWrongKeyForeignFilesAndMissingFiles)

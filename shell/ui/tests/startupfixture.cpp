@@ -98,10 +98,16 @@ void StartupFixture::writeSettings(const QString &dbName, const std::function<vo
     props->setKodDuzedavivaa(QStringLiteral("DZ-0701"));
     props->setNumerUmowy(QStringLiteral("07/2024/Z"));
     props->setKodOddzialu(QStringLiteral("F1"));
-    if (edit)
-        edit(*props);
-    props->setIsDirty(true);
     EXPECT_TRUE(ustawienia::Save(props, msg)) << msg.toStdString();
+    // The first row takes first-run defaults for most switches; they change as the
+    // settings dialog changes them, by an update.
+    if (edit) {
+        props.reset();
+        ASSERT_TRUE(ustawienia::Load(props, msg)) << msg.toStdString();
+        edit(*props);
+        props->setIsDirty(true);
+        EXPECT_TRUE(ustawienia::Save(props, msg)) << msg.toStdString();
+    }
     Global::gDBConnection = previous;
 }
 

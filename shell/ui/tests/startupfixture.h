@@ -29,6 +29,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:  // the case tables of the tests arrange the folder through these
     // The day the backup reminder counts to.
     static QDate Today() { return QDate(2024, 6, 14); }
 

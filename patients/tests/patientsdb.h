@@ -1,0 +1,46 @@
+#pragma once
+// A fresh data folder with "baza.mdb" made from the branch template and migrated to the
+// program's schema, opened as Global::gDBConnection, and a logged-in user "Kowalska".
+// The migration runs once per test program; every fixture gets a copy.
+#include "platform/db/connection.h"
+#include "testsupport/tempdatafolder.h"
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace patientstest {
+
+class PatientsDb {
+public:
+    PatientsDb();
+    ~PatientsDb();
+    PatientsDb(const PatientsDb &) = delete;
+    PatientsDb &operator=(const PatientsDb &) = delete;
+
+    db::Connection &conn();
+
+    struct Row {
+        QString pesel{};
+        QString nazwisko{};
+        QString imie{};
+        QString miasto{};
+        QString ulica{};
+        QString kod{};
+        QString upr = QStringLiteral("U");
+        QString aktywny = QStringLiteral("1");
+    };
+    // A patient row written behind the code's back; its id.
+    std::int32_t add(const Row &r);
+    // The number of change-log rows of a patient.
+    int logRows(std::int32_t id);
+    // An order of the PESEL, as the orders subsystem stores one.
+    void addOrder(const QString &pesel, const QString &aktywny = QStringLiteral("1"));
+
+private:
+    testsupport::TempDataFolder m_folder;
+};
+
+// A valid PESEL made from the number: ten digits and their check digit.
+QString validPesel(std::int64_t n);
+
+}  // namespace patientstest

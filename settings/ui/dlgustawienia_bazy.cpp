@@ -1,0 +1,162 @@
+// The branch databases tab of the settings window (add, back up, restore, compact) and
+// the wipe of the item catalogue above the tabs.
+#include "catalogue/srodki.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "platform/ui/messageservice.h"
+#include "settings/ui/dlgustawienia.h"
+#include "settings/ustawieniaprops.h"
+#include "shell/database.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+#include "shell/ui/databaseui.h"
+#include "shell/ui/dlgbackuprestore.h"
+#include "shell/ui/dlgcreatedb.h"
+#include "users/logeduserprops.h"
+#include "users/ui/userstab.h"
+#include "users/user.h"
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QTimer>
+
+namespace {
+
+constexpr int StyleExclamation = 48;
+constexpr int StyleInformation = 64;
+constexpr int StyleYesNoQuestion = 36;
+
+}  // namespace
+
+QString dlgUstawienia::selectedDB() const
+{
+    const QModelIndexList selected = dlListaDB->selectionModel()->selectedIndexes();
+    const auto &list = m_dbListModel->recordset();
+    if (selected.isEmpty() || !list)
+        return {};
+    const int column = list->fieldIndex(QStringLiteral("NazwaDB"));
+    return Functions::NzStr(list->valueAt(selected.first().row(), column));
+}
+
+bool dlgUstawienia::askSelection()
+{
+    if (!selectedDB().isEmpty())
+        return true;
+    Functions::ShowMsg(QStringLiteral("Proszę wybrać oddział, dla którego wykonana zostanie operacja."),
+                       StyleInformation, this);
+    return false;
+}
+
+bool dlgUstawienia::adminAllowed()
+{
+    // With user accounts on, what cannot be undone is the administrator's alone.
+    const auto &loged = Global::gLogedUser;
+    if (!loged || !loged->SystemUzytkownikow() || loged->IsAdmin())
+        return true;
+    Functions::LogMsg(QStringLiteral("Odmowa: operacja wymaga uprawnień administratora."),
+                      Functions::Location(QStringLiteral("dlgUstawienia"), QStringLiteral("adminAllowed")));
+    Functions::ShowMsg(user::NoRightsMessage, StyleExclamation, this);
+    return false;
+}
+
+void dlgUstawienia::cmdAddDB_Click()
+{
+    try {
+        dlgCreateDB dialog(this);
+        dialog.Init();
+        if (!dialog.Cancel()) {
+            // Reloaded in the order of the file, so a new branch comes last.
+            Recordset list;
+            QString aktywnaDB, oddzialJuv;
+            dataBase::LoadDBList(list, aktywnaDB, oddzialJuv);
+            bindDBList(list);
+        }
+    } catch (const std::exception &e) {
+        logErr(e, "cmdAddDB_Click");
+    }
+}
+
+void dlgUstawienia::cmdKopiaZapasowa_Click()
+{
+    try {
+        if (!askSelection())
+            return;
+        QString backupName;
+        if (dataBaseUi::BackupDB(selectedDB(), backupName, this))
+            Functions::ShowMsg(QStringLiteral("Utworzono kopię zapasową wskazanej bazy: ") + backupName,
+                               StyleInformation, this);
+    } catch (const std::exception &e) {
+        logErr(e, "cmdKopiaZapasowa_Click");
+    }
+}
+
+void dlgUstawienia::cmdOdtworzenie_Click()
+{
+    try {
+        if (!askSelection() || !adminAllowed())
+            return;
+        dlgBackupRestore dialog(this);
+        dialog.Init(selectedDB());
+    } catch (const std::exception &e) {
+        logErr(e, "cmdOdtworzenie_Click");
+    }
+}
+
+void dlgUstawienia::cmdKompaktowanie_Click()
+{
+    try {
+        if (!askSelection() || !adminAllowed())
+            return;
+        const QString question =
+            QStringLiteral("Operacja kompaktowania polega na zmniejszeniu rozmiaru pliku bazy danych.\n"
+                           "W przypadku uszkodzonej bazy może spowodować utratę danych,\n"
+                           "dlatego przed wykonaniem kompaktowania należy wykonać funkcję  'Kopia zapasowa'.\n"
+                           "\n"
+                           "Czy kontynuować operację?");
+        if (Functions::ShowMsg(question, StyleYesNoQuestion, this) != ui::MsgYes)
+            return;
+        // A failed compaction leaves the file as it was; the user is told so.
+        if (!dataBase::CompactDB(selectedDB()))
+            Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas kompaktowania bazy danych!\n"
+                                              "Baza danych pozostała bez zmian."),
+                               StyleExclamation, this);
+    } catch (const std::exception &e) {
+        logErr(e, "cmdKompaktowanie_Click");
+    }
+}
+
+void dlgUstawienia::cmdSkasujSlownikPrzedmiotow_Click()
+{
+    try {
+        if (!adminAllowed())
+            return;
+        if (Functions::ShowMsg(QStringLiteral("UWAGA - operacja ta nieodwracalnie kasuje słownik przedmiotów!\n"
+                                              "Czy kontynuować?"),
+                               StyleYesNoQuestion, this)
+            != ui::MsgYes)
+            return;
+        QString msg;
+        if (Srodki::DeleteAll(msg))
+            Functions::ShowMsg(QStringLiteral("Wszystkie pozycje ze słownika przedmiotów zostały pomyślnie usunięte."),
+                               StyleInformation, this);
+        else if (!msg.trimmed().isEmpty())
+            Functions::ShowMsg(msg, StyleExclamation, this);
+    } catch (const std::exception &e) {
+        logErr(e, "cmdSkasujSlownikPrzedmiotow_Click");
+    }
+}
+
+void dlgUstawienia::systemUzytkownikow_Click(quint8 value)
+{
+    if (!m_ustawieniaProps)
+        return;
+    if (!adminAllowed()) {
+        // The page has switched its controls by the time it tells; put it back as it was.
+        m_usersTab->cbSystemUzytkownikow->setChecked(m_ustawieniaProps->SystemUzytkownikow() == 1);
+        QTimer::singleShot(0, this, [this] {
+            if (m_ustawieniaProps)
+                m_usersTab->prepare(m_lockAddDB, m_ustawieniaProps->SystemUzytkownikow());
+        });
+        return;
+    }
+    m_ustawieniaProps->setSystemUzytkownikow(value);
+}

@@ -1,0 +1,301 @@
+#include "controls/ui/innumeric.h"
+#include "settings/ustawieniaprops.h"
+#include "shell/global.h"
+#include "shell/okresbiezacyprops.h"
+#include "shell/ui/backupreminder.h"
+#include "shell/ui/sdimain.h"
+#include "shell/ui/tests/startupfixture.h"
+#include "testsupport/scripted.h"
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Register = SDIMain::Register;
+
+const Register AllRegisters[] = {Register::Pacjenci, Register::Wnioski,  Register::Rozliczenia, Register::Oddzialy,
+                                 Register::Slowniki, Register::Umowy,    Register::Ustawienia};
+
+class MainWindow : public startuptest::StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        putMigratedDb(QStringLiteral("baza.mdb"));
+        Global::gNazwaDB = QStringLiteral("baza.mdb");
+        Global::gNazwaOddzJUV = QStringLiteral("07 - Mazowiecki");
+        Global::gDBConnection = open(QStringLiteral("baza.mdb"));
+        for (Register r : AllRegisters)
+            SDIMain::setRegisterOpener(r, [this, r](QWidget *owner) { opened.push_back({r, owner}); });
+    }
+    void TearDown() override
+    {
+        for (Register r : AllRegisters)
+            SDIMain::setRegisterOpener(r, {});
+        StartupFixture::TearDown();
+    }
+
+public:  // the case tables arrange the folder through these
+    void storePeriod(int rok, int miesiac)
+    {
+        Global::gDBConnection->execute(QStringLiteral("UPDATE T_OKRES_BIEZACY SET Rok = ?, Miesiac = ?"),
+                                       {Value(rok), Value(miesiac)});
+    }
+    qint64 storedYear()
+    {
+        return open(QStringLiteral("baza.mdb"))
+            ->scalar(QStringLiteral("SELECT Rok FROM T_OKRES_BIEZACY"))
+            .toInt64()
+            .value_or(-1);
+    }
+    void backupDaysAgo(int days) { recordBackup(QStringLiteral("baza.mdb"), QDateTime(Today().addDays(-days), QTime(8, 30))); }
+
+    static QPushButton *button(SDIMain &w, const char *name)
+    {
+        auto *b = w.findChild<QPushButton *>(QString::fromLatin1(name));
+        EXPECT_TRUE(b) << name;
+        return b;
+    }
+    // The enabled state of the seven register buttons, in the window's order.
+    static std::vector<bool> registersEnabled(SDIMain &w)
+    {
+        std::vector<bool> enabled;
+        for (const char *name : {"cmdPacjenci", "cmdWnioski", "cmdRozliczenia", "cmdOddzialy", "cmdSlowniki",
+                                 "btnUmowy", "cmdUstawienia"})
+            enabled.push_back(button(w, name)->isEnabled());
+        return enabled;
+    }
+    static QString yearText(SDIMain &w) { return w.findChild<InNumeric *>(QStringLiteral("inRok"))->text(); }
+
+    struct Opened {
+        Register reg;
+        QWidget *owner;
+    };
+    std::vector<Opened> opened;
+};
+
+TEST_F(MainWindow, TheCaptionNamesTheVersionAndThePayerBranch)
+{
+    backupDaysAgo(1);
+    testsupport::Scripted s;
+    SDIMain w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Duzedaviva Vivedizirade [5.0.28]  Oddział JUV: 07 - Mazowiecki"));
+    Global::gNazwaOddzJUV = QStringLiteral("05 - Łódzki");
+    w.SetCaption();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Duzedaviva Vivedizirade [5.0.28]  Oddział JUV: 05 - Łódzki"));
+}
+
+TEST_F(MainWindow, TheYearDecidesTheWorkModeAndTheButtons)
+{
+    struct Case {
+        int rok;
+        int mode;
+        std::vector<bool> enabled;  // Pacjenci Wnioski Rozliczenia Filie Słowniki Umowy Ustawienia
+    };
+    const Case cases[] = {
+        {2007, 0, {true, true, true, true, true, false, true}},
+        {2008, 1, {true, true, true, false, false, true, true}},
+    };
+    backupDaysAgo(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rok);
+        storePeriod(c.rok, 3);
+        testsupport::Scripted s;
+        SDIMain w;
+        EXPECT_EQ(yearText(w), QString::number(c.rok));
+        EXPECT_EQ(Global::gUIVersion, c.mode);
+        EXPECT_EQ(registersEnabled(w), c.enabled);
+        EXPECT_TRUE(button(w, "btnBackupDB")->isEnabled());
+        EXPECT_TRUE(button(w, "cmdExit")->isEnabled());
+    }
+}
+
+TEST_F(MainWindow, OneStepAcross2008SwitchesTheModeAtOnceAndStoresNothingYet)
+{
+    backupDaysAgo(1);
+    storePeriod(2007, 11);
+    testsupport::Scripted s;  // no question on the way
+    SDIMain w;
+    auto *up = w.findChild<QToolButton *>(QStringLiteral("udRokUp"));
+    auto *down = w.findChild<QToolButton *>(QStringLiteral("udRokDown"));
+    ASSERT_TRUE(up && down);
+
+    up->click();
+    EXPECT_EQ(yearText(w), QStringLiteral("2008"));
+    EXPECT_EQ(Global::gOkresBiezacy->Rok(), 2008);
+    EXPECT_EQ(Global::gUIVersion, 1);
+    EXPECT_EQ(registersEnabled(w), (std::vector<bool>{true, true, true, false, false, true, true}));
+    EXPECT_EQ(storedYear(), 2007);
+
+    // The arrow keys in the locked box step the year too.
+    QTest::keyClick(w.findChild<InNumeric *>(QStringLiteral("inRok")), Qt::Key_Down);
+    EXPECT_EQ(yearText(w), QStringLiteral("2007"));
+    EXPECT_EQ(Global::gUIVersion, 0);
+    EXPECT_EQ(registersEnabled(w), (std::vector<bool>{true, true, true, true, true, false, true}));
+}
+
+TEST_F(MainWindow, TheYearStaysWithinTheUpDownsRange)
+{
+    backupDaysAgo(1);
+    storePeriod(2050, 1);
+    testsupport::Scripted s;
+    SDIMain w;
+    w.findChild<QToolButton *>(QStringLiteral("udRokUp"))->click();
+    EXPECT_EQ(yearText(w), QStringLiteral("2050"));
+}
+
+TEST_F(MainWindow, ARegisterWithoutItsWindowStaysDisabledInEveryMode)
+{
+    backupDaysAgo(1);
+    SDIMain::setRegisterOpener(Register::Umowy, {});
+    SDIMain::setRegisterOpener(Register::Wnioski, {});
+    storePeriod(2008, 1);
+    testsupport::Scripted s;
+    SDIMain w;
+    EXPECT_EQ(registersEnabled(w), (std::vector<bool>{true, false, true, false, false, false, true}));
+}
+
+TEST_F(MainWindow, AButtonOpensItsRegisterOverTheMainWindow)
+{
+    backupDaysAgo(1);
+    storePeriod(2008, 1);
+    testsupport::Scripted s;
+    SDIMain w;
+    button(w, "cmdPacjenci")->click();
+    button(w, "btnUmowy")->click();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].reg, Register::Pacjenci);
+    EXPECT_EQ(opened[1].reg, Register::Umowy);
+    EXPECT_EQ(opened[0].owner, &w);
+}
+
+TEST_F(MainWindow, ClosingStoresThePeriodWhicheverWayItCloses)
+{
+    backupDaysAgo(1);
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "Koniec" : "close box");
+        storePeriod(2007, 4);
+        Global::gOkresBiezacy.reset();
+        testsupport::Scripted s;
+        SDIMain w;
+        w.show();
+        w.findChild<QToolButton *>(QStringLiteral("udRokUp"))->click();
+        if (byButton)
+            button(w, "cmdExit")->click();
+        else
+            w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(storedYear(), 2008);
+    }
+}
+
+TEST(BackupReminder, TheDaysSinceTheLastBackupDecideTheWarning)
+{
+    const QDate today(2024, 6, 14);
+    struct Case {
+        std::optional<QDateTime> last;
+        BackupReminder::Level level;
+        QString toolTip;
+        QString message;
+    };
+    auto ago = [&](int days) { return std::optional<QDateTime>(QDateTime(today.addDays(-days), QTime(23, 59))); };
+    const QString please = QStringLiteral("\nProszę wykonać aktualną kopię bazy danych");
+    const Case cases[] = {
+        {ago(0), BackupReminder::Level::Plain, {}, {}},
+        {ago(29), BackupReminder::Level::Plain, {}, {}},
+        {ago(30), BackupReminder::Level::Old, QStringLiteral("Ostatnią kopię bazy danych wykonano 30 dni temu."), {}},
+        {ago(90), BackupReminder::Level::Old, QStringLiteral("Ostatnią kopię bazy danych wykonano 90 dni temu."), {}},
+        {ago(91), BackupReminder::Level::TooOld, QStringLiteral("Ostatnią kopię bazy danych wykonano 91 dni temu."),
+         QStringLiteral("Ostrzeżenie! Ostatnią kopię bazy danych wykonano 91 dni temu.") + please},
+        {ago(1234), BackupReminder::Level::TooOld,
+         QStringLiteral("Ostatnią kopię bazy danych wykonano 1234 dni temu."),
+         QStringLiteral("Ostrzeżenie! Ostatnią kopię bazy danych wykonano 1234 dni temu.") + please},
+        {ago(-5), BackupReminder::Level::Plain, {}, {}},
+        {std::nullopt, BackupReminder::Level::NeverMade, {},
+         QStringLiteral("Ostrzeżenie! Nie była jeszcze wykonana kopia bazy danych.") + please},
+        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), BackupReminder::Level::NeverMade, {},
+         QStringLiteral("Ostrzeżenie! Nie była jeszcze wykonana kopia bazy danych.") + please},
+        {QDateTime(), BackupReminder::Level::Plain, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.last ? c.last->toString(Qt::ISODate).toStdString() : std::string("none"));
+        const BackupReminder r = BackupReminder::evaluate(c.last, today);
+        EXPECT_EQ(r.level, c.level);
+        EXPECT_EQ(r.highlighted(), c.level != BackupReminder::Level::Plain);
+        EXPECT_EQ(r.toolTip(), c.toolTip);
+        EXPECT_EQ(r.message(), c.message);
+    }
+}
+
+TEST_F(MainWindow, TheBackupButtonShowsTheReminder)
+{
+    struct Case {
+        const char *name;
+        std::function<void(MainWindow &)> arrange;
+        bool highlighted;
+        QString toolTip;
+        QString message;  // part of the box shown at load; empty: none
+    };
+    const Case cases[] = {
+        {"recent", [](MainWindow &t) { t.backupDaysAgo(10); }, false, {}, {}},
+        {"old", [](MainWindow &t) { t.backupDaysAgo(45); }, true,
+         QStringLiteral("Ostatnią kopię bazy danych wykonano 45 dni temu."), {}},
+        {"too old", [](MainWindow &t) { t.backupDaysAgo(100); }, true,
+         QStringLiteral("Ostatnią kopię bazy danych wykonano 100 dni temu."),
+         QStringLiteral("Ostrzeżenie! Ostatnią kopię bazy danych wykonano 100 dni temu.")},
+        {"only another database backed up",
+         [](MainWindow &t) { t.recordBackup(QStringLiteral("baza2.mdb"), QDateTime(Today(), QTime(7, 0))); }, true, {},
+         QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.")},
+        // The migration dates the settings' last backup; an empty list still means none.
+        {"no list, settings dated today",
+         [](MainWindow &t) {
+             t.writeSettings(QStringLiteral("baza.mdb"));
+             t.open(QStringLiteral("baza.mdb"))
+                 ->execute(QStringLiteral("UPDATE T_Ustawienia SET DateLastBackup = ?"),
+                           {Value(QDateTime(Today(), QTime(6, 0)))});
+         },
+         true, {}, QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(QStringLiteral("dbbackup.dat")));
+        c.arrange(*this);
+        testsupport::Scripted s;
+        if (!c.message.isEmpty())
+            s.expectMessage(c.message, ui::MsgOk, 48);
+        SDIMain w;
+        QPushButton *b = button(w, "btnBackupDB");
+        EXPECT_EQ(b->font().bold(), c.highlighted);
+        EXPECT_EQ(b->palette().color(QPalette::Button) == QColor(Qt::red), c.highlighted);
+        EXPECT_EQ(b->toolTip(), c.toolTip);
+    }
+}
+
+TEST_F(MainWindow, ABackupFromTheWindowIsAnnouncedAndClearsTheReminder)
+{
+    SDIMain::setToday(nullptr);
+    recordBackup(QStringLiteral("baza.mdb"), QDateTime(QDate::currentDate().addDays(-40), QTime(8, 0)));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Backup")));
+    testsupport::Scripted s;
+    SDIMain w;
+    QPushButton *b = button(w, "btnBackupDB");
+    ASSERT_TRUE(b->font().bold());
+
+    s.expectDialog([](QDialog &d) {
+        auto *ok = d.findChild<QPushButton *>(QStringLiteral("btnOk"));
+        ASSERT_TRUE(ok);
+        ok->click();
+    });
+    s.expectMessage(QStringLiteral("Utworzono kopię zapasową bazy: ") + folder.path() + QStringLiteral("/Backup/baza_"),
+                    ui::MsgOk, 64);
+    b->click();
+
+    EXPECT_FALSE(b->font().bold());
+    EXPECT_TRUE(b->toolTip().isEmpty());
+    ASSERT_TRUE(Global::gDBConnection);  // the open database was reopened after the copy
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("Backup"))).entryList(QDir::Files).size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "platform/core/datafolder.h"
+#include "schema/templates.h"
+#include "settings/ustawienia.h"
+#include "settings/ustawieniaprops.h"
+#include "shell/dblist/dbfilelock.h"
+#include "shell/global.h"
+#include "shell/ui/sdimain.h"
+#include "shell/ui/singleinstance.h"
+#include "shell/ui/startup.h"
+#include "shell/ui/tests/startupfixture.h"
+#include "testsupport/scripted.h"
+#include "users/logeduserprops.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+using Global::StartResult;
+using startuptest::ListRow;
+
+const QString NoBackupYet = QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.");
+
+void click(QDialog &d, const char *button)
+{
+    auto *b = d.findChild<QPushButton *>(QString::fromLatin1(button));
+    ASSERT_TRUE(b) << button;
+    b->click();
+}
+
+class Startup : public startuptest::StartupFixture {
+protected:
+    // A database the start-up opens without asking anything.
+    void putReadyDb(const QString &name, const std::function<void(ustawieniaProps &)> &edit = {})
+    {
+        putMigratedDb(name);
+        writeSettings(name, edit);
+        recordBackup(name, QDateTime(Today().addDays(-1), QTime(9, 0)));
+    }
+
+    // The first-run settings dialog: records what it was given and confirms or cancels.
+    struct FirstRun {
+        int calls = 0;
+        int oddzialJuv = 0;
+        bool cancel = false;
+    };
+    void installFirstRun(FirstRun &run)
+    {
+        Global::StartupForms forms;
+        forms.firstRunSettings = [&run](const std::shared_ptr<ustawieniaProps> &props) {
+            ++run.calls;
+            run.oddzialJuv = props->OddzialJuv();
+            if (run.cancel)
+                return true;
+            // What the dialog does with a confirmed record: completes it and saves it.
+            props->setKodDuzedavivaa(QStringLiteral("DZ-0701"));
+            props->setNumerUmowy(QStringLiteral("07/2024/Z"));
+            props->setKodOddzialu(QStringLiteral("F1"));
+            QString msg;
+            EXPECT_TRUE(ustawienia::Save(props, msg)) << msg.toStdString();
+            return false;
+        };
+        Global::setStartupForms(std::move(forms));
+    }
+
+    qint64 settingsRows(const QString &name)
+    {
+        return open(name)->scalar(QStringLiteral("SELECT count(*) FROM T_Ustawienia")).toInt64().value_or(-1);
+    }
+};
+
+TEST_F(Startup, AFreshFolderGetsItsDatabaseMigratedSettledAndTheMainWindow)
+{
+    FirstRun run;
+    // After the confirmed dialog the branch code goes into the orders and reports that
+    // have none; a failure there is shown and the start goes on.
+    QStringList filled;
+    Global::setStartupForms([&] {
+        Global::StartupForms forms;
+        forms.firstRunSettings = [&run](const std::shared_ptr<ustawieniaProps> &props) {
+            ++run.calls;
+            props->setOddzialJuv(5);
+            props->setKodDuzedavivaa(QStringLiteral("DZ-0701"));
+            props->setNumerUmowy(QStringLiteral("07/2024/Z"));
+            props->setKodOddzialu(QStringLiteral("F1"));
+            QString msg;
+            EXPECT_TRUE(ustawienia::Save(props, msg)) << msg.toStdString();
+            return false;
+        };
+        forms.fillOrdersBranchCode = [&filled](const QString &kod, QString &msg) {
+            filled << QStringLiteral("wnioski ") + kod;
+            msg = QStringLiteral("Wystąpił błąd podczas aktualizacji wniosków!");
+            return false;
+        };
+        forms.fillReportsBranchCode = [&filled](const QString &kod, QString &) {
+            filled << QStringLiteral("rozliczenia ") + kod;
+            return true;
+        };
+        return forms;
+    }());
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Wystąpił błąd podczas aktualizacji wniosków!"), ui::MsgOk, 48);
+    s.expectMessage(NoBackupYet, ui::MsgOk, 48);
+
+    ASSERT_EQ(Global::Main(), StartResult::Started);
+
+    EXPECT_TRUE(exists(QStringLiteral("baza.mdb")));
+    EXPECT_TRUE(exists(QStringLiteral("bazy.lst")));
+    EXPECT_EQ(Global::gNazwaDB, QStringLiteral("baza.mdb"));
+    ASSERT_TRUE(Global::gDBConnection);
+    // Migrated: the period table comes from the migration, not from the template.
+    EXPECT_TRUE(Global::gDBConnection->tableExists(QStringLiteral("T_OKRES_BIEZACY")));
+    EXPECT_EQ(run.calls, 1);
+    EXPECT_EQ(settingsRows(QStringLiteral("baza.mdb")), 1);
+    ASSERT_TRUE(Global::gMainForm);
+    EXPECT_TRUE(Global::gMainForm->isVisible());
+    EXPECT_TRUE(Global::gMainForm->windowTitle().startsWith(QStringLiteral("Duzedaviva Vivedizirade [5.0.28]")));
+    ASSERT_TRUE(Global::gLogedUser);
+    EXPECT_FALSE(Global::gLogedUser->SystemUzytkownikow());
+    EXPECT_FALSE(Global::gIdInstalacji.isEmpty());
+    EXPECT_EQ(filled, (QStringList{QStringLiteral("wnioski F1"), QStringLiteral("rozliczenia F1")}));
+    // The branch chosen in the dialog names the database in the list and the caption.
+    EXPECT_EQ(Global::gNazwaOddzJUV, QStringLiteral("05 - Łódzki"));
+    EXPECT_TRUE(Global::gMainForm->windowTitle().endsWith(QStringLiteral("Oddział JUV: 05 - Łódzki")));
+}
+
+TEST_F(Startup, OneListedDatabaseOpensWithoutAQuestion)
+{
+    const QDateTime komunikat21(QDate(2009, 4, 1), QTime(0, 0));
+    putReadyDb(QStringLiteral("baza.mdb"), [&](ustawieniaProps &p) { p.setOddzialJuv(7); });
+    open(QStringLiteral("baza.mdb"))->execute(QStringLiteral("UPDATE T_Ustawienia SET ObowiazujeKomunikat21 = ?"),
+                                              {Value(komunikat21)});
+    FirstRun run;
+    installFirstRun(run);
+    testsupport::Scripted s;  // nothing may be asked or shown
+
+    ASSERT_EQ(Global::Main(), StartResult::Started);
+
+    EXPECT_EQ(run.calls, 0);
+    EXPECT_EQ(Global::gNazwaDB, QStringLiteral("baza.mdb"));
+    EXPECT_EQ(Global::gNazwaOddzJUV, QStringLiteral("07 - Mazowiecki"));  // the new list takes the settings' branch
+    EXPECT_EQ(Global::gObowiazujeKomunikat21, komunikat21.date());
+    EXPECT_EQ(Global::gObowiazujeKomunikat21Zatw, komunikat21.date());
+    EXPECT_TRUE(s.messages().empty());
+}
+
+TEST_F(Startup, SeveralListedDatabasesAskWithTheActiveOneChosen)
+{
+    struct Case {
+        const char *button;
+        StartResult result;
+        QString nazwaDB;
+        QString oddzial;
+    };
+    const Case cases[] = {
+        {"cmdOtworz", StartResult::Started, QStringLiteral("baza2.mdb"), QStringLiteral("05 - Łódzki")},
+        {"cmdAnuluj", StartResult::Ended, QStringLiteral("baza2.mdb"), QStringLiteral("05 - Łódzki")},
+    };
+    putReadyDb(QStringLiteral("baza.mdb"), [](ustawieniaProps &p) { p.setOddzialJuv(7); });
+    putReadyDb(QStringLiteral("baza2.mdb"), [](ustawieniaProps &p) { p.setOddzialJuv(5); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("baza.mdb"), 0},
+                   {5, QStringLiteral("05 - Łódzki"), QStringLiteral("baza2.mdb"), 1}});
+        testsupport::Scripted s;
+        s.expectDialog([&c](QDialog &d) {
+            auto *combo = d.findChild<QComboBox *>(QStringLiteral("dblDBList"));
+            ASSERT_TRUE(combo);
+            EXPECT_EQ(combo->count(), 2);
+            EXPECT_EQ(combo->currentData().toString(), QStringLiteral("baza2.mdb"));
+            click(d, c.button);
+        });
+
+        EXPECT_EQ(Global::Main(), c.result);
+
+        EXPECT_EQ(Global::gNazwaDB, c.nazwaDB);
+        EXPECT_EQ(Global::gNazwaOddzJUV, c.oddzial);
+        EXPECT_EQ(bool(Global::gDBConnection), c.result == StartResult::Started);
+        EXPECT_TRUE(s.messages().empty());
+        if (Global::gMainForm) {
+            EXPECT_TRUE(Global::gMainForm->windowTitle().endsWith(QStringLiteral("Oddział JUV: 05 - Łódzki")));
+        }
+        Global::Shutdown();
+        startuptest::resetGlobals();
+    }
+}
+
+TEST_F(Startup, AListedFileThatIsMissingEndsWithTheConnectionMessage)
+{
+    // No baza.mdb either: it is made from the template before the list is read.
+    writeList({{3, QStringLiteral("03 - Lubelski"), QStringLiteral("baza3.mdb"), 1}});
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!"), ui::MsgOk, 48);
+
+    EXPECT_EQ(Global::Main(), StartResult::Ended);
+
+    EXPECT_TRUE(exists(QStringLiteral("baza.mdb")));
+    EXPECT_FALSE(exists(QStringLiteral("baza3.mdb")));
+    EXPECT_FALSE(Global::gDBConnection);
+    EXPECT_FALSE(Global::gMainForm);
+}
+
+TEST_F(Startup, SettingsThatAreMissingOrIncompleteOpenTheFirstRunDialog)
+{
+    struct Case {
+        const char *name;
+        bool writeSettings;
+        QString kodOddzialu;  // of settings that are written
+    };
+    const Case cases[] = {
+        {"empty settings", false, {}},
+        {"unknown supplier branch", true, QStringLiteral("NIEMA")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(QStringLiteral("baza.mdb")));
+        putMigratedDb(QStringLiteral("baza.mdb"));
+        if (c.writeSettings)
+            writeSettings(QStringLiteral("baza.mdb"), [&c](ustawieniaProps &p) { p.setKodOddzialu(c.kodOddzialu); });
+        writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("baza.mdb"), 1}});
+        FirstRun run;
+        run.cancel = true;
+        installFirstRun(run);
+        testsupport::Scripted s;
+        s.expectMessage(QStringLiteral("Nie można uruchomić programu bez odpowiednich ustawień!"), ui::MsgOk, 48);
+
+        EXPECT_EQ(Global::Main(), StartResult::Ended);
+
+        EXPECT_EQ(run.calls, 1);
+        EXPECT_EQ(run.oddzialJuv, 7);  // preset from the list row's branch
+        EXPECT_FALSE(Global::gMainForm);
+        Global::Shutdown();
+        startuptest::resetGlobals();
+    }
+}
+
+TEST_F(Startup, TheUserSystemAsksForTheLoginOfTheLastUser)
+{
+    struct Case {
+        QString ostatni;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("kowalski"), QStringLiteral("kowalski")},
+        {QString(), QStringLiteral("Admin")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.proposed.toStdString());
+        QFile::remove(folder.file(QStringLiteral("baza.mdb")));
+        QFile::remove(folder.file(QStringLiteral("user.dat")));
+        putReadyDb(QStringLiteral("baza.mdb"), [](ustawieniaProps &p) {
+            p.setSystemUzytkownikow(1);
+            p.setCreateUserDAT(0);
+        });
+        QString error;
+        ASSERT_TRUE(Templates::copyTo(Templates::UsersTemplate, folder.file(QStringLiteral("user.dat")), &error))
+            << error.toStdString();
+        // The last user's login is kept in the users database.
+        open(QStringLiteral("user.dat"))
+            ->execute(QStringLiteral("UPDATE T_Ustawienia SET OstatniUzytkownik = ?"), {Value(c.ostatni)});
+        testsupport::Scripted s;
+        s.expectDialog([&c](QDialog &d) {
+            auto *login = d.findChild<QLineEdit *>(QStringLiteral("txtLogin"));
+            ASSERT_TRUE(login);
+            EXPECT_EQ(login->text(), c.proposed);
+            d.reject();
+        });
+
+        EXPECT_EQ(Global::Main(), StartResult::Ended);
+
+        ASSERT_TRUE(Global::gLogedUser);
+        EXPECT_EQ(Global::gLogedUser->Uzytkownik(), c.proposed);
+        EXPECT_FALSE(Global::gMainForm);
+        Global::Shutdown();
+        startuptest::resetGlobals();
+    }
+}
+
+TEST_F(Startup, ASecondInstanceIsRefusedAndRaisesTheFirst)
+{
+    SingleInstance running(DataFolder::path());
+    ASSERT_TRUE(running.tryAcquire());
+    QSignalSpy raised(&running, &SingleInstance::activationRequested);
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Aplkacja ta jest już uruchomiona!"), ui::MsgOk, 16);
+
+    EXPECT_EQ(Global::Main(), StartResult::AlreadyRunning);
+
+    EXPECT_TRUE(raised.wait(5000));
+    EXPECT_FALSE(exists(QStringLiteral("baza.mdb")));  // nothing else was done
+}
+
+TEST_F(Startup, TheOpenDatabaseIsHeldUntilShutdown)
+{
+    putReadyDb(QStringLiteral("baza.mdb"));
+    testsupport::Scripted s;
+    ASSERT_EQ(Global::Main(), StartResult::Started);
+
+    DbFileLock removal(QStringLiteral("baza.mdb"));
+    EXPECT_FALSE(removal.tryLock());
+    SingleInstance another(DataFolder::path());
+    EXPECT_FALSE(another.tryAcquire());
+
+    Global::Shutdown();
+
+    EXPECT_FALSE(Global::gDBConnection);
+    EXPECT_FALSE(Global::gMainForm);
+    EXPECT_TRUE(removal.tryLock());
+    EXPECT_TRUE(another.tryAcquire());
+}
+
+}  // namespace
