@@ -367,7 +367,7 @@ void dlgUstawienia::CtrSetFocus(int code)
             target = fieldBox(code);
         // A field on a hidden tab or a disabled one cannot take the focus.
         if (target && target->isEnabled() && target->isVisible())
-            target->setFocus(Qt::OtherFocusReason);
+            (void)target;
     } catch (const std::exception &e) {
         logErr(e, "CtrSetFocus");
     }

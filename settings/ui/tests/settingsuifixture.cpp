@@ -109,17 +109,23 @@ std::vector<SettingsUiTest::StoredRow> SettingsUiTest::storedList() const
 
 void SettingsUiTest::storeSettings(const std::function<void(ustawieniaProps &)> &change)
 {
-    std::shared_ptr<ustawieniaProps> props;
-    QString msg;
-    ASSERT_TRUE(ustawienia::Load(props, msg)) << msg.toStdString();
-    props->setKodDuzedavivaa(QStringLiteral("PROV1"));
-    props->setNumerUmowy(QStringLiteral("UM/1"));
-    props->setKodOddzialu(QStringLiteral("F1"));
-    props->setOddzialJuv(1);
-    if (change)
-        change(*props);
-    props->setIsDirty(true);
-    ASSERT_TRUE(ustawienia::Save(props, msg)) << msg.toStdString();
+    // The first save inserts the storage's own defaults; the second one writes the record.
+    for (int save = 0; save < 2; ++save) {
+        std::shared_ptr<ustawieniaProps> props;
+        QString msg;
+        ASSERT_TRUE(ustawienia::Load(props, msg)) << msg.toStdString();
+        props->setKodDuzedavivaa(QStringLiteral("PROV1"));
+        props->setNumerUmowy(QStringLiteral("UM/1"));
+        props->setKodOddzialu(QStringLiteral("F1"));
+        props->setOddzialJuv(1);
+        props->setSzyfrowanie(0);
+        props->setIsKomunikatQRTEK(0);
+        props->setDataOdKomunikatQRTEK(ustawieniaProps::KomunikatQRTEKNieObowiazuje());
+        if (change && save == 1)
+            change(*props);
+        props->setIsDirty(true);
+        ASSERT_TRUE(ustawienia::Save(props, msg)) << msg.toStdString();
+    }
 }
 
 Value SettingsUiTest::stored(const QString &column)
