@@ -5,8 +5,10 @@
 #include "platform/db/connection.h"
 #include "testsupport/tempdatafolder.h"
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 
 namespace patientstest {
 
@@ -44,3 +46,13 @@ private:
 QString validPesel(std::int64_t n);
 
 }  // namespace patientstest
+
+// Readable texts in the failure messages of the patient tests.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+}

@@ -236,31 +236,33 @@ void dlgPacjent::m_PacjentProps_Dirty(bool IsDirty)
     cmdSaveAndNew->setEnabled(IsDirty);
 }
 
-QString dlgPacjent::boxText(int code) const
+QLineEdit *dlgPacjent::lineEdit(int code) const
 {
     switch (code) {
-    case pacjent::PolePesel: return txtPesel->text();
-    case pacjent::PoleNazwisko: return txtNazwisko->text();
-    case pacjent::PoleImie: return txtImie->text();
-    case pacjent::PoleKodPocztowy: return txtKodPocztowy->text();
-    case pacjent::PoleUlica: return txtUlica->text();
-    case pacjent::PoleMiasto: return txtMiasto->text();
-    case pacjent::PoleInne: return txtInne->toPlainText();
+    case pacjent::PolePesel: return txtPesel;
+    case pacjent::PoleNazwisko: return txtNazwisko;
+    case pacjent::PoleImie: return txtImie;
+    case pacjent::PoleKodPocztowy: return txtKodPocztowy;
+    case pacjent::PoleUlica: return txtUlica;
+    case pacjent::PoleMiasto: return txtMiasto;
     }
-    return QString();
+    return nullptr;
+}
+
+QString dlgPacjent::boxText(int code) const
+{
+    if (code == pacjent::PoleInne)
+        return txtInne->toPlainText();
+    const QLineEdit *edit = lineEdit(code);
+    return edit ? edit->text() : QString();
 }
 
 void dlgPacjent::setBoxText(int code, const QString &text)
 {
-    switch (code) {
-    case pacjent::PolePesel: txtPesel->setText(text); break;
-    case pacjent::PoleNazwisko: txtNazwisko->setText(text); break;
-    case pacjent::PoleImie: txtImie->setText(text); break;
-    case pacjent::PoleKodPocztowy: txtKodPocztowy->setText(text); break;
-    case pacjent::PoleUlica: txtUlica->setText(text); break;
-    case pacjent::PoleMiasto: txtMiasto->setText(text); break;
-    case pacjent::PoleInne: txtInne->setPlainText(text); break;
-    }
+    if (code == pacjent::PoleInne)
+        txtInne->setPlainText(text);
+    else if (QLineEdit *edit = lineEdit(code))
+        edit->setText(text);
 }
 
 void dlgPacjent::fieldChanged(int code)
@@ -315,12 +317,7 @@ bool dlgPacjent::fitsAfterTyping(int code, const QString &typed) const
         start = c.selectionStart();
         length = c.selectionEnd() - c.selectionStart();
     } else {
-        const auto *edit = static_cast<const QLineEdit *>(code == pacjent::PolePesel         ? txtPesel
-                                                          : code == pacjent::PoleNazwisko    ? txtNazwisko
-                                                          : code == pacjent::PoleImie        ? txtImie
-                                                          : code == pacjent::PoleKodPocztowy ? txtKodPocztowy
-                                                          : code == pacjent::PoleUlica       ? txtUlica
-                                                                                             : txtMiasto);
+        const QLineEdit *edit = lineEdit(code);
         start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         length = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
     }
@@ -332,6 +329,9 @@ bool dlgPacjent::fitsAfterTyping(int code, const QString &typed) const
 bool dlgPacjent::keyFilter(int code, QKeyEvent *key)
 {
     const int k = key->key();
+    // A new line in the notes counts towards their length like any character.
+    if (code == pacjent::PoleInne && (k == Qt::Key_Return || k == Qt::Key_Enter))
+        return !fitsAfterTyping(code, QStringLiteral("\n"));
     if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Tab || k == Qt::Key_Backtab
         || k == Qt::Key_Delete)
         return false;
@@ -343,7 +343,7 @@ bool dlgPacjent::keyFilter(int code, QKeyEvent *key)
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) || k == Qt::Key_Backspace)
             return false;
         const QChar c = typed.at(0);
-        auto *edit = code == pacjent::PolePesel ? txtPesel : txtKodPocztowy;
+        QLineEdit *edit = lineEdit(code);
         const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         const bool taken = typed.size() == 1
                            && (isAsciiDigit(c)
@@ -363,10 +363,7 @@ bool dlgPacjent::keyFilter(int code, QKeyEvent *key)
         c = c.toUpper();
     if (upper == typed)
         return false;
-    QLineEdit *edit = code == pacjent::PoleNazwisko ? txtNazwisko
-                      : code == pacjent::PoleImie   ? txtImie
-                      : code == pacjent::PoleUlica  ? txtUlica
-                                                    : txtMiasto;
+    QLineEdit *edit = lineEdit(code);
     edit->insert(upper);
     return true;
 }
@@ -409,7 +406,7 @@ QString dlgPacjent::ValidateKodPocztowy(const QString &text)
 
 void dlgPacjent::cleanOnLeaving(int code)
 {
-    QLineEdit *edit = code == pacjent::PolePesel ? txtPesel : code == pacjent::PoleKodPocztowy ? txtKodPocztowy : txtNazwisko;
+    QLineEdit *edit = lineEdit(code);
     const QString text = edit->text();
     const QString clean = code == pacjent::PolePesel         ? ValidatePesel(text)
                           : code == pacjent::PoleKodPocztowy ? ValidateKodPocztowy(text)
@@ -440,7 +437,9 @@ bool dlgPacjent::eventFilter(QObject *watched, QEvent *event)
         return handled;
     }
     case QEvent::FocusIn:
-        if (code >= 0)
+        if (code == pacjent::PoleInne)
+            txtInne->selectAll();
+        else if (code >= 0)
             Functions::TextSel(static_cast<QWidget *>(watched));
         return false;
     case QEvent::FocusOut:

@@ -68,6 +68,7 @@ private:
     bool keyFilter(int code, QKeyEvent *key);
     bool fitsAfterTyping(int code, const QString &typed) const;
     void cleanOnLeaving(int code);
+    QLineEdit *lineEdit(int code) const;  // null for the notes
     QString boxText(int code) const;
     void setBoxText(int code, const QString &text);
     bool validate();

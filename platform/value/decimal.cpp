@@ -458,7 +458,7 @@ std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
     // Same sign: compare magnitudes at the finer scale. A side that overflows when scaled
     // is the larger in magnitude.
     const int s = std::max(a.m_scale, b.m_scale);
-    u128 ma, mb;
+    u128 ma = 0, mb = 0;
     const bool okA = mulPow10(magnitude(a.m_mantissa), s - a.m_scale, ma);
     const bool okB = mulPow10(magnitude(b.m_mantissa), s - b.m_scale, mb);
     std::strong_ordering magOrder = std::strong_ordering::equal;

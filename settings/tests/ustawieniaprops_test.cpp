@@ -9,9 +9,14 @@ QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0
 
 struct DirtySpy {
     explicit DirtySpy(ustawieniaProps &p)
+        : connection(QObject::connect(&p, &ustawieniaProps::Dirty, [this](bool v) { events.push_back(v); }))
     {
-        QObject::connect(&p, &ustawieniaProps::Dirty, [this](bool v) { events.push_back(v); });
     }
+    // A spy that left its scope must stop listening: the record outlives it.
+    ~DirtySpy() { QObject::disconnect(connection); }
+    DirtySpy(const DirtySpy &) = delete;
+    DirtySpy &operator=(const DirtySpy &) = delete;
+    QMetaObject::Connection connection;
     std::vector<bool> events;
 };
 

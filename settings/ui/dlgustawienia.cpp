@@ -141,7 +141,6 @@ QWidget *dlgUstawienia::buildDaneTab()
     // not have yet; the code is typed and looked up when the box is left.
     cmdKodOddzialu = button(QStringLiteral("..."), QStringLiteral("cmdKodOddzialu"), panel);
     cmdKodOddzialu->setEnabled(false);
-    cmdKodOddzialu->setProperty("unavailable", true);
     lbOddzial = label(QString(), QStringLiteral("lbOddzial"), panel);
     lbKodFilii = label(QStringLiteral("Kod filii :"), QStringLiteral("lbKodFilii"), panel);
     auto *filia = new QHBoxLayout;

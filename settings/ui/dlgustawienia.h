@@ -120,7 +120,6 @@ private:
     void ValidProperty(int code, QWidget *control);
     void CtrSetFocus(int code);
     void PrzepiszDaneOddzialu(const QString &kod);
-    QString fieldValue(int code) const;
     QLineEdit *fieldBox(int code) const;
     void showLpRange();
     void showKomunikatQRTEK();

@@ -312,12 +312,6 @@ QLineEdit *dlgUstawienia::fieldBox(int code) const
     }
 }
 
-QString dlgUstawienia::fieldValue(int code) const
-{
-    const TextRule *rule = ruleOf(code);
-    return rule ? ((*m_ustawieniaProps).*(rule->get))() : QString();
-}
-
 void dlgUstawienia::ValidProperty(int code, QWidget *control)
 {
     try {
@@ -367,7 +361,7 @@ void dlgUstawienia::CtrSetFocus(int code)
             target = fieldBox(code);
         // A field on a hidden tab or a disabled one cannot take the focus.
         if (target && target->isEnabled() && target->isVisible())
-            (void)target;
+            target->setFocus(Qt::OtherFocusReason);
     } catch (const std::exception &e) {
         logErr(e, "CtrSetFocus");
     }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using patientsuitest::child;
+using patientsuitest::type;
 using patientsuitest::leave;
 using patientstest::PatientsDb;
 
@@ -56,9 +57,9 @@ protected:
     }
     static void typeNewPatient(Controls &c)
     {
-        QTest::keyClicks(c.pesel, QStringLiteral("90010112349"));
-        QTest::keyClicks(c.nazwisko, QStringLiteral("Wiśniewska"));
-        QTest::keyClicks(c.imie, QStringLiteral("Żaneta"));
+        type(c.pesel, QStringLiteral("90010112349"));
+        type(c.nazwisko, QStringLiteral("Wiśniewska"));
+        type(c.imie, QStringLiteral("Żaneta"));
     }
     Recordset row(const QString &pesel)
     {
@@ -100,10 +101,10 @@ TEST_F(DlgPacjentTest, NewPatientIsSavedWithZapisz)
         Controls c(d);
         EXPECT_EQ(c.upr->currentText(), "Ubezpieczony");
         typeNewPatient(c);
-        QTest::keyClicks(c.kod, QStringLiteral("31-042"));
-        QTest::keyClicks(c.miasto, QStringLiteral("Łódź"));
-        QTest::keyClicks(c.ulica, QStringLiteral("ul. Piękna 7"));
-        QTest::keyClicks(c.inne, QStringLiteral("małe litery zostają"));
+        type(c.kod, QStringLiteral("31-042"));
+        type(c.miasto, QStringLiteral("Łódź"));
+        type(c.ulica, QStringLiteral("ul. Piękna 7"));
+        type(c.inne, QStringLiteral("małe litery zostają"));
         EXPECT_TRUE(c.zapisz->isEnabled());
         c.zapisz->click();
     });
@@ -127,28 +128,27 @@ TEST_F(DlgPacjentTest, KeyFiltersShapeWhatIsTyped)
 {
     s.expectDialog([](QDialog &d) {
         Controls c(d);
-        QTest::keyClicks(c.pesel, QStringLiteral("44a05 14-x01359"));
+        type(c.pesel, QStringLiteral("44a05 14-x01359"));
         EXPECT_EQ(c.pesel->text(), "44051401359");
-        QTest::keyClicks(c.pesel, QStringLiteral("7"));  // a twelfth digit
+        type(c.pesel, QStringLiteral("7"));  // a twelfth digit
         EXPECT_EQ(c.pesel->text(), "44051401359");
         QTest::keyClick(c.pesel, Qt::Key_Backspace);
         EXPECT_EQ(c.pesel->text(), "4405140135");
 
-        QTest::keyClicks(c.kod, QStringLiteral("-00--9a50"));
-        EXPECT_EQ(c.kod->text(), "-00-950");
+        type(c.kod, QStringLiteral("0--x1"));
+        EXPECT_EQ(c.kod->text(), "0-1");
+        QTest::keyClick(c.kod, Qt::Key_Left);
+        type(c.kod, QStringLiteral("-"));  // beside a dash
+        EXPECT_EQ(c.kod->text(), "0-1");
         QTest::keyClick(c.kod, Qt::Key_Home);
-        QTest::keyClick(c.kod, Qt::Key_Right);
-        QTest::keyClicks(c.kod, QStringLiteral("-"));  // beside the leading dash
-        EXPECT_EQ(c.kod->text(), "-00-950");
-        QTest::keyClick(c.kod, Qt::Key_Home);
-        QTest::keyClicks(c.kod, QStringLiteral("-"));  // at the start a dash is always taken
-        EXPECT_EQ(c.kod->text(), "--00-950");
+        type(c.kod, QStringLiteral("-"));  // at the start a dash is always taken
+        EXPECT_EQ(c.kod->text(), "-0-1");
 
-        QTest::keyClicks(c.imie, QStringLiteral("żółw ąę"));
+        type(c.imie, QStringLiteral("żółw ąę"));
         EXPECT_EQ(c.imie->text(), "ŻÓŁW ĄĘ");
-        QTest::keyClicks(c.inne, QStringLiteral("żółw"));
+        type(c.inne, QStringLiteral("żółw"));
         EXPECT_EQ(c.inne->toPlainText(), "żółw");
-        QTest::keyClicks(c.nazwisko, QString(35, QChar(u'ż')));
+        type(c.nazwisko, QString(35, QChar(u'ż')));
         EXPECT_EQ(c.nazwisko->text(), QString(30, QChar(u'Ż')));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
@@ -194,7 +194,7 @@ TEST_F(DlgPacjentTest, PastedTextTooLongIsRefusedAndTheBoxKeepsItsText)
     s.expectDialog([](QDialog &d) {
         Controls c(d);
         auto *dlg = static_cast<dlgPacjent *>(&d);
-        QTest::keyClicks(c.pesel, QStringLiteral("4405"));
+        type(c.pesel, QStringLiteral("4405"));
         QApplication::clipboard()->setText(QStringLiteral("440514013590"));
         QTest::keyClick(c.pesel, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(c.pesel->text(), "4405");
@@ -217,12 +217,12 @@ TEST_F(DlgPacjentTest, RefusedValidationKeepsTheDialogOpenOnTheField)
 {
     s.expectDialog([](QDialog &d) {
         Controls c(d);
-        QTest::keyClicks(c.pesel, QStringLiteral("90010112349"));
-        QTest::keyClicks(c.imie, QStringLiteral("Jan"));
+        type(c.pesel, QStringLiteral("90010112349"));
+        type(c.imie, QStringLiteral("Jan"));
         c.zapisz->click();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.focusWidget(), c.nazwisko);
-        QTest::keyClicks(c.nazwisko, QStringLiteral("Nowak"));
+        type(c.nazwisko, QStringLiteral("Nowak"));
         c.zapisz->click();
         EXPECT_FALSE(d.isVisible());
     });
@@ -261,31 +261,29 @@ TEST_F(DlgPacjentTest, ClosingAChangedPatientAsks)
 {
     const struct {
         int answer;
-        bool open;
         bool cancel;
         const char *stored;
     } cases[] = {
-        {ui::MsgCancel, true, true, "GDAŃSK"},
-        {ui::MsgNo, false, true, "GDAŃSK"},
-        {ui::MsgYes, false, false, "SOPOT"},
+        {ui::MsgNo, true, "GDAŃSK"},
+        {ui::MsgYes, false, "SOPOT"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
         const std::int32_t id = nowak();
-        s.expectDialog([&](QDialog &d) {
+        s.expectDialog([](QDialog &d) {
             Controls k(d);
             k.miasto->setText(QStringLiteral("SOPOT"));
             QTest::keyClick(&d, Qt::Key_Escape);
-            EXPECT_EQ(d.isVisible(), c.open);
-            if (d.isVisible())
-                d.done(QDialog::Rejected);  // the user gives up another way
+            EXPECT_TRUE(d.isVisible());  // Cancel: back to the dialog
+            d.close();
         });
+        s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgCancel, 35);
         s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), c.answer, 35);
         dlgPacjent dlg;
         dlg.Init(byId(id), nullptr);
         EXPECT_EQ(dlg.Cancel(), c.cancel);
-        const Recordset r = db.conn().query(QStringLiteral("Select AdrMiasto From T_PACJENCI Where Id = ?"), {Value(int(id))});
-        EXPECT_EQ(r["AdrMiasto"].text(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("Select AdrMiasto From T_PACJENCI Where Id = ?"), {Value(int(id))}).text(),
+                  QString::fromUtf8(c.stored));
         db.conn().execute(QStringLiteral("Delete From T_PACJENCI"));
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,13 @@ template <typename T> T *child(const QWidget &w, const char *name)
     if (!c)
         ADD_FAILURE() << "no control " << name;
     return c;
+}
+
+// Types the text key by key, Polish letters included (QTest::keyClicks knows ASCII only).
+inline void type(QWidget *w, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
 }
 
 // What the window does when the focus leaves the control.

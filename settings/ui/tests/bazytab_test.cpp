@@ -4,6 +4,7 @@
 #include "platform/ui/messageservice.h"
 #include "shell/global.h"
 #include "users/logeduserprops.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QListView>
@@ -158,6 +159,32 @@ TEST_F(BazyTabTest, WithUserAccountsOnOnlyTheAdministratorMayDestroy)
         dlg.close();
     });
     EXPECT_EQ(items(), 0);
+}
+
+TEST_F(BazyTabTest, TheUserSystemSwitchGoesIntoTheRecordUnlessARegularUserTriesIt)
+{
+    storeSettings([](ustawieniaProps &p) { p.setSystemUzytkownikow(1); });
+    loginAs(QStringLiteral("jan"));
+    openDialog(nullptr, false, [&](dlgUstawienia &dlg) {
+        auto *box = child<QCheckBox>(dlg, "cbSystemUzytkownikow");
+        EXPECT_TRUE(box->isChecked());
+        s.expectMessage(NoRights, ui::MsgOk, 48);
+        box->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(child<QPushButton>(dlg, "cmdZapisz")->isEnabled());
+        dlg.close();
+    });
+    EXPECT_EQ(stored(QStringLiteral("SystemUzytkownikow")).toInt64(), 1);
+
+    Global::gLogedUser.reset();  // accounts off in this run: anyone may switch them
+    openDialog(nullptr, false, [&](dlgUstawienia &dlg) {
+        click(dlg, "cbSystemUzytkownikow");
+        EXPECT_TRUE(child<QPushButton>(dlg, "cmdZapisz")->isEnabled());
+        click(dlg, "cmdZapisz");
+    });
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(stored(QStringLiteral("SystemUzytkownikow")).toInt64(), 0);
 }
 
 }  // namespace

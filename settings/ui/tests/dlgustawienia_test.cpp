@@ -4,6 +4,7 @@
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/ui/sdimain.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -110,6 +111,11 @@ struct RefusedCase {
     const char *focused;  // nullptr: the focus stays where it was
 };
 
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RefusedFieldTest : public SettingsUiTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedFieldTest, SavingStopsWithTheMessageAndFocusesTheField)
@@ -178,6 +184,9 @@ TEST_F(DlgUstawieniaTest, AFailedSaveKeepsTheWindowOpenAndRenamesNothing)
 TEST_F(DlgUstawieniaTest, AnsweringYesSavesAndClosesAsSavingDoes)
 {
     storeSettings();
+    s.expectMessage(QStringLiteral("kopia bazy danych"), ui::MsgOk);  // the main window's backup reminder
+    SDIMain mainForm;
+    Global::gMainForm = &mainForm;
     openDialog(nullptr, false, [&](dlgUstawienia &dlg) {
         auto *combo = child<QComboBox>(dlg, "dcOddzialJUV");
         combo->setCurrentIndex(combo->findData(12));
@@ -190,6 +199,7 @@ TEST_F(DlgUstawieniaTest, AnsweringYesSavesAndClosesAsSavingDoes)
     EXPECT_EQ(stored(QStringLiteral("OddzialJuv")).toInt64(), 12);
     EXPECT_EQ(storedList()[0].nazwaOddz, "12 - Śląski");
     EXPECT_EQ(Global::gNazwaOddzJUV, "12 - Śląski");
+    EXPECT_EQ(mainForm.windowTitle(), "Duzedaviva Vivedizirade [5.0.28]  Oddział JUV: 12 - Śląski");
 }
 
 TEST_F(DlgUstawieniaTest, APayerBranchServedByAnotherDatabaseIsRefused)
@@ -240,6 +250,31 @@ TEST_F(DlgUstawieniaTest, PostalCodeBoxFiltersKeysAndCleansOnLeaving)
         dlg.close();
     });
     EXPECT_EQ(stored(QStringLiteral("AdrKod")).toDisplayString(), "1-23");
+}
+
+TEST(KodPocztowy, CleaningKeepsDigitsAndSingleDashes)
+{
+    const struct {
+        const char *typed;
+        const char *cleaned;
+    } cases[] = {{"12-345", "12-345"}, {"12--345", "12-345"}, {"1-x-2", "1-2"}, {"-12", "-12"},
+                 {"1a-2 3", "1-23"},   {"ab c", ""},          {"1-2-3", "1-2-3"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(dlgUstawienia::ValidateKodPocztowy(QString::fromUtf8(c.typed)), QString::fromUtf8(c.cleaned))
+            << c.typed;
+}
+
+TEST(KodPocztowy, ADashMayNotDoubleOneBesideTheCaret)
+{
+    const QChar dash = QLatin1Char('-');
+    EXPECT_FALSE(dlgUstawienia::KodPocztowyKeyAllowed(QStringLiteral("12-"), 3, dash));
+    EXPECT_FALSE(dlgUstawienia::KodPocztowyKeyAllowed(QStringLiteral("12-3"), 2, dash));
+    EXPECT_TRUE(dlgUstawienia::KodPocztowyKeyAllowed(QStringLiteral("-12"), 0, dash));  // at the start
+    EXPECT_TRUE(dlgUstawienia::KodPocztowyKeyAllowed(QStringLiteral("12"), 2, dash));
+    for (const QChar allowed : {QChar(u'7'), QChar(8), QChar(3), QChar(22)})
+        EXPECT_TRUE(dlgUstawienia::KodPocztowyKeyAllowed(QStringLiteral("12"), 2, allowed)) << int(allowed.unicode());
+    for (const QChar refused : {QChar(u'a'), QChar(u' '), QChar(24), QChar(u'+')})
+        EXPECT_FALSE(dlgUstawienia::KodPocztowyKeyAllowed(QStringLiteral("12"), 2, refused)) << int(refused.unicode());
 }
 
 TEST_F(DlgUstawieniaTest, AnUnknownSupplierBranchIsEmptiedWhenLeft)

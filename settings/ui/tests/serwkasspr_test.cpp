@@ -40,6 +40,11 @@ struct PromptCase {
     bool refusedMessage;
 };
 
+void PrintTo(const PromptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ServiceSwitchTest : public SettingsUiTest, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(ServiceSwitchTest, TheSwitchNeedsTheServicePassword)

@@ -1,0 +1,105 @@
+// The program's start on a fresh data folder with the windows it really has: the
+// first-run settings dialog, the main window and the registers it opens.
+#include "app/forms.h"
+#include "platform/db/connection.h"
+#include "shell/global.h"
+#include "shell/ui/sdimain.h"
+#include "shell/ui/startup.h"
+#include "testsupport/scripted.h"
+#include "testsupport/tempdatafolder.h"
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#ifdef DZ_HAVE_PATIENTS_UI
+#include "patients/ui/frmpacjenci.h"
+#endif
+
+#ifdef DZ_HAVE_SETTINGS_UI
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override { installForms(); }
+    void TearDown() override
+    {
+        Global::Shutdown();
+        Global::setStartupForms({});
+        for (auto r : {SDIMain::Register::Pacjenci, SDIMain::Register::Ustawienia})
+            SDIMain::setRegisterOpener(r, {});
+        Global::gNazwaDB.clear();
+        Global::gNazwaOddzJUV.clear();
+        Global::gLogedUser.reset();
+        Global::gOkresBiezacy.reset();
+        Global::gUIVersion = 0;
+    }
+
+    static void setText(QDialog &d, const char *box, const QString &text)
+    {
+        auto *edit = d.findChild<QLineEdit *>(QString::fromLatin1(box));
+        ASSERT_TRUE(edit) << box;
+        edit->setText(text);
+    }
+    static void click(QWidget &w, const char *button)
+    {
+        auto *b = w.findChild<QPushButton *>(QString::fromLatin1(button));
+        ASSERT_TRUE(b) << button;
+        ASSERT_TRUE(b->isEnabled()) << button;
+        b->click();
+    }
+
+    testsupport::TempDataFolder folder;
+};
+
+TEST_F(Program, CancellingTheFirstRunSettingsEndsTheStart)
+{
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) {
+        EXPECT_EQ(d.metaObject()->className(), std::string("dlgUstawienia"));
+        d.reject();
+    });
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    s.expectMessage(QStringLiteral("Nie można uruchomić programu bez odpowiednich ustawień!"), ui::MsgOk, 48);
+
+    EXPECT_EQ(Global::Main(), Global::StartResult::Ended);
+    EXPECT_FALSE(Global::gMainForm);
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("baza.mdb"))));
+}
+
+TEST_F(Program, ConfirmedFirstRunSettingsOpenTheMainWindow)
+{
+    testsupport::Scripted s;
+    s.expectDialog([](QDialog &d) {
+        // The supplier branch comes from the branch register, which a new database has
+        // empty; one is put there as that register would.
+        Global::gDBConnection->execute(
+            QStringLiteral("INSERT INTO T_ODDZIALY (Kod, Nazwa, Aktywny) VALUES ('F1', 'Filia', 1)"));
+        setText(d, "txtKodDuzedavivaa", QStringLiteral("DZ-0701"));
+        setText(d, "txtNumerUmowy", QStringLiteral("07/2024/Z"));
+        setText(d, "txtKodOddzialu", QStringLiteral("F1"));
+        click(d, "cmdZapisz");
+    });
+    s.expectMessage(QStringLiteral("Nie była jeszcze wykonana kopia bazy danych."), ui::MsgOk, 48);
+
+    ASSERT_EQ(Global::Main(), Global::StartResult::Started);
+    ASSERT_TRUE(Global::gMainForm);
+    EXPECT_TRUE(Global::gMainForm->isVisible());
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT KodOddzialu FROM T_Ustawienia")).toDisplayString(),
+              QStringLiteral("F1"));
+
+#ifdef DZ_HAVE_PATIENTS_UI
+    s.expectDialog([](QDialog &d) {
+        auto *patients = qobject_cast<frmPacjenci *>(&d);
+        ASSERT_TRUE(patients);
+        EXPECT_EQ(patients->workMode(), 1);  // the register, not the picker
+        d.reject();
+    });
+    click(*Global::gMainForm, "cmdPacjenci");
+#endif
+}
+
+}  // namespace
+
+#endif
