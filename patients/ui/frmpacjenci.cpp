@@ -117,14 +117,17 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
     cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(10680, 7050, 1395, 345));
     cmdSelect = button(this, "cmdSelect", QStringLiteral("W&ybierz"), twips::rect(10680, 7050, 1395, 345));
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); }); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdAdd_Click", [this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdEdit_Click", [this] { cmdEdit_Click(); }); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdDelete_Click", [this] { cmdDelete_Click(); }); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); }); });
-    connect(cmdWnioski, &QPushButton::clicked, this, [this] { patientsui::logged(kWindow, "cmdWnioski_Click", [this] { cmdWnioski_Click(); }); });
-    connect(btnHistoriaZmian, &QPushButton::clicked, this,
-            [this] { patientsui::logged(kWindow, "btnHistoriaZmian_Click", [this] { btnHistoriaZmian_Click(); }); });
+    auto on = [this](QPushButton *b, const char *handler, void (frmPacjenci::*action)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler, action] { patientsui::logged(kWindow, handler, [&] { (this->*action)(); }); });
+    };
+    on(cmdSearch, "cmdSearch_Click", &frmPacjenci::cmdSearch_Click);
+    on(cmdAdd, "cmdAdd_Click", &frmPacjenci::cmdAdd_Click);
+    on(cmdEdit, "cmdEdit_Click", &frmPacjenci::cmdEdit_Click);
+    on(cmdDelete, "cmdDelete_Click", &frmPacjenci::cmdDelete_Click);
+    on(cmdSelect, "cmdSelect_Click", &frmPacjenci::cmdSelect_Click);
+    on(cmdWnioski, "cmdWnioski_Click", &frmPacjenci::cmdWnioski_Click);
+    on(btnHistoriaZmian, "btnHistoriaZmian_Click", &frmPacjenci::btnHistoriaZmian_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmPacjenci::closeWindow);
 
     setTabOrder(txtSearch, cmdSearch);
