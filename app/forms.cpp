@@ -9,6 +9,12 @@
 #ifdef DZ_HAVE_SETTINGS_UI
 #include "settings/ui/dlgustawienia.h"
 #endif
+#ifdef DZ_HAVE_BRANCHES_UI
+#include "branches/ui/frmoddzialy.h"
+#endif
+#ifdef DZ_HAVE_CATALOGUE_UI
+#include "catalogue/ui/frmsrodki.h"
+#endif
 
 void installForms()
 {
@@ -33,6 +39,20 @@ void installForms()
     SDIMain::setRegisterOpener(SDIMain::Register::Pacjenci, [](QWidget *owner) {
         frmPacjenci window(owner);
         window.setworkMode(1);
+        window.Show();
+    });
+#endif
+#ifdef DZ_HAVE_BRANCHES_UI
+    SDIMain::setRegisterOpener(SDIMain::Register::Oddzialy, [](QWidget *owner) {
+        frmOddzialy window(owner);
+        window.setworkMode(1);  // manage mode: no choice to hand back
+        window.Show();
+    });
+#endif
+#ifdef DZ_HAVE_CATALOGUE_UI
+    SDIMain::setRegisterOpener(SDIMain::Register::Slowniki, [](QWidget *owner) {
+        frmSrodki window(owner);
+        window.setworkMode(1);  // browse: Enter opens the item
         window.Show();
     });
 #endif

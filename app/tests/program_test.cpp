@@ -15,6 +15,11 @@
 #ifdef DZ_HAVE_PATIENTS_UI
 #include "patients/ui/frmpacjenci.h"
 #endif
+#ifdef DZ_HAVE_BRANCHES_UI
+#include "branches/ui/frmoddzialy.h"
+#include "controls/ui/innumeric.h"
+#include <QTableView>
+#endif
 
 #ifdef DZ_HAVE_SETTINGS_UI
 
@@ -27,7 +32,7 @@ protected:
     {
         Global::Shutdown();
         Global::setStartupForms({});
-        for (auto r : {SDIMain::Register::Pacjenci, SDIMain::Register::Ustawienia})
+        for (auto r : {SDIMain::Register::Pacjenci, SDIMain::Register::Ustawienia, SDIMain::Register::Oddzialy})
             SDIMain::setRegisterOpener(r, {});
         Global::gNazwaDB.clear();
         Global::gNazwaOddzJUV.clear();
@@ -99,6 +104,54 @@ TEST_F(Program, ConfirmedFirstRunSettingsOpenTheMainWindow)
     click(*Global::gMainForm, "cmdPacjenci");
 #endif
 }
+
+#ifdef DZ_HAVE_BRANCHES_UI
+TEST_F(Program, OnAFreshFolderTheFirstBranchIsAddedInThePickerOfTheFirstRunSettings)
+{
+    testsupport::Scripted s;
+    s.expectDialog([&s](QDialog &settings) {
+        setText(settings, "txtKodDuzedavivaa", QStringLiteral("DZ-0701"));
+        setText(settings, "txtNumerUmowy", QStringLiteral("07/2024/Z"));
+        s.expectDialog([&s](QDialog &picker) {
+            EXPECT_EQ(picker.metaObject()->className(), std::string("frmOddzialy"));
+            EXPECT_EQ(picker.findChild<QTableView *>(QStringLiteral("dgOddzialy"))->model()->rowCount(), 0);
+            s.expectDialog([](QDialog &branch) {
+                EXPECT_EQ(branch.metaObject()->className(), std::string("dlgOddzial"));
+                setText(branch, "txtKod", QStringLiteral("F1"));
+                setText(branch, "txtNazwa", QStringLiteral("Filia centralna"));
+                click(branch, "cmdZapisz");
+            });
+            click(picker, "cmdAdd");
+            click(picker, "cmdSelect");
+        });
+        click(settings, "cmdKodOddzialu");
+        EXPECT_EQ(settings.findChild<QLineEdit *>(QStringLiteral("txtKodOddzialu"))->text(), "F1");
+        click(settings, "cmdZapisz");
+    });
+    s.expectMessage(QStringLiteral("Nie była jeszcze wykonana kopia bazy danych."), ui::MsgOk, 48);
+
+    ASSERT_EQ(Global::Main(), Global::StartResult::Started);
+    ASSERT_TRUE(Global::gMainForm);
+    EXPECT_TRUE(Global::gMainForm->isVisible());
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT KodOddzialu FROM T_Ustawienia")).toDisplayString(),
+              QStringLiteral("F1"));
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT Nazwa FROM T_ODDZIALY WHERE Kod = 'F1' AND Aktywny = 1"))
+                  .toDisplayString(),
+              QStringLiteral("Filia centralna"));
+
+    // "&Filie" manages the own branches in the years before contracts.
+    Global::gMainForm->findChild<InNumeric *>(QStringLiteral("inRok"))->setText(QStringLiteral("2007"));
+    s.expectDialog([](QDialog &d) {
+        auto *branches = qobject_cast<frmOddzialy *>(&d);
+        ASSERT_TRUE(branches);
+        EXPECT_EQ(branches->workMode(), 1);  // manage mode, not the picker
+        EXPECT_TRUE(d.findChild<QPushButton *>(QStringLiteral("cmdSelect"))->isHidden());
+        EXPECT_EQ(d.findChild<QTableView *>(QStringLiteral("dgOddzialy"))->model()->rowCount(), 1);
+        d.reject();
+    });
+    click(*Global::gMainForm, "cmdOddzialy");
+}
+#endif
 
 }  // namespace
 

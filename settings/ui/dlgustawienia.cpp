@@ -137,10 +137,9 @@ QWidget *dlgUstawienia::buildDaneTab()
     connect(txtJuvInfoKontakt, &QLineEdit::textChanged, this, &dlgUstawienia::txtJuvInfoKontakt_Change);
 
     txtKodOddzialu = textBox(QStringLiteral("txtKodOddzialu"), CodeKodOddzialu);
-    // The supplier branch picker belongs to the branch register, which this program does
-    // not have yet; the code is typed and looked up when the box is left.
+    // The code is typed and looked up when the box is left, or picked from the branch list.
     cmdKodOddzialu = button(QStringLiteral("..."), QStringLiteral("cmdKodOddzialu"), panel);
-    cmdKodOddzialu->setEnabled(false);
+    connect(cmdKodOddzialu, &QPushButton::clicked, this, &dlgUstawienia::cmdKodOddzialu_Click);
     lbOddzial = label(QString(), QStringLiteral("lbOddzial"), panel);
     lbKodFilii = label(QStringLiteral("Kod filii :"), QStringLiteral("lbKodFilii"), panel);
     auto *filia = new QHBoxLayout;

@@ -79,6 +79,7 @@ private slots:
     void txtJuvInfoKontakt_Change();
     void txtKodPocztowy_Validate();
     void txtKodOddzialu_Validate();
+    void cmdKodOddzialu_Click();
     void dcOddzialJUV_Validate();
     void dcSzyfrowanie_Click();
     void chbGenDwaRozlicz_Click();

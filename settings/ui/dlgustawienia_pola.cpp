@@ -1,8 +1,9 @@
 // Filling the fields of the settings window and the handlers behind them: every accepted
 // edit goes into the record at once; a refused one puts the record's value back.
 #include "branches/oddzial.h"
-#include "branches/oddzialpersist.h"
 #include "branches/oddzialprops.h"
+#include "branches/oddzialy.h"
+#include "branches/ui/frmoddzialy.h"
 #include "controls/ui/innumeric.h"
 #include "settings/klucz.h"
 #include "settings/oddzialyjuv.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -73,20 +75,6 @@ QDate firstOfNextMonth()
 quint8 valueOf(const QCheckBox *box)
 {
     return box->isChecked() ? 1 : 0;
-}
-
-// The name of a supplier branch from the program's own branch table, deleted branches
-// included; "" for a code without a branch or when the look-up fails (logged there).
-QString opisOddzialu(const QString &kod)
-{
-    if (kod.isEmpty())
-        return {};
-    auto branch = std::make_shared<oddzialProps>();
-    branch->setKod(kod);
-    QString msg;
-    if (!oddzialPersist::Load(branch, msg) || branch->Kod().isEmpty())
-        return {};
-    return branch->Nazwa();
 }
 
 // Ctrl+letter as the control character a key press types (Ctrl+C 3, Ctrl+V 22); the
@@ -160,11 +148,11 @@ void dlgUstawienia::fillDane()
     // The supplier branch is the program's own only in the years before contracts; from
     // 2008 the stored code stays as it is and is not shown.
     const bool ownBranches = Global::gUIVersion == 0;
-    for (QWidget *w : std::initializer_list<QWidget *>{txtKodOddzialu, lbOddzial, lbKodFilii})
+    for (QWidget *w : std::initializer_list<QWidget *>{txtKodOddzialu, cmdKodOddzialu, lbOddzial, lbKodFilii})
         w->setEnabled(ownBranches);
     if (ownBranches) {
         txtKodOddzialu->setText(p.KodOddzialu());
-        lbOddzial->setText(opisOddzialu(p.KodOddzialu()));
+        lbOddzial->setText(oddzialy::GetOddzialOpis(p.KodOddzialu()));
     } else {
         txtKodOddzialu->clear();
     }
@@ -372,7 +360,7 @@ void dlgUstawienia::PrzepiszDaneOddzialu(const QString &kod)
     try {
         m_ustawieniaProps->setKodOddzialu(kod);
         txtKodOddzialu->setText(m_ustawieniaProps->KodOddzialu());
-        lbOddzial->setText(opisOddzialu(m_ustawieniaProps->KodOddzialu()));
+        lbOddzial->setText(oddzialy::GetOddzialOpis(m_ustawieniaProps->KodOddzialu()));
     } catch (const std::exception &e) {
         logErr(e, "PrzepiszDaneOddzialu");
     }
@@ -421,6 +409,22 @@ void dlgUstawienia::txtKodOddzialu_Validate()
             PrzepiszDaneOddzialu(branch->Kod());
     } catch (const std::exception &e) {
         logErr(e, "txtKodOddzialu_Validate");
+    }
+}
+
+void dlgUstawienia::cmdKodOddzialu_Click()
+{
+    if (!m_ustawieniaProps)
+        return;
+    try {
+        // The program's own branches only: the button is off in the contract years.
+        frmOddzialy picker(this);
+        picker.Init(Functions::NzStr(Value(txtKodOddzialu->text())), 0, 0);
+        // A picker whose list was empty hands back no branch and changes nothing.
+        if (!picker.Cancel() && picker.oddzialProps())
+            PrzepiszDaneOddzialu(picker.oddzialProps()->Kod());
+    } catch (const std::exception &e) {
+        logErr(e, "cmdKodOddzialu_Click");
     }
 }
 

@@ -291,8 +291,7 @@ TEST_F(DlgUstawieniaTest, AnUnknownSupplierBranchIsEmptiedWhenLeft)
         leave(box);
         EXPECT_EQ(box->text(), "F1");  // as the branch table stores it
         EXPECT_EQ(name->text(), "Filia pierwsza");
-        // The picker of the branch register is not part of this program yet.
-        EXPECT_FALSE(child<QPushButton>(dlg, "cmdKodOddzialu")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(dlg, "cmdKodOddzialu")->isEnabled());
         s.expectMessage(SaveQuestion, ui::MsgNo);
         dlg.close();
     });
@@ -308,8 +307,8 @@ TEST_F(DlgUstawieniaTest, ContractYearsHideTheSupplierBranchAndTheNumberRange)
     });
     Global::gUIVersion = 1;
     openDialog(nullptr, false, [&](dlgUstawienia &dlg) {
-        for (const char *off : {"txtKodOddzialu", "chbUzywajZakresowPrzyGeneracjiLp", "txtLpWnioskuOd",
-                                "txtLpWnioskuDo"})
+        for (const char *off : {"txtKodOddzialu", "cmdKodOddzialu", "chbUzywajZakresowPrzyGeneracjiLp",
+                                "txtLpWnioskuOd", "txtLpWnioskuDo"})
             EXPECT_FALSE(child<QWidget>(dlg, off)->isEnabled()) << off;
         EXPECT_EQ(child<QLineEdit>(dlg, "txtLpWnioskuOd")->text(), "");
         EXPECT_FALSE(child<QCheckBox>(dlg, "chbUzywajZakresowPrzyGeneracjiLp")->isChecked());

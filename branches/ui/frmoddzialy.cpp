@@ -1,0 +1,493 @@
+#include "branches/ui/frmoddzialy.h"
+#include "branches/oddzial.h"
+#include "branches/oddzialwnioskipersist.h"
+#include "branches/oddzialy.h"
+#include "branches/ui/branchesui.h"
+#include "branches/ui/dlgoddzial.h"
+#include "controls/ui/dgsort.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "platform/ui/dialogrunner.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <array>
+#include <optional>
+
+using branchesui::logged;
+using branchesui::px;
+
+namespace {
+
+const QString kWindow = QStringLiteral("frmOddzialy");
+
+// The grid's columns: field, caption, width in twips, in the order they stand.
+struct Column {
+    const char *field;
+    const char *caption;
+    int width;
+};
+const std::array<Column, 6> kColumns{{
+    {"Aktywny", "Usun.", 600},
+    {"Kod", "Kod", 1500},
+    {"Nazwa", "Nazwa", 3800},
+    {"Miasto", "Miasto", 2000},
+    {"Ulica", "Ulica", 2600},
+    {"KodPocztowy", "Kod poczt.", 1100},
+}};
+
+// The hourglass for the span of a reload; the message routine puts the arrow back too.
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
+    ~BusyCursor() { m_w->unsetCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+private:
+    QWidget *m_w;
+};
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumWidth(px(1395));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Filie"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setMinimumWidth(px(2000));
+    cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"));
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Dodaj (F7)"));
+    cmdAdd->setToolTip(QStringLiteral("Dodanie do kartoteki nowej filii"));
+    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Popraw (F6)"));
+    chUsuniete = new QCheckBox(QStringLiteral("Pokaż usunięte"), this);
+    chUsuniete->setObjectName(QStringLiteral("chUsuniete"));
+    chUsuniete->setToolTip(QStringLiteral("Wyświetlenie pozycji, które zostały usunięte z kartoteki."));
+    chUsuniete->setLayoutDirection(Qt::RightToLeft);  // the caption stands left of the box
+    // "Prz&ywróć" takes the place of "&Usuń (F8)" on a deleted row.
+    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Usuń (F8)"));
+    cmdPrzywroc = button(this, "cmdPrzywroc", QStringLiteral("Prz&ywróć"));
+    cmdPrzywroc->hide();
+
+    dgOddzialy = new QTableView(this);
+    dgOddzialy->setObjectName(QStringLiteral("dgOddzialy"));
+    dgOddzialy->setMinimumHeight(px(6075));
+    dgOddzialy->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgOddzialy->setSelectionMode(QAbstractItemView::SingleSelection);
+    dgOddzialy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dgOddzialy->verticalHeader()->setDefaultSectionSize(px(255));
+    m_model = new RecordsetModel({}, this);
+    dgOddzialy->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        layoutColumns();
+        showCurrentRow();
+        logged(kWindow, "enableControls", [this] { enableControls(); });
+    });
+    connect(dgOddzialy->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_model->setCurrentRow(current.row());
+                logged(kWindow, "enableControls", [this] { enableControls(); });
+            });
+
+    // "W&ybierz" stands where "&Wyjście" stands; only one of them is shown.
+    cmdSelect = button(this, "cmdSelect", QStringLiteral("W&ybierz"));
+    cmdSelect->hide();
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(txtSearch, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdSearch, cmdAdd, cmdEdit, chUsuniete, cmdDelete, cmdPrzywroc})
+        top->addWidget(w);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(cmdSelect);
+    bottom->addWidget(cmdExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(px(90), px(90), px(90), px(90));
+    layout->addLayout(top);
+    layout->addWidget(dgOddzialy, 1);
+    layout->addLayout(bottom);
+    // The designed size, or more when the texts need it; dragging the border does not
+    // change it.
+    setFixedSize(sizeHint().expandedTo(QSize(px(12165), px(7440))));
+
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdAdd_Click", [this] { cmdAdd_Click(); }); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdEdit_Click", [this] { cmdEdit_Click(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdDelete_Click", [this] { cmdDelete_Click(); }); });
+    connect(cmdPrzywroc, &QPushButton::clicked, this,
+            [this] { logged(kWindow, "cmdPrzywroc_Click", [this] { cmdPrzywroc_Click(); }); });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); }); });
+    connect(chUsuniete, &QCheckBox::clicked, this,
+            [this] { logged(kWindow, "chUsuniete_Click", [this] { chUsuniete_Click(); }); });
+    connect(cmdExit, &QPushButton::clicked, this, &frmOddzialy::closeWindow);
+
+    setTabOrder(txtSearch, cmdSearch);
+    setTabOrder(cmdSearch, cmdAdd);
+    setTabOrder(cmdAdd, cmdEdit);
+    setTabOrder(cmdEdit, chUsuniete);
+    setTabOrder(chUsuniete, cmdDelete);
+    setTabOrder(cmdDelete, cmdPrzywroc);
+    setTabOrder(cmdPrzywroc, dgOddzialy);
+
+    // The window sees its keys before the control that has the focus.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+frmOddzialy::~frmOddzialy() = default;
+
+void frmOddzialy::Init(const QString &kod, int workMode, int idUmowa)
+{
+    logged(kWindow, "Init", [&] {
+        m_idUmowa = idUmowa;
+        m_workMode = workMode;
+        m_Cancel = true;
+        m_initialSearch = kod;
+        Show();
+    });
+}
+
+int frmOddzialy::Show()
+{
+    logged(kWindow, "Form_Load", [this] { Form_Load(); });
+    return ui::execDialog(*this);
+}
+
+void frmOddzialy::Form_Load()
+{
+    m_Cancel = true;
+    const bool picker = m_workMode == 0;
+    cmdSelect->setVisible(picker);
+    cmdExit->setVisible(!picker);  // "W&ybierz" covers it in picker mode
+    const bool ownTable = m_idUmowa == 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdAdd, cmdEdit, cmdPrzywroc, chUsuniete})
+        w->setEnabled(ownTable);
+
+    RefreshGrid();
+    const QString search = Functions::NzStr(Value(m_initialSearch));
+    if (!search.isEmpty()) {
+        txtSearch->setText(search);
+        cmdSearch_Click();
+    }
+    enableControls();
+    // No first sort: the list keeps the order it was read in until a header is clicked.
+    if (!m_sort) {
+        m_sort = new DGSort(this);
+        m_sort->setDataGrid(dgOddzialy);
+    }
+}
+
+void frmOddzialy::layoutColumns()
+{
+    const std::shared_ptr<Recordset> &rs = m_model->recordset();
+    if (!rs)
+        return;
+    QHeaderView *header = dgOddzialy->horizontalHeader();
+    // The columns of contract cells the grid does not list stay hidden.
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        header->setSectionHidden(i, true);
+    int visual = 0;
+    for (const Column &c : kColumns) {
+        const int logical = rs->fieldIndex(QLatin1String(c.field));
+        if (logical < 0)
+            continue;
+        header->setSectionHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
+        header->resizeSection(logical, px(c.width));
+        m_model->setCaption(logical, QString::fromUtf8(c.caption));
+    }
+}
+
+void frmOddzialy::bindGrid(std::shared_ptr<Recordset> rs)
+{
+    m_rs = std::move(rs);
+    m_model->setRecordset(m_rs);
+    if (m_sort)
+        m_sort->Sortowanie(DGSort::SortColRefresh, false);
+}
+
+// The grid shows the row the list stands on.
+void frmOddzialy::showCurrentRow()
+{
+    const int row = m_model->currentRow();
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, dgOddzialy->horizontalHeader()->logicalIndex(0));
+    dgOddzialy->setCurrentIndex(index);
+    dgOddzialy->scrollTo(index);
+}
+
+bool frmOddzialy::hasRows() const
+{
+    return m_rs && !m_rs->isEmpty() && !m_rs->bof() && !m_rs->eof();
+}
+
+QString frmOddzialy::currentKod() const
+{
+    return Functions::NzStr(m_rs->value(QStringLiteral("Kod")));
+}
+
+bool frmOddzialy::acts(const QPushButton *button)
+{
+    return !button->isHidden() && button->isEnabled();
+}
+
+void frmOddzialy::RefreshGrid()
+{
+    logged(kWindow, "RefreshGrid", [this] {
+        BusyCursor busy(this);
+        const qint64 before = hasRows() ? m_rs->bookmark() : -1;
+
+        auto rs = std::make_shared<Recordset>();
+        QString msg;
+        const bool loaded = Global::gUIVersion == 0 ? oddzialy::Load(*rs, msg, m_showUsuniete)
+                                                    : oddzialy::LoadFromUmowa(*rs, m_idUmowa, msg);
+        if (!loaded) {
+            if (!Functions::NzStr(Value(msg)).isEmpty())
+                Functions::ShowMsg(msg, 48, this);
+            bindGrid(nullptr);
+            return;
+        }
+        const QString search = Functions::NzStr(Value(txtSearch->text()));
+        if (!search.isEmpty())
+            oddzialy::Filter(*rs, search);
+        bindGrid(rs);
+        if (rs->isEmpty())
+            return;
+        // The same row position as before the reload; the first row when it is gone.
+        if (before < 0 || !rs->moveToBookmark(before))
+            rs->moveFirst();
+        showCurrentRow();
+    });
+}
+
+void frmOddzialy::enableControls()
+{
+    const bool ownTable = m_idUmowa == 0;
+    const bool deleted = hasRows() && !Functions::NzStr(m_rs->value(QStringLiteral("Aktywny"))).isEmpty();
+    cmdDelete->setVisible(!deleted);
+    cmdPrzywroc->setVisible(deleted);
+    cmdEdit->setEnabled(ownTable && !deleted);
+    // The cells of a contract are only searched and chosen here.
+    if (m_rs && !m_rs->isEmpty() && Global::gUIVersion == 1) {
+        for (QWidget *w : std::initializer_list<QWidget *>{cmdAdd, cmdEdit, cmdPrzywroc, cmdDelete, chUsuniete})
+            w->hide();
+    }
+}
+
+void frmOddzialy::cmdSearch_Click()
+{
+    if (!m_rs)
+        return;
+    oddzialy::Filter(*m_rs, Functions::NzStr(Value(txtSearch->text())));
+    bindGrid(m_rs);
+    showCurrentRow();
+}
+
+void frmOddzialy::focusGrid()
+{
+    dgOddzialy->setFocus();
+    dgOddzialy->viewport()->update();
+}
+
+void frmOddzialy::openBranch(std::shared_ptr<::oddzialProps> record)
+{
+    dlgOddzial dlg(this);
+    dlg.Init(std::move(record));
+    if (!dlg.Cancel())
+        RefreshGrid();
+    focusGrid();
+}
+
+void frmOddzialy::cmdAdd_Click()
+{
+    openBranch(std::make_shared<::oddzialProps>());
+}
+
+void frmOddzialy::cmdEdit_Click()
+{
+    if (!hasRows())
+        return;
+    auto record = std::make_shared<::oddzialProps>();
+    record->setKod(currentKod());
+    openBranch(record);
+}
+
+void frmOddzialy::cmdDelete_Click()
+{
+    if (!hasRows())
+        return;
+    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"), 292, this) != 6)
+        return;
+    const QString kod = currentKod();
+    // The deletion is soft, so a branch whose orders cannot be looked up is only asked
+    // about once.
+    std::optional<Recordset> orders;
+    QString msg;
+    if (OddzialWnioskiPersist::LoadByKodOddzial(kod, orders, msg) && orders && orders->recordCount() > 0
+        && Functions::ShowMsg(QStringLiteral("Dla oddziału są zarejestrowane wnioski w systemie. "
+                                             "Czy mimo wszystko chcesz go usunąć ?"),
+                              292, this)
+               != 6)
+        return;
+    if (oddzial::Delete(kod, msg)) {
+        RefreshGrid();
+        focusGrid();
+    } else if (!Functions::NzStr(Value(msg)).isEmpty()) {
+        Functions::ShowMsg(msg, 48, this);
+    }
+}
+
+void frmOddzialy::cmdPrzywroc_Click()
+{
+    if (!hasRows())
+        return;
+    if (Functions::ShowMsg(QStringLiteral("Czy przywrócić wybraną pozycję?"), 292, this) != 6)
+        return;
+    QString msg;
+    if (oddzial::UnDelete(currentKod(), msg)) {
+        RefreshGrid();
+        focusGrid();
+    } else if (!Functions::NzStr(Value(msg)).isEmpty()) {
+        Functions::ShowMsg(msg, 48, this);
+    }
+}
+
+void frmOddzialy::cmdSelect_Click()
+{
+    if (hasRows()) {
+        m_oddzialProps = std::make_shared<::oddzialProps>();
+        m_oddzialProps->setKod(currentKod());
+        m_oddzialProps->setidUmowa(m_idUmowa);
+        QString msg;
+        if (!oddzial::Load(m_oddzialProps, msg) && !Functions::NzStr(Value(msg)).isEmpty())
+            Functions::ShowMsg(msg, 48, this);
+    }
+    m_Cancel = false;
+    closeWindow();
+}
+
+void frmOddzialy::chUsuniete_Click()
+{
+    m_showUsuniete = chUsuniete->isChecked();
+    RefreshGrid();
+}
+
+void frmOddzialy::closeWindow()
+{
+    m_closing = true;
+    done(QDialog::Rejected);
+    m_closing = false;
+}
+
+// Esc: in picker mode "W&ybierz" is the window's cancel button.
+void frmOddzialy::reject()
+{
+    if (acts(cmdSelect))
+        logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); });
+    else
+        closeWindow();
+}
+
+// The close box only closes, in either mode.
+void frmOddzialy::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    closeWindow();
+}
+
+void frmOddzialy::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_workMode == 0)
+        dgOddzialy->setFocus();
+}
+
+bool frmOddzialy::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == txtSearch) {
+        Functions::TextSel(txtSearch);
+        return false;
+    }
+    if (event->type() == QEvent::WindowActivate && watched == this && m_workMode == 0) {
+        dgOddzialy->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == dgOddzialy->viewport()) {
+        logged(kWindow, "dgOddzialy_DblClick", [this] {
+            if (m_workMode == 0 ? acts(cmdSelect) : acts(cmdEdit))
+                m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click();
+        });
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    bool handled = true;
+    logged(kWindow, "Form_KeyDown", [&] {
+        switch (key->key()) {
+        case Qt::Key_F3:
+            cmdSearch_Click();
+            break;
+        case Qt::Key_F6:
+            if (acts(cmdEdit))
+                cmdEdit_Click();
+            break;
+        case Qt::Key_F7:
+            if (acts(cmdAdd))
+                cmdAdd_Click();
+            break;
+        case Qt::Key_F8:
+            if (acts(cmdDelete))
+                cmdDelete_Click();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_workMode == 0 && acts(cmdSelect))
+                cmdSelect_Click();
+            else if (m_workMode != 0 && acts(cmdEdit))
+                cmdEdit_Click();
+            break;
+        case Qt::Key_Escape:
+            reject();
+            break;
+        case Qt::Key_Delete:
+            handled = watched == dgOddzialy;
+            if (handled && acts(cmdDelete))
+                cmdDelete_Click();
+            break;
+        default:
+            handled = false;
+        }
+    });
+    return handled;
+}

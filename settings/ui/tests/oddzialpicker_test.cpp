@@ -1,0 +1,65 @@
+// The supplier branch of the settings picked from the branch list, where a branch can
+// also be added first.
+#include "branches/ui/frmoddzialy.h"
+#include "settings/ui/tests/settingsuifixture.h"
+#include "platform/ui/messageservice.h"
+#include "settings/ustawienia.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace settingsui {
+namespace {
+
+class OddzialPickerTest : public SettingsUiTest {};
+
+TEST_F(OddzialPickerTest, FirstRunPicksABranchAddedInThePicker)
+{
+    std::shared_ptr<ustawieniaProps> record;
+    QString msg;
+    ASSERT_TRUE(ustawienia::Load(record, msg)) << msg.toStdString();
+    record->setOddzialJuv(1);
+    openDialog(record, true, [&](dlgUstawienia &dlg) {
+        auto *kod = child<QLineEdit>(dlg, "txtKodOddzialu");
+        auto *name = dlg.findChild<QLabel *>(QStringLiteral("lbOddzial"));
+        kod->setText(QStringLiteral("F"));
+
+        // Closing the picker without choosing changes nothing.
+        s.expectDialog([](QDialog &picker) {
+            auto &w = static_cast<frmOddzialy &>(picker);
+            EXPECT_EQ(w.workMode(), 0);
+            EXPECT_EQ(picker.findChild<QLineEdit *>(QStringLiteral("txtSearch"))->text(), "F");
+            picker.close();
+        });
+        click(dlg, "cmdKodOddzialu");
+        EXPECT_EQ(kod->text(), "F");
+
+        s.expectDialog([this](QDialog &picker) {
+            s.expectDialog([](QDialog &branch) {
+                QTest::keyClicks(branch.findChild<QLineEdit *>(QStringLiteral("txtKod")), QStringLiteral("F2"));
+                QTest::keyClicks(branch.findChild<QLineEdit *>(QStringLiteral("txtNazwa")), QStringLiteral("Filia druga"));
+                branch.findChild<QPushButton *>(QStringLiteral("cmdZapisz"))->click();
+            });
+            QTest::keyClick(&picker, Qt::Key_F7);
+            auto *grid = picker.findChild<QTableView *>(QStringLiteral("dgOddzialy"));
+            ASSERT_EQ(grid->model()->rowCount(), 2);
+            grid->setCurrentIndex(grid->model()->index(1, 1));
+            picker.findChild<QPushButton *>(QStringLiteral("cmdSelect"))->click();
+            EXPECT_FALSE(picker.isVisible());
+        });
+        click(dlg, "cmdKodOddzialu");
+        EXPECT_EQ(kod->text(), "F2");
+        EXPECT_EQ(name->text(), "Filia druga");
+        EXPECT_EQ(record->KodOddzialu(), "F2");
+
+        child<QLineEdit>(dlg, "txtKodDuzedavivaa")->setText(QStringLiteral("PROV9"));
+        child<QLineEdit>(dlg, "txtNumerUmowy")->setText(QStringLiteral("UM/9"));
+        click(dlg, "cmdZapisz");
+    });
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(stored(QStringLiteral("KodOddzialu")).toDisplayString(), "F2");
+}
+
+}  // namespace
+}  // namespace settingsui
