@@ -15,6 +15,12 @@
 #ifdef DZ_HAVE_CATALOGUE_UI
 #include "catalogue/ui/frmsrodki.h"
 #endif
+#ifdef DZ_HAVE_CONTRACTS_UI
+#include "contracts/ui/frmumowy.h"
+#endif
+#ifdef DZ_HAVE_ORDERS
+#include "orders/wnioski.h"
+#endif
 
 void installForms()
 {
@@ -32,6 +38,11 @@ void installForms()
         dlgUstawienia dialog(owner);
         dialog.Init(nullptr, false);
     });
+#endif
+#ifdef DZ_HAVE_ORDERS
+    startup.fillOrdersBranchCode = [](const QString &kodOddzialu, QString &msg) {
+        return wnioski::UpdateKodOddzial(kodOddzialu, msg);
+    };
 #endif
     Global::setStartupForms(std::move(startup));
 
@@ -53,6 +64,12 @@ void installForms()
     SDIMain::setRegisterOpener(SDIMain::Register::Slowniki, [](QWidget *owner) {
         frmSrodki window(owner);
         window.setworkMode(1);  // browse: Enter opens the item
+        window.Show();
+    });
+#endif
+#ifdef DZ_HAVE_CONTRACTS_UI
+    SDIMain::setRegisterOpener(SDIMain::Register::Umowy, [](QWidget *owner) {
+        frmUmowy window(owner);
         window.Show();
     });
 #endif

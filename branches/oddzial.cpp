@@ -2,28 +2,20 @@
 #include "branches/oddzialpersist.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 
 namespace {
 
 // A failure of the rules themselves (the storage catches its own) is logged and
 // answers false.
-template <typename F> bool logged(const char *operation, F &&body)
-{
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
-                          Functions::Location(QStringLiteral("oddzial"), QLatin1String(operation)));
-        return false;
-    }
-}
+const QString kOwner = QStringLiteral("oddzial");
 
 }  // namespace
 
 bool oddzial::Load(std::shared_ptr<oddzialProps> &props, QString &msg)
 {
     msg.clear();
-    return logged("Load", [&] {
+    return Functions::Logged(kOwner, "Load", [&] {
         if (Global::gUIVersion == 0)
             return oddzialPersist::Load(props, msg);
         return oddzialPersist::LoadFromUmowa(props, msg);
@@ -33,7 +25,7 @@ bool oddzial::Load(std::shared_ptr<oddzialProps> &props, QString &msg)
 bool oddzial::Save(const oddzialProps &props, QString &msg)
 {
     msg.clear();
-    return logged("Save", [&] {
+    return Functions::Logged(kOwner, "Save", [&] {
         if (!props.IsDirty())
             return true;
         // The record's own contract id decides, not the work mode: a branch added while
@@ -49,18 +41,18 @@ bool oddzial::Save(const oddzialProps &props, QString &msg)
 bool oddzial::Delete(const QString &kod, QString &msg)
 {
     msg.clear();
-    return logged("Delete", [&] { return oddzialPersist::Delete(kod, msg); });
+    return Functions::Logged(kOwner, "Delete", [&] { return oddzialPersist::Delete(kod, msg); });
 }
 
 bool oddzial::UnDelete(const QString &kod, QString &msg)
 {
     msg.clear();
-    return logged("UnDelete", [&] { return oddzialPersist::UnDelete(kod, msg); });
+    return Functions::Logged(kOwner, "UnDelete", [&] { return oddzialPersist::UnDelete(kod, msg); });
 }
 
 bool oddzial::ValidOddzial(const oddzialProps &props, std::int32_t &invalidProperty, QString &msg)
 {
-    return logged("ValidOddzial", [&] {
+    return Functions::Logged(kOwner, "ValidOddzial", [&] {
         // A failed look-up counts as a code not yet present; the insert itself still
         // refuses a duplicate.
         if (props.IsNew() && oddzialPersist::ExistKod(props.Kod(), msg)) {
@@ -92,11 +84,11 @@ bool oddzial::ValidOddzial(const oddzialProps &props, std::int32_t &invalidPrope
 bool oddzial::LoadDomyslny(std::shared_ptr<oddzialProps> &props, QString &msg)
 {
     msg.clear();
-    return logged("LoadDomyslny", [&] { return oddzialPersist::LoadDomyslny(props, msg); });
+    return Functions::Logged(kOwner, "LoadDomyslny", [&] { return oddzialPersist::LoadDomyslny(props, msg); });
 }
 
 bool oddzial::SetAsDefault(int idUmowa, QString &msg)
 {
     msg.clear();
-    return logged("SetAsDefault", [&] { return oddzialPersist::SetAsDefault(idUmowa, msg); });
+    return Functions::Logged(kOwner, "SetAsDefault", [&] { return oddzialPersist::SetAsDefault(idUmowa, msg); });
 }

@@ -1,11 +1,11 @@
 #include "branches/oddzialpersist.h"
-#include "branches/branchsql.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 
-using branchsql::connection;
-using branchsql::guarded;
-using branchsql::number;
-using branchsql::text;
+using PersistSupport::connection;
+using PersistSupport::guarded;
+using PersistSupport::number;
+using PersistSupport::text;
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "branches/oddzialpersist.h"
 #include "branches/oddzialypersist.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <array>
 #include <memory>
 #include <vector>
@@ -9,43 +10,35 @@
 namespace {
 
 // A failure of the list class itself (the storage catches its own) is logged.
-template <typename F> bool logged(const char *operation, F &&body)
-{
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
-                          Functions::Location(QStringLiteral("oddzialy"), QLatin1String(operation)));
-        return false;
-    }
-}
+const QString kOwner = QStringLiteral("oddzialy");
 
 }  // namespace
 
 bool oddzialy::Load(Recordset &rsOddzialy, QString &msg, bool showUsuniete)
 {
-    return logged("Load", [&] { return OddzialyPersist::Load(rsOddzialy, msg, showUsuniete); });
+    return Functions::Logged(kOwner, "Load", [&] { return OddzialyPersist::Load(rsOddzialy, msg, showUsuniete); });
 }
 
 bool oddzialy::LoadFromUmowa(Recordset &rsOddzialy, int idUmowa, QString &msg)
 {
-    return logged("LoadFromUmowa", [&] { return OddzialyPersist::LoadFromUmowa(rsOddzialy, idUmowa, msg); });
+    return Functions::Logged(kOwner, "LoadFromUmowa",
+                             [&] { return OddzialyPersist::LoadFromUmowa(rsOddzialy, idUmowa, msg); });
 }
 
 bool oddzialy::LoadForWydruk(Recordset &rsOddzialy, QString &msg)
 {
-    return logged("LoadForWydruk", [&] { return OddzialyPersist::LoadForWydruk(rsOddzialy, msg); });
+    return Functions::Logged(kOwner, "LoadForWydruk", [&] { return OddzialyPersist::LoadForWydruk(rsOddzialy, msg); });
 }
 
 bool oddzialy::LoadForWydrukFromUmowa(Recordset &rsOddzialy, int idUmowa, QString &msg)
 {
-    return logged("LoadForWydrukFromUmowa",
-                  [&] { return OddzialyPersist::LoadForWydrukFromUmowa(rsOddzialy, idUmowa, msg); });
+    return Functions::Logged(kOwner, "LoadForWydrukFromUmowa",
+                             [&] { return OddzialyPersist::LoadForWydrukFromUmowa(rsOddzialy, idUmowa, msg); });
 }
 
 void oddzialy::Filter(Recordset &rsOddzialy, const QString &search)
 {
-    logged("Filter", [&] {
+    Functions::Logged(kOwner, "Filter", [&] {
         rsOddzialy.clearFilter();
         if (search.trimmed().isEmpty())
             return true;
@@ -70,7 +63,7 @@ void oddzialy::Filter(Recordset &rsOddzialy, const QString &search)
 QString oddzialy::GetOddzialOpis(const QString &kod)
 {
     QString nazwa;
-    logged("GetOddzialOpis", [&] {
+    Functions::Logged(kOwner, "GetOddzialOpis", [&] {
         auto branch = std::make_shared<oddzialProps>();
         branch->setKod(kod);
         QString msg;

@@ -1,5 +1,5 @@
 #include "branches/oddzialypersist.h"
-#include "branches/branchsql.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ const QString kWydrukFromUmowaSql =
 bool load(const char *operation, const QString &sql, const std::vector<Value> &binds, Recordset &rs, QString &msg)
 {
     msg.clear();
-    return branchsql::guarded(kOwner, operation, kSentence, msg, [&] {
-        Recordset list = branchsql::connection().query(sql, binds);
+    return PersistSupport::guarded(kOwner, operation, kSentence, msg, [&] {
+        Recordset list = PersistSupport::connection().query(sql, binds);
         list.moveFirst();
         rs = std::move(list);
     });

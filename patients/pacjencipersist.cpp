@@ -1,12 +1,12 @@
 #include "patients/pacjencipersist.h"
-#include "patients/patientsql.h"
+#include "shell/persistsupport.h"
 
 bool PacjenciPersist::Load(Recordset &rsPacjenci, QString &strMsg)
 {
     strMsg.clear();
-    return patientsql::guarded(QStringLiteral("PacjenciPersist"), "Load",
+    return PersistSupport::guarded(QStringLiteral("PacjenciPersist"), "Load",
                                QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
-        rsPacjenci = patientsql::connection().query(
+        rsPacjenci = PersistSupport::connection().query(
             QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr,"
                            "AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
                            "From T_Pacjenci "

@@ -1,14 +1,14 @@
 #include "patients/pacjenthistoriapersist.h"
-#include "patients/patientsql.h"
+#include "shell/persistsupport.h"
 
 bool PacjentHistoriaPersist::Load(std::int32_t IdPacjent, Recordset &rsPacjentHistoria, QString &strMsg)
 {
     strMsg.clear();
-    return patientsql::guarded(QStringLiteral("PacjentHistoriaPersist"), "Load",
+    return PersistSupport::guarded(QStringLiteral("PacjentHistoriaPersist"), "Load",
                                QStringLiteral("Wystąpił błąd podczas wczytywania historii zmian pacjena!"), strMsg, [&] {
         // The time is stored to the second; the row order breaks ties between changes
         // made within one second.
-        rsPacjentHistoria = patientsql::connection().query(
+        rsPacjentHistoria = PersistSupport::connection().query(
             QStringLiteral("Select Nazwisko, Imie, Uprawnienie As Upr,"
                            "AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto, Inne, "
                            "Aktywny, CASE WHEN ZgodaNaPrzetwarzanie = 0 THEN 'Brak' ELSE 'Jest' END As Zgoda, "

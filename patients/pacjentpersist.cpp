@@ -1,8 +1,8 @@
 #include "patients/pacjentpersist.h"
-#include "patients/patientsql.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 
-using patientsql::text;
+using PersistSupport::text;
 
 namespace {
 
@@ -63,7 +63,7 @@ bool PacjentPersist::Load(pacjentProps &p, QString &strMsg, bool &notExist)
 {
     strMsg.clear();
     bool missing = false;
-    const bool ok = patientsql::guarded(kOwner, "Load", QStringLiteral("Wystąpił błąd podczas wczytywania danych personalnych pacjenta!"),
+    const bool ok = PersistSupport::guarded(kOwner, "Load", QStringLiteral("Wystąpił błąd podczas wczytywania danych personalnych pacjenta!"),
                                         strMsg, [&] {
         QString sql = kLoadSql;
         std::vector<Value> binds{Value(QStringLiteral("1")), Value(int(p.id()))};
@@ -72,7 +72,7 @@ bool PacjentPersist::Load(pacjentProps &p, QString &strMsg, bool &notExist)
             sql += QStringLiteral(" OR Pesel = ?");
             binds.push_back(Value(pesel));
         }
-        db::Statement st = patientsql::connection().prepare(sql);
+        db::Statement st = PersistSupport::connection().prepare(sql);
         st.bindAll(binds);
         const bool found = st.step();
         if (!found && !p.IsNew()) {
@@ -108,12 +108,12 @@ bool PacjentPersist::Load(pacjentProps &p, QString &strMsg, bool &notExist)
 bool PacjentPersist::Insert(pacjentProps &p, QString &strMsg)
 {
     strMsg.clear();
-    return patientsql::guarded(kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas zapisywania danych personalnych pacjenta!"),
+    return PersistSupport::guarded(kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas zapisywania danych personalnych pacjenta!"),
                                strMsg, [&] {
-        db::Connection &c = patientsql::connection();
+        db::Connection &c = PersistSupport::connection();
         const bool consent = withConsent(p);
-        const Value user = text(patientsql::actingUser(), 20, "@InsUser", true);
-        const Value now(patientsql::now());
+        const Value user = text(PersistSupport::actingUser(), 20, "@InsUser", true);
+        const Value now(PersistSupport::now());
         const Value pesel = text(p.Pesel(), 11, "@Pesel", true);
         const Value nazwisko = orNull(consent, text(p.Nazwisko(), 30, "@Nazwisko", true));
         const Value imie = orNull(consent, text(p.Imie(), 20, "@Imie", true));
@@ -140,9 +140,9 @@ bool PacjentPersist::Insert(pacjentProps &p, QString &strMsg)
 bool PacjentPersist::Update(const pacjentProps &p, QString &strMsg)
 {
     strMsg.clear();
-    return patientsql::guarded(kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych personalnych pacjenta!"),
+    return PersistSupport::guarded(kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych personalnych pacjenta!"),
                                strMsg, [&] {
-        db::Connection &c = patientsql::connection();
+        db::Connection &c = PersistSupport::connection();
         const bool consent = withConsent(p);
         const Value id(int(p.id()));
         const std::vector<Value> binds{
@@ -155,8 +155,8 @@ bool PacjentPersist::Update(const pacjentProps &p, QString &strMsg)
             text(consent ? p.Miasto() : QString(), 40, "@AdrMiasto", true),
             text(p.Inne(), 2000, "@Inne", true),
             Value(int(p.ZgodaNaPrzetwarzanie())),
-            text(patientsql::actingUser(), 20, "@UpdUser", false),
-            Value(patientsql::now()),
+            text(PersistSupport::actingUser(), 20, "@UpdUser", false),
+            Value(PersistSupport::now()),
             id,
         };
         const QString gid = newGid();
@@ -175,9 +175,9 @@ bool PacjentPersist::Update(const pacjentProps &p, QString &strMsg)
 bool PacjentPersist::Delete(std::int32_t id, QString &strMsg)
 {
     strMsg.clear();
-    return patientsql::guarded(kOwner, "Delete", QStringLiteral("Wystąpił błąd podczas usówania danych personalnych pacjenta!"),
+    return PersistSupport::guarded(kOwner, "Delete", QStringLiteral("Wystąpił błąd podczas usówania danych personalnych pacjenta!"),
                                strMsg, [&] {
-        db::Connection &c = patientsql::connection();
+        db::Connection &c = PersistSupport::connection();
         db::Transaction tx(c);
         c.execute(QStringLiteral("Delete From T_Pacjenci Where Id = ?"), {Value(int(id))});
         c.execute(QStringLiteral("Delete From T_Pacjenci_Log Where Id = ?"), {Value(int(id))});
@@ -189,10 +189,10 @@ std::optional<bool> PacjentPersist::ExistPesel(const QString &Pesel, QString &st
 {
     strMsg.clear();
     bool exists = false;
-    const bool ok = patientsql::guarded(kOwner, "ExistPesel", QStringLiteral("Wystąpił błąd podczas sprawdzania numeru PESEL pacjenta!"),
+    const bool ok = PersistSupport::guarded(kOwner, "ExistPesel", QStringLiteral("Wystąpił błąd podczas sprawdzania numeru PESEL pacjenta!"),
                                         strMsg, [&] {
         const Value pesel = Functions::StrOrNull(Value(Pesel));
-        exists = Functions::NzDec(patientsql::connection().scalar(
+        exists = Functions::NzDec(PersistSupport::connection().scalar(
                                       QStringLiteral("Select Count(*) From T_Pacjenci Where Pesel = ?"), {pesel}))
                      .toInt64()
                      .value_or(0)
@@ -210,9 +210,9 @@ std::optional<bool> PacjentPersist::ExistPeselUpdate(std::int32_t id, const QStr
     strMsg.clear();
     bool found = false;
     QString stored;
-    const bool ok = patientsql::guarded(kOwner, "ExistPeselUpdate", QStringLiteral("Wystąpił błąd podczas sprawdzania numeru PESEL pacjenta!"),
+    const bool ok = PersistSupport::guarded(kOwner, "ExistPeselUpdate", QStringLiteral("Wystąpił błąd podczas sprawdzania numeru PESEL pacjenta!"),
                                         strMsg, [&] {
-        db::Statement st = patientsql::connection().prepare(QStringLiteral("Select pesel From T_Pacjenci Where id = ?"));
+        db::Statement st = PersistSupport::connection().prepare(QStringLiteral("Select pesel From T_Pacjenci Where id = ?"));
         st.bind(1, Value(int(id)));
         found = st.step();
         if (found)

@@ -1,7 +1,10 @@
 #include "settings/kluczpersist.h"
 #include "platform/db/connection.h"
 #include "shell/functions.h"
-#include "shell/global.h"
+#include "shell/persistsupport.h"
+
+using PersistSupport::connection;
+using PersistSupport::guarded;
 
 namespace {
 
@@ -14,13 +17,6 @@ const QString kCurrentKeySql = QStringLiteral(
     "Where DataOd <= ? "
     "Order By Wersja DESC, DataOd DESC "
     "Limit 1");
-
-db::Connection &connection()
-{
-    if (!Global::gDBConnection)
-        throw db::Error(QStringLiteral("Brak połączenia z bazą danych."));
-    return *Global::gDBConnection;
-}
 
 db::Statement queryCurrent(db::Connection &conn)
 {
@@ -37,21 +33,16 @@ Decimal requireDecimal(const Value &v, const char *column)
     return *d;
 }
 
-void fail(const char *operation, const QString &sentence, const QString &description, QString &strMsg)
-{
-    Functions::LogMsg(description, Functions::Location(kOwner, QLatin1String(operation)));
-    strMsg = sentence + QStringLiteral("\n[") + description + QStringLiteral("]");
-}
-
 }  // namespace
 
 bool KluczPersist::GetCurrentKey(std::shared_ptr<kluczProps> &keyProps, QString &strMsg)
 {
     strMsg.clear();
-    try {
+    return guarded(kOwner, "GetCurrentKey",
+                   QStringLiteral("Wystąpił błąd podczas wczytywania informacji o kluczu do szyfrowania!"), strMsg, [&] {
         db::Statement st = queryCurrent(connection());
         if (!st.step())
-            return true;
+            return;
         if (!keyProps)
             keyProps = std::make_shared<kluczProps>();
         const auto wersja = Functions::NzDec(st.value(0)).toInt64();
@@ -64,15 +55,7 @@ bool KluczPersist::GetCurrentKey(std::shared_ptr<kluczProps> &keyProps, QString 
         keyProps->setBinary_Value_R(Functions::NzStr(st.value(4)));
         keyProps->setDataOd(st.value(5));
         keyProps->setDataInstal(st.value(6));
-        return true;
-    } catch (const db::Error &e) {
-        fail("GetCurrentKey", QStringLiteral("Wystąpił błąd podczas wczytywania informacji o kluczu do szyfrowania!"),
-             e.message(), strMsg);
-    } catch (const std::exception &e) {
-        fail("GetCurrentKey", QStringLiteral("Wystąpił błąd podczas wczytywania informacji o kluczu do szyfrowania!"),
-             QString::fromUtf8(e.what()), strMsg);
-    }
-    return false;
+    });
 }
 
 bool KluczPersist::SetDataInst4CurrentKey(QString &strMsg)
@@ -80,23 +63,17 @@ bool KluczPersist::SetDataInst4CurrentKey(QString &strMsg)
     static const QString sentence = QStringLiteral(
         "Wystąpił błąd podczas wczytywania informacji i aktualizacji daty instalacji klucza do szyfrowania!");
     strMsg.clear();
-    try {
+    return guarded(kOwner, "SetDataInst4CurrentKey", sentence, strMsg, [&] {
         db::Connection &conn = connection();
         db::Statement st = queryCurrent(conn);
         if (!st.step())
-            return true;
+            return;
         // Once written, the installation date stays.
         if (!Functions::NzStr(st.value(6)).isEmpty())
-            return true;
+            return;
         const Value wersja = st.value(0);
         const Value keyId = st.value(1);
         conn.execute(QStringLiteral("Update LIB_CRYPT_CONFIG Set DataInstal = ? Where Wersja = ? AND KeyID = ?"),
                      {Value(QDate::currentDate()), wersja, keyId});
-        return true;
-    } catch (const db::Error &e) {
-        fail("SetDataInst4CurrentKey", sentence, e.message(), strMsg);
-    } catch (const std::exception &e) {
-        fail("SetDataInst4CurrentKey", sentence, QString::fromUtf8(e.what()), strMsg);
-    }
-    return false;
+    });
 }

@@ -4,7 +4,14 @@
 #include "platform/db/connection.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/persistsupport.h"
 #include <QDir>
+#include <iterator>
+#include <vector>
+
+using PersistSupport::connection;
+using PersistSupport::guarded;
+using PersistSupport::number;
 
 namespace {
 
@@ -46,39 +53,11 @@ const QString kUpdateSql = QStringLiteral(
     "DataOdKomunikatQRTEK = ?, IsKomunikatQRTEK = ? "
     "Where Id = Id");
 
-QString withTail(const QString &sentence, const QString &description)
-{
-    return sentence + QStringLiteral("\n[") + description + QStringLiteral("]");
-}
-
-void fail(const char *operation, const QString &sentence, const QString &description, QString &msg)
-{
-    Functions::LogMsg(description, Functions::Location(kOwner, QLatin1String(operation)));
-    msg = withTail(sentence, description);
-}
-
-// Runs `body`; a failure is logged and turned into the operation's message.
-template <typename F> bool guarded(const char *operation, const QString &sentence, QString &msg, F &&body)
-{
-    try {
-        body();
-        return true;
-    } catch (const db::Error &e) {
-        fail(operation, sentence, e.message(), msg);
-    } catch (const std::exception &e) {
-        fail(operation, sentence, QString::fromUtf8(e.what()), msg);
-    }
-    return false;
-}
-
 // A text parameter: empty or blank gives null, anything else is trimmed. A text longer
 // than its column is refused rather than stored cut or oversized.
 Value text(const QString &v, int size, const char *name)
 {
-    const Value out = Functions::StrOrNull(Value(v));
-    if (out.kind() == Value::Kind::Text && out.text().size() > size)
-        throw db::Error(QStringLiteral("Wartość parametru %1 jest dłuższa niż %2 znaków.").arg(QLatin1String(name)).arg(size));
-    return out;
+    return PersistSupport::text(v, size, name, true);
 }
 
 Value byteValue(quint8 v)
@@ -86,14 +65,40 @@ Value byteValue(quint8 v)
     return Value(int(v));
 }
 
-Decimal dec(const Value &v)
-{
-    return Functions::NzDec(v).toDecimal().value_or(Decimal());
-}
-
 quint8 byteOf(const Value &v)
 {
-    return quint8(dec(v).toInt64().value_or(0));
+    return quint8(number(v).toInt64().value_or(0));
+}
+
+void append(std::vector<Value> &values, std::vector<Value> more)
+{
+    values.insert(values.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// The branch's identity, first in both the insert and the update.
+std::vector<Value> identityValues(const ustawieniaProps &p)
+{
+    return {
+        Value(p.OddzialJuv()),
+        text(p.KodDuzedavivaa(), 50, "@KodDuzedavivaa"),
+        text(p.NumerUmowy(), 50, "@NumerUmowy"),
+        text(p.idInstalacji(), 38, "@IdInstalacji"),
+        text(p.KodOddzialu(), 15, "@KodOddzialu"),
+    };
+}
+
+// The contact, the payer's unit and the address, written by the insert and the update.
+std::vector<Value> descriptionValues(const ustawieniaProps &p)
+{
+    return {
+        text(p.JuvInfoKontakt(), 100, "@JuvInfoKontakt"),
+        text(p.JednostkaOrganizacyjna(), 16, "@JednostkaOrganizacyjna"),
+        text(p.KomorkaOrganizacyjna(), 12, "@KomorkaOrganizacyjna"),
+        text(p.NazwaSwiadcz(), 150, "@NazwaSwiadcz"),
+        text(p.KodPocztowy(), 6, "@AdrKod"),
+        text(p.Ulica(), 50, "@AdrUlica"),
+        text(p.Miasto(), 40, "@AdrMiasto"),
+    };
 }
 
 QDateTime requiredDate(const Value &v, const char *column)
@@ -103,16 +108,9 @@ QDateTime requiredDate(const Value &v, const char *column)
     return v.dateTime();
 }
 
-db::Connection &branchConnection()
-{
-    if (!Global::gDBConnection)
-        throw db::Error(QStringLiteral("Brak połączenia z bazą danych."));
-    return *Global::gDBConnection;
-}
-
 void readRow(const db::Statement &st, ustawieniaProps &p)
 {
-    p.setOddzialJuv(int(dec(st.value(1)).toInt64().value_or(0)));
+    p.setOddzialJuv(int(number(st.value(1)).toInt64().value_or(0)));
     p.setKodDuzedavivaa(Functions::NzStr(st.value(2)));
     p.setNumerUmowy(Functions::NzStr(st.value(3)));
     p.setidInstalacji(Functions::NzStr(st.value(4)));
@@ -137,8 +135,8 @@ void readRow(const db::Statement &st, ustawieniaProps &p)
     p.setWyzLimCenNaPodstOkrZaop(byteOf(st.value(23)));
     p.setObowiazujeKomunikat21(requiredDate(st.value(24), "ObowiazujeKomunikat21"));
     p.setUwzgRodzSprPrzyGenLpWniosku(byteOf(st.value(25)));
-    p.setLpWnioskuOd(dec(st.value(26)));
-    p.setLpWnioskuDo(dec(st.value(27)));
+    p.setLpWnioskuOd(number(st.value(26)));
+    p.setLpWnioskuDo(number(st.value(27)));
     p.setLpWnioskuAuto(byteOf(st.value(28)));
     // Written after the range on purpose: a row without ranges loads the range as 0-0.
     p.setUzywajZakresowPrzyGeneracjiLp(byteOf(st.value(29)));
@@ -174,7 +172,7 @@ bool UstawieniaPersist::Load(std::shared_ptr<ustawieniaProps> &props, QString &m
         props = std::make_shared<ustawieniaProps>();
     ustawieniaProps &p = *props;
     bool rowRead = false;
-    const bool ok = guarded("Load", QStringLiteral("Wystąpił błąd podczas odczytu ustawień programu!"), msg, [&] {
+    const bool ok = guarded(kOwner, "Load", QStringLiteral("Wystąpił błąd podczas odczytu ustawień programu!"), msg, [&] {
         p.setLocalBase(QDir(DataFolder::path()).filePath(Global::gNazwaDB));
         p.setIsEmpty(true);
         p.setIsDirty(false);
@@ -204,55 +202,35 @@ bool UstawieniaPersist::Load(std::shared_ptr<ustawieniaProps> &props, QString &m
 bool UstawieniaPersist::Insert(const std::shared_ptr<ustawieniaProps> &props, QString &msg)
 {
     msg.clear();
-    return guarded("Insert", QStringLiteral("Wystąpił błąd podczas zapisywania ustawień programu!"), msg, [&] {
+    return guarded(kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas zapisywania ustawień programu!"), msg, [&] {
         if (!props)
             throw db::Error(QStringLiteral("Brak rekordu ustawień."));
         const ustawieniaProps &p = *props;
-        branchConnection().execute(kInsertSql, {
-            Value(p.OddzialJuv()),
-            text(p.KodDuzedavivaa(), 50, "@KodDuzedavivaa"),
-            text(p.NumerUmowy(), 50, "@NumerUmowy"),
-            text(p.idInstalacji(), 38, "@IdInstalacji"),
-            text(p.KodOddzialu(), 15, "@KodOddzialu"),
-            text(p.JuvInfoKontakt(), 100, "@JuvInfoKontakt"),
-            text(p.JednostkaOrganizacyjna(), 16, "@JednostkaOrganizacyjna"),
-            text(p.KomorkaOrganizacyjna(), 12, "@KomorkaOrganizacyjna"),
-            text(p.NazwaSwiadcz(), 150, "@NazwaSwiadcz"),
-            text(p.KodPocztowy(), 6, "@AdrKod"),
-            text(p.Ulica(), 50, "@AdrUlica"),
-            text(p.Miasto(), 40, "@AdrMiasto"),
-            Value(QDate(2007, 10, 1)),
-            Value(QDate::currentDate()),
-        });
+        std::vector<Value> values = identityValues(p);
+        append(values, descriptionValues(p));
+        append(values, {Value(QDate(2007, 10, 1)), Value(QDate::currentDate())});
+        connection().execute(kInsertSql, values);
     });
 }
 
 bool UstawieniaPersist::Update(const std::shared_ptr<ustawieniaProps> &props, QString &msg)
 {
     msg.clear();
-    return guarded("Update", QStringLiteral("Wystąpił błąd podczas modyfikowania ustawień programu!"), msg, [&] {
+    return guarded(kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania ustawień programu!"), msg, [&] {
         if (!props)
             throw db::Error(QStringLiteral("Brak rekordu ustawień."));
         const ustawieniaProps &p = *props;
-        branchConnection().execute(kUpdateSql, {
-            Value(p.OddzialJuv()),
-            text(p.KodDuzedavivaa(), 50, "@KodDuzedavivaa"),
-            text(p.NumerUmowy(), 50, "@NumerUmowy"),
-            text(p.idInstalacji(), 38, "@IdInstalacji"),
-            text(p.KodOddzialu(), 15, "@KodOddzialu"),
+        std::vector<Value> values = identityValues(p);
+        append(values, {
             byteValue(p.GenDwaRozlicz()),
             byteValue(p.GenOsobRozliczDlaRodZlec()),
             byteValue(p.Szyfrowanie()),
             byteValue(p.SprawdzajLimitIlosciowy()),
             byteValue(p.SystemUzytkownikow()),
             byteValue(p.CreateUserDAT()),
-            text(p.JuvInfoKontakt(), 100, "@JuvInfoKontakt"),
-            text(p.JednostkaOrganizacyjna(), 16, "@JednostkaOrganizacyjna"),
-            text(p.KomorkaOrganizacyjna(), 12, "@KomorkaOrganizacyjna"),
-            text(p.NazwaSwiadcz(), 150, "@NazwaSwiadcz"),
-            text(p.KodPocztowy(), 6, "@AdrKod"),
-            text(p.Ulica(), 50, "@AdrUlica"),
-            text(p.Miasto(), 40, "@AdrMiasto"),
+        });
+        append(values, descriptionValues(p));
+        append(values, {
             byteValue(p.OstrzegajOBrakuOkresuObowiazywania()),
             byteValue(p.WymaganyNaWnioskuKodSwiadczenia()),
             byteValue(p.WyzLimCenNaPodstOkrZaop()),
@@ -264,13 +242,14 @@ bool UstawieniaPersist::Update(const std::shared_ptr<ustawieniaProps> &props, QS
             Functions::DateOrNull(Value(p.DataOdKomunikatQRTEK())),
             byteValue(p.IsKomunikatQRTEK()),
         });
+        connection().execute(kUpdateSql, values);
     });
 }
 
 bool UstawieniaPersist::SaveOstatniUzytkownik(const QString &login, QString &msg)
 {
     msg.clear();
-    return guarded("SaveOstatniUzytkownik", QStringLiteral("Wystąpił błąd podczas modyfikowania ustawień programu!"), msg, [&] {
+    return guarded(kOwner, "SaveOstatniUzytkownik", QStringLiteral("Wystąpił błąd podczas modyfikowania ustawień programu!"), msg, [&] {
         const std::shared_ptr<db::Connection> users = Global::OpenUserDB();
         if (!users)
             throw db::Error(QStringLiteral("Brak połączenia z bazą użytkowników."));
@@ -301,7 +280,7 @@ bool UstawieniaPersist::SprawdzHasloSerwisowe(const QString &haslo)
 {
     const QString where = Functions::Location(kOwner, QStringLiteral("SprawdzHasloSerwisowe"));
     try {
-        db::Statement st = branchConnection().prepare(QStringLiteral("Select KodSerwisowy From T_SERWIS_KOD"));
+        db::Statement st = connection().prepare(QStringLiteral("Select KodSerwisowy From T_SERWIS_KOD"));
         std::vector<QString> stored;
         while (st.step())
             stored.push_back(Functions::NzStr(st.value(0)));

@@ -3,7 +3,9 @@
 #include "settlements/rozliczeniapersist.h"
 #include "platform/db/connection.h"
 #include "shell/functions.h"
-#include "shell/global.h"
+#include "shell/persistsupport.h"
+
+using PersistSupport::connection;
 
 namespace {
 
@@ -23,13 +25,6 @@ const QString kListSql = QStringLiteral(
     "R.UserZatwierdz, R.DataZatwierdz, R.RozliczTyp, R.IdDokRozl, R.NrDokFin, R.IsRozliczPrzyrost, R.NumerWysylki "
     "From T_RAPORTY R LEFT JOIN T_RAPORT_POTWIERDZENIE RP ON R.Id = RP.IdRaport "
     "Where R.OkresRok = ? AND ");
-
-db::Connection &connection()
-{
-    if (!Global::gDBConnection)
-        throw db::Error(QStringLiteral("Brak połączenia z bazą danych."));
-    return *Global::gDBConnection;
-}
 
 QString describe(const std::exception &e)
 {

@@ -385,6 +385,14 @@ void dataBase::CreateDBList(Recordset &rsDB)
     rsDB = openList();
 }
 
+Recordset dataBase::ListFileLocked()
+{
+    Recordset shown;
+    QString scratchDB, scratchOddz;
+    LoadDBListLocked(shown, scratchDB, scratchOddz);
+    return openList();
+}
+
 bool dataBase::LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv)
 {
     rsDB = Recordset(DbListFile::fields());
@@ -462,10 +470,7 @@ bool dataBase::CreateDB(const QString &Kod, const QString &oddzial, QString &msg
     try {
         DbListLock lock(DbListFile::FileName);
         requireLock(lock);
-        Recordset shown;
-        QString scratchDB, scratchOddz;
-        LoadDBListLocked(shown, scratchDB, scratchOddz);
-        Recordset file = openList();
+        Recordset file = ListFileLocked();
 
         const qint64 kod = Functions::NzDec(Value(Kod)).toInt64().value_or(0);
         if (kod < 1 || kod > 16) {
@@ -511,10 +516,7 @@ bool dataBase::OddzialIstnieje(int code, QString &msg)
     try {
         DbListLock lock(DbListFile::FileName);
         requireLock(lock);
-        Recordset shown;
-        QString scratchDB, scratchOddz;
-        LoadDBListLocked(shown, scratchDB, scratchOddz);
-        Recordset file = openList();
+        Recordset file = ListFileLocked();
         if (!findByKod(file, code))
             return false;
         msg = QStringLiteral("Nie można zmienić oddziału!\nOddział ten jest już na liście oddziałów obsługiwanych.");

@@ -69,6 +69,8 @@ public:
 private:
     // The parts that run while the caller holds the list's lock; they throw on failure.
     static bool LoadDBListLocked(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv);
+    // The list file as stored after such a load has made it or marked its active row.
+    static Recordset ListFileLocked();
     static void LoadBackupListLocked(Recordset &rs);
     static void CreateDBList(Recordset &rsDB);
     static void CreateBackupDBList(Recordset &rs);

@@ -2,20 +2,16 @@
 #include "platform/db/connection.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
-#include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
+#include "shell/persistsupport.h"
 #include <limits>
+
+using PersistSupport::connection;
+using PersistSupport::guarded;
 
 namespace {
 
 const QString Owner = QStringLiteral("OkresBiezacyPersist");
-
-db::Connection &connection()
-{
-    if (!Global::gDBConnection)
-        throw db::Error(QStringLiteral("Brak połączenia z bazą danych."));
-    return *Global::gDBConnection;
-}
 
 // A stored number as the record holds it: null reads as 0, a fraction is rounded half
 // to even, and a value the field cannot hold is an error rather than cut short.
@@ -29,14 +25,6 @@ T wholeNumber(const Value &stored, const QString &column)
     return static_cast<T>(*n);
 }
 
-bool fail(const std::exception &e, const QString &operation, const QString &message, QString &strMsg)
-{
-    const QString description = QString::fromUtf8(e.what());
-    Functions::LogMsg(description, Functions::Location(Owner, operation));
-    strMsg = message + QStringLiteral("\n[") + description + QLatin1Char(']');
-    return false;
-}
-
 }  // namespace
 
 bool OkresBiezacyPersist::Load(std::shared_ptr<okresBiezacyProps> &props, QString &strMsg)
@@ -44,20 +32,17 @@ bool OkresBiezacyPersist::Load(std::shared_ptr<okresBiezacyProps> &props, QStrin
     strMsg.clear();
     if (!props)
         props = std::make_shared<okresBiezacyProps>();
-    try {
+    return guarded(Owner, "Load", QStringLiteral("Wystąpił błąd podczas wczytywania informacji o okresie bieżącym!"),
+                   strMsg, [&] {
         Recordset rs = connection().query(QStringLiteral("Select Rok, Miesiac From T_OKRES_BIEZACY "));
         if (rs.isEmpty())
-            return true;
+            return;
         rs.moveFirst();
         const auto rok = wholeNumber<qint16>(rs.value(QStringLiteral("Rok")), QStringLiteral("Rok"));
         const auto miesiac = wholeNumber<quint8>(rs.value(QStringLiteral("Miesiac")), QStringLiteral("Miesiac"));
         props->setRok(rok);
         props->setMiesiac(miesiac);
-        return true;
-    } catch (const std::exception &e) {
-        return fail(e, QStringLiteral("Load"),
-                    QStringLiteral("Wystąpił błąd podczas wczytywania informacji o okresie bieżącym!"), strMsg);
-    }
+    });
 }
 
 bool OkresBiezacyPersist::Save(std::shared_ptr<okresBiezacyProps> &props, QString &strMsg)
@@ -65,13 +50,10 @@ bool OkresBiezacyPersist::Save(std::shared_ptr<okresBiezacyProps> &props, QStrin
     strMsg.clear();
     if (!props)
         props = std::make_shared<okresBiezacyProps>();
-    try {
+    return guarded(Owner, "Save", QStringLiteral("Wystąpił błąd podczas zapisu informacji o okresie bieżącym!"), strMsg,
+                   [&] {
         // No condition: the table holds the one row.
         connection().execute(QStringLiteral("Update T_OKRES_BIEZACY Set Rok = ?, Miesiac  = ?"),
                              {Value(int(props->Rok())), Value(int(props->Miesiac()))});
-        return true;
-    } catch (const std::exception &e) {
-        return fail(e, QStringLiteral("Save"),
-                    QStringLiteral("Wystąpił błąd podczas zapisu informacji o okresie bieżącym!"), strMsg);
-    }
+    });
 }

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "schema/templates.h"
 #include "shell/functions_log.h"
+#include "shell/persistsupport.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,9 +69,7 @@ QString UserDbFiles::copyName(const QDateTime &at)
 
 QDateTime UserDbFiles::now()
 {
-    QDateTime t = backupClock() ? backupClock()() : QDateTime::currentDateTime();
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return t;
+    return PersistSupport::toSecond(backupClock() ? backupClock()() : QDateTime::currentDateTime());
 }
 
 void UserDbFiles::setClock(std::function<QDateTime()> c)

@@ -2,6 +2,9 @@
 #include "platform/db/connection.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/persistsupport.h"
+
+using PersistSupport::guarded;
 
 namespace {
 
@@ -64,22 +67,6 @@ qint32 days(const Value &stored)
     return qint32(Functions::NzDec(stored).toInt64().value_or(0));
 }
 
-template <typename F> bool guarded(const char *operation, const QString &sentence, QString &msg, F &&body)
-{
-    QString description;
-    try {
-        body();
-        return true;
-    } catch (const db::Error &e) {
-        description = e.message();
-    } catch (const std::exception &e) {
-        description = QString::fromUtf8(e.what());
-    }
-    Functions::LogMsg(description, Functions::Location(kOwner, QLatin1String(operation)));
-    msg = sentence + QStringLiteral("\n[") + description + QStringLiteral("]");
-    return false;
-}
-
 }  // namespace
 
 bool UserPersist::Load(std::shared_ptr<userProps> &props, QString &msg)
@@ -89,7 +76,7 @@ bool UserPersist::Load(std::shared_ptr<userProps> &props, QString &msg)
     msg.clear();
     userProps &p = *props;
     bool found = false;
-    const bool ok = guarded("Load", QStringLiteral("Wystąpił błąd podczas odczytu danych użytkownika!"), msg, [&] {
+    const bool ok = guarded(kOwner, "Load", QStringLiteral("Wystąpił błąd podczas odczytu danych użytkownika!"), msg, [&] {
         const auto conn = open();
         db::Statement st = conn->prepare(kLoadSql);
         st.bind(1, loginParam(p.login()));
@@ -111,7 +98,7 @@ bool UserPersist::Insert(const userProps &p, QString &msg)
 {
     msg.clear();
     bool duplicate = false;
-    const bool ok = guarded("Insert", QStringLiteral("Wystąpił błąd podczas dodawania nowego użytkownika!"), msg, [&] {
+    const bool ok = guarded(kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas dodawania nowego użytkownika!"), msg, [&] {
         const auto conn = open();
         db::Transaction tx(*conn);
         {
@@ -137,7 +124,7 @@ bool UserPersist::Insert(const userProps &p, QString &msg)
 bool UserPersist::Update(const userProps &p, QString &msg)
 {
     msg.clear();
-    return guarded("Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych użytkownika!"), msg, [&] {
+    return guarded(kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych użytkownika!"), msg, [&] {
         const auto conn = open();
         conn->execute(kUpdateSql, {checked(QStringLiteral("@PelsnaNazwa"), p.PelnaNazwa(), kPelnaNazwaSize),
                                    Value(p.ZmianaHasla()), Value(int(p.ZmianaHaslaIle())), loginParam(p.login())});
@@ -147,7 +134,7 @@ bool UserPersist::Update(const userProps &p, QString &msg)
 bool UserPersist::UpdatePass(userProps &p, QString &msg)
 {
     msg.clear();
-    return guarded("UpdatePass", QStringLiteral("Wystąpił błąd podczas zmiany hasła!"), msg, [&] {
+    return guarded(kOwner, "UpdatePass", QStringLiteral("Wystąpił błąd podczas zmiany hasła!"), msg, [&] {
         const auto conn = open();
         db::Transaction tx(*conn);
         {
@@ -166,7 +153,7 @@ bool UserPersist::UpdatePass(userProps &p, QString &msg)
 bool UserPersist::Delete(const QString &login, QString &msg)
 {
     msg.clear();
-    return guarded("Delete", QStringLiteral("Wystąpił błąd podczas kasowania danych użytkownika!"), msg, [&] {
+    return guarded(kOwner, "Delete", QStringLiteral("Wystąpił błąd podczas kasowania danych użytkownika!"), msg, [&] {
         open()->execute(kDeleteSql, {loginParam(login)});
     });
 }
@@ -175,7 +162,7 @@ bool UserPersist::SprawdzHaslo(const userProps &p)
 {
     bool match = false;
     QString ignored;
-    guarded("SprawdzHaslo", QString(), ignored, [&] {
+    guarded(kOwner, "SprawdzHaslo", QString(), ignored, [&] {
         const auto conn = open();
         db::Statement st = conn->prepare(kHasloSql);
         st.bind(1, loginParam(p.login()));
@@ -192,7 +179,7 @@ bool UserPersist::IsLoged(userProps &p, QString &msg)
 {
     bool match = false;
     QString failure;
-    const bool ok = guarded("IsLoged", QStringLiteral("Wystąpił błąd podczas logowania!"), failure, [&] {
+    const bool ok = guarded(kOwner, "IsLoged", QStringLiteral("Wystąpił błąd podczas logowania!"), failure, [&] {
         const auto conn = open();
         QString stored;
         Value pelnaNazwa;

@@ -2,26 +2,17 @@
 // A migrated branch database as Global::gDBConnection in work mode 0, and rows written
 // behind the code's back: own branches, contract cells and their ranges, orders.
 #include "platform/value/decimal.h"
-#include "schema/tests/migratedb.h"
+#include "schema/testing/migrateddbtest.h"
 #include "shell/global.h"
 #include <QString>
 #include <ostream>
 
 namespace branchestest {
 
-class BranchesDb : public schematest::BranchDb {
+class BranchesDb : public schematesting::MigratedDbTest {
 protected:
-    void SetUp() override
-    {
-        schematest::BranchDb::SetUp();
-        migrate();
-        Global::gUIVersion = 0;
-    }
-    void TearDown() override
-    {
-        Global::gUIVersion = 0;
-        schematest::BranchDb::TearDown();
-    }
+    void SetUp() override { Global::gUIVersion = 0; }
+    void TearDown() override { Global::gUIVersion = 0; }
 
     struct Branch {
         QString kod;

@@ -1,9 +1,10 @@
 #include "branches/ui/dlgoddzial.h"
 #include "branches/oddzial.h"
-#include "branches/ui/branchesui.h"
 #include "controls/ui/innumeric.h"
+#include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -13,8 +14,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-using branchesui::logged;
-using branchesui::px;
+using Functions::Logged;
+using twips::px;
 
 namespace {
 
@@ -208,7 +209,7 @@ dlgOddzial::~dlgOddzial() = default;
 void dlgOddzial::Init(std::shared_ptr<oddzialProps> record)
 {
     bool loaded = false;
-    logged(kWindow, "Init", [&] {
+    Logged(kWindow, "Init", [&] {
         m_Cancel = true;
         QString msg;
         if (!oddzial::Load(record, msg) && !Functions::NzStr(Value(msg)).isEmpty()) {
@@ -267,7 +268,7 @@ void dlgOddzial::ValidProperty(int code)
 {
     if (m_filling || m_restoring || !m_OddzialProps || code < 0 || code >= kTextFields)
         return;
-    logged(kWindow, "ValidProperty", [&] {
+    Logged(kWindow, "ValidProperty", [&] {
         const TextRule &rule = kRules[code];
         QLineEdit *box = textBox(code);
         const QString text = Functions::NzStr(Value(box->text()));
@@ -288,7 +289,7 @@ void dlgOddzial::txtLpWniosku_Change(InNumeric *box)
 {
     if (m_filling || !m_OddzialProps)
         return;
-    logged(kWindow, "txtLpWniosku_Change", [&] {
+    Logged(kWindow, "txtLpWniosku_Change", [&] {
         // An empty box means no range end.
         const Decimal value = Functions::NzDec(Value(box->text())).toDecimal().value_or(Decimal());
         if (box == txtLpWnioskuOd)
@@ -379,7 +380,7 @@ bool dlgOddzial::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         bool handled = false;
-        logged(kWindow, code == oddzial::PoleKodPocztowy ? "txtKodPocztowy_KeyPress" : "KeyPress",
+        Logged(kWindow, code == oddzial::PoleKodPocztowy ? "txtKodPocztowy_KeyPress" : "KeyPress",
                [&] { handled = keyPress(code, static_cast<QKeyEvent *>(event)); });
         return handled;
     }
@@ -388,7 +389,7 @@ bool dlgOddzial::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::FocusOut:
         if (code == oddzial::PoleKodPocztowy)
-            logged(kWindow, "txtKodPocztowy_Validate", [this] { txtKodPocztowy_Validate(); });
+            Logged(kWindow, "txtKodPocztowy_Validate", [this] { txtKodPocztowy_Validate(); });
         return false;
     default:
         return false;
@@ -439,7 +440,7 @@ bool dlgOddzial::queryUnload()
 void dlgOddzial::tryClose()
 {
     bool close = false;
-    logged(kWindow, "Form_QueryUnload", [&] { close = queryUnload(); });
+    Logged(kWindow, "Form_QueryUnload", [&] { close = queryUnload(); });
     if (close)
         finishClose();
 }

@@ -2,13 +2,14 @@
 #include "branches/oddzial.h"
 #include "branches/oddzialwnioskipersist.h"
 #include "branches/oddzialy.h"
-#include "branches/ui/branchesui.h"
 #include "branches/ui/dlgoddzial.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/twips.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QBoxLayout>
@@ -21,8 +22,8 @@
 #include <array>
 #include <optional>
 
-using branchesui::logged;
-using branchesui::px;
+using Functions::Logged;
+using twips::px;
 
 namespace {
 
@@ -102,13 +103,13 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         layoutColumns();
         showCurrentRow();
-        logged(kWindow, "enableControls", [this] { enableControls(); });
+        Logged(kWindow, "enableControls", [this] { enableControls(); });
     });
     connect(dgOddzialy->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
                     m_model->setCurrentRow(current.row());
-                logged(kWindow, "enableControls", [this] { enableControls(); });
+                Logged(kWindow, "enableControls", [this] { enableControls(); });
             });
 
     // "W&ybierz" stands where "&Wyjście" stands; only one of them is shown.
@@ -134,15 +135,15 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
     // change it.
     setFixedSize(sizeHint().expandedTo(QSize(px(12165), px(7440))));
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); }); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdAdd_Click", [this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdEdit_Click", [this] { cmdEdit_Click(); }); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdDelete_Click", [this] { cmdDelete_Click(); }); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdAdd_Click", [this] { cmdAdd_Click(); }); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdEdit_Click", [this] { cmdEdit_Click(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdDelete_Click", [this] { cmdDelete_Click(); }); });
     connect(cmdPrzywroc, &QPushButton::clicked, this,
-            [this] { logged(kWindow, "cmdPrzywroc_Click", [this] { cmdPrzywroc_Click(); }); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); }); });
+            [this] { Logged(kWindow, "cmdPrzywroc_Click", [this] { cmdPrzywroc_Click(); }); });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); }); });
     connect(chUsuniete, &QCheckBox::clicked, this,
-            [this] { logged(kWindow, "chUsuniete_Click", [this] { chUsuniete_Click(); }); });
+            [this] { Logged(kWindow, "chUsuniete_Click", [this] { chUsuniete_Click(); }); });
     connect(cmdExit, &QPushButton::clicked, this, &frmOddzialy::closeWindow);
 
     setTabOrder(txtSearch, cmdSearch);
@@ -163,7 +164,7 @@ frmOddzialy::~frmOddzialy() = default;
 
 void frmOddzialy::Init(const QString &kod, int workMode, int idUmowa)
 {
-    logged(kWindow, "Init", [&] {
+    Logged(kWindow, "Init", [&] {
         m_idUmowa = idUmowa;
         m_workMode = workMode;
         m_Cancel = true;
@@ -174,7 +175,7 @@ void frmOddzialy::Init(const QString &kod, int workMode, int idUmowa)
 
 int frmOddzialy::Show()
 {
-    logged(kWindow, "Form_Load", [this] { Form_Load(); });
+    Logged(kWindow, "Form_Load", [this] { Form_Load(); });
     return ui::execDialog(*this);
 }
 
@@ -259,7 +260,7 @@ bool frmOddzialy::acts(const QPushButton *button)
 
 void frmOddzialy::RefreshGrid()
 {
-    logged(kWindow, "RefreshGrid", [this] {
+    Logged(kWindow, "RefreshGrid", [this] {
         BusyCursor busy(this);
         const qint64 before = hasRows() ? m_rs->bookmark() : -1;
 
@@ -409,7 +410,7 @@ void frmOddzialy::closeWindow()
 void frmOddzialy::reject()
 {
     if (acts(cmdSelect))
-        logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); });
+        Logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); });
     else
         closeWindow();
 }
@@ -443,7 +444,7 @@ bool frmOddzialy::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == dgOddzialy->viewport()) {
-        logged(kWindow, "dgOddzialy_DblClick", [this] {
+        Logged(kWindow, "dgOddzialy_DblClick", [this] {
             if (m_workMode == 0 ? acts(cmdSelect) : acts(cmdEdit))
                 m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click();
         });
@@ -453,7 +454,7 @@ bool frmOddzialy::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     bool handled = true;
-    logged(kWindow, "Form_KeyDown", [&] {
+    Logged(kWindow, "Form_KeyDown", [&] {
         switch (key->key()) {
         case Qt::Key_F3:
             cmdSearch_Click();

@@ -1,9 +1,7 @@
 #pragma once
-// A fresh data folder with "baza.mdb" made from the branch template and migrated to the
-// program's schema, opened as Global::gDBConnection, and a logged-in user "Kowalska".
-// The migration runs once per test program; every fixture gets a copy.
-#include "platform/db/connection.h"
-#include "testsupport/tempdatafolder.h"
+// A migrated branch database of its own, opened as Global::gDBConnection, and a
+// logged-in user "Kowalska".
+#include "schema/testing/migrateddb.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -12,14 +10,9 @@
 
 namespace patientstest {
 
-class PatientsDb {
+class PatientsDb : public schematesting::MigratedDb {
 public:
-    PatientsDb();
-    ~PatientsDb();
-    PatientsDb(const PatientsDb &) = delete;
-    PatientsDb &operator=(const PatientsDb &) = delete;
-
-    db::Connection &conn();
+    PatientsDb() { logIn(QStringLiteral("Kowalska")); }
 
     struct Row {
         QString pesel{};
@@ -37,9 +30,6 @@ public:
     int logRows(std::int32_t id);
     // An order of the PESEL, as the orders subsystem stores one.
     void addOrder(const QString &pesel, const QString &aktywny = QStringLiteral("1"));
-
-private:
-    testsupport::TempDataFolder m_folder;
 };
 
 // A valid PESEL made from the number: ten digits and their check digit.

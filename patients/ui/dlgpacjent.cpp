@@ -1,11 +1,11 @@
 #include "patients/ui/dlgpacjent.h"
+#include "controls/ui/twips.h"
 #include "patients/pacjent.h"
 #include "patients/uprawnienia.h"
 #include "patients/ui/frmpacjenci.h"
-#include "patients/ui/logged.h"
-#include "patients/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -177,7 +177,7 @@ void dlgPacjent::Init(std::shared_ptr<pacjentProps> p, frmPacjenci *parentList)
 bool dlgPacjent::InitValue(std::shared_ptr<pacjentProps> p)
 {
     bool loaded = false;
-    patientsui::logged(kWindow, "Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         m_cancel = true;
         QString msg;
         bool notExist = false;
@@ -269,7 +269,7 @@ void dlgPacjent::fieldChanged(int code)
 {
     if (m_loading || m_restoring || !m_PacjentProps)
         return;
-    patientsui::logged(kWindow, "Change", [&] {
+    Functions::Logged(kWindow, "Change", [&] {
         const QString raw = boxText(code);
         const QString text = Functions::NzStr(Value(raw));
         if (pacjent::ValidPole(code, text)) {
@@ -433,7 +433,7 @@ bool dlgPacjent::eventFilter(QObject *watched, QEvent *event)
         if (code < 0)
             return false;
         bool handled = false;
-        patientsui::logged(kWindow, "KeyPress", [&] { handled = keyFilter(code, static_cast<QKeyEvent *>(event)); });
+        Functions::Logged(kWindow, "KeyPress", [&] { handled = keyFilter(code, static_cast<QKeyEvent *>(event)); });
         return handled;
     }
     case QEvent::FocusIn:
@@ -443,7 +443,7 @@ bool dlgPacjent::eventFilter(QObject *watched, QEvent *event)
             Functions::TextSel(static_cast<QWidget *>(watched));
         return false;
     case QEvent::FocusOut:
-        patientsui::logged(kWindow, "LostFocus", [&] {
+        Functions::Logged(kWindow, "LostFocus", [&] {
             if (watched == dcUprawnienia)
                 storeUprawnienie();
             else if (code == pacjent::PolePesel || code == pacjent::PoleKodPocztowy || code == pacjent::PoleNazwisko)
@@ -538,7 +538,7 @@ void dlgPacjent::restart()
 void dlgPacjent::tryClose()
 {
     bool close = false;
-    patientsui::logged(kWindow, "Form_QueryUnload", [&] { close = queryUnload(); });
+    Functions::Logged(kWindow, "Form_QueryUnload", [&] { close = queryUnload(); });
     if (close)
         finishClose();
 }

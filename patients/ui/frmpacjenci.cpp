@@ -1,15 +1,15 @@
 #include "patients/ui/frmpacjenci.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/twips.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjent.h"
 #include "patients/pacjentwnioskipersist.h"
 #include "patients/ui/dlgpacjent.h"
 #include "patients/ui/frmpacjenthistoriazmian.h"
-#include "patients/ui/logged.h"
-#include "patients/ui/twips.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -119,7 +119,7 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
 
     auto on = [this](QPushButton *b, const char *handler, void (frmPacjenci::*action)()) {
         connect(b, &QPushButton::clicked, this,
-                [this, handler, action] { patientsui::logged(kWindow, handler, [&] { (this->*action)(); }); });
+                [this, handler, action] { Functions::Logged(kWindow, handler, [&] { (this->*action)(); }); });
     };
     on(cmdSearch, "cmdSearch_Click", &frmPacjenci::cmdSearch_Click);
     on(cmdAdd, "cmdAdd_Click", &frmPacjenci::cmdAdd_Click);
@@ -146,7 +146,7 @@ frmPacjenci::~frmPacjenci() = default;
 
 void frmPacjenci::Init(const QString &Pesel, int workMode)
 {
-    patientsui::logged(kWindow, "Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         m_workMode = workMode;
         m_Cancel = true;
         m_initialSearch = Pesel;
@@ -156,7 +156,7 @@ void frmPacjenci::Init(const QString &Pesel, int workMode)
 
 int frmPacjenci::Show()
 {
-    patientsui::logged(kWindow, "Form_Load", [this] { Form_Load(); });
+    Functions::Logged(kWindow, "Form_Load", [this] { Form_Load(); });
     return ui::execDialog(*this);
 }
 
@@ -245,7 +245,7 @@ QString frmPacjenci::currentPesel() const
 
 void frmPacjenci::RefreshGrid(std::int32_t IdPacjent)
 {
-    patientsui::logged(kWindow, "RefreshGrid", [&] {
+    Functions::Logged(kWindow, "RefreshGrid", [&] {
         BusyCursor busy(this);
         const qint64 before = hasRows() ? m_rs->bookmark() : -1;
 
@@ -385,7 +385,7 @@ void frmPacjenci::closeWindow()
 void frmPacjenci::reject()
 {
     if (m_workMode == 0)
-        patientsui::logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); });
+        Functions::Logged(kWindow, "cmdSelect_Click", [this] { cmdSelect_Click(); });
     else
         closeWindow();
 }
@@ -419,14 +419,14 @@ bool frmPacjenci::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == dgPacjenci->viewport()) {
-        patientsui::logged(kWindow, "dgPacjenci_DblClick", [this] { m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click(); });
+        Functions::Logged(kWindow, "dgPacjenci_DblClick", [this] { m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click(); });
         return true;
     }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     bool handled = true;
-    patientsui::logged(kWindow, "Form_KeyDown", [&] {
+    Functions::Logged(kWindow, "Form_KeyDown", [&] {
         switch (key->key()) {
         case Qt::Key_F3:
             cmdSearch_Click();

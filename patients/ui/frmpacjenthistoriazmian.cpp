@@ -1,10 +1,10 @@
 #include "patients/ui/frmpacjenthistoriazmian.h"
+#include "controls/ui/twips.h"
 #include "patients/pacjenthistoriapersist.h"
-#include "patients/ui/logged.h"
-#include "patients/ui/twips.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,7 +101,7 @@ frmPacjentHistoriaZmian::~frmPacjentHistoriaZmian() = default;
 void frmPacjentHistoriaZmian::Init(std::int32_t IdPacjent, const QString &Pesel)
 {
     bool ready = false;
-    patientsui::logged(kWindow, "Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         lblPesel->setText(Pesel);
         lblPesel->adjustSize();
         RefreshGrid(IdPacjent);
@@ -114,7 +114,7 @@ void frmPacjentHistoriaZmian::Init(std::int32_t IdPacjent, const QString &Pesel)
 
 void frmPacjentHistoriaZmian::RefreshGrid(std::int32_t IdPacjent)
 {
-    patientsui::logged(kWindow, "RefreshGrid", [&] {
+    Functions::Logged(kWindow, "RefreshGrid", [&] {
         setCursor(Qt::WaitCursor);
         auto rs = std::make_shared<Recordset>();
         QString msg;

@@ -1,27 +1,27 @@
 #pragma once
-// A fresh data folder holding "baza.mdb" made from the branch template and migrated to
-// the program's schema, opened as Global::gDBConnection, and "user.dat" made from the
-// users template. The migration runs once per test program; every test gets a copy.
-#include "platform/db/connection.h"
-#include "testsupport/tempdatafolder.h"
-#include <memory>
+// A migrated branch database of its own, opened as Global::gDBConnection, "user.dat" made
+// from the users template beside it, and the settings' process-wide state of a fresh run.
+#include "schema/testing/migrateddb.h"
+#include "shell/global.h"
+#include <QDate>
 
 namespace settingstest {
 
-class BranchDb {
+class BranchDb : public schematesting::MigratedDb {
 public:
-    BranchDb();
-    ~BranchDb();
-    BranchDb(const BranchDb &) = delete;
-    BranchDb &operator=(const BranchDb &) = delete;
-
-    db::Connection &conn();
-    QString file(const QString &name) const { return m_folder.file(name); }
-    // A second connection to the same branch file (to look behind the code's back).
-    std::shared_ptr<db::Connection> open(const QString &name = QStringLiteral("baza.mdb")) const;
+    BranchDb()
+    {
+        addUsersDb();
+        resetSettingsState();
+    }
+    ~BranchDb() { resetSettingsState(); }
 
 private:
-    testsupport::TempDataFolder m_folder;
+    static void resetSettingsState()
+    {
+        Global::gUIVersion = 0;
+        Global::gDataOdKomunikatQRTEK = QDate();
+    }
 };
 
 }  // namespace settingstest

@@ -122,6 +122,10 @@ private:
     void CtrSetFocus(int code);
     void PrzepiszDaneOddzialu(const QString &kod);
     QLineEdit *fieldBox(int code) const;
+    // A switch that settlements already generated may hold: a refused change is shown
+    // and undone.
+    void settlementSwitch_Click(QCheckBox *box, bool (*valid)(quint8, quint8), quint8 (ustawieniaProps::*get)() const,
+                                void (ustawieniaProps::*set)(quint8));
     void showLpRange();
     void showKomunikatQRTEK();
     // Runs the leave-the-field check of the focused control, as leaving it would.

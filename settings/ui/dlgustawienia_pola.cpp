@@ -444,31 +444,26 @@ void dlgUstawienia::dcSzyfrowanie_Click()
 
 void dlgUstawienia::chbGenDwaRozlicz_Click()
 {
-    if (m_Loading || !m_ustawieniaProps)
-        return;
-    ustawieniaProps &p = *m_ustawieniaProps;
-    const quint8 value = valueOf(chbGenDwaRozlicz);
-    if (ustawienia::ValidGenDwaRozlicz(value, p.GenDwaRozlicz())) {
-        p.setGenDwaRozlicz(value);
-        return;
-    }
-    Functions::ShowMsg(QStringLiteral("Uwaga! Nie można zmienić wartości tego parametru w okresie, w którym są już "
-                                      "wygenerowana rozliczenia wg bieżących ustawień!\n"
-                                      "Proszę zmodyfikować parametry w nowym okresie."),
-                       StyleInformation, this);
-    m_Loading = true;
-    chbGenDwaRozlicz->setChecked(p.GenDwaRozlicz() == 1);
-    m_Loading = false;
+    settlementSwitch_Click(chbGenDwaRozlicz, &ustawienia::ValidGenDwaRozlicz, &ustawieniaProps::GenDwaRozlicz,
+                           &ustawieniaProps::setGenDwaRozlicz);
 }
 
 void dlgUstawienia::chbGenOsobRozliczDlaRodZlec_Click()
 {
+    settlementSwitch_Click(chbGenOsobRozliczDlaRodZlec, &ustawienia::ValidGenOsobRozliczDlaRodZlec,
+                           &ustawieniaProps::GenOsobRozliczDlaRodZlec, &ustawieniaProps::setGenOsobRozliczDlaRodZlec);
+}
+
+void dlgUstawienia::settlementSwitch_Click(QCheckBox *box, bool (*valid)(quint8, quint8),
+                                           quint8 (ustawieniaProps::*get)() const,
+                                           void (ustawieniaProps::*set)(quint8))
+{
     if (m_Loading || !m_ustawieniaProps)
         return;
     ustawieniaProps &p = *m_ustawieniaProps;
-    const quint8 value = valueOf(chbGenOsobRozliczDlaRodZlec);
-    if (ustawienia::ValidGenOsobRozliczDlaRodZlec(value, p.GenOsobRozliczDlaRodZlec())) {
-        p.setGenOsobRozliczDlaRodZlec(value);
+    const quint8 value = valueOf(box);
+    if (valid(value, (p.*get)())) {
+        (p.*set)(value);
         return;
     }
     Functions::ShowMsg(QStringLiteral("Uwaga! Nie można zmienić wartości tego parametru w okresie, w którym są już "
@@ -476,7 +471,7 @@ void dlgUstawienia::chbGenOsobRozliczDlaRodZlec_Click()
                                       "Proszę zmodyfikować parametry w nowym okresie."),
                        StyleInformation, this);
     m_Loading = true;
-    chbGenOsobRozliczDlaRodZlec->setChecked(p.GenOsobRozliczDlaRodZlec() == 1);
+    box->setChecked((p.*get)() == 1);
     m_Loading = false;
 }
 

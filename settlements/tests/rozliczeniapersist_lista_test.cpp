@@ -1,17 +1,12 @@
-#include "schema/tests/migratedb.h"
+#include "schema/testing/migrateddbtest.h"
 #include "settlements/rozliczenia.h"
 #include "settlements/rozliczeniapersist.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-class ReportListTest : public schematest::BranchDb {
+class ReportListTest : public schematesting::MigratedDbTest {
 protected:
-    void SetUp() override
-    {
-        schematest::BranchDb::SetUp();
-        migrate();
-    }
     qint64 addReport(int rok, int miesiac, const char *rodzaj, int status, int przyrost, qint64 brutto = 0)
     {
         conn->execute(QStringLiteral("INSERT INTO T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RodzajWysylki, Status, "

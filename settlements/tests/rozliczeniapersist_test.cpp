@@ -1,11 +1,7 @@
-#include "platform/core/appconfig.h"
 #include "platform/core/datafolder.h"
-#include "platform/db/connection.h"
-#include "schema/dbupdate.h"
-#include "schema/templates.h"
+#include "schema/testing/migrateddb.h"
 #include "settlements/rozliczeniapersist.h"
 #include "shell/global.h"
-#include "testsupport/tempdatafolder.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -13,15 +9,6 @@ namespace {
 
 class LatestReport : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const QString file = folder.file(QStringLiteral("baza.mdb"));
-        ASSERT_TRUE(Templates::copyTo(Templates::BranchTemplate, file));
-        Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
-        QString msg;
-        ASSERT_TRUE(DBUpdate().UpdateLocalDB(msg));
-    }
-    void TearDown() override { Global::gDBConnection.reset(); }
     void addReport(const char *year, const char *month)
     {
         Global::gDBConnection->execute(QStringLiteral("INSERT INTO T_RAPORTY (OkresRok, OkresTyp, OkresNumer) "
@@ -29,7 +16,7 @@ protected:
                                        {QString::fromLatin1(year), QString::fromLatin1(month)});
     }
 
-    testsupport::TempDataFolder folder;
+    schematesting::MigratedDb migrated;
 };
 
 TEST_F(LatestReport, IsTheFirstDayOfTheLatestMonthOfAnyReport)

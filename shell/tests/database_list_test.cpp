@@ -11,15 +11,6 @@ namespace {
 using namespace databasetest;
 
 const ListRow Default{Value::null(), QString(), QStringLiteral("baza.mdb"), 1};
-const ListRow Lodz{Value(5), QStringLiteral("05 - Łódzki"), QStringLiteral("baza.mdb"), 0};
-const ListRow Lublin{Value(3), QStringLiteral("03 - Lubelski"), QStringLiteral("baza2.mdb"), 0};
-const ListRow Slask{Value(12), QStringLiteral("12 - Śląski"), QStringLiteral("baza3.mdb"), 0};
-
-ListRow marked(ListRow r)
-{
-    r.aktywna = 1;
-    return r;
-}
 
 class DataBaseList : public DatabaseFixture {};
 

@@ -3,8 +3,8 @@
 // process-wide state of a program that has one of them open.
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
-#include "schema/dbupdate.h"
 #include "schema/templates.h"
+#include "schema/testing/migrateddb.h"
 #include "shell/dblist/dblistfile.h"
 #include "shell/global.h"
 #include "testsupport/tempdatafolder.h"
@@ -32,6 +32,18 @@ inline void PrintTo(const ListRow &r, std::ostream *os)
 {
     *os << "{" << r.kod.toDisplayString().toStdString() << ", " << r.nazwaOddz.toStdString() << ", "
         << r.nazwaDB.toStdString() << ", " << r.aktywna << "}";
+}
+
+// Rows of the list the tests share: payer branches and the database each one names.
+inline const ListRow Lodz{Value(5), QStringLiteral("05 - Łódzki"), QStringLiteral("baza.mdb"), 0};
+inline const ListRow Lublin{Value(3), QStringLiteral("03 - Lubelski"), QStringLiteral("baza2.mdb"), 0};
+inline const ListRow Slask{Value(12), QStringLiteral("12 - Śląski"), QStringLiteral("baza3.mdb"), 0};
+
+// The row as the active one.
+inline ListRow marked(ListRow r)
+{
+    r.aktywna = 1;
+    return r;
 }
 
 class DatabaseFixture : public ::testing::Test {
@@ -68,16 +80,10 @@ protected:
     // start-up does, with `rows` rows in T_PROBA.
     void makeMigratedDb(const QString &name, int rows = 0)
     {
-        QString error;
-        ASSERT_TRUE(Templates::copyTo(Templates::BranchTemplate, folder.file(name), &error)) << qPrintable(error);
-        const auto previous = Global::gDBConnection;
-        Global::gDBConnection = open(name);
-        DBUpdate update;
-        QString msg;
-        EXPECT_TRUE(update.UpdateLocalDB(msg)) << qPrintable(msg);
-        Global::gDBConnection->exec(QStringLiteral("CREATE TABLE T_PROBA (Id INTEGER, Opis VARCHAR(50));"));
-        addRows(*Global::gDBConnection, 0, rows);
-        Global::gDBConnection = previous;
+        ASSERT_TRUE(schematesting::copyMigratedBranch(folder.file(name)));
+        auto c = open(name);
+        c->exec(QStringLiteral("CREATE TABLE T_PROBA (Id INTEGER, Opis VARCHAR(50));"));
+        addRows(*c, 0, rows);
     }
     static void addRows(db::Connection &c, int from, int count)
     {

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int StyleExclamation = 48;
@@ -43,14 +42,7 @@ dlgHaslo::dlgHaslo(QWidget *parent)
     grid->addWidget(txtNoweHaslo1, 2, 1);
     grid->addWidget(Label4, 3, 0);
     grid->addWidget(txtNoweHaslo2, 3, 1);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(cmdAnuluj);
-    buttons->addWidget(cmdZapisz);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(470, 124)));
+    UserWidgets::layOutBesideButtons(this, grid, cmdAnuluj, cmdZapisz, QSize(470, 124));
 
     for (QLineEdit *box : {txtHaslo, txtNoweHaslo1, txtNoweHaslo2})
         box->installEventFilter(this);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 dlgUzytkownik::dlgUzytkownik(QWidget *parent)
     : dlgUzytkownikBase(true, parent)
@@ -43,14 +42,7 @@ dlgUzytkownik::dlgUzytkownik(QWidget *parent)
     grid->addWidget(Label3, 4, 0);
     grid->addWidget(txtHasloNew2, 4, 1);
     grid->addWidget(expiryRow(), 5, 0, 1, 2);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(cmdAnuluj);
-    buttons->addWidget(cmdZapisz);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(510, 155)));
+    UserWidgets::layOutBesideButtons(this, grid, cmdAnuluj, cmdZapisz, QSize(510, 155));
 }
 
 void dlgUzytkownik::Init()

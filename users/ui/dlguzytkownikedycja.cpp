@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int StyleExclamation = 48;
@@ -32,14 +31,7 @@ dlgUzytkownikEdycja::dlgUzytkownikEdycja(QWidget *parent)
     grid->addWidget(txtPelnaNazwa, 1, 1);
     grid->addWidget(Line1, 2, 0, 1, 2);
     grid->addWidget(expiryRow(), 3, 0, 1, 2);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(cmdAnuluj);
-    buttons->addWidget(cmdZapisz);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(509, 111)));
+    UserWidgets::layOutBesideButtons(this, grid, cmdAnuluj, cmdZapisz, QSize(509, 111));
 }
 
 void dlgUzytkownikEdycja::Init(const QString &login)

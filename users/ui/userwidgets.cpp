@@ -1,8 +1,11 @@
 #include "users/ui/userwidgets.h"
 #include "shell/functions.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace UserWidgets {
 
@@ -52,6 +55,19 @@ void focusBox(QWidget *box)
         return;
     box->setFocus();
     Functions::TextSel(box);
+}
+
+void layOutBesideButtons(QWidget *dialog, QGridLayout *grid, QPushButton *cancel, QPushButton *save,
+                         const QSize &least)
+{
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(dialog);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    dialog->setFixedSize(dialog->sizeHint().expandedTo(least));
 }
 
 }  // namespace UserWidgets

@@ -1,17 +1,17 @@
 // The branch edit dialog: filling, typing rules, closing with its checks and saving.
 #include "branches/tests/branchesdb.h"
 #include "branches/ui/dlgoddzial.h"
-#include "branches/ui/tests/uitest.h"
 #include "controls/ui/innumeric.h"
 #include "platform/ui/messageservice.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 
-using branchesuitest::child;
-using branchesuitest::leave;
-using branchesuitest::type;
+using testsupport::child;
+using testsupport::leave;
+using testsupport::type;
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The branch list window in both roles and both work modes.
 #include "branches/tests/branchesdb.h"
 #include "branches/ui/frmoddzialy.h"
-#include "branches/ui/tests/uitest.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/messageservice.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 
-using branchesuitest::child;
-using branchesuitest::column;
-using branchesuitest::shownCaptions;
-using branchesuitest::type;
+using testsupport::child;
+using testsupport::column;
+using testsupport::shownCaptions;
+using testsupport::type;
 
 namespace {
 

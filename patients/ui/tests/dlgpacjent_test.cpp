@@ -1,8 +1,8 @@
 #include "patients/tests/patientsdb.h"
 #include "patients/ui/dlgpacjent.h"
-#include "patients/ui/tests/uitest.h"
 #include "shell/global.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,9 +13,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using patientsuitest::child;
-using patientsuitest::type;
-using patientsuitest::leave;
+using testsupport::child;
+using testsupport::type;
+using testsupport::leave;
 using patientstest::PatientsDb;
 
 namespace {

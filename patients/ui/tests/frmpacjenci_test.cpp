@@ -1,8 +1,8 @@
 #include "patients/tests/patientsdb.h"
 #include "patients/ui/frmpacjenci.h"
-#include "patients/ui/tests/uitest.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,10 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using patientsuitest::child;
-using patientsuitest::type;
-using patientsuitest::column;
-using patientsuitest::shownCaptions;
+using testsupport::child;
+using testsupport::type;
+using testsupport::column;
+using testsupport::shownCaptions;
 using patientstest::PatientsDb;
 
 namespace {

@@ -1,16 +1,16 @@
 #include "patients/pacjentpersist.h"
 #include "patients/tests/patientsdb.h"
 #include "patients/ui/frmpacjenthistoriazmian.h"
-#include "patients/ui/tests/uitest.h"
 #include "shell/global.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
-using patientsuitest::child;
-using patientsuitest::column;
-using patientsuitest::shownCaptions;
+using testsupport::child;
+using testsupport::column;
+using testsupport::shownCaptions;
 using patientstest::PatientsDb;
 
 namespace {

@@ -1,49 +1,19 @@
 #include "settings/ui/tests/settingsuifixture.h"
-#include "platform/core/appconfig.h"
 #include "platform/core/datafolder.h"
-#include "schema/dbupdate.h"
-#include "schema/templates.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "shell/dblist/dblistfile.h"
 #include "shell/global.h"
 #include "users/logeduserprops.h"
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace settingsui {
 
 namespace {
 
-// The migrated database, made on first use in a folder of its own.
-QString migratedMaster()
-{
-    static QTemporaryDir dir;
-    static QString path;
-    if (!path.isEmpty())
-        return path;
-    testsupport::TempDataFolder folder;
-    const QString target = folder.file(QStringLiteral("baza.mdb"));
-    QString error;
-    if (!Templates::copyTo(Templates::BranchTemplate, target, &error))
-        throw std::runtime_error("no branch template: " + error.toStdString());
-    Global::gDBConnection = db::Connection::open(target, AppConfig::databasePassword());
-    QString msg;
-    const bool migrated = DBUpdate().UpdateLocalDB(msg);
-    Global::gDBConnection.reset();
-    if (!migrated)
-        throw std::runtime_error("migration failed: " + msg.toStdString());
-    const QString master = dir.filePath(QStringLiteral("migrated.mdb"));
-    if (!QFile::copy(target, master))
-        throw std::runtime_error("cannot keep the migrated database");
-    path = master;
-    return path;
-}
-
+// The connection and the database name belong to the migrated database.
 void resetGlobals()
 {
-    Global::gDBConnection.reset();
-    Global::gNazwaDB.clear();
     Global::gNazwaOddzJUV.clear();
     Global::gUIVersion = 0;
     Global::gSerwKasSpr = false;
@@ -56,14 +26,8 @@ void resetGlobals()
 
 SettingsUiTest::SettingsUiTest()
 {
-    if (!QFile::copy(migratedMaster(), m_folder.file(QStringLiteral("baza.mdb"))))
-        throw std::runtime_error("cannot copy the migrated branch database");
-    QString error;
-    if (!Templates::copyTo(Templates::UsersTemplate, m_folder.file(QStringLiteral("user.dat")), &error))
-        throw std::runtime_error("no users template: " + error.toStdString());
+    m_db.addUsersDb();
     resetGlobals();
-    Global::gNazwaDB = QStringLiteral("baza.mdb");
-    Global::gDBConnection = db::Connection::open(file(QStringLiteral("baza.mdb")), AppConfig::databasePassword());
     conn().execute(QStringLiteral("INSERT INTO T_ODDZIALY (Kod, Nazwa, Aktywny) VALUES ('F1', 'Filia pierwsza', '1')"));
     writeList({{1, QStringLiteral("baza.mdb"), true}});
 }
@@ -71,11 +35,6 @@ SettingsUiTest::SettingsUiTest()
 SettingsUiTest::~SettingsUiTest()
 {
     resetGlobals();
-}
-
-db::Connection &SettingsUiTest::conn()
-{
-    return *Global::gDBConnection;
 }
 
 void SettingsUiTest::writeList(const std::vector<ListRow> &rows)

@@ -1,13 +1,12 @@
 #pragma once
-// A data folder with "baza.mdb" made from the branch template and migrated (once per test
-// program, copied for every test), "user.dat" from the users template, a list of branch
-// databases chosen by the test and the process-wide state of a fresh run. The settings
-// window is opened through openDialog, whose script plays the user.
+// A migrated branch database of its own, "user.dat" from the users template, a list of
+// branch databases chosen by the test and the process-wide state of a fresh run. The
+// settings window is opened through openDialog, whose script plays the user.
 #include "platform/db/connection.h"
+#include "schema/testing/migrateddb.h"
 #include "settings/ui/dlgustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "testsupport/scripted.h"
-#include "testsupport/tempdatafolder.h"
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -29,8 +28,8 @@ protected:
     SettingsUiTest();
     ~SettingsUiTest() override;
 
-    db::Connection &conn();
-    QString file(const QString &name) const { return m_folder.file(name); }
+    db::Connection &conn() { return m_db.conn(); }
+    QString file(const QString &name) const { return m_db.file(name); }
 
     // Rewrites "bazy.lst" with these rows (branch texts of their codes).
     void writeList(const std::vector<ListRow> &rows);
@@ -72,7 +71,7 @@ protected:
     bool cancel = true;
 
 private:
-    testsupport::TempDataFolder m_folder;
+    schematesting::MigratedDb m_db;
 };
 
 }  // namespace settingsui

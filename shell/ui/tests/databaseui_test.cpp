@@ -19,16 +19,6 @@ namespace {
 
 using namespace databasetest;
 
-const ListRow Lodz{Value(5), QStringLiteral("05 - Łódzki"), QStringLiteral("baza.mdb"), 0};
-const ListRow Lublin{Value(3), QStringLiteral("03 - Lubelski"), QStringLiteral("baza2.mdb"), 0};
-const ListRow Slask{Value(12), QStringLiteral("12 - Śląski"), QStringLiteral("baza3.mdb"), 0};
-
-ListRow marked(ListRow r)
-{
-    r.aktywna = 1;
-    return r;
-}
-
 void click(QDialog &d, const char *button)
 {
     auto *b = d.findChild<QPushButton *>(QString::fromLatin1(button));

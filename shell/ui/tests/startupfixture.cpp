@@ -1,8 +1,7 @@
 #include "shell/ui/tests/startupfixture.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/datafolder.h"
-#include "schema/dbupdate.h"
-#include "schema/templates.h"
+#include "schema/testing/migrateddb.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/dblist/backuplistfile.h"
@@ -12,40 +11,9 @@
 #include "shell/ui/sdimain.h"
 #include "shell/ui/startup.h"
 #include "users/logeduserprops.h"
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace startuptest {
-
-namespace {
-
-QString migratedMaster()
-{
-    static QTemporaryDir dir;
-    static QString path;
-    if (!path.isEmpty())
-        return path;
-    const QString target = dir.filePath(QStringLiteral("master.mdb"));
-    QString error;
-    if (!Templates::copyTo(Templates::BranchTemplate, target, &error)) {
-        ADD_FAILURE() << "no branch template: " << error.toStdString();
-        return {};
-    }
-    const auto previous = Global::gDBConnection;
-    Global::gDBConnection = db::Connection::open(target, AppConfig::databasePassword());
-    QString msg;
-    const bool migrated = DBUpdate().UpdateLocalDB(msg);
-    Global::gDBConnection = previous;
-    if (!migrated) {
-        ADD_FAILURE() << "migration failed: " << msg.toStdString();
-        return {};
-    }
-    path = target;
-    return path;
-}
-
-}  // namespace
 
 void resetGlobals()
 {
@@ -80,10 +48,7 @@ void StartupFixture::TearDown()
 
 void StartupFixture::putMigratedDb(const QString &name)
 {
-    const QString master = migratedMaster();
-    ASSERT_FALSE(master.isEmpty());
-    ASSERT_TRUE(QFile::copy(master, folder.file(name)));
-    QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(schematesting::copyMigratedBranch(folder.file(name)));
 }
 
 void StartupFixture::writeSettings(const QString &dbName, const std::function<void(ustawieniaProps &)> &edit)

@@ -1,13 +1,10 @@
 // The start-up login step against a migrated branch database and its settings.
-#include "platform/core/appconfig.h"
 #include "platform/crypt/secrethash.h"
 #include "platform/db/connection.h"
-#include "schema/dbupdate.h"
-#include "schema/templates.h"
+#include "schema/testing/migrateddb.h"
 #include "settings/ustawienia.h"
 #include "shell/global.h"
 #include "testsupport/scripted.h"
-#include "testsupport/tempdatafolder.h"
 #include "users/haslodigest.h"
 #include "users/logeduserprops.h"
 #include "users/ui/dlghaslo.h"
@@ -18,57 +15,21 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-// Migrating takes a while: done once, copied for every test.
-QString migratedBranch()
-{
-    static QTemporaryDir dir;
-    static QString path;
-    if (!path.isEmpty())
-        return path;
-    testsupport::TempDataFolder scratch;
-    const QString target = scratch.file(QStringLiteral("baza.mdb"));
-    QString msg;
-    if (!Templates::copyTo(Templates::BranchTemplate, target, &msg)) {
-        ADD_FAILURE() << msg.toStdString();
-        return {};
-    }
-    Global::gDBConnection = db::Connection::open(target, AppConfig::databasePassword());
-    const bool migrated = DBUpdate().UpdateLocalDB(msg);
-    Global::gDBConnection.reset();
-    if (!migrated || !QFile::copy(target, dir.filePath(QStringLiteral("baza.mdb")))) {
-        ADD_FAILURE() << "no migrated branch database: " << msg.toStdString();
-        return {};
-    }
-    path = dir.filePath(QStringLiteral("baza.mdb"));
-    return path;
-}
-
-}  // namespace
 
 class StartupLogin : public ::testing::Test {
 protected:
-    testsupport::TempDataFolder folder;
+    schematesting::MigratedDb branch;
     testsupport::Scripted script;
 
     void SetUp() override
     {
         HasloDigest::setIterations(1000);
         Logowanie::setThrottlePolicy([](int) { return std::chrono::milliseconds(0); });
-        const QString master = migratedBranch();
-        ASSERT_FALSE(master.isEmpty());
-        ASSERT_TRUE(QFile::copy(master, folder.file(QStringLiteral("baza.mdb"))));
-        Global::gDBConnection = db::Connection::open(folder.file(QStringLiteral("baza.mdb")),
-                                                     AppConfig::databasePassword());
     }
 
     void TearDown() override
     {
-        Global::gDBConnection.reset();
         Global::gLogedUser.reset();
         Logowanie::setThrottlePolicy({});
         HasloDigest::setIterations(SecretHash::DefaultIterations);
@@ -93,16 +54,9 @@ protected:
         return Global::gDBConnection->scalar(QStringLiteral("Select ") + column + QStringLiteral(" From T_Ustawienia"));
     }
 
-    std::shared_ptr<db::Connection> users() const
-    {
-        return db::Connection::open(folder.file(QStringLiteral("user.dat")), AppConfig::databasePassword());
-    }
+    std::shared_ptr<db::Connection> users() const { return branch.open(QStringLiteral("user.dat")); }
 
-    void freshUsersDb() const
-    {
-        QString error;
-        ASSERT_TRUE(Templates::copyTo(Templates::UsersTemplate, folder.file(QStringLiteral("user.dat")), &error));
-    }
+    void freshUsersDb() { branch.addUsersDb(); }
 
     static void logIn(QDialog &d, const QString &haslo)
     {
@@ -119,7 +73,7 @@ TEST_F(StartupLogin, AccountsOffStartWithoutALogin)
     ASSERT_TRUE(Global::gLogedUser);
     EXPECT_FALSE(Global::gLogedUser->SystemUzytkownikow());
     EXPECT_FALSE(Global::gLogedUser->IsAdmin());
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("user.dat"))));
+    EXPECT_FALSE(QFile::exists(branch.file(QStringLiteral("user.dat"))));
 }
 
 TEST_F(StartupLogin, AFreshUsersDatabaseKeepsTheOldOneAndAdminMustSetAPassword)
@@ -146,7 +100,7 @@ TEST_F(StartupLogin, AFreshUsersDatabaseKeepsTheOldOneAndAdminMustSetAPassword)
     EXPECT_EQ(setting(QStringLiteral("CreateUserDAT")).toInt64(), 0);
     EXPECT_EQ(users()->scalar(QStringLiteral("Select Count(*) From T_User Where Login = 'jan'")).toInt64(), 0);
 
-    const QStringList copies = QDir(folder.file(QStringLiteral("Backup"))).entryList(QDir::Files);
+    const QStringList copies = QDir(branch.file(QStringLiteral("Backup"))).entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(copies.first().startsWith(QStringLiteral("user.dat_")));
     auto list = UserDbFiles::readList();

@@ -1,0 +1,65 @@
+#include "catalogue/cataloguesql.h"
+#include "platform/db/connection.h"
+#include "shell/functions.h"
+#include <QRegularExpression>
+#include <limits>
+
+namespace cataloguesql {
+
+Decimal decimal(const Value &v)
+{
+    const Value n = Functions::NzDec(v);
+    return n.kind() == Value::Kind::Decimal ? n.decimal() : Decimal();
+}
+
+Currency currency(const Value &v)
+{
+    if (v.kind() == Value::Kind::Currency)
+        return v.currency();
+    const std::optional<Currency> c = Currency::fromDecimal(decimal(v));
+    if (!c)
+        throw db::Error(QStringLiteral("Kwota %1 jest poza zakresem.").arg(v.toDisplayString()));
+    return *c;
+}
+
+std::int32_t whole(const Value &v, const char *what)
+{
+    const std::optional<std::int64_t> n = decimal(v).rounded(0).toInt64();
+    if (!n || *n < std::numeric_limits<std::int32_t>::min() || *n > std::numeric_limits<std::int32_t>::max())
+        throw db::Error(QStringLiteral("Wartość %1 (%2) jest poza zakresem.").arg(QLatin1String(what), v.toDisplayString()));
+    return std::int32_t(*n);
+}
+
+Value date(const Value &v, const char *parameter)
+{
+    if (v.isNothing())
+        return Value::null();
+    if (v.kind() == Value::Kind::Date)
+        return v;
+    const QString s = Functions::NzStr(v);
+    if (s.isEmpty())
+        return Value::null();
+    const Value read = Functions::DateOrNull(Value(s));
+    if (read.kind() == Value::Kind::Date)
+        return read;
+    // The payer's files may write the ISO form with a "T".
+    const QDateTime iso = QDateTime::fromString(s, Qt::ISODate);
+    if (iso.isValid())
+        return Value(QDateTime(iso.date(), iso.time()));
+    throw db::Error(QStringLiteral("Wartość parametru %1 (\"%2\") nie jest datą.").arg(QLatin1String(parameter), s));
+}
+
+std::optional<Decimal> polishNumber(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[+-]?(\\d{1,3}([ \\x{00A0}]\\d{3})+|\\d*)(,\\d+)?$"));
+    const QString t = text.trimmed();
+    if (!shape.match(t).hasMatch() || !t.contains(QRegularExpression(QStringLiteral("\\d"))))
+        return std::nullopt;
+    QString plain = t;
+    plain.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (plain.startsWith(QLatin1Char('+')))
+        plain.remove(0, 1);
+    return Decimal::parse(plain);
+}
+
+}  // namespace cataloguesql

@@ -1,0 +1,30 @@
+#pragma once
+// The conversions the catalogue's storage and import share: stored and imported numbers
+// into the item's types, dates for date parameters, and numbers typed under the Polish
+// locale. (The connection, text parameters and the failure guard are PersistSupport's.)
+#include "platform/value/currency.h"
+#include "platform/value/decimal.h"
+#include "platform/value/value.h"
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace cataloguesql {
+
+// A stored or imported number as the item holds it; null and anything without a digit
+// give 0. An amount out of the money range throws db::Error.
+Currency currency(const Value &v);
+Decimal decimal(const Value &v);
+// Rounded to a whole number, halves to even; a value out of the 32-bit range throws.
+std::int32_t whole(const Value &v, const char *what);
+
+// A date for a date parameter: null for null or a blank text, a date as it is, a
+// text that reads as a date (yyyy-MM-dd, with or without the time, the ISO form with
+// "T", or d.M.yyyy); anything else throws db::Error naming the parameter.
+Value date(const Value &v, const char *parameter);
+
+// A number as typed under the Polish locale: blanks around, a sign, digits grouped by
+// blanks or not, a decimal comma ("15", "-12,5", "1 234,50"); nullopt for anything else.
+std::optional<Decimal> polishNumber(const QString &text);
+
+}  // namespace cataloguesql

@@ -1,0 +1,225 @@
+#include "catalogue/srodkiimport.h"
+#include "catalogue/cataloguesql.h"
+#include "shell/persistsupport.h"
+#include "catalogue/srodek.h"
+#include "catalogue/srodekprops.h"
+#include "platform/xml/xmldocument.h"
+#include "settings/oddzialyjuv.h"
+#include "settings/ustawienia.h"
+#include "shell/functions.h"
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString kOwner = QStringLiteral("SrodkiImport");
+
+void logErr(const char *operation, const QString &reason)
+{
+    Functions::LogErr(0, reason, Functions::Location(kOwner, QLatin1String(operation)));
+}
+
+QString nz(const QString &v)
+{
+    return Functions::NzStr(Value(v));
+}
+
+Decimal number(const QString &v)
+{
+    return cataloguesql::decimal(Value(v));
+}
+
+// The group code of the payer's item type.
+QString grupa(const QString &typ)
+{
+    const QString t = nz(typ).toUpper();
+    if (t == QLatin1String("PO"))
+        return QStringLiteral("0");
+    if (t == QLatin1String("SP"))
+        return QStringLiteral("1");
+    if (t == QLatin1String("SO"))
+        return QStringLiteral("2");
+    if (t == QLatin1String("AS"))
+        return QStringLiteral("3");
+    return QString();
+}
+
+int flag(const QString &v)
+{
+    return Functions::TNToByte(Value(nz(v)));
+}
+
+// Sets the property of every attribute the dictionary defines; the others keep the
+// defaults of a new record.
+void apply(srodekProps &p, const xml::Node &item)
+{
+    for (const xml::Node::Attribute &a : item.attributes()) {
+        const QString &n = a.localName;
+        const QString &v = a.value;
+        if (n == QLatin1String("kod"))
+            p.setKod(nz(v));
+        else if (n == QLatin1String("kod_sw"))
+            p.setKodSwiadczenia(nz(v));
+        else if (n == QLatin1String("nazwa"))
+            p.setOpis(nz(v));
+        else if (n == QLatin1String("typ_przedmiotu"))
+            p.setRodzaj(grupa(v));
+        else if (n == QLatin1String("aktywny"))
+            p.setAktywny(v.toUpper() == QLatin1String("A") ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (n == QLatin1String("zwrot"))
+            p.setRefundacja(cataloguesql::currency(Value(number(v))));
+        else if (n == QLatin1String("limit_cenowy"))
+            p.setLimitCeny(cataloguesql::currency(Value(number(v))));
+        else if (n == QLatin1String("limit_ilosciowy"))
+            p.setIloscSztuk(number(v));
+        else if (n == QLatin1String("okres"))
+            p.setokres(cataloguesql::whole(Value(number(v)), "okres"));
+        else if (n == QLatin1String("jednostkowa"))
+            p.setCenaJednostkowa(flag(v));
+        else if (n == QLatin1String("dokladn_wazn"))
+            p.setOkresJednostka(nz(v));
+        else if (n == QLatin1String("data_od"))
+            p.setDataOd(Functions::StrOrNull(Value(v)));
+        else if (n == QLatin1String("comiesieczne"))
+            p.setZaopatrzenieComiesieczne(flag(v));
+        else if (n == QLatin1String("rodzaj"))
+            p.setTyp(nz(v));
+        else if (n == QLatin1String("wym_umiejsc"))
+            p.setWymaganeUmiejscowienie(flag(v));
+        else if (n == QLatin1String("kod_wg_rozp"))
+            p.setKodWgRozporzadzenia(nz(v));
+    }
+}
+
+// Stores one item: over the row with its code, or as a new row. Throws with the
+// reason when it cannot be stored.
+void store(const xml::Node &item)
+{
+    srodekProps p;
+    apply(p, item);
+    // An item that changed no default carries nothing to store.
+    if (!p.IsDirty())
+        return;
+    if (p.Kod().isEmpty())
+        throw std::runtime_error("pozycja bez kodu");
+    QString msg;
+    if (srodek::ExistKod(p.Kod(), msg))
+        p.setid(1);  // update the row with this code
+    if (!srodek::Save(p, msg))
+        throw std::runtime_error(msg.isEmpty() ? "zapis nie powiódł się" : msg.toStdString());
+}
+
+}  // namespace
+
+bool SrodkiImport::CheckXMLHead(const QString &xmlFile, QString &msg)
+{
+    msg.clear();
+    const QString openFailed = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile;
+    const QString badFormat = QStringLiteral("Niepoprawny format pliku: ") + xmlFile + QStringLiteral(" !\n");
+
+    QString reason;
+    const std::optional<xml::Document> doc = xml::Document::parseFile(xmlFile, &reason);
+    if (!doc) {
+        logErr("CheckXMLHead", reason);
+        msg = openFailed;
+        return false;
+    }
+    const xml::Node head = doc->root().firstChildElement(QStringLiteral("naglowek"));
+    if (head.isNull()) {
+        msg = badFormat + QStringLiteral("Nie odnaleziono nagłówka!");
+        return false;
+    }
+    const std::optional<QString> kod = head.attribute(QStringLiteral("kod-oddzialu"));
+    if (!kod) {
+        msg = badFormat + QStringLiteral("Nie udało się odczytać kodu odziału!");
+        return false;
+    }
+    std::shared_ptr<ustawieniaProps> settings;
+    QString settingsMsg;
+    if (!ustawienia::Load(settings, settingsMsg) || !settings) {
+        msg = QStringLiteral("Wystąpił błąd podczas importu środków. \n"
+                             "Nie udało się odczytać w ustawieniach aplikacji kodu oddziału JUV!");
+        return false;
+    }
+    const QString kodText = nz(*kod);
+    const std::optional<Decimal> kodNumber = cataloguesql::polishNumber(kodText);
+    if (!kodNumber) {
+        logErr("CheckXMLHead", QStringLiteral("Kod oddziału \"%1\" nie jest liczbą.").arg(kodText));
+        msg = openFailed;
+        return false;
+    }
+
+    QString sender;
+    if (*kodNumber != Decimal(settings->OddzialJuv())) {
+        std::optional<Recordset> branches;
+        if (oddzialyJUV::Load(branches) && branches) {
+            QString opis;
+            const int kodField = branches->fieldIndex(QStringLiteral("Kod"));
+            const Value wanted(*kodNumber);
+            branches->moveFirst();
+            if (branches->find([&](const Recordset::RowView &row) { return Value::compare(row.at(kodField), wanted) == 0; }))
+                opis = Functions::NzStr(branches->value(QStringLiteral("Opis")));
+            if (!opis.isEmpty())
+                sender = QStringLiteral("Środki zostały wyeksportowane przez wojewódzki oddział JUV: ") + opis;
+            else
+                sender = QStringLiteral("Środki zostały wyeksportowane przez wojewódzki oddział JUV o kodzie: ") + kodText
+                         + QStringLiteral("\nOddziału o podanym kodzie nie ma na liście wojewódzkich oddziałów!");
+        }
+    }
+    msg = sender + (sender.isEmpty() ? QString() : QStringLiteral("\n"))
+          + QStringLiteral("Operacja doda i zaktualizuje istniejące pozycje w kartotece środków pomocniczych.\n"
+                           "Kontynuować import?");
+    return true;
+}
+
+bool SrodkiImport::ImportXML(const QString &xmlFile, QString &msg)
+{
+    msg.clear();
+    const QString failed = QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + xmlFile;
+    auto fail = [&](const QString &reason, const QString &detail) {
+        logErr("ImportXML", reason);
+        msg = detail.isEmpty() ? failed : failed + QLatin1Char('\n') + detail;
+        emit EndProgressBar();
+        return false;
+    };
+
+    QString reason;
+    const std::optional<xml::Document> doc = xml::Document::parseFile(xmlFile, &reason);
+    if (!doc)
+        return fail(reason, QString());
+    const xml::Node root = doc->root();
+    const xml::Node head = root.firstChildElement(QStringLiteral("naglowek"));
+    const std::vector<xml::Node> nodes = head.isNull() ? root.childNodes() : head.childNodes();
+    const auto isItem = [](const xml::Node &n) { return n.localName() == QLatin1String("przedmiot"); };
+    if (std::none_of(nodes.begin(), nodes.end(), isItem)) {
+        msg = QStringLiteral("Plik nie zawiera pozycji z przedmiotami pomocniczymi. Import został przerwany!");
+        return false;
+    }
+
+    emit InitProgresBar(int(nodes.size()));
+    try {
+        db::Transaction tx(PersistSupport::connection());
+        for (const xml::Node &n : nodes) {
+            if (isItem(n)) {
+                try {
+                    store(n);
+                } catch (const std::exception &e) {
+                    const QString why = QString::fromUtf8(e.what());
+                    const QString kod = nz(n.attribute(QStringLiteral("kod")).value_or(QString()));
+                    return fail(why, QStringLiteral("Nie udało się zapisać pozycji %1 (wiersz %2 pliku):\n%3\n"
+                                                    "Import został wycofany, kartoteka środków nie zmieniła się.")
+                                         .arg(kod.isEmpty() ? QStringLiteral("bez kodu") : QStringLiteral("o kodzie ") + kod)
+                                         .arg(n.line())
+                                         .arg(why));
+                }
+            }
+            emit ChangeProgresBar();
+        }
+        tx.commit();
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
+    }
+    msg = QStringLiteral("Import przedmiotów pomocniczych zakończony pomyślnie.");
+    emit EndProgressBar();
+    return true;
+}

@@ -1,0 +1,487 @@
+#include "catalogue/ui/frmsrodki.h"
+#include "catalogue/grupysrodkow.h"
+#include "catalogue/srodek.h"
+#include "catalogue/srodki.h"
+#include "catalogue/srodkiimport.h"
+#include "catalogue/ui/dlgpozycjasrodka.h"
+#include "catalogue/ui/logged.h"
+#include "catalogue/ui/srodkigriddelegate.h"
+#include "controls/ui/dgsort.h"
+#include "platform/core/datafolder.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "platform/ui/dialogrunner.h"
+#include "shell/functions.h"
+#include "shell/ui/dlgdialog.h"
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <array>
+
+namespace {
+
+const QString kWindow = QStringLiteral("frmSrodki");
+
+// The grid's columns as designed: field, header, width. The headers of the quantity
+// limit and the benefit code are corrected once the list shows rows at opening.
+struct Column {
+    const char *field;
+    const char *caption;
+    int width;
+};
+const std::array<Column, 8> kColumns{{
+    {"Aktywny", " ", 20},
+    {"Kod", "Kod", 80},
+    {"Opis", "Opis", 420},
+    {"LimitCeny", "Limit cenowy", 100},
+    {"Refundacja", "% refundacji", 80},
+    {"IloscSztuk", "Limit ilosciowy", 90},
+    {"KodWGRozp", "Kod wg rozp.", 80},
+    {"KodSwiadczenia", "Kod swiadcz.", 80},
+}};
+// The fields of the catalogue list (the key Id included), for an empty grid that keeps
+// its columns.
+const std::array<const char *, 9> kListFields{
+    {"Aktywny", "Id", "Kod", "Opis", "LimitCeny", "Refundacja", "IloscSztuk", "KodWGRozp", "KodSwiadczenia"}};
+
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
+    ~BusyCursor() { m_w->unsetCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+private:
+    QWidget *m_w;
+};
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Środki pomocnicze i przedmioty"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(980, 600);
+
+    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(10, 14, 170, 20);
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setGeometry(180, 10, 220, 24);
+    cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"), QRect(406, 9, 95, 26));
+    Label6 = new QLabel(QStringLiteral("Grupa :"), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(515, 14, 50, 20);
+    dcGrupySrodkow = new QComboBox(this);
+    dcGrupySrodkow->setObjectName(QStringLiteral("dcGrupySrodkow"));
+    dcGrupySrodkow->setGeometry(565, 10, 180, 24);
+    cmdImport = button(this, "cmdImport", QStringLiteral("Wczytaj z pliku &XML"), QRect(755, 9, 130, 26));
+    cmdView = button(this, "cmdView", QStringLiteral("&Pokaż"), QRect(890, 9, 80, 26));
+
+    dgSrodki = new QTableView(this);
+    dgSrodki->setObjectName(QStringLiteral("dgSrodki"));
+    dgSrodki->setGeometry(0, 44, 980, 470);
+    dgSrodki->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgSrodki->setSelectionMode(QAbstractItemView::SingleSelection);
+    dgSrodki->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dgSrodki->verticalHeader()->setDefaultSectionSize(20);
+    m_model = new RecordsetModel({}, this);
+    dgSrodki->setModel(m_model);
+    const int limitColumn = 4, refundColumn = 5, quantityColumn = 6;  // in the list's field order
+    dgSrodki->setItemDelegateForColumn(limitColumn, new SrodkiGridDelegate(SrodkiGridDelegate::Format::Kwota, dgSrodki));
+    dgSrodki->setItemDelegateForColumn(refundColumn, new SrodkiGridDelegate(SrodkiGridDelegate::Format::Procent, dgSrodki));
+    dgSrodki->setItemDelegateForColumn(quantityColumn, new SrodkiGridDelegate(SrodkiGridDelegate::Format::Ilosc, dgSrodki));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        layoutColumns();
+        showCurrentRow();
+    });
+    connect(dgSrodki->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { catalogueui::logged(kWindow, "dgSrodki_RowColChange", [this] { dgSrodki_RowColChange(); }); });
+
+    lbOpis = new QLabel(this);
+    lbOpis->setObjectName(QStringLiteral("lbOpis"));
+    lbOpis->setGeometry(10, 520, 780, 70);
+    lbOpis->setWordWrap(true);
+    lbOpis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont bold = lbOpis->font();
+    bold.setBold(true);
+    lbOpis->setFont(bold);
+
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), QRect(870, 560, 100, 28));
+    cmdSelect = button(this, "cmdSelect", QStringLiteral("W&ybierz"), QRect(870, 560, 100, 28));
+
+    frm_pb = new QGroupBox(this);
+    frm_pb->setObjectName(QStringLiteral("frm_pb"));
+    frm_pb->setGeometry(240, 240, 500, 70);
+    pb = new QProgressBar(frm_pb);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setGeometry(15, 30, 470, 24);
+    frm_pb->hide();
+
+    auto on = [this](QPushButton *b, const char *handler, void (frmSrodki::*action)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler, action] { catalogueui::logged(kWindow, handler, [&] { (this->*action)(); }); });
+    };
+    on(cmdSearch, "cmdSearch_Click", &frmSrodki::cmdSearch_Click);
+    on(cmdSelect, "cmdSelect_Click", &frmSrodki::cmdSelect_Click);
+    on(cmdView, "cmdView_Click", &frmSrodki::cmdView_Click);
+    on(cmdImport, "cmdImport_Click", &frmSrodki::cmdImport_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmSrodki::closeWindow);
+
+    setTabOrder(txtSearch, cmdSearch);
+    setTabOrder(cmdSearch, dcGrupySrodkow);
+    setTabOrder(dcGrupySrodkow, cmdImport);
+    setTabOrder(cmdImport, cmdView);
+    setTabOrder(cmdView, dgSrodki);
+
+    // The window sees its keys before the control that has the focus.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+frmSrodki::~frmSrodki() = default;
+
+void frmSrodki::Init(const QString &Kod, int workMode)
+{
+    catalogueui::logged(kWindow, "Init", [&] {
+        m_workMode = workMode;
+        m_Cancel = true;
+        m_initialSearch = Kod;
+        Show();
+    });
+}
+
+int frmSrodki::Show()
+{
+    catalogueui::logged(kWindow, "Form_Load", [this] { Form_Load(); });
+    return ui::execDialog(*this);
+}
+
+void frmSrodki::Form_Load()
+{
+    m_Cancel = true;
+    const bool picker = m_workMode == 0;
+    cmdSelect->setVisible(picker);
+    cmdSelect->setDefault(picker);
+
+    if (!m_loaded) {
+        Recordset groups;
+        grupySrodkow::Load(groups, true);
+        for (groups.moveFirst(); !groups.eof(); groups.moveNext())
+            dcGrupySrodkow->addItem(Functions::NzStr(groups.value(QStringLiteral("GrupaOpis"))),
+                                    Functions::NzStr(groups.value(QStringLiteral("Grupa"))));
+        dcGrupySrodkow->setCurrentIndex(dcGrupySrodkow->findData(QStringLiteral("-1")));
+        connect(dcGrupySrodkow, &QComboBox::currentIndexChanged, this, [this] { RefreshGrid(); });
+        m_loaded = true;
+    }
+
+    RefreshGrid();
+    enableControls();
+    const QString search = Functions::NzStr(Value(m_initialSearch));
+    if (!search.isEmpty()) {
+        txtSearch->setText(search);
+        cmdSearch_Click();
+    }
+    lbOpis->clear();
+    if (hasRows()) {
+        lbOpis->setText(Functions::NzStr(m_rs->value(QStringLiteral("Opis"))));
+        m_polishHeaders = true;
+        layoutColumns();
+    }
+    if (!m_sort) {
+        m_sort = new DGSort(this);
+        m_sort->setDataGrid(dgSrodki);
+        m_sort->setSortDirection(DGSort::SortAscending);
+        m_sort->Sortowanie(m_rs ? m_rs->fieldIndex(QStringLiteral("Kod")) : 2, false);
+    }
+}
+
+void frmSrodki::layoutColumns()
+{
+    const std::shared_ptr<Recordset> &rs = m_model->recordset();
+    if (!rs)
+        return;
+    QHeaderView *header = dgSrodki->horizontalHeader();
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        header->setSectionHidden(i, true);
+    int visual = 0;
+    for (const Column &c : kColumns) {
+        const int logical = rs->fieldIndex(QLatin1String(c.field));
+        if (logical < 0)
+            continue;
+        header->setSectionHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
+        header->resizeSection(logical, c.width);
+        QString caption = QString::fromUtf8(c.caption);
+        if (m_polishHeaders && caption == QLatin1String("Limit ilosciowy"))
+            caption = QStringLiteral("Limit ilościowy");
+        if (m_polishHeaders && caption == QLatin1String("Kod swiadcz."))
+            caption = QStringLiteral("Kod świadcz.");
+        m_model->setCaption(logical, caption);
+    }
+}
+
+void frmSrodki::bindGrid(std::shared_ptr<Recordset> rs)
+{
+    m_rs = std::move(rs);
+    m_model->setRecordset(m_rs);
+    if (m_sort)
+        m_sort->Sortowanie(DGSort::SortColRefresh, false);
+}
+
+// The grid shows the row the list stands on.
+void frmSrodki::showCurrentRow()
+{
+    const int row = m_model->currentRow();
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, dgSrodki->horizontalHeader()->logicalIndex(1));
+    dgSrodki->setCurrentIndex(index);
+    dgSrodki->scrollTo(index);
+}
+
+bool frmSrodki::hasRows() const
+{
+    return m_rs && !m_rs->isEmpty() && !m_rs->bof() && !m_rs->eof();
+}
+
+std::int32_t frmSrodki::currentId() const
+{
+    return std::int32_t(Functions::NzDec(m_rs->value(QStringLiteral("Id"))).toInt64().value_or(0));
+}
+
+void frmSrodki::RefreshGrid()
+{
+    catalogueui::logged(kWindow, "RefreshGrid", [&] {
+        BusyCursor busy(this);
+        // The row stood on is found again by its key in the reloaded list.
+        const Value before = hasRows() ? m_rs->value(QStringLiteral("Id")) : Value();
+
+        const Value chosen = Functions::NzDec(Value(dcGrupySrodkow->currentData().toString()));
+        const int grupa = int(chosen.toInt64().value_or(0));
+        auto rs = std::make_shared<Recordset>();
+        QString msg;
+        if (!Srodki::Load(*rs, msg, grupa, false)) {
+            if (!msg.isEmpty())
+                Functions::ShowMsg(msg, 48, this);
+            // An empty grid that keeps its columns.
+            std::vector<Field> fields;
+            for (const char *f : kListFields)
+                fields.push_back(Field{QLatin1String(f)});
+            bindGrid(std::make_shared<Recordset>(std::move(fields)));
+            return;
+        }
+        const QString search = txtSearch->text().trimmed();
+        if (!search.isEmpty())
+            Srodki::Filter(*rs, search);
+        bindGrid(rs);
+        if (rs->isEmpty())
+            return;
+        const int idField = rs->fieldIndex(QStringLiteral("Id"));
+        rs->moveFirst();
+        const auto sameItem = [&](const Recordset::RowView &row) { return Value::compare(row.at(idField), before) == 0; };
+        if (before.isNothing() || !rs->find(sameItem))
+            rs->moveFirst();
+        showCurrentRow();
+    });
+}
+
+void frmSrodki::dgSrodki_RowColChange()
+{
+    if (!hasRows())
+        return;
+    const QModelIndex current = dgSrodki->currentIndex();
+    if (current.isValid())
+        m_model->setCurrentRow(current.row());
+    lbOpis->setText(Functions::NzStr(m_rs->value(QStringLiteral("Opis"))));
+    enableControls();
+}
+
+void frmSrodki::enableControls()
+{
+    cmdView->setEnabled(m_rs && !m_rs->isEmpty());
+}
+
+void frmSrodki::cmdSearch_Click()
+{
+    if (!m_rs)
+        return;
+    Srodki::Filter(*m_rs, txtSearch->text().trimmed());
+    bindGrid(m_rs);
+    if (hasRows())
+        lbOpis->setText(Functions::NzStr(m_rs->value(QStringLiteral("Opis"))));
+    else
+        lbOpis->clear();
+    enableControls();
+}
+
+void frmSrodki::cmdSelect_Click()
+{
+    if (hasRows()) {
+        m_srodekProps = std::make_shared<::srodekProps>();
+        m_srodekProps->setid(currentId());
+        QString msg;
+        if (!srodek::Load(*m_srodekProps, msg) && !msg.isEmpty())
+            Functions::ShowMsg(msg, 48, this);
+    }
+    m_Cancel = false;
+    closeWindow();
+}
+
+void frmSrodki::cmdView_Click()
+{
+    if (!hasRows())
+        return;
+    auto item = std::make_shared<::srodekProps>();
+    item->setid(currentId());
+    item->setidUmowa(0);
+    {
+        dlgPozycjaSrodka dialog(this);
+        dialog.Init(item);
+    }
+    dgSrodki->setFocus();
+    dgSrodki->viewport()->update();
+}
+
+void frmSrodki::cmdImport_Click()
+{
+    dlgDialog files(this);
+    files.setCDFilter(QStringLiteral("Pliki środków (*.xml)|*.xml"));
+    files.setInitDir(DataFolder::path());
+    files.ShowOpen();
+    if (!files.Cancel()) {
+        const QString path = files.fileName();
+        SrodkiImport importer;
+        connect(&importer, &SrodkiImport::InitProgresBar, this, &frmSrodki::m_Import_InitProgresBar);
+        connect(&importer, &SrodkiImport::ChangeProgresBar, this, &frmSrodki::m_Import_ChangeProgresBar);
+        connect(&importer, &SrodkiImport::EndProgressBar, this, &frmSrodki::m_Import_EndProgressBar);
+        QString msg;
+        if (!importer.CheckXMLHead(path, msg)) {
+            if (!msg.isEmpty())
+                Functions::ShowMsg(msg, 48, this);
+            return;
+        }
+        if (!msg.isEmpty() && Functions::ShowMsg(msg, 36, this) != 6)
+            return;
+        bool ok = false;
+        {
+            BusyCursor busy(this);
+            m_importing = true;
+            ok = importer.ImportXML(path, msg);
+            m_importing = false;
+        }
+        if (!msg.isEmpty())
+            Functions::ShowMsg(msg, ok ? 64 : 48, this);
+    }
+    RefreshGrid();
+}
+
+void frmSrodki::m_Import_InitProgresBar(int MaxElem)
+{
+    frm_pb->setTitle(QStringLiteral("Trwa import środków pomocniczych ..."));
+    frm_pb->show();
+    frm_pb->raise();
+    pb->setMaximum(std::max(MaxElem, 1));
+    pb->setValue(0);
+}
+
+void frmSrodki::m_Import_ChangeProgresBar()
+{
+    pb->setValue(std::min(pb->value() + 1, pb->maximum()));
+    // Repaint only: no click or key reaches the window in the middle of the import.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmSrodki::m_Import_EndProgressBar()
+{
+    frm_pb->hide();
+    pb->setValue(0);
+}
+
+void frmSrodki::closeWindow()
+{
+    if (m_importing)
+        return;
+    m_closing = true;
+    done(m_Cancel ? QDialog::Rejected : QDialog::Accepted);
+    m_closing = false;
+}
+
+// Esc closes; Cancel stays as it was.
+void frmSrodki::reject()
+{
+    closeWindow();
+}
+
+void frmSrodki::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    closeWindow();
+}
+
+void frmSrodki::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_workMode == 0)
+        dgSrodki->setFocus();
+}
+
+bool frmSrodki::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == txtSearch) {
+        Functions::TextSel(txtSearch);
+        return false;
+    }
+    if (event->type() == QEvent::WindowActivate && watched == this && m_workMode == 0) {
+        dgSrodki->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == dgSrodki->viewport()) {
+        catalogueui::logged(kWindow, "dgSrodki_DblClick", [this] { m_workMode == 0 ? cmdSelect_Click() : cmdView_Click(); });
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    bool handled = true;
+    catalogueui::logged(kWindow, "Form_KeyDown", [&] {
+        switch (key->key()) {
+        case Qt::Key_F3:
+            cmdSearch_Click();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_workMode == 0 ? cmdSelect_Click() : cmdView_Click();
+            break;
+        case Qt::Key_Escape:
+            closeWindow();
+            break;
+        default:
+            handled = false;
+        }
+    });
+    return handled;
+}

@@ -1,0 +1,38 @@
+#include "catalogue/ui/srodkigriddelegate.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "shell/functions.h"
+
+QString SrodkiGridDelegate::text(Format format, const Value &v)
+{
+    if (v.isNothing())
+        return QString();
+    const std::optional<Decimal> d = v.toDecimal();
+    if (!d)
+        return Functions::NzStr(v);
+    switch (format) {
+    case Format::Kwota: {
+        const QString fixed = d->toFixed(2, QLatin1Char(','));
+        const bool negative = fixed.startsWith(QLatin1Char('-'));
+        const QString digits = fixed.mid(negative ? 1 : 0, fixed.size() - 3 - (negative ? 1 : 0));
+        QString grouped;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0)
+                grouped += QChar(0x00A0);
+            grouped += digits.at(i);
+        }
+        return (negative ? QStringLiteral("-") : QString()) + grouped + fixed.right(3) + QStringLiteral(" zł");
+    }
+    case Format::Procent:
+        return d->toFixed(2, QLatin1Char(','));
+    case Format::Ilosc:
+        return d->normalized().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    return QString();
+}
+
+void SrodkiGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = text(m_format, index.data(RecordsetModel::ValueRole).value<Value>());
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}

@@ -1,0 +1,148 @@
+#include "contracts/ui/contractlistwindow.h"
+#include "controls/ui/dgsort.h"
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+using contractsui::px;
+
+ContractListWindow::ContractListWindow(const QString &name, const QString &caption, int widthTwips,
+                                       int heightTwips, QWidget *parent)
+    : QDialog(parent), m_name(name)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    // A fixed size: any resize but minimising comes back to the designed one.
+    setFixedSize(px(widthTwips), px(heightTwips));
+}
+
+QTableView *ContractListWindow::makeGrid(const char *name, const QRect &geometry, std::vector<Column> columns)
+{
+    m_columns = std::move(columns);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QLatin1String(name));
+    m_grid->setGeometry(geometry);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(px(255));
+    m_model = new FormattedModel(this);
+    for (const Column &c : m_columns) {
+        if (c.format)
+            m_model->setFormat(QLatin1String(c.field), c.format);
+    }
+    m_grid->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        layoutColumns();
+        showCurrentRow();
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &index) {
+                if (index.isValid())
+                    m_model->setCurrentRow(index.row());
+            });
+    return m_grid;
+}
+
+void ContractListWindow::layoutColumns()
+{
+    if (!m_rs)
+        return;
+    QHeaderView *header = m_grid->horizontalHeader();
+    for (int i = 0; i < m_rs->fieldCount(); ++i)
+        header->setSectionHidden(i, true);
+    int visual = 0;
+    for (const Column &c : m_columns) {
+        const int logical = m_rs->fieldIndex(QLatin1String(c.field));
+        if (logical < 0)
+            continue;
+        header->setSectionHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
+        header->resizeSection(logical, px(c.width));
+        m_model->setCaption(logical, QString::fromUtf8(c.caption));
+    }
+}
+
+void ContractListWindow::showCurrentRow()
+{
+    const int row = m_model->currentRow();
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, m_grid->horizontalHeader()->logicalIndex(0));
+    m_grid->setCurrentIndex(index);
+    m_grid->scrollTo(index);
+}
+
+void ContractListWindow::bindGrid(std::shared_ptr<Recordset> rs)
+{
+    m_rs = std::move(rs);
+    m_model->setRecordset(m_rs);
+    layoutColumns();
+    if (m_sort)
+        m_sort->Sortowanie(DGSort::SortColRefresh, false);
+}
+
+void ContractListWindow::startSort(const char *field, int direction)
+{
+    if (!m_sort) {
+        m_sort = new DGSort(this);
+        m_sort->setDataGrid(m_grid);
+    }
+    m_sort->setSortDirection(direction);
+    const int column = m_rs ? m_rs->fieldIndex(QLatin1String(field)) : -1;
+    if (column >= 0)
+        m_sort->Sortowanie(column, false);
+}
+
+bool ContractListWindow::hasRows() const
+{
+    return m_rs && m_rs->recordCount() > 0 && !m_rs->bof() && !m_rs->eof();
+}
+
+int ContractListWindow::currentRow() const
+{
+    return hasRows() ? m_model->currentRow() : -1;
+}
+
+void ContractListWindow::restoreRow(int row)
+{
+    if (!m_rs || m_rs->recordCount() == 0)
+        return;
+    if (row < 0 || row >= m_rs->recordCount())
+        row = 0;
+    m_model->setCurrentRow(row);
+    showCurrentRow();
+}
+
+Value ContractListWindow::current(const char *field) const
+{
+    return hasRows() ? m_rs->value(QLatin1String(field)) : Value::null();
+}
+
+void ContractListWindow::previewKeys()
+{
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+bool ContractListWindow::keyPressed(int key)
+{
+    if (key == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+bool ContractListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    bool used = false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    handler("Form_KeyDown", [&] { used = keyPressed(key); });
+    return used;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The common frame of the contract list windows: a modal window of fixed, designed
+// size that sees every key before its controls (F3, F8, Esc wherever the focus is), a
+// read-only grid showing chosen fields of a list in a fixed order, with click-to-sort
+// headers that survive reloads, and the current row kept on the list's cursor.
+#include "contracts/ui/formattedmodel.h"
+#include "platform/recordset/recordset.h"
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class DGSort;
+class QTableView;
+
+class ContractListWindow : public QDialog {
+    Q_OBJECT
+public:
+    struct Column {
+        const char *field;
+        const char *caption;
+        int width;  // twips
+        FormattedModel::Format format = {};
+    };
+
+protected:
+    ContractListWindow(const QString &name, const QString &caption, int widthTwips, int heightTwips,
+                       QWidget *parent);
+
+    // Creates the grid; the fields the columns do not name stay hidden.
+    QTableView *makeGrid(const char *name, const QRect &geometry, std::vector<Column> columns);
+    // Shows the list (nullptr empties the grid) and has the sorter apply its sort again.
+    void bindGrid(std::shared_ptr<Recordset> rs);
+    // The first sort, by a field in a direction (DGSort::SortAscending / SortDescending).
+    void startSort(const char *field, int direction);
+    const std::shared_ptr<Recordset> &list() const { return m_rs; }
+    bool hasRows() const;
+    // The row the grid stands on (0-based, -1 for none), and going back to it after a
+    // reload when it still exists.
+    int currentRow() const;
+    void restoreRow(int row);
+    // A value of the list's current row.
+    Value current(const char *field) const;
+    // Every control of the window sends its keys through keyPressed first; call once
+    // all controls exist.
+    void previewKeys();
+    // F3, F8 ... of the window; true when the key was used. Esc closes the window.
+    virtual bool keyPressed(int key);
+    // Runs a handler of the window, logging its failure under the window's name.
+    template <typename F> void handler(const char *name, F &&body);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QString m_name;
+    QTableView *m_grid = nullptr;
+    FormattedModel *m_model = nullptr;
+    DGSort *m_sort = nullptr;
+
+private:
+    void layoutColumns();
+    void showCurrentRow();
+
+    std::vector<Column> m_columns;
+    std::shared_ptr<Recordset> m_rs;
+};
+
+#include "contracts/ui/contractsui.h"
+
+template <typename F> void ContractListWindow::handler(const char *name, F &&body)
+{
+    contractsui::logged(m_name, name, std::forward<F>(body));
+}

@@ -1,0 +1,117 @@
+#include "contracts/ui/dlgumowa.h"
+#include "contracts/ui/contractsui.h"
+#include "contracts/ui/frmumowafilie.h"
+#include "contracts/ui/frmumowaprodukty.h"
+#include "contracts/ui/frmumowasrodki.h"
+#include "platform/ui/dialogrunner.h"
+#include "settings/oddzialyjuv.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using contractsui::button;
+using contractsui::geom;
+
+namespace {
+
+const QString kWindow = QStringLiteral("dlgUmowa");
+
+
+}  // namespace
+
+dlgUmowa::dlgUmowa(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Umowa"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(contractsui::px(7200), contractsui::px(3600));
+
+    int top = 120;
+    QLabel *label = nullptr;  // the caption of the last box made
+    auto field = [this, &top, &label](const char *caption, const char *name) {
+        label = new QLabel(QString::fromUtf8(caption), this);
+        label->setGeometry(geom(120, top + 30, 1800, 285));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *t = new QLineEdit(this);
+        t->setObjectName(QLatin1String(name));
+        t->setGeometry(geom(2000, top, 2900, 315));
+        t->setReadOnly(true);
+        top += 375;
+        return t;
+    };
+    txtRok = field("Rok : ", "txtRok");
+    txtRok->setAlignment(Qt::AlignRight);
+    txtKodUmowy = field("Kod umowy : ", "txtKodUmowy");
+    txtKodPierwUmowy = field("Kod pierw. umowy : ", "txtKodPierwUmowy");
+    txtKodAneksu = field("Kod aneksu : ", "txtKodAneksu");
+    Label2 = label;
+    Label2->setObjectName(QStringLiteral("Label2"));
+    txtNrAneksu = field("Nr aneksu : ", "txtNrAneksu");
+    Label3 = label;
+    Label3->setObjectName(QStringLiteral("Label3"));
+    txtDataOd = field("Data od : ", "txtDataOd");
+    txtDataDo = field("Data do : ", "txtDataDo");
+    txtDataPodpisania = field("Data podpisania : ", "txtDataPodpisania");
+    txtOWJUV = field("OW JUV : ", "txtOWJUV");
+
+    btnProdukty = button(this, "btnProdukty", QStringLiteral("&Produkty"), geom(5280, 120, 1680, 405));
+    btnSrodki = button(this, "btnSrodki", QStringLiteral("Ś&rodki"), geom(5280, 600, 1680, 405));
+    btnOddzialy = button(this, "btnOddzialy", QStringLiteral("&Filie"), geom(5280, 1080, 1680, 405));
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), geom(5280, 3000, 1680, 405));
+
+    connect(btnProdukty, &QPushButton::clicked, this,
+            [this] { contractsui::logged(kWindow, "btnProdukty_Click", [this] { btnProdukty_Click(); }); });
+    connect(btnSrodki, &QPushButton::clicked, this,
+            [this] { contractsui::logged(kWindow, "btnSrodki_Click", [this] { btnSrodki_Click(); }); });
+    connect(btnOddzialy, &QPushButton::clicked, this,
+            [this] { contractsui::logged(kWindow, "btnOddzialy_Click", [this] { btnOddzialy_Click(); }); });
+    // The exit button is the cancel button: Esc presses it.
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+dlgUmowa::~dlgUmowa() = default;
+
+void dlgUmowa::Init(const umowaProps &umowa)
+{
+    bool filled = false;
+    contractsui::logged(kWindow, "Init", [&] {
+        m_IDUmowy = umowa.IDUmowy();
+        txtRok->setText(QString::number(umowa.Rok()));
+        txtKodUmowy->setText(umowa.KodUmowy());
+        txtKodPierwUmowy->setText(umowa.KodPierwUmowy());
+        txtKodAneksu->setText(umowa.KodAneksu());
+        txtNrAneksu->setText(umowa.NrAneksu() != 0 ? QString::number(umowa.NrAneksu()) : QString());
+        // The annex fields mean something for an annex only.
+        const bool annex = umowa.RodzajUmowy() == QLatin1String("A");
+        for (QWidget *w : std::initializer_list<QWidget *>{txtKodAneksu, txtNrAneksu, Label2, Label3})
+            w->setEnabled(annex);
+        txtDataOd->setText(contractsui::shortDate(umowa.DataOd()));
+        txtDataDo->setText(contractsui::shortDate(umowa.DataDo()));
+        txtDataPodpisania->setText(contractsui::shortDate(umowa.DataPodpisania()));
+        const auto kod = Functions::NzDec(Value(umowa.OWJUV())).toDecimal().value_or(Decimal()).rounded(0).toInt64();
+        QString unused;
+        txtOWJUV->setText(kod && *kod >= INT16_MIN && *kod <= INT16_MAX ? oddzialyJUV::GetNameByKod(int(*kod), unused)
+                                                                        : QString());
+        filled = true;
+    });
+    if (filled)
+        ui::execDialog(*this);
+}
+
+void dlgUmowa::btnProdukty_Click()
+{
+    frmUmowaProdukty window(this);
+    window.Init(m_IDUmowy);
+}
+
+void dlgUmowa::btnSrodki_Click()
+{
+    frmUmowaSrodki window(this);
+    window.Init(m_IDUmowy);
+}
+
+void dlgUmowa::btnOddzialy_Click()
+{
+    frmUmowaFilie window(this);
+    window.Init(m_IDUmowy);
+}

@@ -1,0 +1,209 @@
+#include "contracts/ui/dlgumowafilia.h"
+#include "branches/oddzial.h"
+#include "branches/oddzialprops.h"
+#include "contracts/ui/contractsui.h"
+#include "controls/ui/innumeric.h"
+#include "platform/ui/dialogrunner.h"
+#include "platform/ui/messageservice.h"
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+
+using contractsui::button;
+using contractsui::geom;
+
+namespace {
+
+const QString kWindow = QStringLiteral("dlgUmowaFilia");
+
+InNumeric *rangeBox(QWidget *parent, const char *name, QRect geometry)
+{
+    InNumeric::Settings s;
+    s.IntegerPart = 12;
+    s.DecimalPart = 0;
+    s.Alignment_ = 1;
+    s.AutoFormat = 3;
+    s.CustomFormat = QStringLiteral("############");
+    auto *box = new InNumeric(s, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    return box;
+}
+
+}  // namespace
+
+dlgUmowaFilia::dlgUmowaFilia(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Filia"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(contractsui::px(7905), contractsui::px(4125));
+
+    int top = 120;
+    auto value = [this, &top](const char *caption, const char *name) {
+        auto *l = new QLabel(QString::fromUtf8(caption), this);
+        l->setGeometry(geom(120, top, 1800, 255));
+        auto *v = new QLabel(this);
+        v->setObjectName(QLatin1String(name));
+        v->setGeometry(geom(2000, top, 5700, 255));
+        QFont bold = v->font();
+        bold.setBold(true);
+        v->setFont(bold);
+        v->setStyleSheet(QStringLiteral("color: #800000;"));
+        top += 270;
+        return v;
+    };
+    lblKod = value("Kod :", "lblKod");
+    lblNazwa = value("Nazwa filii :", "lblNazwa");
+    lblKodPocztowy = value("Kod pocztowy :", "lblKodPocztowy");
+    lblMiasto = value("Miasto :", "lblMiasto");
+    lblUlica = value("Ulica :", "lblUlica");
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(geom(120, top, 7600, 60));
+    top += 90;
+    lblKodRes7 = value("Kod resort. cz. 7 :", "lblKodRes7");
+    lblKodRes8 = value("Kod resort. cz. 8 :", "lblKodRes8");
+    lblKodTeryt = value("Kod terytorialny :", "lblKodTeryt");
+
+    auto *range = new QGroupBox(QStringLiteral("Liczba porządkowa wniosku na sprawozdaniu"), this);
+    range->setGeometry(geom(120, 2460, 5000, 780));
+    auto *from = new QLabel(QStringLiteral("Nadawaj numery z zakresu:"), range);
+    from->setGeometry(geom(120, 360, 2100, 285));
+    txtLpWnioskuOd = rangeBox(range, "txtLpWnioskuOd", geom(2220, 330, 1200, 315));
+    auto *dash = new QLabel(QStringLiteral("-"), range);
+    dash->setGeometry(geom(3480, 360, 120, 285));
+    txtLpWnioskuDo = rangeBox(range, "txtLpWnioskuDo", geom(3660, 330, 1200, 315));
+    auto *defaults = new QGroupBox(this);
+    defaults->setGeometry(geom(5220, 2460, 2560, 780));
+    chbDomyslny = new QCheckBox(QStringLiteral("Ustaw jako domyślny"), defaults);
+    chbDomyslny->setObjectName(QStringLiteral("chbDomyslny"));
+    chbDomyslny->setGeometry(geom(120, 330, 2300, 315));
+
+    cmdAnuluj = button(this, "cmdAnuluj", QStringLiteral("&Anuluj"), geom(4920, 3480, 1395, 405));
+    cmdZapisz = button(this, "cmdZapisz", QStringLiteral("&Zapisz"), geom(6390, 3480, 1395, 405));
+    cmdZapisz->setDefault(true);
+    cmdZapisz->setEnabled(false);
+
+    connect(cmdAnuluj, &QPushButton::clicked, this, &dlgUmowaFilia::reject);
+    connect(cmdZapisz, &QPushButton::clicked, this,
+            [this] { contractsui::logged(kWindow, "cmdZapisz_Click", [this] { cmdZapisz_Click(); }); });
+    for (InNumeric *box : {txtLpWnioskuOd, txtLpWnioskuDo}) {
+        // Every change of the text, and leaving the box, carries the number over.
+        connect(box, &QLineEdit::textChanged, this, [this, box] { rangeChanged(box); });
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { rangeChanged(box); });
+    }
+    connect(chbDomyslny, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_OddzialProps)
+            m_OddzialProps->setDomyslny(checked ? 1 : 0);
+    });
+}
+
+dlgUmowaFilia::~dlgUmowaFilia() = default;
+
+void dlgUmowaFilia::Init(std::shared_ptr<oddzialProps> props)
+{
+    bool filled = false;
+    contractsui::logged(kWindow, "Init", [&] {
+        m_Cancel = true;
+        if (m_OddzialProps)
+            disconnect(m_OddzialProps.get(), nullptr, this, nullptr);
+        m_OddzialProps = std::move(props);
+        const oddzialProps &p = *m_OddzialProps;
+        lblKod->setText(p.Kod());
+        lblNazwa->setText(p.Nazwa());
+        lblKodPocztowy->setText(p.KodPocztowy());
+        lblMiasto->setText(p.Miasto());
+        lblUlica->setText(p.Ulica());
+        lblKodRes7->setText(p.KodRes7());
+        lblKodRes8->setText(p.KodRes8());
+        lblKodTeryt->setText(p.KodTeryt());
+        txtLpWnioskuOd->setText(p.LpWnioskuOd().toString());
+        txtLpWnioskuDo->setText(p.LpWnioskuDo().toString());
+        chbDomyslny->setChecked(p.Domyslny() == 1);
+        connect(m_OddzialProps.get(), &oddzialProps::Dirty, this, &dlgUmowaFilia::m_OddzialProps_Dirty);
+        m_OddzialProps->setIsDirty(false);
+        filled = true;
+    });
+    if (filled)
+        ui::execDialog(*this);
+}
+
+void dlgUmowaFilia::rangeChanged(InNumeric *box)
+{
+    contractsui::logged(kWindow, box == txtLpWnioskuOd ? "txtLpWnioskuOd_Change" : "txtLpWnioskuDo_Change", [&] {
+        if (!m_OddzialProps)
+            return;
+        const Decimal n = Functions::NzDec(Value(box->text())).toDecimal().value_or(Decimal());
+        if (box == txtLpWnioskuOd)
+            m_OddzialProps->setLpWnioskuOd(n);
+        else
+            m_OddzialProps->setLpWnioskuDo(n);
+    });
+}
+
+void dlgUmowaFilia::m_OddzialProps_Dirty(bool IsDirty)
+{
+    cmdZapisz->setEnabled(IsDirty);
+}
+
+void dlgUmowaFilia::CtrSetFocus(std::int32_t invalidProperty)
+{
+    if (invalidProperty == oddzial::PoleLpWnioskuOd)
+        txtLpWnioskuOd->setFocus();
+    else if (invalidProperty == oddzial::PoleLpWnioskuDo)
+        txtLpWnioskuDo->setFocus();
+}
+
+void dlgUmowaFilia::cmdZapisz_Click()
+{
+    m_Cancel = false;
+    if (QueryUnload())
+        QDialog::done(QDialog::Accepted);
+}
+
+void dlgUmowaFilia::reject()
+{
+    bool close = true;
+    contractsui::logged(kWindow, "Form_QueryUnload", [&] { close = QueryUnload(); });
+    if (close)
+        QDialog::reject();
+}
+
+bool dlgUmowaFilia::QueryUnload()
+{
+    if (!m_OddzialProps || !m_OddzialProps->IsDirty())
+        return true;
+    if (m_Cancel) {
+        // Closing without "Zapisz".
+        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), 35, this);
+        if (answer == ui::MsgNo)
+            return true;
+        if (answer != ui::MsgYes)
+            return false;
+        return validAndSaved(false);
+    }
+    return validAndSaved(true);
+}
+
+bool dlgUmowaFilia::validAndSaved(bool stayOpenOnFailedSave)
+{
+    std::int32_t field = -1;
+    QString msg;
+    if (!oddzial::ValidOddzial(*m_OddzialProps, field, msg)) {
+        if (!msg.isEmpty())
+            Functions::ShowMsg(msg, 48, this);
+        CtrSetFocus(field);
+        m_Cancel = true;
+        return false;
+    }
+    if (oddzial::Save(*m_OddzialProps, msg)) {
+        m_Cancel = false;
+        return true;
+    }
+    if (!msg.isEmpty())
+        Functions::ShowMsg(msg, 48, this);
+    m_Cancel = true;
+    return !stayOpenOnFailedSave;
+}

@@ -1,0 +1,130 @@
+#include "contracts/umowactr.h"
+#include "contracts/contractsql.h"
+#include "shell/functions.h"
+
+namespace {
+
+const QString kOwner = QStringLiteral("umowaCtr");
+
+// A failure of the facade itself (the transaction cannot begin or end): logged, and
+// reported with the text of a failed save so that the window has something to show.
+bool facade(const char *operation, QString &msg, const std::function<bool()> &body)
+{
+    QString reason;
+    long code = 0;
+    try {
+        return body();
+    } catch (const db::Error &e) {
+        reason = e.message();
+        code = e.code();
+    } catch (const std::exception &e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    Functions::LogErr(code, reason, Functions::Location(kOwner, QLatin1String(operation)));
+    msg = umowaPersist::SaveError + QStringLiteral("\n[") + reason + QStringLiteral("]");
+    return false;
+}
+
+}  // namespace
+
+bool umowaCtr::Load(umowaProps &props, QString &msg)
+{
+    return umowaPersist::Load(props, msg);
+}
+
+bool umowaCtr::LoadByRok(umowaProps &props, std::int16_t Rok, QString &msg)
+{
+    return umowaPersist::LoadByRok(props, Rok, msg);
+}
+
+std::int32_t umowaCtr::GetUmowaIdByRok(const QDate &dataZlecenia, QString &msg)
+{
+    if (!dataZlecenia.isValid()) {
+        msg.clear();
+        return 0;
+    }
+    return umowaPersist::GetUmowaIdByRok(std::int16_t(dataZlecenia.year()), msg);
+}
+
+bool umowaCtr::Save(umowaProps &props, QString &msg)
+{
+    return facade("Save", msg, [&] {
+        db::Transaction unit(contractsql::connection());
+        if (props.IDUmowy() != 0) {
+            if (!umowaPersist::DeleteUmowa(props.IDUmowy(), msg))
+                return false;
+        } else {
+            const std::int32_t id = umowaPersist::GetNextId4Umowa();
+            if (id == 0) {
+                msg = umowaPersist::SaveError + QStringLiteral("\n[Nie udało się ustalić numeru nowej umowy.]");
+                return false;
+            }
+            props.setIDUmowy(id);
+        }
+        if (!umowaPersist::Save(props, msg))
+            return false;
+        unit.commit();
+        return true;
+    });
+}
+
+bool umowaCtr::SaveSrodek(const umowaSrodekProps &props, QString &msg)
+{
+    return umowaPersist::SaveSrodek(props, msg);
+}
+
+bool umowaCtr::SaveSrodekOkres(const umowaSrodekOkresProps &props, QString &msg)
+{
+    return umowaPersist::SaveSrodekOkres(props, msg);
+}
+
+bool umowaCtr::SaveFilia(const umowaFiliaProps &props, QString &msg)
+{
+    return umowaPersist::SaveFilia(props, msg);
+}
+
+bool umowaCtr::SaveProdukt(const umowaProduktProps &props, QString &msg)
+{
+    return umowaPersist::SaveProdukt(props, msg);
+}
+
+bool umowaCtr::SavePakiet(const umowaPakietProps &props, QString &msg)
+{
+    return umowaPersist::SavePakiet(props, msg);
+}
+
+bool umowaCtr::SavePlan(const umowaPlanProps &props, QString &msg)
+{
+    return umowaPersist::SavePlan(props, msg);
+}
+
+std::int32_t umowaCtr::GetNextIdSrodek()
+{
+    return umowaPersist::GetNextIdSrodek();
+}
+
+std::int32_t umowaCtr::GetNextIdSrodekOkres()
+{
+    return umowaPersist::GetNextIdSrodekOkres();
+}
+
+std::int32_t umowaCtr::GetNextIdProdukt()
+{
+    return umowaPersist::GetNextIdProdukt();
+}
+
+std::int32_t umowaCtr::GetNextIdPlanPozycja()
+{
+    return umowaPersist::GetNextIdPlanPozycja();
+}
+
+bool umowaCtr::DeleteUmowa(std::int32_t IDUmowy, QString &msg)
+{
+    return facade("DeleteUmowa", msg, [&] {
+        db::Transaction unit(contractsql::connection());
+        if (!umowaPersist::DeleteUmowa(IDUmowy, msg))
+            return false;
+        unit.commit();
+        return true;
+    });
+}

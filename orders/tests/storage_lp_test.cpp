@@ -1,0 +1,154 @@
+#include "orders/tests/modelfixture.h"
+#include "orders/wniosek.h"
+#include "shell/global.h"
+#include <gtest/gtest.h>
+
+using namespace ordersmodeltest;
+
+namespace {
+
+struct Stored {
+    QDate data;
+    int lp;
+    const char *aktywny = "1";
+    const char *kodOddzialu = "F1";
+    const char *typ = "S";
+    const char *rodzaj = "Z";
+};
+
+class SequenceNumbers : public ::testing::Test {
+protected:
+    OrdersDb db;
+    void SetUp() override
+    {
+        Global::gUIVersion = 0;
+        Global::gObowiazujeKomunikat21 = QDate(2008, 1, 1);
+    }
+    void store(const std::vector<Stored> &orders)
+    {
+        db.conn().execute(QStringLiteral("Delete From T_WNIOSKI"));
+        for (const Stored &s : orders) {
+            db.conn().execute(QStringLiteral("Insert Into T_WNIOSKI (Data, LpWniosku, Aktywny, KodOddzialu, ZlecTyp, "
+                                             "ZlecRodzaj) Values (?, ?, ?, ?, ?, ?)"),
+                              {s.data, Decimal(s.lp), QString::fromLatin1(s.aktywny),
+                               QString::fromLatin1(s.kodOddzialu), Functions_typ(s.typ), QString::fromLatin1(s.rodzaj)});
+        }
+    }
+    static Value Functions_typ(const char *typ) { return typ ? Value(QString::fromLatin1(typ)) : Value::null(); }
+    Decimal next(const QDate &data, const QString &kodOddzialu = QStringLiteral("F1"),
+                 const QString &typ = QStringLiteral("S"), const QString &rodzaj = QStringLiteral("Z"))
+    {
+        wniosekProps w;
+        w.setData(data);
+        w.setKodOddzialu(kodOddzialu);
+        w.setTypZlecenia(typ);
+        w.setRodzaj(rodzaj);
+        QString msg;
+        EXPECT_TRUE(wniosek::GetLp4Wniosek(w, msg)) << msg.toStdString();
+        EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+        return w.lpWniosku();
+    }
+};
+
+TEST_F(SequenceNumbers, NextNumberOfTheMonth)
+{
+    const QDate march(2009, 3, 15);
+    struct Case {
+        const char *name;
+        std::vector<Stored> orders;
+        int expected;
+    } cases[] = {
+        {"first of the month", {}, 1},
+        {"after seven", {{{2009, 3, 1}, 3}, {{2009, 3, 31}, 7}, {{2009, 3, 2}, 5}}, 8},
+        {"other months do not count", {{{2009, 2, 28}, 40}, {{2009, 4, 1}, 41}, {{2009, 3, 2}, 2}}, 3},
+        {"deleted orders do not count", {{{2009, 3, 1}, 9, "0"}}, 1},
+        {"all branches count without ranges", {{{2009, 3, 1}, 4, "1", "F2"}}, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.setSettings(QStringLiteral("F1"));
+        store(c.orders);
+        EXPECT_EQ(next(march), Decimal(c.expected));
+    }
+    // The last day of December counts the whole of December.
+    store({{{2009, 12, 1}, 6}, {{2010, 1, 1}, 50}});
+    EXPECT_EQ(next(QDate(2009, 12, 31)), Decimal(7));
+}
+
+TEST_F(SequenceNumbers, NumberWithinTheRange)
+{
+    const struct {
+        int highest;  // 0: no order of the month
+        int expected;
+    } cases[] = {{0, 101}, {100, 101}, {50, 101}, {150, 151}, {200, 201}};
+    for (const auto &c : cases) {
+        db.setSettings(QStringLiteral("F1"), 1, 100, 200);
+        std::vector<Stored> orders;
+        if (c.highest)
+            orders.push_back({{2009, 3, 3}, c.highest});
+        orders.push_back({{2009, 3, 4}, 900, "1", "F2"});  // another branch: not counted
+        store(orders);
+        EXPECT_EQ(next(QDate(2009, 3, 20)), Decimal(c.expected)) << c.highest;
+    }
+    // An order of another branch uses that branch's range and counts its orders only.
+    db.addOddzial(QStringLiteral("F2"), 500, 600);
+    store({{{2009, 3, 4}, 120}});
+    EXPECT_EQ(next(QDate(2009, 3, 20), QStringLiteral("F2")), Decimal(501));
+    // An order without a branch takes the settings' branch and range.
+    wniosekProps w;
+    w.setData(QDate(2009, 3, 20));
+    QString msg;
+    ASSERT_TRUE(wniosek::GetLp4Wniosek(w, msg));
+    EXPECT_EQ(w.KodOddzialu(), QStringLiteral("F1"));
+    EXPECT_EQ(w.lpWniosku(), Decimal(121));
+}
+
+TEST_F(SequenceNumbers, SettlementReportScope)
+{
+    const std::vector<Stored> orders = {
+        {{2009, 3, 1}, 10, "1", "F1", "N", "Z"},
+        {{2009, 3, 1}, 20, "1", "F1", "S", "K"},
+        {{2009, 3, 1}, 30, "1", "F1", "S", "Z"},
+    };
+    struct Case {
+        const char *name;
+        int genDwa, genOsob, uwzg;
+        const char *typ, *rodzaj;
+        int expected;
+    } cases[] = {
+        {"switch off", 1, 1, 0, "N", "Z", 31},
+        {"00", 0, 0, 1, "N", "Z", 31},
+        {"10 repair", 1, 0, 1, "N", "Z", 11},
+        {"10 supply", 1, 0, 1, "S", "Z", 31},
+        {"10 undetermined", 1, 0, 1, "NULL", "Z", 1},
+        {"01 card", 0, 1, 1, "S", "K", 21},
+        {"11 repair", 1, 1, 1, "N", "K", 11},
+        {"11 card supply", 1, 1, 1, "S", "K", 21},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.setSettings(QStringLiteral("F1"), 0, 0, 0, c.genDwa, c.genOsob, c.uwzg);
+        store(orders);
+        EXPECT_EQ(next(QDate(2009, 3, 9), QStringLiteral("F1"), QString::fromLatin1(c.typ),
+                       QString::fromLatin1(c.rodzaj)),
+                  Decimal(c.expected));
+    }
+}
+
+TEST_F(SequenceNumbers, NoNumberBeforeTheMandatoryDate)
+{
+    db.setSettings(QStringLiteral("F1"));
+    store({});
+    wniosekProps w;
+    w.setData(QDate(2007, 12, 31));
+    w.setlpWniosku(0);
+    QString msg = QStringLiteral("untouched");
+    EXPECT_TRUE(wniosek::GetLp4Wniosek(w, msg));
+    EXPECT_EQ(msg, QStringLiteral("untouched"));
+    EXPECT_EQ(w.lpWniosku(), Decimal());
+    w.setData(QDate(2008, 1, 1));
+    EXPECT_TRUE(wniosek::GetLp4Wniosek(w, msg));
+    EXPECT_EQ(w.lpWniosku(), Decimal(1));
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+#include "orders/tests/modelfixture.h"
+#include "orders/wniosek.h"
+#include "orders/wniosekpersist.h"
+#include "shell/global.h"
+#include <gtest/gtest.h>
+
+using namespace ordersmodeltest;
+
+namespace {
+
+class OrderStorage : public ::testing::Test {
+protected:
+    OrdersDb db;
+
+    Value column(int id, const char *name)
+    {
+        return db.conn().scalar(QStringLiteral("Select %1 From T_WNIOSKI Where Id = ?").arg(QLatin1String(name)), {id});
+    }
+    int count(const QString &sql, const std::vector<Value> &binds = {})
+    {
+        return int(db.conn().scalar(sql, binds).toInt64().value_or(-1));
+    }
+    // A saved order with two positions (one with a supply period, a side and a waiting date).
+    std::unique_ptr<wniosekProps> savedOrder(const QDate &data = QDate(2009, 3, 10))
+    {
+        auto w = order(data);
+        auto a = pozycja(QStringLiteral("A1"), 2, "100.00", "70.00");
+        a->setOkresVivediziradeOdRok(2009);
+        a->setOkresVivediziradeOdMiesiac(3);
+        a->setOkresVivediziradeDlugosc(2);
+        a->setUmiejscowienie(1);
+        auto b = pozycja(QStringLiteral("b2n"), 1, "50.50", "50.50");
+        b->setKodSwiadczenia(QStringLiteral("Empty"));
+        b->setIdProdHandl(77);
+        EXPECT_TRUE(wniosek::AddPozycja(*w, *a));
+        EXPECT_TRUE(wniosek::AddPozycja(*w, *b));
+        QString msg;
+        EXPECT_TRUE(wniosek::Save(*w, msg)) << msg.toStdString();
+        return w;
+    }
+    std::unique_ptr<wniosekProps> loaded(int id)
+    {
+        auto w = std::make_unique<wniosekProps>();
+        w->setid(id);
+        QString msg;
+        EXPECT_TRUE(wniosek::Load(*w, msg)) << msg.toStdString();
+        return w;
+    }
+    void failOnItem(const char *table, const char *column, const char *value)
+    {
+        db.conn().exec(QStringLiteral("Create Trigger Refuse Before Insert On %1 When New.%2 = '%3' "
+                                      "Begin Select Raise(Abort, 'odmowa zapisu'); End")
+                           .arg(QLatin1String(table), QLatin1String(column), QLatin1String(value)));
+    }
+};
+
+TEST_F(OrderStorage, InsertThenLoadGivesTheOrderBack)
+{
+    auto w = savedOrder();
+    ASSERT_GT(w->id(), 0);
+    EXPECT_EQ(column(w->id(), "InsUser"), Value(QStringLiteral("operator")));
+    EXPECT_EQ(column(w->id(), "IdRaport").toInt64(), 0);
+    EXPECT_EQ(column(w->id(), "Aktywny"), Value(QStringLiteral("1")));
+    EXPECT_EQ(column(w->id(), "KodUmowy"), Value(QStringLiteral("UM-2009")));
+
+    auto back = loaded(w->id());
+    EXPECT_FALSE(back->IsNew());
+    EXPECT_FALSE(back->IsDirty());
+    EXPECT_EQ(back->Data(), QDate(2009, 3, 10));
+    EXPECT_EQ(back->DataOd(), QDate(2009, 3, 10));
+    EXPECT_EQ(back->dataZlecenia(), QDate(2009, 3, 7));
+    EXPECT_EQ(back->Pesel(), QStringLiteral("44051401359"));
+    EXPECT_EQ(back->Nazwisko(), QStringLiteral("ŻÓŁKIEWSKA"));
+    EXPECT_EQ(back->Miasto(), QStringLiteral("ŁÓDŹ"));
+    EXPECT_EQ(back->Uprawnienie(), QStringLiteral("U"));
+    EXPECT_EQ(back->KodSchorzenia(), QStringLiteral("M16"));
+    EXPECT_EQ(back->TypZlecenia(), QStringLiteral("S"));
+    EXPECT_EQ(back->Ilosc(), 3);
+    EXPECT_EQ(back->Brutto(), money("150.50"));
+    EXPECT_EQ(back->Refundacja(), money("120.50"));
+    EXPECT_EQ(back->Doplata(), money("30.00"));
+    EXPECT_EQ(back->idInstalacji(), QStringLiteral("INST-1"));
+    EXPECT_EQ(back->idUmowa(), 0);  // no contract of that code or year
+
+    auto rows = back->Pozycje();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->recordCount(), 2);
+    rows->moveFirst();
+    EXPECT_GT(rows->value(QStringLiteral("Id")).toInt64().value_or(0), 0);
+    EXPECT_EQ(rows->value(QStringLiteral("IdWniosku")).toInt64(), w->id());
+    EXPECT_EQ(rows->value(QStringLiteral("KodSrodka")), Value(QStringLiteral("A1")));
+    EXPECT_EQ(rows->value(QStringLiteral("Typ")), Value(QStringLiteral("S")));
+    EXPECT_EQ(rows->value(QStringLiteral("OkresVivediziradeOd")), Value(QStringLiteral("200903")));
+    EXPECT_EQ(rows->value(QStringLiteral("OkresVivediziradeDlugosc")).toInt64(), 2);
+    EXPECT_EQ(rows->value(QStringLiteral("Umiejscowienie")), Value(QStringLiteral("L")));
+    EXPECT_EQ(rows->value(QStringLiteral("Limit")).toDecimal(), money("100.00").toDecimal());
+    EXPECT_EQ(rows->value(QStringLiteral("WyliczonaRefundacja")).toDecimal(), money("70.00").toDecimal());
+    rows->moveNext();
+    EXPECT_EQ(rows->value(QStringLiteral("Typ")), Value(QStringLiteral("N")));  // lower-case n in the code
+    EXPECT_TRUE(rows->value(QStringLiteral("KodSwiadczenia")).isNull());
+    EXPECT_TRUE(rows->value(QStringLiteral("OkresVivediziradeOd")).isNull());
+    EXPECT_TRUE(rows->value(QStringLiteral("Umiejscowienie")).isNull() == false);
+    EXPECT_EQ(rows->value(QStringLiteral("IdProdHandl")).toInt64(), 77);
+}
+
+TEST_F(OrderStorage, EmptyPartsAreStoredAsEachWriteDefines)
+{
+    auto w = order(QDate(2009, 3, 10));
+    w->setNazwisko(QString());
+    w->setKodPocztowy(QString());
+    w->setKodSchorzenia(QString());
+    w->setKodUmowy(QString());
+    w->setTypZlecenia(QStringLiteral("NULL"));
+    w->setIdRaport(9);  // a copy of a reported order
+    auto p = pozycja(QStringLiteral("A1"), 1, "10.00", "10.00");
+    ASSERT_TRUE(wniosek::AddPozycja(*w, *p));
+    QString msg;
+    ASSERT_TRUE(wniosek::Save(*w, msg)) << msg.toStdString();
+    const int id = w->id();
+    EXPECT_TRUE(column(id, "Nazwisko").isNull());
+    EXPECT_TRUE(column(id, "AdrKod").isNull());
+    EXPECT_EQ(column(id, "KodSchorzenia"), Value(QString()));
+    EXPECT_EQ(column(id, "KodUmowy"), Value(QString()));
+    EXPECT_TRUE(column(id, "ZlecTyp").isNull());
+    EXPECT_EQ(column(id, "IdRaport").toInt64(), 0);
+
+    // The update writes the same empty parts its own way and clears the payer's notes.
+    db.conn().execute(QStringLiteral("Update T_WNIOSKI Set Waga = 'B', B = 1 Where Id = ?"), {id});
+    db.conn().execute(QStringLiteral("Insert Into T_WNIOSEK_POTWIERDZENIE (IdWniosek, IdWniosekPozycja, Waga, Kod, Opis) "
+                                     "Values (?, 1, 'B', 'K1', 'uwaga')"), {id});
+    auto edit = loaded(id);
+    edit->BeginEdit();
+    edit->setMiasto(QString());
+    ASSERT_TRUE(wniosek::Save(*edit, msg)) << msg.toStdString();
+    EXPECT_EQ(column(id, "Nazwisko"), Value(QString()));
+    EXPECT_TRUE(column(id, "AdrMiasto").isNull());
+    EXPECT_TRUE(column(id, "KodSchorzenia").isNull());
+    EXPECT_EQ(column(id, "KodUmowy"), Value(QStringLiteral(" ")));
+    EXPECT_TRUE(column(id, "ZlecTyp").isNull());
+    EXPECT_EQ(column(id, "Waga"), Value(QStringLiteral(" ")));
+    EXPECT_EQ(column(id, "B").toInt64(), 0);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = ?"), {id}), 0);
+
+    auto back = loaded(id);
+    EXPECT_EQ(back->Waga(), QString());
+    EXPECT_EQ(back->TypZlecenia(), QStringLiteral("NULL"));
+    EXPECT_EQ(back->KodUmowy(), QString());
+}
+
+TEST_F(OrderStorage, UpdateRewritesThePositions)
+{
+    auto w = savedOrder();
+    auto edit = loaded(w->id());
+    edit->BeginEdit();
+    auto first = edit->Pozycje();
+    first->moveFirst();
+    const int removed = int(first->value(QStringLiteral("Id")).toInt64().value_or(0));
+    ASSERT_TRUE(wniosek::DeletePozycja(*edit, removed));
+    auto c = pozycja(QStringLiteral("C3"), 5, "20.00", "0.00");
+    ASSERT_TRUE(wniosek::AddPozycja(*edit, *c));
+    QString msg;
+    ASSERT_TRUE(wniosek::Save(*edit, msg)) << msg.toStdString();
+
+    auto back = loaded(w->id());
+    auto rows = back->Pozycje();
+    ASSERT_EQ(rows->recordCount(), 2);
+    QStringList kody;
+    for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
+        kody << rows->value(QStringLiteral("KodSrodka")).text();
+        EXPECT_GT(rows->value(QStringLiteral("Id")).toInt64().value_or(0), removed);  // new ids
+    }
+    EXPECT_EQ(kody, (QStringList{QStringLiteral("b2n"), QStringLiteral("C3")}));
+    EXPECT_EQ(back->Ilosc(), 6);
+    EXPECT_EQ(back->Doplata(), money("20.00"));
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE")), 2);
+}
+
+TEST_F(OrderStorage, UnchangedOrdersAreNotWritten)
+{
+    auto w = savedOrder();
+    db.conn().execute(QStringLiteral("Update T_WNIOSKI Set DataModyfikacji = '2001-01-01 00:00:00'"));
+    QString msg;
+    auto clean = loaded(w->id());
+    ASSERT_TRUE(wniosek::Save(*clean, msg));  // not dirty
+    auto same = loaded(w->id());
+    same->BeginEdit();
+    same->setKodSchorzenia(same->KodSchorzenia());  // dirty, but nothing changed
+    ASSERT_TRUE(same->IsDirty());
+    ASSERT_TRUE(wniosek::Save(*same, msg));
+    EXPECT_EQ(column(w->id(), "DataModyfikacji"), Value(QDateTime(QDate(2001, 1, 1), QTime(0, 0))));
+}
+
+TEST_F(OrderStorage, FailingPositionWriteRollsTheOrderBack)
+{
+    failOnItem("T_WNIOSKI_POZYCJE", "Kod", "BAD");
+    auto w = order(QDate(2009, 3, 10));
+    for (const char *kod : {"A1", "A2", "BAD"}) {
+        auto p = pozycja(QString::fromLatin1(kod), 1, "10.00", "7.00");
+        ASSERT_TRUE(wniosek::AddPozycja(*w, *p));
+    }
+    QString msg;
+    EXPECT_FALSE(wniosek::Save(*w, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!\n[")));
+    EXPECT_TRUE(msg.contains(QStringLiteral("odmowa zapisu")));
+    EXPECT_EQ(w->id(), 0);  // the rolled-back id is not kept
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI")), 0);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE")), 0);
+    EXPECT_EQ(db.conn().transactionDepth(), 0);
+
+    // The same on an update: the stored order keeps its header and positions.
+    auto saved = savedOrder();
+    auto edit = loaded(saved->id());
+    edit->BeginEdit();
+    edit->setNazwisko(QStringLiteral("NOWAK"));
+    auto bad = pozycja(QStringLiteral("BAD"), 1, "1.00", "1.00");
+    ASSERT_TRUE(wniosek::AddPozycja(*edit, *bad));
+    EXPECT_FALSE(wniosek::Save(*edit, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas modyfikowania wniosku!\n[")));
+    EXPECT_EQ(column(saved->id(), "Nazwisko"), Value(QStringLiteral("ŻÓŁKIEWSKA")));
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {saved->id()}), 2);
+}
+
+TEST_F(OrderStorage, LoadOfAMissingOrder)
+{
+    const struct {
+        int id;
+        bool isNew;
+    } cases[] = {{0, true}, {4711, false}};
+    for (const auto &c : cases) {
+        wniosekProps w;
+        w.setid(c.id);
+        w.setNazwisko(QStringLiteral("X"));
+        QString msg;
+        EXPECT_TRUE(WniosekPersist::Load(w, msg));
+        EXPECT_EQ(w.IsNew(), c.isNew);
+        EXPECT_EQ(w.Nazwisko(), QStringLiteral("X"));
+        EXPECT_FALSE(w.HasPozycje());
+    }
+}
+
+TEST_F(OrderStorage, NewOrderTakesTheBranchOfTheSettings)
+{
+    Global::gUIVersion = 0;
+    db.setSettings(QStringLiteral("F9"));
+    wniosekProps w;
+    QString msg;
+    ASSERT_TRUE(wniosek::Load(w, msg)) << msg.toStdString();
+    EXPECT_EQ(w.KodOddzialu(), QStringLiteral("F9"));
+    EXPECT_TRUE(w.IsNew());
+    EXPECT_FALSE(w.IsDirty());
+    EXPECT_FALSE(w.oddzialProps());
+}
+
+TEST_F(OrderStorage, DeleteAndRestoreRegisterAReportedOrder)
+{
+    struct Case {
+        const char *name;
+        QDate data;
+        QDate qrtek;
+        bool reportExists;
+        int registered;
+        bool idRaportCleared;
+    } cases[] = {
+        {"2009 order", {2009, 3, 10}, {}, true, 2, true},
+        {"2007 order before the newer format", {2007, 11, 5}, {2007, 12, 1}, true, 0, false},
+        {"2007 order under the newer format", {2007, 12, 5}, {2007, 12, 1}, true, 2, true},
+        {"report that does not exist", {2009, 3, 10}, {}, false, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Global::gDataOdKomunikatQRTEK = c.qrtek;
+        db.conn().execute(QStringLiteral("Delete From T_RAPORT_POZYCJA_MODYFIKACJA"));
+        auto w = savedOrder(c.data);
+        const int raport = c.reportExists ? db.addRaport(QStringLiteral("2009"), QStringLiteral("03"),
+                                                         QStringLiteral("S"))
+                                          : 999;
+        const int p1 = db.addRaportPozycja(raport, w->id());
+        db.addRaportPozycja(raport, w->id());
+        db.addRaportPozycja(raport, w->id(), p1);  // a correction: not registered
+        db.conn().execute(QStringLiteral("Update T_WNIOSKI Set IdRaport = ? Where Id = ?"), {raport, w->id()});
+
+        auto held = loaded(w->id());
+        ASSERT_EQ(held->IdRaport(), raport);
+        QString msg;
+        ASSERT_TRUE(wniosek::Delete(*held, msg)) << msg.toStdString();
+        EXPECT_EQ(column(w->id(), "Aktywny"), Value(QStringLiteral("0")));
+        EXPECT_EQ(held->DeletePoz().size(), 2u);  // every position leaves the report
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_RAPORT_POZYCJA_MODYFIKACJA Where IdRaport = ? "
+                                       "And IdWniosek = ? And RozliczTyp = 'S' And OkresNumer = '03'"),
+                        {raport, w->id()}),
+                  c.registered);
+        EXPECT_EQ(column(w->id(), "IdRaport").toInt64(), c.idRaportCleared ? 0 : raport);
+
+        auto again = loaded(w->id());
+        ASSERT_TRUE(wniosek::UnDelete(*again, msg)) << msg.toStdString();
+        EXPECT_EQ(column(w->id(), "Aktywny"), Value(QStringLiteral("1")));
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_RAPORT_POZYCJA_MODYFIKACJA")), c.registered);
+    }
+}
+
+TEST_F(OrderStorage, FailingRegisterLeavesTheOrderUnchanged)
+{
+    auto w = savedOrder();
+    const int raport = db.addRaport(QStringLiteral("2009"), QStringLiteral("03"), QStringLiteral("S"));
+    db.addRaportPozycja(raport, w->id());
+    db.conn().execute(QStringLiteral("Update T_WNIOSKI Set IdRaport = ? Where Id = ?"), {raport, w->id()});
+    failOnItem("T_RAPORT_POZYCJA_MODYFIKACJA", "RozliczTyp", "S");
+    auto held = loaded(w->id());
+    QString msg;
+    EXPECT_FALSE(wniosek::Delete(*held, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas usówania wniosku!\n[")));
+    EXPECT_EQ(column(w->id(), "Aktywny"), Value(QStringLiteral("1")));
+    EXPECT_EQ(column(w->id(), "IdRaport").toInt64(), raport);
+
+    held->BeginEdit();
+    held->setPesel(QStringLiteral("90010112349"));
+    EXPECT_FALSE(wniosek::Save(*held, msg));
+    EXPECT_EQ(column(w->id(), "Pesel"), Value(QStringLiteral("44051401359")));
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {w->id()}), 2);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+#include "orders/wniosek.h"
+#include "branches/oddzial.h"
+#include "orders/wniosekpersist.h"
+#include "orders/wniosekpozycje.h"
+#include "orders/wniosekrules.h"
+#include "settings/ustawienia.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+#include <algorithm>
+#include <exception>
+
+namespace {
+const QString kOwner = QStringLiteral("wniosek");
+
+void logFailure(const char *operation, const std::exception &e)
+{
+    Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kOwner, QLatin1String(operation)));
+}
+
+Currency money(const Value &v)
+{
+    const auto d = Functions::NzDec(v).toDecimal();
+    return d ? Currency::fromDecimal(*d).value_or(Currency()) : Currency();
+}
+
+// Finds the first row whose Id is `id`; the set stands on it.
+bool findId(Recordset &rs, int id)
+{
+    rs.moveFirst();
+    return rs.find([id](const Recordset::RowView &row) { return row[QStringLiteral("Id")].toInt64() == id; });
+}
+}  // namespace
+
+bool wniosek::Load(wniosekProps &props, QString &msg)
+{
+    msg.clear();
+    const bool result = WniosekPersist::Load(props, msg);
+    try {
+        if (props.IsNew()) {
+            QString ignored;
+            if (Global::gUIVersion == 0) {
+                std::shared_ptr<ustawieniaProps> settings;
+                if (ustawienia::Load(settings, ignored) && settings)
+                    props.setKodOddzialu(settings->KodOddzialu());
+            } else if (Global::gUIVersion == 1) {
+                auto branch = std::make_shared<oddzialProps>();
+                branch->setidUmowa(props.idUmowa());
+                oddzial::LoadDomyslny(branch, ignored);
+                props.setKodOddzialu(branch->Kod());
+                props.setoddzialProps(branch);
+            }
+            props.setIsDirty(false);
+        } else if (!props.KodOddzialu().isEmpty()) {
+            auto branch = std::make_shared<oddzialProps>();
+            branch->setKod(props.KodOddzialu());
+            branch->setidUmowa(props.idUmowa());
+            QString ignored;
+            oddzial::Load(branch, ignored);
+            props.setoddzialProps(branch);
+        }
+    } catch (const std::exception &e) {
+        logFailure("Load", e);
+    }
+    return result;
+}
+
+bool wniosek::Save(wniosekProps &props, QString &msg)
+{
+    msg.clear();
+    if (!props.IsDirty())
+        return true;
+    try {
+        wniosekRules::WyznaczDatyKarencjiDlaPrzedmiotow(props);
+        if (props.IsNew())
+            return WniosekPersist::Insert(props, msg);
+        if (props.IsWniosekChanged())
+            return WniosekPersist::Update(props, msg);
+        return true;
+    } catch (const std::exception &e) {
+        logFailure("Save", e);
+        return false;
+    }
+}
+
+bool wniosek::Delete(wniosekProps &props, QString &msg)
+{
+    msg.clear();
+    try {
+        // A reported order's positions all leave the report.
+        if (props.IdRaport() != 0) {
+            if (auto pozycje = props.Pozycje()) {
+                for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext())
+                    props.DeletePoz().push_back(int(pozycje->value(QStringLiteral("Id")).toInt64().value_or(0)));
+            }
+        }
+        return WniosekPersist::Delete(props, msg);
+    } catch (const std::exception &e) {
+        logFailure("Delete", e);
+        msg.clear();
+        return false;
+    }
+}
+
+bool wniosek::UnDelete(wniosekProps &props, QString &msg)
+{
+    msg.clear();
+    return WniosekPersist::UnDelete(props, msg);
+}
+
+std::optional<Recordset> wniosek::CreatePozycje()
+{
+    return wniosekPozycje::Create();
+}
+
+bool wniosek::AddPozycja(wniosekProps &props, wniosekPozycjaProps &poz)
+{
+    try {
+        auto set = props.Pozycje();
+        if (!set)
+            set = CreatePozycje();
+        // A temporary id below every id of the set: stored ids are positive, so the two
+        // never meet.
+        std::int64_t lowest = 0;
+        for (int row = 0; row < set->recordCount(); ++row)
+            lowest = std::min(lowest, set->valueAt(row, set->fieldIndex(QStringLiteral("Id"))).toInt64().value_or(0));
+        poz.setid(int(lowest - 1));
+        set->addNew();
+        if (!wniosekPozycje::WriteRow(*set, poz, false))
+            throw std::runtime_error("Pozycja nie mieści się w zestawie pozycji.");
+        set->update();
+        props.setPozycje(set->copy());
+    } catch (const std::exception &e) {
+        logFailure("AddPozycja", e);
+        return false;
+    }
+    PrzeliczPozycje(props);
+    return true;
+}
+
+bool wniosek::UpdatePozycja(wniosekProps &props, const wniosekPozycjaProps &poz)
+{
+    try {
+        auto set = props.Pozycje();
+        if (!set)
+            set = CreatePozycje();
+        if (!findId(*set, poz.id()))
+            return false;
+        if (!wniosekPozycje::WriteRow(*set, poz, true))
+            throw std::runtime_error("Pozycja nie mieści się w zestawie pozycji.");
+        set->update();
+        props.setPozycje(set->copy());
+    } catch (const std::exception &e) {
+        logFailure("UpdatePozycja", e);
+        return false;
+    }
+    PrzeliczPozycje(props);
+    return true;
+}
+
+bool wniosek::DeletePozycja(wniosekProps &props, int IdPozycja)
+{
+    try {
+        auto set = props.Pozycje();
+        if (!set)
+            set = CreatePozycje();
+        if (!findId(*set, IdPozycja))
+            return false;
+        set->deleteCurrent();
+        props.setPozycje(set->copy());
+        if (props.IdRaport() != 0 && IdPozycja > 0)
+            props.DeletePoz().push_back(IdPozycja);
+    } catch (const std::exception &e) {
+        logFailure("DeletePozycja", e);
+        return false;
+    }
+    PrzeliczPozycje(props);
+    return true;
+}
+
+void wniosek::PrzeliczPozycje(wniosekProps &props)
+{
+    try {
+        std::int64_t ilosc = 0;
+        Currency brutto, refundacja, doplata;
+        if (auto set = props.Pozycje()) {
+            for (set->moveFirst(); !set->eof(); set->moveNext()) {
+                ilosc += Functions::NzDec(set->value(QStringLiteral("Ilosc"))).toInt64().value_or(0);
+                brutto += money(set->value(QStringLiteral("Brutto")));
+                refundacja += money(set->value(QStringLiteral("Refundacja")));
+                doplata += money(set->value(QStringLiteral("Doplata")));
+            }
+        }
+        props.setIlosc(int(ilosc));
+        props.setBrutto(brutto);
+        props.setRefundacja(refundacja);
+        props.setDoplata(doplata);
+    } catch (const std::exception &e) {
+        logFailure("PrzeliczPozycje", e);
+    }
+}
+
+bool wniosek::GetWniosekKomunikaty(int IdWniosek, std::optional<Recordset> &rsPozycje, QString &msg)
+{
+    return WniosekPersist::GetWniosekKomunikaty(IdWniosek, rsPozycje, msg);
+}
+
+bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg)
+{
+    if (!props.IsObowiazkoweLpNaWniosku())
+        return true;
+    try {
+        std::shared_ptr<ustawieniaProps> settings;
+        QString ignored;
+        ustawienia::Load(settings, ignored);
+        if (!settings)
+            settings = std::make_shared<ustawieniaProps>();
+        auto branch = std::make_shared<oddzialProps>();
+        if (Global::gUIVersion == 0) {
+            if (props.KodOddzialu().isEmpty())
+                props.setKodOddzialu(settings->KodOddzialu());
+            if (settings->UzywajZakresowPrzyGeneracjiLp() == 1 && props.KodOddzialu() != settings->KodOddzialu()) {
+                branch->setKod(props.KodOddzialu());
+                oddzial::Load(branch, ignored);
+                settings->setLpWnioskuOd(branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuOd());
+                settings->setLpWnioskuDo(branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuDo());
+            }
+        } else if (Global::gUIVersion == 1) {
+            branch->setidUmowa(props.idUmowa());
+            if (!oddzial::LoadDomyslny(branch, msg))
+                return false;
+            if (props.KodOddzialu().isEmpty()) {
+                props.setKodOddzialu(branch->Kod());
+                props.setoddzialProps(branch);
+            }
+            if (props.KodOddzialu() != branch->Kod()) {
+                branch = std::make_shared<oddzialProps>();
+                branch->setKod(props.KodOddzialu());
+                branch->setidUmowa(props.idUmowa());
+                oddzial::Load(branch, ignored);
+            }
+            const bool range = !branch->LpWnioskuOd().isZero() && !branch->LpWnioskuDo().isZero();
+            settings->setUzywajZakresowPrzyGeneracjiLp(range ? 1 : 0);
+            settings->setLpWnioskuOd(range ? branch->LpWnioskuOd() : Decimal());
+            settings->setLpWnioskuDo(range ? branch->LpWnioskuDo() : Decimal());
+        }
+        return WniosekPersist::GetLp4Wniosek(props, *settings, msg);
+    } catch (const std::exception &e) {
+        logFailure("GetLp4Wniosek", e);
+        return false;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The order business object: loading, saving, soft deletion and restoring of an order,
+// its positions in memory with the order totals, the length checks of single header
+// fields, the next sequence number and the payer's remarks on an order. Holds no state;
+// every operation works on the order record it is given. Nothing here shows a message:
+// the calling window does. The order rules live in wniosekRules.
+#include "orders/wniosekprops.h"
+#include "orders/wniosekpozycjaprops.h"
+#include "platform/recordset/recordset.h"
+#include <QString>
+#include <optional>
+
+class wniosek {
+public:
+    // Loads the order named by props.id() (0: a new order, which gets the branch of the
+    // settings in work mode 0 or the contract's default branch, attached, in work mode 1).
+    // A stored order with a branch code gets its branch record attached. IsDirty is
+    // False afterwards.
+    static bool Load(wniosekProps &props, QString &msg);
+    // Writes a dirty order: a new one with its positions (it receives its id), or a
+    // stored one that changed against its snapshot, in one transaction. The waiting-period
+    // dates are recomputed first. A clean record is not written.
+    static bool Save(wniosekProps &props, QString &msg);
+    // Soft deletion and restoring of the stored order (one transaction each, with the
+    // register of reported orders changed later).
+    static bool Delete(wniosekProps &props, QString &msg);
+    static bool UnDelete(wniosekProps &props, QString &msg);
+
+    // Positions in memory: each works on a copy of the order's positions, stores it back
+    // (which marks the order dirty) and recomputes the totals. AddPozycja gives the
+    // position a temporary id unused in the set (negative, so it never meets a stored id).
+    static bool AddPozycja(wniosekProps &props, wniosekPozycjaProps &poz);
+    // False when no row carries the position's id; nothing changes then.
+    static bool UpdatePozycja(wniosekProps &props, const wniosekPozycjaProps &poz);
+    // False when no row carries the id. A removed stored position of a reported order is
+    // remembered in the order's DeletePoz.
+    static bool DeletePozycja(wniosekProps &props, int IdPozycja);
+    // A new, empty positions set.
+    static std::optional<Recordset> CreatePozycje();
+    // The order's Ilosc, Brutto, Refundacja and Doplata as the sums over its positions.
+    static void PrzeliczPozycje(wniosekProps &props);
+
+    // Length checks of single header fields (characters).
+    static bool ValidPesel(const QString &v) { return !v.isEmpty() && v.size() <= 11; }
+    static bool ValidNazwisko(const QString &v) { return v.size() <= 30; }
+    static bool ValidImie(const QString &v) { return v.size() <= 20; }
+    static bool ValidKodPocztowy(const QString &v) { return v.size() <= 6; }
+    static bool ValidUlica(const QString &v) { return v.size() <= 50; }
+    static bool ValidMiasto(const QString &v) { return v.size() <= 40; }
+    static bool ValidKodOddzialu(const QString &v) { return v.size() <= 15; }
+    static bool ValidKodSchorzenia(const QString &v) { return v.size() <= 3; }
+    static bool ValidNrDokumentu(const QString &v) { return v.size() <= 24; }
+
+    // Gives the order the next sequence number of its month when it must carry one
+    // (fills an empty branch code first). True also when no number could be determined
+    // (msg then says so); False when the contract's default branch cannot be loaded or
+    // the query fails.
+    static bool GetLp4Wniosek(wniosekProps &props, QString &msg);
+
+    // The payer's remarks on the positions of one order (KodSrodka, Waga, Kod, Opis);
+    // rsPozycje is left as passed when there are none.
+    static bool GetWniosekKomunikaty(int IdWniosek, std::optional<Recordset> &rsPozycje, QString &msg);
+};

@@ -1,0 +1,349 @@
+#include "orders/wniosekpersist.h"
+#include "contracts/umowapersist.h"
+#include "orders/wniosekpozycjepersist.h"
+#include "shell/functions.h"
+#include "shell/persistsupport.h"
+#include <utility>
+#include <vector>
+
+using PersistSupport::text;
+
+namespace {
+const QString kOwner = QStringLiteral("WniosekPersist");
+
+QString nz(const Value &v)
+{
+    return Functions::NzStr(v);
+}
+
+std::optional<QDate> dateOf(const Value &v)
+{
+    const Value d = Functions::DateOrNull(v);
+    if (d.kind() != Value::Kind::Date)
+        return std::nullopt;
+    return d.dateTime().date();
+}
+
+Value dateValue(const std::optional<QDate> &d)
+{
+    return d && d->isValid() ? Value(*d) : Value::null();
+}
+
+Currency money(const Value &v)
+{
+    return Currency::fromDecimal(PersistSupport::number(v)).value_or(Currency());
+}
+
+Value zlecTyp(const wniosekProps &p)
+{
+    return p.TypZlecenia() == QLatin1String("NULL") ? Value::null() : text(p.TypZlecenia(), 1, "ZlecTyp", true);
+}
+
+// A stored waiting-period date; the two dates that mean none are stored as null.
+Value karencja(const Value &v)
+{
+    const auto d = dateOf(v);
+    if (!d || *d == QDate(1899, 12, 30) || *d == QDate(1900, 1, 1))
+        return Value::null();
+    return Value(*d);
+}
+
+Value numberOrNull(const Value &v)
+{
+    if (v.isNothing())
+        return Value::null();
+    return Functions::NzDec(v);
+}
+
+// A whole-number column takes a whole number (a Decimal would be stored as ten-thousandths).
+Value wholeOrNull(const Value &v)
+{
+    if (v.isNothing())
+        return Value::null();
+    return Value(PersistSupport::number(v).toInt64().value_or(0));
+}
+}  // namespace
+
+bool WniosekPersist::Load(wniosekProps &props, QString &msg)
+{
+    msg.clear();
+    bool result = true;
+    const bool ok = PersistSupport::guarded(
+        kOwner, "Load", QStringLiteral("Wystąpił błąd podczas wczytywania wniosku!"), msg, [&] {
+            auto &conn = PersistSupport::connection();
+            auto stmt = conn.prepare(QStringLiteral(
+                "Select Waga, Id, Data, Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, AdrUlica, AdrMiasto, "
+                "ZlecRodzaj, ZlecNumer, RazemIlosc, RazemBrutto, RazemRefundacja, RazemDoplata, KodOddzialu, "
+                "ZlecTyp, DataOd, KodSchorzenia, DataZlecenia, LpWniosku, IdRaport, IdInstalacji, KodUmowy "
+                "From T_WNIOSKI Where Id = ?"));
+            stmt.bind(1, props.id());
+            props.setIsNew(props.id() == 0);
+            if (!stmt.step())
+                return;
+            auto v = [&](const char *name) { return stmt.value(QString::fromLatin1(name)); };
+            props.setIsLoading(true);
+            if (const auto d = dateOf(v("Data")))
+                props.setData(*d);
+            if (const auto d = dateOf(v("DataOd")))
+                props.setDataOd(*d);
+            props.setdataZlecenia(dateOf(v("DataZlecenia")));
+            props.setPesel(nz(v("Pesel")));
+            props.setNazwisko(nz(v("Nazwisko")));
+            props.setImie(nz(v("Imie")));
+            props.setUprawnienie(nz(v("Uprawnienie")));
+            props.setKodPocztowy(nz(v("AdrKod")));
+            props.setMiasto(nz(v("AdrMiasto")));
+            props.setUlica(nz(v("AdrUlica")));
+            props.setRodzaj(nz(v("ZlecRodzaj")));
+            props.setNrDokumentu(nz(v("ZlecNumer")));
+            props.setIlosc(int(PersistSupport::number(v("RazemIlosc")).toInt64().value_or(0)));
+            props.setBrutto(money(v("RazemBrutto")));
+            props.setRefundacja(money(v("RazemRefundacja")));
+            props.setDoplata(money(v("RazemDoplata")));
+            props.setKodOddzialu(nz(v("KodOddzialu")));
+            const QString typ = nz(v("ZlecTyp"));
+            props.setTypZlecenia(typ.isEmpty() ? QStringLiteral("NULL") : typ);
+            props.setKodSchorzenia(nz(v("KodSchorzenia")));
+            props.setlpWniosku(PersistSupport::number(v("LpWniosku")));
+            props.setIdRaport(int(PersistSupport::number(v("IdRaport")).toInt64().value_or(0)));
+            const QString kodUmowy = nz(v("KodUmowy"));
+            props.setKodUmowy(kodUmowy);
+            props.setidInstalacji(nz(v("IdInstalacji")));
+            props.setNadajLpAutomatycznie(0);
+            props.setWaga(nz(v("Waga")));
+            props.setIsDirty(false);
+            props.setIsLoading(false);
+
+            // A failed positions read is reported with its own message; the header stays.
+            std::optional<Recordset> pozycje;
+            result = WniosekPozycjePersist::Load(props.id(), pozycje, msg);
+            if (pozycje)
+                props.setPozycje(pozycje->copy());
+
+            QString ignored;
+            int idUmowa = 0;
+            if (!kodUmowy.isEmpty())
+                idUmowa = umowaPersist::GetUmowaIdByKodUmowy(kodUmowy, ignored);
+            if (idUmowa == 0)
+                idUmowa = umowaPersist::GetUmowaIdByRok(std::int16_t(props.Data().year()), ignored);
+            props.setidUmowa(idUmowa);
+            props.setIsDirty(false);
+        });
+    return ok && result;
+}
+
+void WniosekPersist::writePozycje(const wniosekProps &props)
+{
+    auto pozycje = props.Pozycje();
+    if (!pozycje)
+        throw db::Error(QStringLiteral("Wniosek nie ma zestawu pozycji."));
+    auto stmt = PersistSupport::connection().prepare(QStringLiteral(
+        "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, Aktywny, "
+        "Karencja, OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
+        "Values (?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?)"));
+    for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext()) {
+        auto v = [&](const char *name) { return pozycje->value(QString::fromLatin1(name)); };
+        stmt.bindAll({props.id(), text(nz(v("KodSrodka")), 20, "Kod", true), wholeOrNull(v("Ilosc")),
+                      numberOrNull(v("Limit")), numberOrNull(v("Brutto")), numberOrNull(v("Refundacja")),
+                      numberOrNull(v("Doplata")), karencja(v("Karencja")),
+                      text(nz(v("OkresVivediziradeOd")), 6, "OkresVivediziradeOd", true),
+                      wholeOrNull(v("OkresVivediziradeDlugosc")),
+                      text(nz(v("Umiejscowienie")), 1, "Umiejscowienie", true),
+                      text(nz(v("KodSwiadczenia")), 5, "KodSwiadczenia", true), wholeOrNull(v("IdProdHandl"))});
+        stmt.execute();
+        stmt.reset();
+    }
+}
+
+bool WniosekPersist::Insert(wniosekProps &props, QString &msg)
+{
+    msg.clear();
+    const int formerId = props.id();
+    const bool ok = PersistSupport::guarded(
+        kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"), msg, [&] {
+            auto &conn = PersistSupport::connection();
+            db::Transaction tx(conn);
+            // An order already held (its id, or its id in the installation it came from)
+            // is overwritten in place, its earlier positions replaced.
+            Value existing = props.IdOryg().isEmpty()
+                ? conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ?"), {props.id()})
+                : conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ? Or IdOryg = ? Order By Id"),
+                              {props.id(), text(props.IdOryg(), 25, "IdOryg", true)});
+            const std::vector<std::pair<const char *, Value>> columns = {
+                {"IdOryg", text(props.IdOryg(), 25, "IdOryg", true)},
+                {"Data", dateValue(props.Data())},
+                {"Pesel", text(props.Pesel(), 11, "Pesel", false)},
+                {"Nazwisko", text(props.Nazwisko(), 30, "Nazwisko", true)},
+                {"Imie", text(props.Imie(), 20, "Imie", true)},
+                {"Uprawnienie", text(props.Uprawnienie(), 2, "Uprawnienie", false)},
+                {"AdrKod", text(props.KodPocztowy(), 6, "AdrKod", true)},
+                {"AdrUlica", text(props.Ulica(), 50, "AdrUlica", true)},
+                {"AdrMiasto", text(props.Miasto(), 40, "AdrMiasto", true)},
+                {"ZlecRodzaj", text(props.Rodzaj(), 1, "ZlecRodzaj", false)},
+                {"ZlecNumer", text(props.NrDokumentu(), 24, "ZlecNumer", false)},
+                {"RazemIlosc", props.Ilosc()},
+                {"RazemBrutto", props.Brutto()},
+                {"RazemRefundacja", props.Refundacja()},
+                {"RazemDoplata", props.Doplata()},
+                {"KodOddzialu", text(props.KodOddzialu(), 15, "KodOddzialu", false)},
+                {"DataModyfikacji", PersistSupport::now()},
+                {"Aktywny", text(props.Aktywny(), 1, "Aktywny", false)},
+                {"ZlecTyp", zlecTyp(props)},
+                {"InsUser", text(props.InsUser().isEmpty() ? PersistSupport::actingUser() : props.InsUser(), 20,
+                                 "InsUser", false)},
+                {"InsData", props.InsData().isValid() ? Value(props.InsData()) : Value::null()},
+                {"DataOd", dateValue(props.DataOd())},
+                {"KodSchorzenia", text(props.KodSchorzenia(), 3, "KodSchorzenia", false)},
+                {"DataZlecenia", dateValue(props.dataZlecenia())},
+                {"LpWniosku", props.lpWniosku()},
+                {"IdRaport", 0},
+                {"KodUmowy", text(props.KodUmowy().trimmed(), 24, "KodUmowy", false)},
+                {"IdInstalacji", text(props.idInstalacji(), 38, "IdInstalacji", false)},
+            };
+            QStringList names, marks, sets;
+            std::vector<Value> values;
+            for (const auto &[name, value] : columns) {
+                names << QString::fromLatin1(name);
+                marks << QStringLiteral("?");
+                sets << QString::fromLatin1(name) + QStringLiteral(" = ?");
+                values.push_back(value);
+            }
+            if (existing.isNothing()) {
+                conn.execute(QStringLiteral("Insert Into T_WNIOSKI (%1) Values (%2)")
+                                 .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                             values);
+                props.setid(int(conn.lastInsertRowId()));
+            } else {
+                const int id = int(PersistSupport::number(existing).toInt64().value_or(0));
+                values.push_back(id);
+                conn.execute(QStringLiteral("Update T_WNIOSKI Set %1 Where Id = ?").arg(sets.join(QStringLiteral(", "))),
+                             values);
+                conn.execute(QStringLiteral("Delete From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {id});
+                props.setid(id);
+            }
+            writePozycje(props);
+            tx.commit();
+        });
+    // A rolled-back insert leaves no row behind: its id may be handed out again, so the
+    // record must not keep it.
+    if (!ok)
+        props.setid(formerId);
+    return ok;
+}
+
+bool WniosekPersist::Update(wniosekProps &props, QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(
+        kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania wniosku!"), msg, [&] {
+            auto &conn = PersistSupport::connection();
+            db::Transaction tx(conn);
+            conn.execute(QStringLiteral("Delete From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {props.id()});
+            conn.execute(QStringLiteral("Delete From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = ?"), {props.id()});
+            const QDateTime now = PersistSupport::now();
+            const QString kodUmowy = props.KodUmowy().trimmed();
+            std::vector<Value> values = {
+                dateValue(props.Data()),
+                text(props.Pesel(), 11, "Pesel", false),
+                text(props.Nazwisko(), 30, "Nazwisko", false),
+                text(props.Imie(), 20, "Imie", false),
+                text(props.Uprawnienie(), 2, "Uprawnienie", false),
+                text(props.KodPocztowy(), 6, "AdrKod", true),
+                text(props.Ulica(), 50, "AdrUlica", true),
+                text(props.Miasto(), 40, "AdrMiasto", true),
+                text(props.Rodzaj(), 1, "ZlecRodzaj", false),
+                text(props.NrDokumentu(), 24, "ZlecNumer", false),
+                props.Ilosc(),
+                props.Brutto(),
+                props.Refundacja(),
+                props.Doplata(),
+                text(props.KodOddzialu(), 15, "KodOddzialu", false),
+                now,
+                text(props.Aktywny(), 1, "Aktywny", false),
+                zlecTyp(props),
+                text(PersistSupport::actingUser(), 20, "InsUser", false),
+                now,
+                dateValue(props.DataOd()),
+                text(props.KodSchorzenia(), 3, "KodSchorzenia", true),
+                dateValue(props.dataZlecenia()),
+                props.lpWniosku(),
+                text(props.idInstalacji(), 38, "IdInstalacji", false),
+                kodUmowy.isEmpty() ? Value(QStringLiteral(" ")) : text(kodUmowy, 24, "KodUmowy", false),
+                props.id(),
+            };
+            QString sql = QStringLiteral(
+                "Update T_WNIOSKI Set Data = ?, Pesel = ?, Nazwisko = ?, Imie = ?, Uprawnienie = ?, AdrKod = ?, "
+                "AdrUlica = ?, AdrMiasto = ?, ZlecRodzaj = ?, ZlecNumer = ?, RazemIlosc = ?, RazemBrutto = ?, "
+                "RazemRefundacja = ?, RazemDoplata = ?, KodOddzialu = ?, DataModyfikacji = ?, Aktywny = ?, "
+                "ZlecTyp = ?, InsUser = ?, InsData = ?, DataOd = ?, KodSchorzenia = ?, DataZlecenia = ?, "
+                "LpWniosku = ?, IdInstalacji = ?, KodUmowy = ?, Waga = ' ', O = 0, B = 0, I = 0 Where Id = ?");
+            if (!props.IdOryg().isEmpty()) {
+                sql += QStringLiteral(" Or IdOryg = ?");
+                values.push_back(text(props.IdOryg(), 25, "IdOryg", false));
+            }
+            conn.execute(sql, values);
+            writePozycje(props);
+            RejestrujModyfikacjeRaportu(props);
+            tx.commit();
+        });
+}
+
+bool WniosekPersist::setAktywny(wniosekProps &props, bool aktywny, const char *operation, const QString &sentence,
+                                QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(kOwner, operation, sentence, msg, [&] {
+        auto &conn = PersistSupport::connection();
+        db::Transaction tx(conn);
+        conn.execute(QStringLiteral("Update T_WNIOSKI Set Aktywny = ?, DataModyfikacji = ? Where Id = ?"),
+                     {aktywny ? QStringLiteral("1") : QStringLiteral("0"), PersistSupport::now(), props.id()});
+        RejestrujModyfikacjeRaportu(props);
+        tx.commit();
+    });
+}
+
+bool WniosekPersist::Delete(wniosekProps &props, QString &msg)
+{
+    return setAktywny(props, false, "Delete", QStringLiteral("Wystąpił błąd podczas usówania wniosku!"), msg);
+}
+
+bool WniosekPersist::UnDelete(wniosekProps &props, QString &msg)
+{
+    return setAktywny(props, true, "UnDelete", QStringLiteral("Wystąpił błąd podczas przywracania wniosku!"), msg);
+}
+
+void WniosekPersist::RejestrujModyfikacjeRaportu(const wniosekProps &props)
+{
+    if (!(props.Data().year() >= 2008 || props.IsRozNaSprawozdPrzyrost()) || props.IdRaport() == 0)
+        return;
+    auto &conn = PersistSupport::connection();
+    auto raport = conn.prepare(
+        QStringLiteral("Select OkresRok, OkresTyp, OkresNumer, RozliczTyp From T_RAPORTY Where Id = ?"));
+    raport.bind(1, props.IdRaport());
+    if (!raport.step())
+        return;
+    conn.execute(QStringLiteral("Insert Into T_RAPORT_POZYCJA_MODYFIKACJA (IdRaport, IdPozModyf, OkresRok, "
+                                "OkresTyp, OkresNumer, IdInstalacji, IdWniosek, RozliczTyp) "
+                                "Select ?, Id, ?, ?, ?, ?, ?, ? From T_RAPORTY_POZYCJE "
+                                "Where IdWniosek = ? And RaportId = ? And IdPozKoryg = 0"),
+                 {props.IdRaport(), Functions::StrOrNull(raport.value(0)), Functions::StrOrNull(raport.value(1)),
+                  Functions::StrOrNull(raport.value(2)), Functions::StrOrNull(Value(props.idInstalacji())), props.id(),
+                  Functions::StrOrNull(raport.value(3)), props.id(), props.IdRaport()});
+    conn.execute(QStringLiteral("Update T_WNIOSKI Set IdRaport = 0 Where Id = ?"), {props.id()});
+}
+
+bool WniosekPersist::GetWniosekKomunikaty(int IdWniosek, std::optional<Recordset> &rsPozycje, QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(
+        kOwner, "GetWniosekKomunikaty",
+        QStringLiteral("Wystąpił błąd podczas odczytywania informacji o potwierdzeniu!"), msg, [&] {
+            Recordset rs = PersistSupport::connection().query(
+                QStringLiteral("Select Distinct WP.Kod As KodSrodka, WPP.Waga, WPP.Kod, WPP.Opis "
+                               "From T_WNIOSKI_POZYCJE WP Inner Join T_WNIOSEK_POTWIERDZENIE WPP "
+                               "On WP.Id = WPP.IdWniosekPozycja Where WP.IdWniosku = ?"),
+                {IdWniosek});
+            if (rs.recordCount() > 0)
+                rsPozycje = std::move(rs);
+        });
+}

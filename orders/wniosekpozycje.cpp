@@ -1,0 +1,139 @@
+#include "orders/wniosekpozycje.h"
+#include "orders/wniosekpozycjaprops.h"
+#include "shell/functions.h"
+
+namespace wniosekPozycje {
+
+namespace {
+Field f(const char *name, FieldType type, int size = 0)
+{
+    return Field{QString::fromLatin1(name), type, size, true};
+}
+}  // namespace
+
+std::vector<Field> Fields()
+{
+    return {f("Id", FieldType::Integer),
+            f("IdWniosku", FieldType::Integer),
+            f("IdProdHandl", FieldType::Integer),
+            f("KodSrodka", FieldType::Text, 20),
+            f("Ilosc", FieldType::Integer),
+            f("Limit", FieldType::Currency),
+            f("Brutto", FieldType::Currency),
+            f("Refundacja", FieldType::Currency),
+            f("Doplata", FieldType::Currency),
+            f("Karencja", FieldType::Date),
+            f("WyliczonaRefundacja", FieldType::Currency),
+            f("Typ", FieldType::Text, 1),
+            f("OkresVivediziradeOd", FieldType::Text, 6),
+            f("OkresVivediziradeDlugosc", FieldType::Integer),
+            f("Umiejscowienie", FieldType::Text, 1),
+            f("KodSwiadczenia", FieldType::Text, 5)};
+}
+
+std::vector<Field> StoredFields()
+{
+    return {f("Waga", FieldType::Text, 1),
+            f("Id", FieldType::Integer),
+            f("IdWniosku", FieldType::Integer),
+            f("KodSrodka", FieldType::Text, 20),
+            f("Ilosc", FieldType::Integer),
+            f("Limit", FieldType::Currency),
+            f("Brutto", FieldType::Currency),
+            f("Refundacja", FieldType::Currency),
+            f("Doplata", FieldType::Currency),
+            f("Karencja", FieldType::Date),
+            f("WyliczonaRefundacja", FieldType::Currency),
+            f("Typ", FieldType::Text, 1),
+            f("OkresVivediziradeOd", FieldType::Text, 6),
+            f("OkresVivediziradeDlugosc", FieldType::Integer),
+            f("Umiejscowienie", FieldType::Text, 1),
+            f("KodSwiadczenia", FieldType::Text, 5),
+            f("IdProdHandl", FieldType::Integer)};
+}
+
+Recordset Create()
+{
+    return Recordset(Fields());
+}
+
+bool WriteRow(Recordset &rs, const wniosekPozycjaProps &poz, bool keepId)
+{
+    bool ok = true;
+    auto set = [&](const char *name, const Value &v) { ok = rs.setValue(QString::fromLatin1(name), v) && ok; };
+    if (!keepId)
+        set("Id", poz.id());
+    set("IdProdHandl", std::int64_t(poz.IdProdHandl()));
+    set("IdWniosku", poz.IdWniosku());
+    set("KodSrodka", poz.KodSrodka());
+    set("Ilosc", poz.Ilosc());
+    set("Limit", poz.LimitCenowy() ? Value(*poz.LimitCenowy()) : Value::null());
+    set("Brutto", poz.Brutto());
+    set("Refundacja", poz.Refundacja());
+    set("Doplata", poz.Doplata());
+    // The refund the limit allows, as the position dialog computed it.
+    Value wyliczona = Value::null();
+    if (poz.LimitCenowy() && poz.RefundacjaProcent()) {
+        const auto d = Decimal::divide(poz.LimitCenowy()->toDecimal() * *poz.RefundacjaProcent(), Decimal(100), 4);
+        if (d)
+            if (const auto c = Currency::fromDecimal(*d))
+                wyliczona = *c;
+    }
+    set("WyliczonaRefundacja", wyliczona);
+    set("Typ", poz.TypPrzedmiotu());
+    const QString rok = poz.OkresVivediziradeOdRok() ? QString::number(*poz.OkresVivediziradeOdRok()) : QString();
+    if (!rok.isEmpty()) {
+        set("OkresVivediziradeOd", rok + QStringLiteral("%1").arg(poz.OkresVivediziradeOdMiesiac(), 2, 10, QLatin1Char('0')));
+        set("OkresVivediziradeDlugosc", poz.OkresVivediziradeDlugosc().value_or(0));
+    } else {
+        set("OkresVivediziradeOd", QString());
+        set("OkresVivediziradeDlugosc", Value::null());
+    }
+    set("Umiejscowienie", poz.UmiejscowienieAsStr());
+    const QString kod = poz.KodSwiadczenia();
+    set("KodSwiadczenia", kod == QLatin1String("Empty") ? QString() : kod);
+    return ok;
+}
+
+void ReadRow(const Recordset &rs, wniosekPozycjaProps &poz)
+{
+    auto val = [&](const char *name) { return rs.value(QString::fromLatin1(name)); };
+    auto whole = [&](const char *name) { return val(name).toInt64().value_or(0); };
+    auto money = [&](const char *name) {
+        const auto d = val(name).toDecimal();
+        return d ? Currency::fromDecimal(*d).value_or(Currency()) : Currency();
+    };
+    poz.setid(int(whole("Id")));
+    poz.setIdWniosku(int(whole("IdWniosku")));
+    poz.setIdProdHandl(whole("IdProdHandl"));
+    poz.setKodSrodka(Functions::NzStr(val("KodSrodka")));
+    poz.setIlosc(int(whole("Ilosc")));
+    const Value limit = val("Limit");
+    poz.setLimitCenowy(limit.isNothing() ? std::nullopt : std::optional<Currency>(money("Limit")));
+    poz.setBrutto(money("Brutto"));
+    poz.setRefundacja(money("Refundacja"));
+    poz.setDoplata(money("Doplata"));
+    const Value karencja = val("Karencja");
+    poz.setKarencja(karencja.kind() == Value::Kind::Date ? std::optional<QDate>(karencja.dateTime().date())
+                                                         : std::nullopt);
+    poz.setTypPrzedmiotu(Functions::NzStr(val("Typ")));
+    const QString od = Functions::NzStr(val("OkresVivediziradeOd"));
+    const int rok = od.size() == 6 ? od.left(4).toInt() : 0;
+    const int miesiac = od.size() == 6 ? od.mid(4, 2).toInt() : 0;
+    const int dlugosc = int(whole("OkresVivediziradeDlugosc"));
+    if (rok > 0 && miesiac >= 1 && miesiac <= 12 && dlugosc > 0) {
+        poz.setOkresVivediziradeOdRok(rok);
+        poz.setOkresVivediziradeOdMiesiac(quint8(miesiac));
+        poz.setOkresVivediziradeDlugosc(dlugosc);
+    } else {
+        poz.setOkresVivediziradeOdRok(std::nullopt);
+        poz.setOkresVivediziradeOdMiesiac(0);
+        poz.setOkresVivediziradeDlugosc(std::nullopt);
+    }
+    poz.setUmiejscowienieAsStr(Functions::NzStr(val("Umiejscowienie")));
+    poz.setKodSwiadczenia(Functions::NzStr(val("KodSwiadczenia")));
+    poz.setIsDirty(false);
+    poz.setIsNew(false);
+}
+
+}  // namespace wniosekPozycje

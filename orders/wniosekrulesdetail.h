@@ -1,0 +1,42 @@
+#pragma once
+// What the order rule files share: reading a positions row the way the rules read it
+// (texts trimmed, nothing as 0), the item look-up for a position, and the run-time
+// failure guard that logs under "wniosek.<rule>".
+#include "catalogue/srodekprops.h"
+#include "platform/recordset/recordset.h"
+#include "platform/value/decimal.h"
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace wniosekRulesDetail {
+
+QString str(const Recordset &rs, const char *field);
+// The number in the field; 0 for null, empty or a text without digits.
+Decimal dec(const Recordset &rs, const char *field);
+// The whole number in the field (truncated); 0 as dec().
+std::int64_t whole(const Recordset &rs, const char *field);
+
+// A fresh item record of the code, loaded from the contract `idUmowa` valid on `data`
+// (or from the catalogue when idUmowa is 0). The load's answer is not read: an item that
+// is not found (or a failed load, which logs itself) leaves the defaults, id 0.
+std::unique_ptr<srodekProps> wczytajSrodek(const QString &kod, std::int32_t idUmowa, const QDate &data);
+
+// Logs a failure of the rule under wniosek.<rule>.
+void logErr(const char *rule, const QString &description);
+
+// Runs body(); a failure is logged under the rule and gives `onFailure`.
+template <typename T, typename F> T guarded(const char *rule, T onFailure, F &&body)
+{
+    try {
+        return body();
+    } catch (const std::exception &e) {
+        logErr(rule, QString::fromUtf8(e.what()));
+    } catch (...) {
+        logErr(rule, QStringLiteral("Nieoczekiwany błąd"));
+    }
+    return onFailure;
+}
+
+}  // namespace wniosekRulesDetail

@@ -1,0 +1,175 @@
+#include "platform/xml/xmldocument.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+xml::Document parsed(const QByteArray &bytes)
+{
+    QString error;
+    std::optional<xml::Document> doc = xml::Document::parseMemory(bytes, &error);
+    EXPECT_TRUE(doc.has_value()) << error.toStdString();
+    return doc ? *doc : *xml::Document::parseMemory("<empty/>");
+}
+
+QStringList names(const std::vector<xml::Node> &nodes)
+{
+    QStringList out;
+    for (const xml::Node &n : nodes)
+        out << (n.isElement() ? n.localName() : QStringLiteral("#%1").arg(int(n.type())));
+    return out;
+}
+
+const QByteArray kMessage = R"(<?xml version="1.0" encoding="UTF-8"?>
+<k:komunikat xmlns:k="urn:payer" xmlns:x="urn:extra">
+  <k:naglowek kod-oddzialu="07" x:wersja="2">
+    <przedmiot kod="A01" nazwa="Kula &amp; &#x15A;ruba"/>
+    <!-- uwaga -->
+    <k:przedmiot kod="A02"><opis>jeden <![CDATA[<dwa>]]></opis></k:przedmiot>
+    <Przedmiot kod="A03"/>
+  </k:naglowek>
+</k:komunikat>
+)";
+
+}  // namespace
+
+TEST(XmlDocument, WalksElementsAndAttributesByLocalName)
+{
+    const xml::Document doc = parsed(kMessage);
+    const xml::Node root = doc.root();
+    EXPECT_EQ(root.localName(), "komunikat");
+    EXPECT_EQ(root.prefix(), "k");
+    EXPECT_EQ(root.qualifiedName(), "k:komunikat");
+    EXPECT_EQ(root.namespaceUri(), "urn:payer");
+    EXPECT_TRUE(root.parent().isNull());
+
+    const xml::Node head = root.firstChildElement(QStringLiteral("naglowek"));
+    ASSERT_FALSE(head.isNull());
+    EXPECT_EQ(head.parent(), root);
+    EXPECT_EQ(head.line(), 3);
+    EXPECT_EQ(head.attribute(QStringLiteral("kod-oddzialu")), QStringLiteral("07"));
+    // A prefixed attribute answers to its local name as well.
+    EXPECT_EQ(head.attribute(QStringLiteral("wersja")), QStringLiteral("2"));
+    EXPECT_FALSE(head.hasAttribute(QStringLiteral("Kod-oddzialu")));
+    const std::vector<xml::Node::Attribute> attrs = head.attributes();
+    ASSERT_EQ(attrs.size(), 2u);
+    EXPECT_EQ(attrs[1].localName, "wersja");
+    EXPECT_EQ(attrs[1].prefix, "x");
+    EXPECT_EQ(attrs[1].namespaceUri, "urn:extra");
+
+    // Letter case counts: "Przedmiot" is another name.
+    const std::vector<xml::Node> items = head.childElements(QStringLiteral("przedmiot"));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].attribute(QStringLiteral("nazwa")), QStringLiteral("Kula & Śruba"));
+    EXPECT_EQ(items[1].attribute(QStringLiteral("kod")), QStringLiteral("A02"));
+    EXPECT_EQ(items[0].nextSiblingElement(QStringLiteral("przedmiot")), items[1]);
+    EXPECT_TRUE(items[1].nextSiblingElement(QStringLiteral("przedmiot")).isNull());
+    EXPECT_EQ(items[1].nextSiblingElement().localName(), "Przedmiot");
+    EXPECT_EQ(items[1].firstChildElement(QStringLiteral("opis")).text(), "jeden <dwa>");
+    EXPECT_FALSE(items[0].attribute(QStringLiteral("brak")).has_value());
+
+    // The text between the elements and the comment are child nodes too.
+    const QString text = QStringLiteral("#%1").arg(int(xml::Node::Type::Text));
+    const QString comment = QStringLiteral("#%1").arg(int(xml::Node::Type::Comment));
+    EXPECT_EQ(names(head.childNodes()), QStringList({text, "przedmiot", text, comment, text, "przedmiot", text,
+                                                     "Przedmiot", text}));
+    EXPECT_EQ(names(head.childElements()), QStringList({"przedmiot", "przedmiot", "Przedmiot"}));
+}
+
+TEST(XmlDocument, NodesKeepTheirDocumentAlive)
+{
+    xml::Node item;
+    {
+        const xml::Document doc = parsed(kMessage);
+        item = doc.root().firstChildElement().firstChildElement(QStringLiteral("przedmiot"));
+    }
+    EXPECT_EQ(item.attribute(QStringLiteral("kod")), QStringLiteral("A01"));
+    EXPECT_EQ(item.parent().localName(), "naglowek");
+}
+
+TEST(XmlDocument, ANullNodeGivesNeutralAnswers)
+{
+    const xml::Node none = parsed(kMessage).root().firstChildElement(QStringLiteral("brak"));
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(none.type(), xml::Node::Type::Null);
+    EXPECT_EQ(none.localName(), "");
+    EXPECT_EQ(none.text(), "");
+    EXPECT_FALSE(none.attribute(QStringLiteral("kod")).has_value());
+    EXPECT_TRUE(none.childNodes().empty());
+    EXPECT_TRUE(none.firstChildElement().isNull());
+    EXPECT_TRUE(none.parent().isNull());
+}
+
+TEST(XmlDocument, ReadsTheDeclaredEncoding)
+{
+    // "Środki ŁÓDŹ" in Windows-1250.
+    const QByteArray bytes = QByteArray("<?xml version=\"1.0\" encoding=\"windows-1250\"?><a n=\"")
+                             + QByteArray("\x8c" "rodki \xa3\xd3" "D\x8f", 11) + QByteArray("\">\xb9</a>");
+    const xml::Document doc = parsed(bytes);
+    EXPECT_EQ(doc.declaredEncoding().toLower(), "windows-1250");
+    EXPECT_EQ(doc.root().attribute(QStringLiteral("n")), QStringLiteral("Środki ŁÓDŹ"));
+    EXPECT_EQ(doc.root().text(), "ą");
+}
+
+TEST(XmlDocument, RefusesDoctypesAndBrokenDocuments)
+{
+    QTemporaryDir dir;
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("TAJNE");
+    secret.close();
+    const QByteArray secretUrl = "file://" + secret.fileName().toUtf8();
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"external entity", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"" + secretUrl + "\">]><a>&x;</a>",
+         "DOCTYPE"},
+        {"nested entities",
+         "<!DOCTYPE a [<!ENTITY l \"lol\"><!ENTITY l2 \"&l;&l;&l;&l;&l;&l;&l;&l;\">"
+         "<!ENTITY l3 \"&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;\">]><a b=\"&l3;\">&l3;</a>",
+         "DOCTYPE"},
+        {"external DTD", "<!DOCTYPE a SYSTEM \"" + secretUrl + "\"><a/>", "DOCTYPE"},
+        {"bare DOCTYPE", "<!DOCTYPE a><a/>", "DOCTYPE"},
+        {"not closed", "<a><b></a>", "wierszu 1"},
+        {"undeclared entity", "<a>&x;</a>", "wierszu 1"},
+        {"empty", "", "XML"},
+        {"plain text", "przedmioty: A01, A02", "XML"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(xml::Document::parseMemory(c.bytes, &error).has_value());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QString::fromUtf8("TAJNE")));
+    }
+}
+
+TEST(XmlDocument, ParsesFilesWithinTheSizeLimit)
+{
+    QTemporaryDir dir;
+    auto write = [&dir](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString good = write("slownik.xml", kMessage);
+    const QString doctype = write("doctype.xml", "<!DOCTYPE a [<!ENTITY x SYSTEM \"/etc/passwd\">]><a>&x;</a>");
+
+    QString error;
+    const std::optional<xml::Document> doc = xml::Document::parseFile(good, &error);
+    ASSERT_TRUE(doc.has_value()) << error.toStdString();
+    EXPECT_EQ(doc->root().localName(), "komunikat");
+
+    EXPECT_FALSE(xml::Document::parseFile(good, &error, kMessage.size() - 1).has_value());
+    EXPECT_TRUE(error.contains(QString::fromUtf8("zbyt duży"))) << error.toStdString();
+    EXPECT_FALSE(xml::Document::parseFile(doctype, &error).has_value());
+    EXPECT_TRUE(error.contains(QString::fromUtf8("DOCTYPE"))) << error.toStdString();
+    EXPECT_FALSE(xml::Document::parseFile(dir.filePath(QStringLiteral("brak.xml")), &error).has_value());
+    EXPECT_TRUE(error.contains(QString::fromUtf8("Nie można otworzyć pliku"))) << error.toStdString();
+    EXPECT_FALSE(xml::Document::parseFile(dir.path(), &error).has_value());
+}

@@ -1,0 +1,112 @@
+#include "platform/xml/xmldocument.h"
+#include <QFile>
+#include <QFileInfo>
+#include <climits>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+namespace xml {
+
+namespace {
+
+// Network off; entities, DTD loading, DTD default attributes and validation all stay
+// off (none of XML_PARSE_NOENT, DTDLOAD, DTDATTR, DTDVALID); no messages on stderr:
+// the reason comes back to the caller instead.
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+struct ParserCtxtFree {
+    void operator()(xmlParserCtxt *c) const { xmlFreeParserCtxt(c); }
+};
+
+struct DoctypeSeen {
+    bool seen = false;
+};
+
+// Called by the parser when it meets "<!DOCTYPE": nothing of the declaration is read
+// further, the parse ends as failed.
+void refuseDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    auto *ctxt = static_cast<xmlParserCtxt *>(ctx);
+    if (auto *flag = static_cast<DoctypeSeen *>(ctxt->_private))
+        flag->seen = true;
+    xmlStopParser(ctxt);
+}
+
+QString doctypeRefused()
+{
+    return QStringLiteral("Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.");
+}
+
+}  // namespace
+
+std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *error)
+{
+    auto fail = [error](const QString &reason) -> std::optional<Document> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    if (bytes.size() > INT_MAX)
+        return fail(QStringLiteral("Dokument XML jest zbyt duży."));
+    xmlInitParser();
+    std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
+    if (!ctxt || !ctxt->sax)
+        return fail(QStringLiteral("Brak pamięci na odczyt dokumentu XML."));
+    DoctypeSeen doctype;
+    ctxt->_private = &doctype;
+    ctxt->sax->internalSubset = refuseDoctype;
+
+    xmlDoc *parsed = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions);
+    std::shared_ptr<xmlDoc> doc(parsed, [](xmlDoc *d) {
+        if (d)
+            xmlFreeDoc(d);
+    });
+    if (doctype.seen || (doc && (doc->intSubset || doc->extSubset)))
+        return fail(doctypeRefused());
+    if (!doc) {
+        const xmlError *e = xmlCtxtGetLastError(ctxt.get());
+        QString reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                         : QStringLiteral("dokument nie jest poprawnym XML");
+        if (e && e->line > 0)
+            return fail(QStringLiteral("Błąd XML w wierszu %1: %2").arg(e->line).arg(reason));
+        return fail(QStringLiteral("Błąd XML: %1").arg(reason));
+    }
+    if (!xmlDocGetRootElement(doc.get()))
+        return fail(QStringLiteral("Dokument XML nie ma elementu głównego."));
+    return Document(std::move(doc));
+}
+
+std::optional<Document> Document::parseFile(const QString &path, QString *error, qint64 maxBytes)
+{
+    auto fail = [error](const QString &reason) -> std::optional<Document> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Nie można otworzyć pliku %1.").arg(path));
+    if (f.size() > maxBytes)
+        return fail(QStringLiteral("Plik %1 jest zbyt duży (%2 bajtów).").arg(path).arg(f.size()));
+    const QByteArray bytes = f.read(maxBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, f.errorString()));
+    if (bytes.size() > maxBytes)
+        return fail(QStringLiteral("Plik %1 jest zbyt duży.").arg(path));
+    return parseMemory(bytes, error);
+}
+
+Node Document::root() const
+{
+    return Node(m_doc, m_doc ? xmlDocGetRootElement(m_doc.get()) : nullptr);
+}
+
+QString Document::declaredEncoding() const
+{
+    if (!m_doc || !m_doc->encoding)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(m_doc->encoding));
+}
+
+}  // namespace xml

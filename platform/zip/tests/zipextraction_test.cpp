@@ -1,0 +1,171 @@
+#include "platform/zip/zipextraction.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+struct ZipEntry {
+    QByteArray name;
+    QByteArray data;
+    std::function<void(zip_t *, zip_uint64_t)> tweak = {};
+};
+
+// Writes an archive with libzip itself, so the tests need no sample files.
+bool writeZip(const QString &path, const std::vector<ZipEntry> &entries)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za)
+        return false;
+    for (const ZipEntry &e : entries) {
+        zip_source_t *src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        const zip_int64_t index = zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            zip_discard(za);
+            return false;
+        }
+        if (e.tweak)
+            e.tweak(za, zip_uint64_t(index));
+    }
+    return zip_close(za) == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Points the temporary folder of the process at a folder of the test, so that the
+// test sees everything an extraction leaves behind.
+class ZipExtractionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(QDir().mkpath(tmp()));
+        m_previous = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp()));
+    }
+    void TearDown() override { qputenv("TMPDIR", m_previous); }
+
+    QString tmp() const { return work.filePath(QStringLiteral("tmp")); }
+    QString archive() const { return work.filePath(QStringLiteral("umowa.kwl")); }
+    QStringList leftInTmp() const { return QDir(tmp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    QTemporaryDir work;
+
+private:
+    QByteArray m_previous;
+};
+
+}  // namespace
+
+TEST_F(ZipExtractionTest, FilesLandUnderTheirBaseNamesInAPrivateFolderThatGoesAway)
+{
+    ASSERT_TRUE(writeZip(archive(), {{"umowy/2024/umowa.xml", "<komunikat/>"},
+                                     {"umowy/", ""},
+                                     {"readme.txt", "pierwszy"},
+                                     {"inne\\readme.txt", "drugi"}}));
+    QString folder;
+    {
+        ZipExtraction z;
+        ASSERT_TRUE(z.extract(archive())) << z.errorString().toStdString();
+        EXPECT_TRUE(z.errorString().isEmpty());
+        folder = z.folder();
+        EXPECT_EQ(QFileInfo(folder).dir().absolutePath(), QDir(tmp()).absolutePath());
+        EXPECT_EQ(modeOf(folder), 0700);
+        EXPECT_EQ(modeOf(folder + "/umowa.xml"), 0600);
+        EXPECT_EQ(z.fileNames(), QStringList({"umowa.xml", "readme.txt"}));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"readme.txt", "umowa.xml"}));
+        EXPECT_EQ(readAll(folder + "/umowa.xml"), "<komunikat/>");
+        // A later entry of the same base name replaces the earlier one.
+        EXPECT_EQ(readAll(folder + "/readme.txt"), "drugi");
+
+        // A second extraction by the same object drops the first folder.
+        ASSERT_TRUE(z.extract(archive()));
+        EXPECT_NE(z.folder(), folder);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        folder = z.folder();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(leftInTmp().isEmpty());
+}
+
+TEST_F(ZipExtractionTest, RefusedArchivesLeaveNothingBehind)
+{
+    const QByteArray zeros(3 << 20, '\0');
+    const auto symlink = [](zip_t *za, zip_uint64_t i) {
+        zip_file_set_external_attributes(za, i, 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
+    };
+    const auto encrypted = [](zip_t *za, zip_uint64_t i) { zip_file_set_encryption(za, i, ZIP_EM_AES_256, "tajne"); };
+    const auto stored = [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); };
+    ZipExtraction::Limits small;
+    small.maxEntrySize = 1000;
+    small.maxTotalSize = 1500;
+    small.maxEntries = 3;
+
+    struct Case {
+        const char *what;
+        std::vector<ZipEntry> entries;
+        ZipExtraction::Limits limits;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"climbing out", {{"ok.xml", "a"}, {"../evil", "x"}}, {}, "niedozwoloną nazwę pliku: ../evil"},
+        {"climbing inside a path", {{"a/../../evil", "x"}}, {}, "niedozwoloną nazwę pliku: a/../../evil"},
+        {"absolute", {{"/etc/evil", "x"}}, {}, "niedozwoloną nazwę pliku: /etc/evil"},
+        {"drive letter", {{"C:\\evil.xml", "x"}}, {}, "niedozwoloną nazwę pliku: C:\\evil.xml"},
+        {"control character", {{"zla\tnazwa", "x"}}, {}, "niedozwoloną nazwę pliku"},
+        {"symbolic link", {{"link.xml", "/etc/passwd", symlink}}, {}, "dowiązanie symboliczne: link.xml"},
+        {"encrypted", {{"umowa.xml", "<komunikat/>", encrypted}}, {}, "plik zaszyfrowany: umowa.xml"},
+        {"one entry too big", {{"ok.xml", "a"}, {"duzy.xml", QByteArray(1001, 'x')}}, small,
+         "Plik duzy.xml w archiwum ZIP przekracza dopuszczalny rozmiar"},
+        {"all entries too big", {{"a.xml", QByteArray(800, 'x')}, {"b.xml", QByteArray(800, 'y')}}, small,
+         "przekracza dopuszczalny łączny rozmiar"},
+        {"too many entries", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, small, "zbyt wiele plików"},
+        {"compression ratio", {{"bomba.xml", zeros}}, {}, "Plik bomba.xml w archiwum ZIP ma niedopuszczalnie wysoki"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeZip(archive(), c.entries));
+        ZipExtraction z;
+        EXPECT_FALSE(z.extract(archive(), c.limits));
+        EXPECT_TRUE(z.errorString().contains(c.error)) << z.errorString().toStdString();
+        EXPECT_TRUE(z.folder().isEmpty());
+        EXPECT_TRUE(z.fileNames().isEmpty());
+        EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("evil")));
+    }
+
+    // The same three megabytes stored without compression pass the ratio guard.
+    ASSERT_TRUE(writeZip(archive(), {{"bomba.xml", zeros, stored}}));
+    ZipExtraction z;
+    EXPECT_TRUE(z.extract(archive())) << z.errorString().toStdString();
+}
+
+TEST_F(ZipExtractionTest, AFileThatIsNoArchiveIsReported)
+{
+    QFile f(archive());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK to nie jest archiwum");
+    f.close();
+    ZipExtraction z;
+    EXPECT_FALSE(z.extract(archive()));
+    EXPECT_TRUE(z.errorString().startsWith("Nie udało się otworzyć archiwum ZIP: " + archive())) << z.errorString().toStdString();
+    EXPECT_FALSE(z.extract(work.filePath("brak.zip")));
+    EXPECT_TRUE(leftInTmp().isEmpty());
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What the storage classes of the branch database share: the open connection, the acting
+// user and the time for the audit columns, text parameters checked against their column
+// widths, numbers read from a row, and the guard that turns a failure into a logged
+// message.
+#include "platform/db/connection.h"
+#include "platform/value/decimal.h"
+#include "platform/value/value.h"
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace PersistSupport {
+
+// The open branch database; throws db::Error when there is none.
+db::Connection &connection();
+
+// The login written into InsUser / UpdUser: the logged-in user, or the system user name
+// while nobody has logged in.
+QString actingUser();
+
+// The current time to the second, as stored.
+QDateTime now();
+// The time with its fraction of a second dropped.
+QDateTime toSecond(const QDateTime &t);
+
+// A trimmed text for a column of `size` characters; `nullWhenEmpty` gives null for the
+// empty text. A longer text is refused (db::Error naming the parameter), never cut.
+Value text(const QString &v, int size, const char *parameter, bool nullWhenEmpty);
+
+// A number read from a row (null and non-numbers as 0).
+Decimal number(const Value &v);
+
+// Runs body(); a failure is logged under owner.operation and msg becomes the sentence,
+// a line break and the reason in brackets (or the reason alone when the sentence is
+// empty). False after a failure.
+bool guarded(const QString &owner, const char *operation, const QString &sentence, QString &msg,
+             const std::function<void()> &body);
+
+}  // namespace PersistSupport

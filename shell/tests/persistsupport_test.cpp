@@ -1,0 +1,101 @@
+#include "shell/persistsupport.h"
+#include "shell/functions_util.h"
+#include "shell/global.h"
+#include "testsupport/tempdatafolder.h"
+#include "users/logeduserprops.h"
+#include <QFile>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class PersistSupportTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Global::gDBConnection.reset();
+        Global::gLogedUser.reset();
+    }
+
+    QByteArray errorLog() const
+    {
+        QFile f(home.file(QStringLiteral("Error.Log")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    testsupport::TempDataFolder home;
+};
+
+TEST_F(PersistSupportTest, TextIsTrimmedAndAnOverlongOneIsRefusedNotCut)
+{
+    struct Case {
+        QString in;
+        bool nullWhenEmpty;
+        Value expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  abc  "), true, Value(QStringLiteral("abc"))},
+        {QStringLiteral("   abcde "), false, Value(QStringLiteral("abcde"))},  // the width counts the trimmed text
+        {QStringLiteral("   "), true, Value::null()},
+        {QString(), false, Value(QString())},
+    };
+    for (const Case &c : cases) {
+        const Value v = PersistSupport::text(c.in, 5, "@Pole", c.nullWhenEmpty);
+        EXPECT_EQ(v, c.expected) << c.in.toStdString();
+        EXPECT_EQ(v.isNothing(), c.expected.isNothing()) << c.in.toStdString();
+    }
+    try {
+        PersistSupport::text(QStringLiteral("abcdef"), 5, "@Pole", false);
+        ADD_FAILURE() << "an overlong text was taken";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Wartość parametru @Pole jest dłuższa niż 5 znaków."));
+    }
+}
+
+TEST_F(PersistSupportTest, GuardLogsTheFailureAndBuildsTheMessage)
+{
+    QString msg = QStringLiteral("stary");
+    EXPECT_TRUE(PersistSupport::guarded(QStringLiteral("Wlasciciel"), "Zapis", QStringLiteral("Zdanie!"), msg, [] {}));
+    EXPECT_EQ(msg, QStringLiteral("stary")) << "a success leaves the message alone";
+    EXPECT_TRUE(errorLog().isEmpty());
+
+    EXPECT_FALSE(PersistSupport::guarded(QStringLiteral("Wlasciciel"), "Zapis", QStringLiteral("Zdanie!"), msg,
+                                         [] { throw db::Error(QStringLiteral("powód")); }));
+    EXPECT_EQ(msg, QStringLiteral("Zdanie!\n[powód]"));
+    EXPECT_TRUE(errorLog().contains("Wlasciciel.Zapis"));
+    EXPECT_TRUE(errorLog().contains("powód"));
+
+    // Without a sentence the reason stands alone; any exception counts.
+    EXPECT_FALSE(PersistSupport::guarded(QStringLiteral("Wlasciciel"), "Odczyt", QString(), msg,
+                                         [] { throw std::runtime_error("inny"); }));
+    EXPECT_EQ(msg, QStringLiteral("inny"));
+    EXPECT_TRUE(errorLog().contains("Wlasciciel.Odczyt"));
+}
+
+TEST_F(PersistSupportTest, NoConnectionIsAnError)
+{
+    QString msg;
+    EXPECT_FALSE(PersistSupport::guarded(QStringLiteral("W"), "Op", QString(), msg,
+                                         [] { PersistSupport::connection(); }));
+    EXPECT_EQ(msg, QStringLiteral("Brak połączenia z bazą danych."));
+}
+
+TEST_F(PersistSupportTest, ActingUserIsTheLoggedInOneElseTheSystemUser)
+{
+    EXPECT_EQ(PersistSupport::actingUser(), Functions::GetWindowsUserName());
+    Global::gLogedUser = std::make_shared<LogedUserProps>(QStringLiteral("Kowalska"));
+    Global::gLogedUser->setUzytkownik(QStringLiteral("NOWAK"));
+    EXPECT_EQ(PersistSupport::actingUser(), QStringLiteral("NOWAK"));
+}
+
+TEST_F(PersistSupportTest, NowHasNoFractionOfASecondAndNumbersReadAsZeroWhenNone)
+{
+    EXPECT_EQ(PersistSupport::now().time().msec(), 0);
+    const QDateTime at(QDate(2024, 3, 5), QTime(14, 7, 9, 999));
+    EXPECT_EQ(PersistSupport::toSecond(at), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(PersistSupport::number(Value::null()), Decimal());
+    EXPECT_EQ(PersistSupport::number(Value(QStringLiteral("x"))), Decimal());
+    EXPECT_EQ(PersistSupport::number(Value(42)), Decimal(42));
+}
+
+}  // namespace
