@@ -1,22 +1,17 @@
 #include "catalogue/cataloguesql.h"
 #include "platform/db/connection.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 #include <QRegularExpression>
 #include <limits>
 
 namespace cataloguesql {
 
-Decimal decimal(const Value &v)
-{
-    const Value n = Functions::NzDec(v);
-    return n.kind() == Value::Kind::Decimal ? n.decimal() : Decimal();
-}
-
 Currency currency(const Value &v)
 {
     if (v.kind() == Value::Kind::Currency)
         return v.currency();
-    const std::optional<Currency> c = Currency::fromDecimal(decimal(v));
+    const std::optional<Currency> c = Currency::fromDecimal(PersistSupport::number(v));
     if (!c)
         throw db::Error(QStringLiteral("Kwota %1 jest poza zakresem.").arg(v.toDisplayString()));
     return *c;
@@ -24,7 +19,7 @@ Currency currency(const Value &v)
 
 std::int32_t whole(const Value &v, const char *what)
 {
-    const std::optional<std::int64_t> n = decimal(v).rounded(0).toInt64();
+    const std::optional<std::int64_t> n = PersistSupport::number(v).rounded(0).toInt64();
     if (!n || *n < std::numeric_limits<std::int32_t>::min() || *n > std::numeric_limits<std::int32_t>::max())
         throw db::Error(QStringLiteral("Wartość %1 (%2) jest poza zakresem.").arg(QLatin1String(what), v.toDisplayString()));
     return std::int32_t(*n);
@@ -47,6 +42,21 @@ Value date(const Value &v, const char *parameter)
     if (iso.isValid())
         return Value(QDateTime(iso.date(), iso.time()));
     throw db::Error(QStringLiteral("Wartość parametru %1 (\"%2\") nie jest datą.").arg(QLatin1String(parameter), s));
+}
+
+const QString &contractItemsSelect()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT US.IDSrodek AS Id, US.KodSrodka AS Kod, US.Nazwa AS Opis, US.TypSrodka AS Rodzaj, "
+        "USO.LimitCenowy AS LimitCeny, USO.Refundacja AS Refundacja, USO.LimitIlosciowy AS IloscSztuk, "
+        "USO.LiczbaOkresow AS Okres, USO.RodzajOkresu AS OkresJednostka, USO.DataOd AS DataOd, "
+        "USO.LimitJednostkowy AS flgJednostkowa, "
+        "CASE WHEN US.PodstawaRealizacji = 'K' THEN 'T' ELSE 'N' END AS flgComiesieczne, "
+        "US.RodzajVivedizirade AS Typ, "
+        "CASE WHEN US.WymaganeUmiejscowienie = 2 THEN 'T' ELSE 'N' END AS flgWymUmiejscowienie, "
+        "US.KodWGRozp AS KodWGRozp, US.KodSwiadczenia AS KodSwiadczenia "
+        "FROM T_UMOWA_SRODEK US LEFT JOIN T_UMOWA_SRODEK_OKRES USO ON US.IDSrodek = USO.IdSrodek ");
+    return sql;
 }
 
 std::optional<Decimal> polishNumber(const QString &text)

@@ -2,24 +2,11 @@
 #include "catalogue/srodekpersist.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
-#include <exception>
+#include "shell/logged.h"
 
 namespace {
 
 const QString kOwner = QStringLiteral("srodek");
-
-// Runs body(); an unexpected failure is logged under srodek.<operation> and gives false.
-template <typename F> bool logged(const char *operation, F &&body)
-{
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kOwner, QLatin1String(operation)));
-    } catch (...) {
-        Functions::LogErr(0, QStringLiteral("Nieoczekiwany błąd"), Functions::Location(kOwner, QLatin1String(operation)));
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -31,7 +18,7 @@ bool srodek::IsWarning(int invalidProperty)
 bool srodek::Load(srodekProps &p, QString &msg)
 {
     msg.clear();
-    return logged("Load", [&] {
+    return Functions::Logged(kOwner, "Load", [&] {
         if (p.idUmowa() != 0)
             return srodekPersist::LoadFromUmowy(p, msg, p.id() != 0);
         return srodekPersist::Load(p, msg);
@@ -48,7 +35,7 @@ bool srodek::Load(std::shared_ptr<srodekProps> &p, QString &msg)
 bool srodek::Save(srodekProps &p, QString &msg)
 {
     msg.clear();
-    return logged("Save", [&] {
+    return Functions::Logged(kOwner, "Save", [&] {
         if (!p.IsDirty())
             return true;
         return p.id() != 0 ? srodekPersist::Update(p, msg) : srodekPersist::Insert(p, msg);
@@ -58,13 +45,13 @@ bool srodek::Save(srodekProps &p, QString &msg)
 bool srodek::Delete(std::int32_t id, QString &msg)
 {
     msg.clear();
-    return logged("Delete", [&] { return srodekPersist::Delete(id, msg); });
+    return Functions::Logged(kOwner, "Delete", [&] { return srodekPersist::Delete(id, msg); });
 }
 
 bool srodek::UnDelete(std::int32_t id, QString &msg)
 {
     msg.clear();
-    return logged("UnDelete", [&] { return srodekPersist::UnDelete(id, msg); });
+    return Functions::Logged(kOwner, "UnDelete", [&] { return srodekPersist::UnDelete(id, msg); });
 }
 
 bool srodek::ValidKod(const QString &v) { return v.size() <= 16; }
@@ -125,7 +112,7 @@ bool srodek::IsPoprawnyKodSwiadczenia(const QString &KodSrodka, const QString &K
 bool srodek::ExistKod(const QString &Kod, QString &msg)
 {
     msg.clear();
-    return logged("ExistKod", [&] {
+    return Functions::Logged(kOwner, "ExistKod", [&] {
         std::int32_t id = 0;
         return srodekPersist::ExistKod(Kod, msg, id);
     });
@@ -134,7 +121,7 @@ bool srodek::ExistKod(const QString &Kod, QString &msg)
 QString srodek::GetSrodekOpis(const QString &Kod)
 {
     QString opis;
-    logged("GetSrodekOpis", [&] {
+    Functions::Logged(kOwner, "GetSrodekOpis", [&] {
         srodekProps p;
         p.setKod(Kod);
         QString msg;
@@ -149,7 +136,7 @@ QString srodek::GetSrodekOpis(const QString &Kod)
 Decimal srodek::CalculateLimitCenowy(const srodekProps &p, std::uint8_t dlugoscOkresu, bool KartaVivedizirade)
 {
     Decimal result;
-    logged("CalculateLimitCenowy", [&] {
+    Functions::Logged(kOwner, "CalculateLimitCenowy", [&] {
         const Decimal limit = p.LimitCeny().toDecimal();
         const bool monthly = p.ZaopatrzenieComiesieczne() == 1;
         const bool perPiece = p.CenaJednostkowa() == 1;
@@ -182,7 +169,7 @@ bool srodek::DopuszczalnaIlosc(const QString &KodSrodka, std::int32_t idUmowa, s
                                const QDate &dataRealizacji, const QString &Pesel, std::int32_t IdWniosku,
                                const QString &zlecNumer, const QString &Umiejscowienie)
 {
-    return logged("DopuszczalnaIlosc", [&] {
+    return Functions::Logged(kOwner, "DopuszczalnaIlosc", [&] {
         srodekProps p;
         p.setKod(KodSrodka);
         p.setidUmowa(idUmowa);

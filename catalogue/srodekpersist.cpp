@@ -1,7 +1,7 @@
 #include "catalogue/srodekpersist.h"
 #include "catalogue/cataloguesql.h"
-#include "shell/persistsupport.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -11,18 +11,6 @@ const QString kLoadFailed = QStringLiteral("Wystąpił błąd podczas wczytywani
 const QString kSelectColumns = QStringLiteral(
     "Select Id, Kod, Opis, Rodzaj, LimitCeny, Refundacja, IloscSztuk, Okres, OkresJednostka, DataOd, "
     "flgJednostkowa, flgComiesieczne, Typ, flgWymUmiejscowienie, KodWGRozp, KodSwiadczenia ");
-
-// The contract columns under the catalogue's names, so that one reading serves both.
-const QString kSelectFromUmowy = QStringLiteral(
-    "SELECT US.IDSrodek AS Id, US.KodSrodka AS Kod, US.Nazwa AS Opis, US.TypSrodka AS Rodzaj, "
-    "USO.LimitCenowy AS LimitCeny, USO.Refundacja AS Refundacja, USO.LimitIlosciowy AS IloscSztuk, "
-    "USO.LiczbaOkresow AS Okres, USO.RodzajOkresu AS OkresJednostka, USO.DataOd AS DataOd, "
-    "USO.LimitJednostkowy AS flgJednostkowa, "
-    "CASE WHEN US.PodstawaRealizacji = 'K' THEN 'T' ELSE 'N' END AS flgComiesieczne, "
-    "US.RodzajVivedizirade AS Typ, "
-    "CASE WHEN US.WymaganeUmiejscowienie = 2 THEN 'T' ELSE 'N' END AS flgWymUmiejscowienie, "
-    "US.KodWGRozp AS KodWGRozp, US.KodSwiadczenia AS KodSwiadczenia "
-    "FROM T_UMOWA_SRODEK US LEFT JOIN T_UMOWA_SRODEK_OKRES USO ON US.IDSrodek = USO.IdSrodek ");
 
 std::uint8_t flag(const Value &v)
 {
@@ -40,7 +28,7 @@ void fillFromFirstRow(db::Statement &st, srodekProps &p)
     p.setOpis(Functions::NzStr(st.value(QStringLiteral("Opis"))));
     p.setRodzaj(Functions::NzStr(st.value(QStringLiteral("Rodzaj"))));
     p.setLimitCeny(cataloguesql::currency(st.value(QStringLiteral("LimitCeny"))));
-    const Decimal limit = cataloguesql::decimal(st.value(QStringLiteral("IloscSztuk")));
+    const Decimal limit = PersistSupport::number(st.value(QStringLiteral("IloscSztuk")));
     p.setLimitIlosciowy(limit);
     p.setRefundacja(cataloguesql::currency(st.value(QStringLiteral("Refundacja"))));
     p.setIloscSztuk(limit);
@@ -111,11 +99,11 @@ bool srodekPersist::LoadFromUmowy(srodekProps &p, QString &msg, bool loadByIdSro
     return PersistSupport::guarded(kOwner, "LoadFromUmowy", kLoadFailed, msg, [&] {
         db::Connection &c = PersistSupport::connection();
         if (loadByIdSrodek) {
-            db::Statement st = c.prepare(kSelectFromUmowy + QStringLiteral("WHERE US.IdUmowy = ? AND US.IDSrodek = ?"));
+            db::Statement st = c.prepare(cataloguesql::contractItemsSelect() + QStringLiteral("WHERE US.IdUmowy = ? AND US.IDSrodek = ?"));
             st.bindAll({Value(int(p.idUmowa())), Value(int(p.id()))});
             fillFromFirstRow(st, p);
         } else {
-            db::Statement st = c.prepare(kSelectFromUmowy
+            db::Statement st = c.prepare(cataloguesql::contractItemsSelect()
                                          + QStringLiteral("WHERE US.IdUmowy = ? AND USO.DataOd <= ? AND USO.DataDo >= ? "
                                                           "AND US.KodSrodka = ? COLLATE CODE"));
             st.bindAll({Value(int(p.idUmowa())), Value(p.dataWydania()), Value(p.dataWydania()),

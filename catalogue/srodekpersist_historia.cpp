@@ -1,8 +1,9 @@
-// The supply-history queries of srodekPersist over the stored orders.
+// The supply-history queries of srodekPersist over the stored orders. Their failures are
+// only logged: their callers have no message to show.
 #include "catalogue/cataloguesql.h"
-#include "shell/persistsupport.h"
 #include "catalogue/srodekpersist.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -11,13 +12,6 @@ const QString kOwner = QStringLiteral("srodekPersist");
 // Each matching position is one row.
 const QString kJoin = QStringLiteral(
     "FROM T_WNIOSKI_POZYCJE INNER JOIN T_WNIOSKI ON T_WNIOSKI_POZYCJE.IdWniosku = T_WNIOSKI.Id ");
-
-// The failures of these queries are only logged: their callers have no message to show.
-bool logged(const char *operation, const std::function<void()> &body)
-{
-    QString ignored;
-    return PersistSupport::guarded(kOwner, operation, QString(), ignored, body);
-}
 
 }  // namespace
 
@@ -28,7 +22,7 @@ bool srodekPersist::SaWTymOkresiePobranePrzedmioty(const QString &KodSrodka, con
 {
     saPobrane = false;
     bool found = false;
-    const bool ran = logged("SaWTymOkresiePobranePrzedmioty", [&] {
+    const bool ran = PersistSupport::logged(kOwner, "SaWTymOkresiePobranePrzedmioty", [&] {
         QString sql = QStringLiteral("SELECT T_WNIOSKI.Id ") + kJoin
                       + QStringLiteral("WHERE T_WNIOSKI.Id <> ? AND T_WNIOSKI.ZlecNumer = ? COLLATE CODE "
                                        "AND T_WNIOSKI_POZYCJE.Kod = ? COLLATE CODE AND T_WNIOSKI.Pesel = ? "
@@ -57,7 +51,7 @@ bool srodekPersist::SaJuzPobraneTakiePrzedmioty(const QString &KodSrodka, const 
                                                 std::int32_t IdWniosku, Recordset &rsPozycje)
 {
     std::optional<Recordset> rows;
-    const bool ran = logged("SaJuzPobraneTakiePrzedmioty", [&] {
+    const bool ran = PersistSupport::logged(kOwner, "SaJuzPobraneTakiePrzedmioty", [&] {
         rows = PersistSupport::connection().query(
             QStringLiteral("SELECT T_WNIOSKI.Id, T_WNIOSKI_POZYCJE.OkresVivediziradeOd, "
                            "T_WNIOSKI_POZYCJE.OkresVivediziradeDlugosc ")
@@ -80,7 +74,7 @@ bool srodekPersist::IlePrzedmiotowJestPobranych(const QString &KodSrodka, const 
                                                 std::int32_t &iloscNaStanie, QString &dataKarencji)
 {
     iloscNaStanie = 0;
-    return logged("IlePrzedmiotowJestPobranych", [&] {
+    return PersistSupport::logged(kOwner, "IlePrzedmiotowJestPobranych", [&] {
         db::Connection &c = PersistSupport::connection();
         const std::vector<Value> common{Value(int(IdWniosku)), PersistSupport::text(KodSrodka, 20, "@KodSrodka", false),
                                         PersistSupport::text(Pesel, 11, "@Pesel", false), Value("1")};

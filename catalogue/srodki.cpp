@@ -2,37 +2,29 @@
 #include "catalogue/cataloguesql.h"
 #include "catalogue/srodkipersist.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <optional>
 #include <vector>
 
 namespace {
 
-template <typename F> bool logged(const char *operation, F &&body)
-{
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
-                          Functions::Location(QStringLiteral("Srodki"), QLatin1String(operation)));
-    }
-    return false;
-}
+const QString kOwner = QStringLiteral("Srodki");
 
 }  // namespace
 
 bool Srodki::Load(Recordset &rsSrodki, QString &strMsg, int grupa, bool showUsuniete)
 {
-    return logged("Load", [&] { return SrodkiPersist::Load(rsSrodki, strMsg, grupa, showUsuniete); });
+    return Functions::Logged(kOwner, "Load", [&] { return SrodkiPersist::Load(rsSrodki, strMsg, grupa, showUsuniete); });
 }
 
 bool Srodki::LoadFromUmowa(Recordset &rsSrodki, std::int32_t idUmowa, QString &msg)
 {
-    return logged("LoadFromUmowa", [&] { return SrodkiPersist::LoadFromUmowa(rsSrodki, idUmowa, msg); });
+    return Functions::Logged(kOwner, "LoadFromUmowa", [&] { return SrodkiPersist::LoadFromUmowa(rsSrodki, idUmowa, msg); });
 }
 
 bool Srodki::DeleteAll(QString &msg)
 {
-    return logged("DeleteAll", [&] { return SrodkiPersist::DeleteAll(msg); });
+    return Functions::Logged(kOwner, "DeleteAll", [&] { return SrodkiPersist::DeleteAll(msg); });
 }
 
 void Srodki::Filter(Recordset &rsSrodki, const QString &search)

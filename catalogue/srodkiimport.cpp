@@ -1,12 +1,12 @@
 #include "catalogue/srodkiimport.h"
 #include "catalogue/cataloguesql.h"
-#include "shell/persistsupport.h"
 #include "catalogue/srodek.h"
 #include "catalogue/srodekprops.h"
 #include "platform/xml/xmldocument.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 #include <algorithm>
 #include <stdexcept>
 
@@ -26,7 +26,7 @@ QString nz(const QString &v)
 
 Decimal number(const QString &v)
 {
-    return cataloguesql::decimal(Value(v));
+    return PersistSupport::number(Value(v));
 }
 
 // The group code of the payer's item type.

@@ -35,17 +35,8 @@ bool SrodkiPersist::LoadFromUmowa(Recordset &rsSrodki, std::int32_t idUmowa, QSt
     msg.clear();
     return PersistSupport::guarded(kOwner, "LoadFromUmowa", kListFailed, msg, [&] {
         Recordset rs = PersistSupport::connection().query(
-            QStringLiteral(
-                "SELECT US.IDSrodek AS ID, US.KodSrodka AS Kod, US.Nazwa AS Opis, US.TypSrodka AS Rodzaj, "
-                "USO.LimitCenowy AS LimitCeny, USO.Refundacja AS Refundacja, USO.LimitIlosciowy AS IloscSztuk, "
-                "USO.LiczbaOkresow AS Okres, USO.RodzajOkresu AS OkresJednostka, USO.DataOd AS DataOd, "
-                "USO.LimitJednostkowy AS flgJednostkowa, "
-                "CASE WHEN US.PodstawaRealizacji = 'K' THEN 'T' ELSE 'N' END AS flgComiesieczne, "
-                "US.RodzajVivedizirade AS Typ, "
-                "CASE WHEN US.WymaganeUmiejscowienie = 2 THEN 'T' ELSE 'N' END AS flgWymUmiejscowienie, "
-                "US.KodWGRozp AS KodWGRozp, US.KodSwiadczenia AS KodSwiadczenia "
-                "FROM T_UMOWA_SRODEK US LEFT JOIN T_UMOWA_SRODEK_OKRES USO ON US.IDSrodek = USO.IdSrodek "
-                "WHERE US.IdUmowy = ? ORDER BY US.KodSrodka COLLATE CODE ASC"),
+            cataloguesql::contractItemsSelect()
+                + QStringLiteral("WHERE US.IdUmowy = ? ORDER BY US.KodSrodka COLLATE CODE ASC"),
             {Value(int(idUmowa))});
         rs.moveFirst();
         rsSrodki = std::move(rs);

@@ -1,37 +1,12 @@
 #include "contracts/contractsql.h"
-#include "shell/functions.h"
-#include "shell/global.h"
+#include "platform/db/connection.h"
+#include "shell/persistsupport.h"
 
 namespace contractsql {
 
-namespace {
-
-QString reasonOf(const std::function<void()> &body, bool &ok)
-{
-    ok = false;
-    try {
-        body();
-        ok = true;
-        return QString();
-    } catch (const db::Error &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-}
-
-}  // namespace
-
-db::Connection &connection()
-{
-    if (!Global::gDBConnection)
-        throw db::Error(QStringLiteral("Brak połączenia z bazą danych."));
-    return *Global::gDBConnection;
-}
-
 std::int64_t whole(const Value &v, std::int64_t min, std::int64_t max)
 {
-    const Decimal d = Functions::NzDec(v).toDecimal().value_or(Decimal());
+    const Decimal d = PersistSupport::number(v);
     const std::optional<std::int64_t> n = d.rounded(0).toInt64();
     if (!n || *n < min || *n > max)
         throw db::Error(QStringLiteral("Przepełnienie: wartość %1 nie mieści się w zakresie od %2 do %3.")
@@ -58,7 +33,7 @@ std::uint8_t toByte(const Value &v)
 
 Currency toCurrency(const Value &v)
 {
-    const Decimal d = Functions::NzDec(v).toDecimal().value_or(Decimal());
+    const Decimal d = PersistSupport::number(v);
     const std::optional<Currency> c = Currency::fromDecimal(d);
     if (!c)
         throw db::Error(QStringLiteral("Przepełnienie: kwota %1 jest poza zakresem.").arg(d.toString()));
@@ -82,27 +57,6 @@ Value text(const QString &v, int size, const char *column, bool nullWhenEmpty)
     if (v.isEmpty() && nullWhenEmpty)
         return Value::null();
     return Value(v);
-}
-
-bool guarded(const QString &owner, const char *operation, const QString &sentence, QString &msg,
-             const std::function<void()> &body)
-{
-    bool ok = false;
-    const QString reason = reasonOf(body, ok);
-    if (ok)
-        return true;
-    Functions::LogMsg(reason, Functions::Location(owner, QLatin1String(operation)));
-    msg = sentence + QStringLiteral("\n[") + reason + QStringLiteral("]");
-    return false;
-}
-
-bool logged(const QString &owner, const char *operation, const std::function<void()> &body)
-{
-    bool ok = false;
-    const QString reason = reasonOf(body, ok);
-    if (!ok)
-        Functions::LogMsg(reason, Functions::Location(owner, QLatin1String(operation)));
-    return ok;
 }
 
 }  // namespace contractsql

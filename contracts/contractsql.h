@@ -1,19 +1,15 @@
 #pragma once
-// What the contract storage classes share: the connection, the conversions of stored
-// and received values, bound texts checked against their column widths, and the guard
-// that turns a failure into a logged message.
-#include "platform/db/connection.h"
+// The conversions the contract storage and import share: stored and received values
+// into the record's types (an overflow reported as such), and bound texts checked
+// against their column widths as given. (The connection, plain numbers and the failure
+// guards are PersistSupport's.)
 #include "platform/value/currency.h"
 #include "platform/value/value.h"
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace contractsql {
-
-// The open branch database; throws db::Error when there is none.
-db::Connection &connection();
 
 // NzDec of the value rounded to a whole number, halves to even; throws db::Error when
 // it falls outside [min, max] ("Przepełnienie", as an overflow was reported).
@@ -29,12 +25,5 @@ QDateTime toDate(const Value &v, const QString &column);
 // A text for a column of `size` characters, as given, or null for the empty text when
 // `nullWhenEmpty`. A longer text is refused (db::Error naming the column), never cut.
 Value text(const QString &v, int size, const char *column, bool nullWhenEmpty = false);
-
-// Runs body(); a failure is logged under owner.operation and msg becomes the sentence,
-// a line break and the reason in square brackets. False after a failure.
-bool guarded(const QString &owner, const char *operation, const QString &sentence, QString &msg,
-             const std::function<void()> &body);
-// The same without a message: the failure is only logged.
-bool logged(const QString &owner, const char *operation, const std::function<void()> &body);
 
 }  // namespace contractsql

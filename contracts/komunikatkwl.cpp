@@ -1,5 +1,6 @@
 #include "contracts/komunikatkwl.h"
 #include "contracts/contractsql.h"
+#include "platform/db/connection.h"
 #include "shell/functions_sql.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "contracts/prodhandlpersist.h"
 #include "contracts/contractsql.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ const QString kPlanSql = QStringLiteral(
 bool list(const char *operation, const QString &sql, const std::vector<Value> &binds, Recordset &rs, QString &msg)
 {
     msg.clear();
-    return contractsql::guarded(kOwner, operation, kListError, msg, [&] {
-        Recordset result = contractsql::connection().query(sql, binds);
+    return PersistSupport::guarded(kOwner, operation, kListError, msg, [&] {
+        Recordset result = PersistSupport::connection().query(sql, binds);
         result.moveFirst();
         rs = std::move(result);
     });
@@ -54,8 +55,8 @@ bool ProdHandlPersist::Load(std::shared_ptr<prodHandlProps> &props, QString &str
     if (!props)
         props = std::make_shared<prodHandlProps>();
     prodHandlProps &p = *props;
-    return contractsql::guarded(kOwner, "Load", kLoadError, strMsg, [&] {
-        db::Connection &c = contractsql::connection();
+    return PersistSupport::guarded(kOwner, "Load", kLoadError, strMsg, [&] {
+        db::Connection &c = PersistSupport::connection();
         Recordset rs = c.query(kProductSql, {int(p.IDUmowy()), int(p.IdProdHandl())});
         p.setIdProdHandl(0);
         if (rs.isEmpty())
@@ -102,8 +103,8 @@ bool ProdHandlPersist::Load(std::shared_ptr<prodHandlProps> &props, QString &str
 QString ProdHandlPersist::GetNazwaProduktuById(std::int32_t IdProdHandl)
 {
     QString name;
-    contractsql::logged(kOwner, "GetNazwaProduktuById", [&] {
-        name = Functions::NzStr(contractsql::connection().scalar(
+    PersistSupport::logged(kOwner, "GetNazwaProduktuById", [&] {
+        name = Functions::NzStr(PersistSupport::connection().scalar(
             QStringLiteral("Select Nazwa From T_Umowa_Produkt Where IdProdHandl = ?"), {int(IdProdHandl)}));
     });
     return name;

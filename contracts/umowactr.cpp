@@ -1,6 +1,6 @@
 #include "contracts/umowactr.h"
-#include "contracts/contractsql.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::int32_t umowaCtr::GetUmowaIdByRok(const QDate &dataZlecenia, QString &msg)
 bool umowaCtr::Save(umowaProps &props, QString &msg)
 {
     return facade("Save", msg, [&] {
-        db::Transaction unit(contractsql::connection());
+        db::Transaction unit(PersistSupport::connection());
         if (props.IDUmowy() != 0) {
             if (!umowaPersist::DeleteUmowa(props.IDUmowy(), msg))
                 return false;
@@ -121,7 +121,7 @@ std::int32_t umowaCtr::GetNextIdPlanPozycja()
 bool umowaCtr::DeleteUmowa(std::int32_t IDUmowy, QString &msg)
 {
     return facade("DeleteUmowa", msg, [&] {
-        db::Transaction unit(contractsql::connection());
+        db::Transaction unit(PersistSupport::connection());
         if (!umowaPersist::DeleteUmowa(IDUmowy, msg))
             return false;
         unit.commit();

@@ -1,11 +1,11 @@
 #include "contracts/umowaimport.h"
 #include "branches/oddzial.h"
-#include "contracts/contractsql.h"
 #include "contracts/komunikatkwl.h"
 #include "contracts/umowactr.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/zip/zipextraction.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -291,7 +291,7 @@ bool UmowaImport::ImportXML(const QString &xmlFile, umowaProps &header, QString 
         ~End() { emit self->EndProgressBar(); }
     } end{this};
     try {
-        db::Transaction transaction(contractsql::connection());
+        db::Transaction transaction(PersistSupport::connection());
         if (!umowaCtr::Save(header, msg))
             return false;
 

@@ -1,6 +1,7 @@
 #include "contracts/umowapersist.h"
 #include "contracts/contractsql.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -39,16 +40,16 @@ void fill(umowaProps &p, const Recordset &rs)
 std::int32_t maxId(const char *operation, const QString &sql, const std::vector<Value> &binds, QString &msg)
 {
     std::int32_t id = 0;
-    contractsql::guarded(kOwner, operation, kIdError, msg,
-                         [&] { id = contractsql::toInt32(contractsql::connection().scalar(sql, binds)); });
+    PersistSupport::guarded(kOwner, operation, kIdError, msg,
+                         [&] { id = contractsql::toInt32(PersistSupport::connection().scalar(sql, binds)); });
     return id;
 }
 
 std::int32_t nextId(const char *operation, const QString &sql)
 {
     std::int32_t id = 0;
-    contractsql::logged(kOwner, operation, [&] {
-        id = std::int32_t(contractsql::whole(contractsql::connection().scalar(sql), 0, INT32_MAX - 1) + 1);
+    PersistSupport::logged(kOwner, operation, [&] {
+        id = std::int32_t(contractsql::whole(PersistSupport::connection().scalar(sql), 0, INT32_MAX - 1) + 1);
     });
     return id;
 }
@@ -60,8 +61,8 @@ const QString umowaPersist::SaveError = QStringLiteral("Wystąpił błąd podcza
 bool umowaPersist::Load(umowaProps &umowakProps, QString &strMsg)
 {
     strMsg.clear();
-    return contractsql::guarded(kOwner, "Load", kLoadError, strMsg, [&] {
-        Recordset rs = contractsql::connection().query(kColumns + QStringLiteral("Where IdUmowy = ?"),
+    return PersistSupport::guarded(kOwner, "Load", kLoadError, strMsg, [&] {
+        Recordset rs = PersistSupport::connection().query(kColumns + QStringLiteral("Where IdUmowy = ?"),
                                                        {int(umowakProps.IDUmowy())});
         if (rs.isEmpty())
             return;
@@ -74,9 +75,9 @@ bool umowaPersist::LoadByRok(umowaProps &umowakProps, std::int16_t Rok, QString 
 {
     strMsg.clear();
     umowakProps.setIDUmowy(GetUmowaIdByRok(Rok, strMsg));
-    return contractsql::guarded(kOwner, "LoadByRok", kLoadError, strMsg, [&] {
+    return PersistSupport::guarded(kOwner, "LoadByRok", kLoadError, strMsg, [&] {
         // The year's contract is the one with the largest number, should there be more.
-        Recordset rs = contractsql::connection().query(
+        Recordset rs = PersistSupport::connection().query(
             kColumns + QStringLiteral("Where Rok = ? Order By IDUmowy DESC"), {int(Rok)});
         if (rs.isEmpty())
             return;
@@ -131,8 +132,8 @@ bool umowaPersist::DeleteUmowa(std::int32_t IDUmowy, QString &msg)
     static const char *const tables[] = {"T_UMOWA",         "T_UMOWA_FILIA",  "T_UMOWA_PAKIET",      "T_UMOWA_PLAN",
                                          "T_UMOWA_PRODUKT", "T_UMOWA_SRODEK", "T_UMOWA_SRODEK_OKRES"};
     QString failure;
-    const bool ok = contractsql::guarded(kOwner, "DeleteUmowa", SaveError, failure, [&] {
-        db::Connection &c = contractsql::connection();
+    const bool ok = PersistSupport::guarded(kOwner, "DeleteUmowa", SaveError, failure, [&] {
+        db::Connection &c = PersistSupport::connection();
         for (const char *table : tables)
             c.execute(QStringLiteral("DELETE FROM %1 WHERE IdUmowy = ?").arg(QLatin1String(table)), {int(IDUmowy)});
     });

@@ -2,6 +2,7 @@
 #include "contracts/contractsql.h"
 #include "contracts/umowapersist.h"
 #include "shell/functions.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ bool insert(const char *operation, const QString &sql, const std::function<std::
             QString &msg)
 {
     msg.clear();
-    return contractsql::guarded(kOwner, operation, umowaPersist::SaveError, msg,
-                                [&] { contractsql::connection().execute(sql, values()); });
+    return PersistSupport::guarded(kOwner, operation, umowaPersist::SaveError, msg,
+                                [&] { PersistSupport::connection().execute(sql, values()); });
 }
 
 Value date(const std::optional<QDateTime> &d)

@@ -1,13 +1,13 @@
 #include "contracts/umowypersist.h"
-#include "contracts/contractsql.h"
+#include "shell/persistsupport.h"
 
 bool UmowyPersist::Load(Recordset &rsUmowy, QString &strMsg)
 {
     strMsg.clear();
-    return contractsql::guarded(
+    return PersistSupport::guarded(
         QStringLiteral("UmowyPersist"), "Load", QStringLiteral("Wystąpił błąd podczas wczytywania listy umów!"), strMsg,
         [&] {
-            Recordset list = contractsql::connection().query(
+            Recordset list = PersistSupport::connection().query(
                 QStringLiteral("Select IDUmowy, KodSwiadcz, KodUmowy, KodPierwUmowy, KodAneksu, NrAneksu, "
                                "RodzajUmowy, Rok, OWJUV, RodzajSwiadcz, DataPodpisania, "
                                "DataOd, DataDo, IdUmowaAneks "

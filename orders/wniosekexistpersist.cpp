@@ -74,6 +74,9 @@ bool WniosekExistPersist::ExistDeactivateNrDocumentu(const QString &nrDokumentu,
 
 bool WniosekExistPersist::ExistLpWniosku(const wniosekProps &props, const ustawieniaProps &settings, QString &msg)
 {
+    // 0 means the order has no number yet: it shares none with the other unnumbered orders.
+    if (props.lpWniosku().isZero())
+        return false;
     return guarded("ExistLpWniosku", &msg, [&] {
         const QDate data = props.Data();
         const QDate pierwszy(data.year(), data.month(), 1);

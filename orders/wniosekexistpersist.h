@@ -20,8 +20,8 @@ public:
     // A deleted confirmed order other than `id` carries the number.
     static bool ExistDeactivateNrDocumentu(const QString &nrDokumentu, int id, QString &msg);
     // Another active order of the same month (and branch / report kind, as the settings
-    // scope the numbering) carries the order's sequence number. The message is set only
-    // on True.
+    // scope the numbering) carries the order's sequence number; an order without a number
+    // (0) shares none. The message is set only on True.
     static bool ExistLpWniosku(const wniosekProps &props, const ustawieniaProps &settings, QString &msg);
     // An order (active or deleted) imported from the same originating order: its id and
     // IdRaport are copied into the record.

@@ -129,6 +129,9 @@ bool WniosekPersist::Load(wniosekProps &props, QString &msg)
             props.setidUmowa(idUmowa);
             props.setIsDirty(false);
         });
+    // A record left half-filled by a failure is at least no longer loading.
+    if (!ok)
+        props.setIsLoading(false);
     return ok && result;
 }
 

@@ -65,4 +65,10 @@ bool guarded(const QString &owner, const char *operation, const QString &sentenc
     return false;
 }
 
+bool logged(const QString &owner, const char *operation, const std::function<void()> &body)
+{
+    QString ignored;
+    return guarded(owner, operation, QString(), ignored, body);
+}
+
 }  // namespace PersistSupport

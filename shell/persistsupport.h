@@ -36,5 +36,7 @@ Decimal number(const Value &v);
 // empty). False after a failure.
 bool guarded(const QString &owner, const char *operation, const QString &sentence, QString &msg,
              const std::function<void()> &body);
+// The same where nobody is told: the failure is only logged.
+bool logged(const QString &owner, const char *operation, const std::function<void()> &body);
 
 }  // namespace PersistSupport

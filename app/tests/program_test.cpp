@@ -81,6 +81,8 @@ TEST_F(Program, ConfirmedFirstRunSettingsOpenTheMainWindow)
         // empty; one is put there as that register would.
         Global::gDBConnection->execute(
             QStringLiteral("INSERT INTO T_ODDZIALY (Kod, Nazwa, Aktywny) VALUES ('F1', 'Filia', 1)"));
+        // An order stored before the settings existed has no branch code yet.
+        Global::gDBConnection->execute(QStringLiteral("INSERT INTO T_WNIOSKI (Pesel, Aktywny) VALUES ('1', '1')"));
         setText(d, "txtKodDuzedavivaa", QStringLiteral("DZ-0701"));
         setText(d, "txtNumerUmowy", QStringLiteral("07/2024/Z"));
         setText(d, "txtKodOddzialu", QStringLiteral("F1"));
@@ -93,6 +95,11 @@ TEST_F(Program, ConfirmedFirstRunSettingsOpenTheMainWindow)
     EXPECT_TRUE(Global::gMainForm->isVisible());
     EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT KodOddzialu FROM T_Ustawienia")).toDisplayString(),
               QStringLiteral("F1"));
+#ifdef DZ_HAVE_ORDERS
+    // The confirmed settings' branch is filled into the stored orders without one.
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT KodOddzialu FROM T_WNIOSKI")).toDisplayString(),
+              QStringLiteral("F1"));
+#endif
 
 #ifdef DZ_HAVE_PATIENTS_UI
     s.expectDialog([](QDialog &d) {

@@ -1,5 +1,4 @@
 // The branch lists, their search filter and the branch name look-up.
-#include "branches/oddzialwnioskipersist.h"
 #include "branches/oddzialy.h"
 #include "branches/tests/branchesdb.h"
 #include <QStringList>
@@ -122,19 +121,6 @@ TEST_F(OddzialyTest, AFailedListLeavesTheCallersListAsItWas)
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas wczytywania listy oddziałów!\n[")))
         << msg.toStdString();
     EXPECT_EQ(rs.recordCount(), 2);
-}
-
-TEST_F(OddzialyTest, OrdersOfABranchIncludeDeletedOnes)
-{
-    addOrder(QStringLiteral("F1"), QStringLiteral("0"));
-    addOrder(QStringLiteral("f1"));
-    addOrder(QStringLiteral("F2"));
-    std::optional<Recordset> orders;
-    ASSERT_TRUE(OddzialWnioskiPersist::LoadByKodOddzial(QStringLiteral("F1"), orders, msg)) << msg.toStdString();
-    ASSERT_TRUE(orders);
-    EXPECT_EQ(orders->recordCount(), 2);
-    ASSERT_TRUE(OddzialWnioskiPersist::LoadByKodOddzial(QStringLiteral("F3"), orders, msg));
-    EXPECT_EQ(orders->recordCount(), 0);
 }
 
 }  // namespace

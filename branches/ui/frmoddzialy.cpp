@@ -1,6 +1,6 @@
 #include "branches/ui/frmoddzialy.h"
 #include "branches/oddzial.h"
-#include "branches/oddzialwnioskipersist.h"
+#include "orders/wnioski.h"
 #include "branches/oddzialy.h"
 #include "branches/ui/dlgoddzial.h"
 #include "controls/ui/dgsort.h"
@@ -350,7 +350,7 @@ void frmOddzialy::cmdDelete_Click()
     // about once.
     std::optional<Recordset> orders;
     QString msg;
-    if (OddzialWnioskiPersist::LoadByKodOddzial(kod, orders, msg) && orders && orders->recordCount() > 0
+    if (wnioski::LoadByKodOddzial(kod, orders, msg) && orders && orders->recordCount() > 0
         && Functions::ShowMsg(QStringLiteral("Dla oddziału są zarejestrowane wnioski w systemie. "
                                              "Czy mimo wszystko chcesz go usunąć ?"),
                               292, this)

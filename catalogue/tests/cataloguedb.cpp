@@ -1,46 +1,9 @@
 #include "catalogue/tests/cataloguedb.h"
-#include "platform/core/appconfig.h"
-#include "schema/dbupdate.h"
-#include "schema/templates.h"
 #include "shell/global.h"
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace cataloguetest {
 
 namespace {
-
-QString migratedMaster()
-{
-    static QTemporaryDir dir;
-    static QString path;
-    if (!path.isEmpty())
-        return path;
-    testsupport::TempDataFolder folder;
-    const QString target = folder.file(QStringLiteral("baza.mdb"));
-    QString error;
-    if (!Templates::copyTo(Templates::BranchTemplate, target, &error)) {
-        ADD_FAILURE() << "no branch template: " << error.toStdString();
-        return QString();
-    }
-    Global::gDBConnection = db::Connection::open(target, AppConfig::databasePassword());
-    QString msg;
-    const bool migrated = DBUpdate().UpdateLocalDB(msg);
-    Global::gDBConnection.reset();
-    if (!migrated) {
-        ADD_FAILURE() << "migration failed: " << msg.toStdString();
-        return QString();
-    }
-    const QString master = dir.filePath(QStringLiteral("migrated.mdb"));
-    if (!QFile::copy(target, master)) {
-        ADD_FAILURE() << "cannot keep the migrated database";
-        return QString();
-    }
-    path = master;
-    return path;
-}
 
 Value dec(const QString &text)
 {
@@ -63,26 +26,7 @@ Value dateOrNull(const QDate &d)
 
 CatalogueDb::CatalogueDb()
 {
-    const QString master = migratedMaster();
-    if (master.isEmpty())
-        throw std::runtime_error("no migrated branch database");
-    const QString target = m_folder.file(QStringLiteral("baza.mdb"));
-    if (!QFile::copy(master, target))
-        throw std::runtime_error("cannot copy the migrated branch database");
-    Global::gNazwaDB = QStringLiteral("baza.mdb");
     Global::gUIVersion = 0;
-    Global::gDBConnection = db::Connection::open(target, AppConfig::databasePassword());
-}
-
-CatalogueDb::~CatalogueDb()
-{
-    Global::gDBConnection.reset();
-    Global::gNazwaDB.clear();
-}
-
-db::Connection &CatalogueDb::conn()
-{
-    return *Global::gDBConnection;
 }
 
 std::int32_t CatalogueDb::addItem(const Item &i)

@@ -1,10 +1,8 @@
 #pragma once
-// A fresh data folder with "baza.mdb" made from the branch template and migrated to the
-// program's schema, opened as Global::gDBConnection. The migration runs once per test
-// program; every fixture gets a copy. Rows of the catalogue, of a contract and of
-// stored orders are written behind the code's back.
-#include "platform/db/connection.h"
-#include "testsupport/tempdatafolder.h"
+// A copy of the migrated branch database (schematesting::MigratedDb) in work mode 0.
+// Rows of the catalogue, of a contract and of stored orders are written behind the
+// code's back.
+#include "schema/testing/migrateddb.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,15 +11,9 @@
 
 namespace cataloguetest {
 
-class CatalogueDb {
+class CatalogueDb : public schematesting::MigratedDb {
 public:
     CatalogueDb();
-    ~CatalogueDb();
-    CatalogueDb(const CatalogueDb &) = delete;
-    CatalogueDb &operator=(const CatalogueDb &) = delete;
-
-    db::Connection &conn();
-    QString file(const QString &name) const { return m_folder.file(name); }
 
     struct Item {
         QString kod;
@@ -64,9 +56,6 @@ public:
     // The count of catalogue rows, and one column of the row with the code (its text form).
     int items();
     QString column(const QString &kod, const QString &column);
-
-private:
-    testsupport::TempDataFolder m_folder;
 };
 
 }  // namespace cataloguetest

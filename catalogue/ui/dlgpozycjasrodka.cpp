@@ -3,11 +3,11 @@
 #include "catalogue/okresjednostka.h"
 #include "catalogue/srodek.h"
 #include "catalogue/typprzedmiotu.h"
-#include "catalogue/ui/logged.h"
 #include "controls/ui/innumeric.h"
 #include "platform/recordset/recordset.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -184,7 +184,7 @@ dlgPozycjaSrodka::dlgPozycjaSrodka(QWidget *parent) : QDialog(parent)
     all->setSizeConstraint(QLayout::SetFixedSize);
 
     auto on = [this](const char *handler, auto body) {
-        return [this, handler, body] { catalogueui::logged(kWindow, handler, [&] { body(); }); };
+        return [this, handler, body] { Functions::Logged(kWindow, handler, [&] { body(); }); };
     };
     connect(dcGrupySrodkow, &QComboBox::activated, this, on("dcGrupySrodkow_Click", [this] { storeGrupa(); }));
     connect(dcKodySwiadczen, &QComboBox::activated, this, on("dcKodySwiadczen_Click", [this] { storeKodSwiadczenia(); }));
@@ -252,7 +252,7 @@ void dlgPozycjaSrodka::setNumber(InNumeric *box, const Decimal &value, int place
 
 void dlgPozycjaSrodka::Init(std::shared_ptr<srodekProps> p)
 {
-    catalogueui::logged(kWindow, "Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         m_Cancel = true;
         if (!p)
             p = std::make_shared<srodekProps>();
@@ -494,7 +494,7 @@ bool dlgPozycjaSrodka::Form_QueryUnload()
 void dlgPozycjaSrodka::tryClose()
 {
     bool close = false;
-    catalogueui::logged(kWindow, "Form_QueryUnload", [&] { close = Form_QueryUnload(); });
+    Functions::Logged(kWindow, "Form_QueryUnload", [&] { close = Form_QueryUnload(); });
     if (!close)
         return;
     m_closing = true;
@@ -528,11 +528,11 @@ bool dlgPozycjaSrodka::eventFilter(QObject *watched, QEvent *event)
         Functions::TextSel(static_cast<QWidget *>(watched));
     if (event->type() == QEvent::FocusOut) {
         if (watched == dcGrupySrodkow)
-            catalogueui::logged(kWindow, "dcGrupySrodkow_LostFocus", [this] { storeGrupa(); });
+            Functions::Logged(kWindow, "dcGrupySrodkow_LostFocus", [this] { storeGrupa(); });
         else if (watched == dcKodySwiadczen)
-            catalogueui::logged(kWindow, "dcKodySwiadczen_LostFocus", [this] { storeKodSwiadczenia(); });
+            Functions::Logged(kWindow, "dcKodySwiadczen_LostFocus", [this] { storeKodSwiadczenia(); });
         else if (watched == dtpDataOd)
-            catalogueui::logged(kWindow, "dtpDataOd_Validate", [this] { storeDataOd(); });
+            Functions::Logged(kWindow, "dtpDataOd_Validate", [this] { storeDataOd(); });
     }
     return QDialog::eventFilter(watched, event);
 }

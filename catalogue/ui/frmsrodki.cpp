@@ -4,13 +4,13 @@
 #include "catalogue/srodki.h"
 #include "catalogue/srodkiimport.h"
 #include "catalogue/ui/dlgpozycjasrodka.h"
-#include "catalogue/ui/logged.h"
 #include "catalogue/ui/srodkigriddelegate.h"
 #include "controls/ui/dgsort.h"
 #include "platform/core/datafolder.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include "shell/ui/dlgdialog.h"
 #include <QCloseEvent>
 #include <QComboBox>
@@ -114,7 +114,7 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
         showCurrentRow();
     });
     connect(dgSrodki->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { catalogueui::logged(kWindow, "dgSrodki_RowColChange", [this] { dgSrodki_RowColChange(); }); });
+            [this] { Functions::Logged(kWindow, "dgSrodki_RowColChange", [this] { dgSrodki_RowColChange(); }); });
 
     lbOpis = new QLabel(this);
     lbOpis->setObjectName(QStringLiteral("lbOpis"));
@@ -138,7 +138,7 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
 
     auto on = [this](QPushButton *b, const char *handler, void (frmSrodki::*action)()) {
         connect(b, &QPushButton::clicked, this,
-                [this, handler, action] { catalogueui::logged(kWindow, handler, [&] { (this->*action)(); }); });
+                [this, handler, action] { Functions::Logged(kWindow, handler, [&] { (this->*action)(); }); });
     };
     on(cmdSearch, "cmdSearch_Click", &frmSrodki::cmdSearch_Click);
     on(cmdSelect, "cmdSelect_Click", &frmSrodki::cmdSelect_Click);
@@ -162,7 +162,7 @@ frmSrodki::~frmSrodki() = default;
 
 void frmSrodki::Init(const QString &Kod, int workMode)
 {
-    catalogueui::logged(kWindow, "Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         m_workMode = workMode;
         m_Cancel = true;
         m_initialSearch = Kod;
@@ -172,7 +172,7 @@ void frmSrodki::Init(const QString &Kod, int workMode)
 
 int frmSrodki::Show()
 {
-    catalogueui::logged(kWindow, "Form_Load", [this] { Form_Load(); });
+    Functions::Logged(kWindow, "Form_Load", [this] { Form_Load(); });
     return ui::execDialog(*this);
 }
 
@@ -271,7 +271,7 @@ std::int32_t frmSrodki::currentId() const
 
 void frmSrodki::RefreshGrid()
 {
-    catalogueui::logged(kWindow, "RefreshGrid", [&] {
+    Functions::Logged(kWindow, "RefreshGrid", [&] {
         BusyCursor busy(this);
         // The row stood on is found again by its key in the reloaded list.
         const Value before = hasRows() ? m_rs->value(QStringLiteral("Id")) : Value();
@@ -460,14 +460,14 @@ bool frmSrodki::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == dgSrodki->viewport()) {
-        catalogueui::logged(kWindow, "dgSrodki_DblClick", [this] { m_workMode == 0 ? cmdSelect_Click() : cmdView_Click(); });
+        Functions::Logged(kWindow, "dgSrodki_DblClick", [this] { m_workMode == 0 ? cmdSelect_Click() : cmdView_Click(); });
         return true;
     }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     bool handled = true;
-    catalogueui::logged(kWindow, "Form_KeyDown", [&] {
+    Functions::Logged(kWindow, "Form_KeyDown", [&] {
         switch (key->key()) {
         case Qt::Key_F3:
             cmdSearch_Click();

@@ -10,18 +10,8 @@ QString SrodkiGridDelegate::text(Format format, const Value &v)
     if (!d)
         return Functions::NzStr(v);
     switch (format) {
-    case Format::Kwota: {
-        const QString fixed = d->toFixed(2, QLatin1Char(','));
-        const bool negative = fixed.startsWith(QLatin1Char('-'));
-        const QString digits = fixed.mid(negative ? 1 : 0, fixed.size() - 3 - (negative ? 1 : 0));
-        QString grouped;
-        for (qsizetype i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0)
-                grouped += QChar(0x00A0);
-            grouped += digits.at(i);
-        }
-        return (negative ? QStringLiteral("-") : QString()) + grouped + fixed.right(3) + QStringLiteral(" zł");
-    }
+    case Format::Kwota:
+        return Functions::FormatKwota(Value(*d)) + QStringLiteral(" zł");
     case Format::Procent:
         return d->toFixed(2, QLatin1Char(','));
     case Format::Ilosc:

@@ -1,75 +1,20 @@
 #include "contracts/tests/contractsdb.h"
-#include "platform/core/appconfig.h"
 #include "platform/core/datafolder.h"
-#include "schema/dbupdate.h"
-#include "schema/templates.h"
 #include "shell/global.h"
-#include <QFile>
-#include <QTemporaryDir>
-#include <stdexcept>
-#include <gtest/gtest.h>
+#include <QDateTime>
 
 namespace contractstest {
 
-namespace {
-
-QString migratedMaster()
-{
-    static QTemporaryDir dir;
-    static QString path;
-    if (!path.isEmpty())
-        return path;
-    testsupport::TempDataFolder folder;
-    const QString target = folder.file(QStringLiteral("baza.mdb"));
-    QString error;
-    if (!Templates::copyTo(Templates::BranchTemplate, target, &error)) {
-        ADD_FAILURE() << "no branch template: " << error.toStdString();
-        return QString();
-    }
-    Global::gDBConnection = db::Connection::open(target, AppConfig::databasePassword());
-    QString msg;
-    const bool migrated = DBUpdate().UpdateLocalDB(msg);
-    Global::gDBConnection.reset();
-    if (!migrated) {
-        ADD_FAILURE() << "migration failed: " << msg.toStdString();
-        return QString();
-    }
-    const QString master = dir.filePath(QStringLiteral("migrated.mdb"));
-    if (!QFile::copy(target, master)) {
-        ADD_FAILURE() << "cannot keep the migrated database";
-        return QString();
-    }
-    path = master;
-    return path;
-}
-
-}  // namespace
-
 ContractsDb::ContractsDb()
 {
-    const QString master = migratedMaster();
-    if (master.isEmpty())
-        throw std::runtime_error("no migrated branch database");
-    if (!QFile::copy(master, m_folder.file(QStringLiteral("baza.mdb"))))
-        throw std::runtime_error("cannot copy the migrated branch database");
-    QFile::setPermissions(m_folder.file(QStringLiteral("baza.mdb")), QFile::ReadOwner | QFile::WriteOwner);
     DataFolder::reset();
-    Global::gNazwaDB = QStringLiteral("baza.mdb");
     Global::gUIVersion = 1;
-    Global::gDBConnection = db::Connection::open(m_folder.file(QStringLiteral("baza.mdb")), AppConfig::databasePassword());
 }
 
 ContractsDb::~ContractsDb()
 {
-    Global::gDBConnection.reset();
-    Global::gNazwaDB.clear();
     Global::gUIVersion = 0;
     DataFolder::reset();
-}
-
-db::Connection &ContractsDb::conn()
-{
-    return *Global::gDBConnection;
 }
 
 void ContractsDb::addUmowa(int id, int rok, const QString &kodUmowy, int nrGen, const QString &rodzaj,

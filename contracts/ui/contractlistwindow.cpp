@@ -1,10 +1,15 @@
 #include "contracts/ui/contractlistwindow.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/twips.h"
+#include "shell/functions.h"
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
-using contractsui::px;
+using twips::px;
 
 ContractListWindow::ContractListWindow(const QString &name, const QString &caption, int widthTwips,
                                        int heightTwips, QWidget *parent)
@@ -121,6 +126,57 @@ Value ContractListWindow::current(const char *field) const
     return hasRows() ? m_rs->value(QLatin1String(field)) : Value::null();
 }
 
+QPushButton *ContractListWindow::makeSearchRow(const char *buttonName, std::function<void()> search)
+{
+    auto *caption = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    caption->move(px(150), px(180));
+    caption->adjustSize();
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("txtSearch"));
+    m_search->setGeometry(twips::rect(2580, 150, 3345, 315));
+    QPushButton *b = contractsui::button(this, buttonName, QStringLiteral("&Szukaj (F3)"),
+                                         twips::rect(5970, 150, 1395, 345));
+    m_searchHandler = QByteArray(buttonName) + "_Click";
+    m_searchAction = std::move(search);
+    connect(b, &QPushButton::clicked, this, [this] { handler(m_searchHandler.constData(), m_searchAction); });
+    return b;
+}
+
+QString ContractListWindow::searchText() const
+{
+    return m_search ? Functions::NzStr(Value(m_search->text())) : QString();
+}
+
+void ContractListWindow::reloadSearched(const Loader &load, const Filter &filter)
+{
+    handler("RefreshGrid", [&] {
+        contractsui::BusyCursor busy(this);
+        const int row = currentRow();
+        auto rs = std::make_shared<Recordset>();
+        QString msg;
+        if (!load(*rs, msg)) {
+            Functions::ShowMsg(msg, 48, this);
+            return;
+        }
+        const QString search = searchText();
+        if (!search.isEmpty())
+            filter(*rs, search);
+        bindGrid(rs);
+        restoreRow(row);
+    });
+}
+
+void ContractListWindow::searchShown(const Filter &filter)
+{
+    if (!m_rs)
+        return;
+    const std::shared_ptr<Recordset> rs = m_rs;
+    filter(*rs, searchText());
+    bindGrid(rs);
+    restoreRow(0);
+}
+
 void ContractListWindow::previewKeys()
 {
     installEventFilter(this);
@@ -132,6 +188,10 @@ bool ContractListWindow::keyPressed(int key)
 {
     if (key == Qt::Key_Escape) {
         reject();
+        return true;
+    }
+    if (key == Qt::Key_F3 && m_searchAction) {
+        handler(m_searchHandler.constData(), m_searchAction);
         return true;
     }
     return false;

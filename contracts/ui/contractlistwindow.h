@@ -2,15 +2,20 @@
 // The common frame of the contract list windows: a modal window of fixed, designed
 // size that sees every key before its controls (F3, F8, Esc wherever the focus is), a
 // read-only grid showing chosen fields of a list in a fixed order, with click-to-sort
-// headers that survive reloads, and the current row kept on the list's cursor.
+// headers that survive reloads, and the current row kept on the list's cursor; the
+// lists of one contract add the search row at the top.
 #include "contracts/ui/formattedmodel.h"
 #include "platform/recordset/recordset.h"
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class DGSort;
+class QLineEdit;
+class QPushButton;
 class QTableView;
 
 class ContractListWindow : public QDialog {
@@ -41,10 +46,25 @@ protected:
     void restoreRow(int row);
     // A value of the list's current row.
     Value current(const char *field) const;
+    // The search row: the caption, the box "txtSearch" and the button of the name, which
+    // (as does F3) runs `search` as the handler "<name>_Click". Made before the grid.
+    QPushButton *makeSearchRow(const char *buttonName, std::function<void()> search);
+    // The text of the search box, trimmed; empty without a search row.
+    QString searchText() const;
+    // Reloads the list in its own handler, keeping the row: `load` fills a fresh list
+    // (false: its message is shown as a warning and the grid stays as it was), `filter`
+    // narrows it to the search text when there is one.
+    using Loader = std::function<bool(Recordset &, QString &)>;
+    using Filter = std::function<void(Recordset &, const QString &)>;
+    void reloadSearched(const Loader &load, const Filter &filter);
+    // Narrows the shown list to the search text (all of it for an empty one) and goes to
+    // its first row.
+    void searchShown(const Filter &filter);
     // Every control of the window sends its keys through keyPressed first; call once
     // all controls exist.
     void previewKeys();
-    // F3, F8 ... of the window; true when the key was used. Esc closes the window.
+    // F3, F8 ... of the window; true when the key was used. Esc closes the window, F3
+    // searches where there is a search row.
     virtual bool keyPressed(int key);
     // Runs a handler of the window, logging its failure under the window's name.
     template <typename F> void handler(const char *name, F &&body);
@@ -62,11 +82,15 @@ private:
 
     std::vector<Column> m_columns;
     std::shared_ptr<Recordset> m_rs;
+    QLineEdit *m_search = nullptr;
+    QByteArray m_searchHandler;
+    std::function<void()> m_searchAction;
 };
 
 #include "contracts/ui/contractsui.h"
+#include "shell/logged.h"
 
 template <typename F> void ContractListWindow::handler(const char *name, F &&body)
 {
-    contractsui::logged(m_name, name, std::forward<F>(body));
+    Functions::Logged(m_name, name, std::forward<F>(body));
 }

@@ -1,37 +1,15 @@
 #pragma once
-// What the contract windows share: handlers that end their own failures, the measure of
-// the windows as they were designed, the hourglass of a reload and the plain buttons.
-#include "shell/functions.h"
+// What the contract windows share: the short date, the hourglass of a reload, the plain
+// buttons and the read-only boxes with their captions. (Handlers end their failures through Functions::Logged; the windows
+// are measured in twips.)
 #include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QWidget>
-#include <exception>
 
 namespace contractsui {
-
-// A failure inside a handler is written to the error log under the window's name and
-// the handler's name; the window stays as it is.
-template <typename F> void logged(const QString &window, const char *handler, F &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(window, QLatin1String(handler)));
-    }
-}
-
-// The windows are laid out in twips (1440 to the inch); 15 twips make one pixel at 96
-// dots per inch.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
-constexpr QRect geom(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 // A date in the short form of the Polish regional settings.
 inline QString shortDate(const QDateTime &d)
@@ -47,6 +25,25 @@ inline QPushButton *button(QWidget *parent, const char *name, const QString &cap
     b->setGeometry(geometry);
     b->setAutoDefault(false);
     return b;
+}
+
+// A caption standing right-aligned before the box it names.
+inline QLabel *caption(QWidget *parent, const char *text, QRect geometry)
+{
+    auto *l = new QLabel(QString::fromUtf8(text), parent);
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// A box that shows a value and takes no typing.
+inline QLineEdit *shownValue(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setGeometry(geometry);
+    t->setReadOnly(true);
+    return t;
 }
 
 // The hourglass for the span of a reload; the message routine puts the arrow back too.

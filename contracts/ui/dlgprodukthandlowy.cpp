@@ -2,13 +2,15 @@
 #include "contracts/prodhandl.h"
 #include "contracts/ui/contractsui.h"
 #include "controls/ui/innumeric.h"
+#include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
+#include "shell/functions.h"
+#include "shell/logged.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 using contractsui::button;
-using contractsui::geom;
 
 namespace {
 
@@ -21,21 +23,11 @@ dlgProduktHandlowy::dlgProduktHandlowy(QWidget *parent) : QDialog(parent)
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Produkt handlowy"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(contractsui::px(11640), contractsui::px(2385));
+    setFixedSize(twips::px(11640), twips::px(2385));
 
-    auto label = [this](const char *caption, QRect geometry) {
-        auto *l = new QLabel(QString::fromUtf8(caption), this);
-        l->setGeometry(geometry);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    };
-    auto line = [this](const char *name, QRect geometry) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QLatin1String(name));
-        t->setGeometry(geometry);
-        t->setReadOnly(true);
-        return t;
-    };
-    label("Id produktu : ", geom(120, 150, 1500, 285));
+    auto label = [this](const char *text, QRect geometry) { contractsui::caption(this, text, geometry); };
+    auto line = [this](const char *name, QRect geometry) { return contractsui::shownValue(this, name, geometry); };
+    label("Id produktu : ", twips::rect(120, 150, 1500, 285));
     InNumeric::Settings id;
     id.IntegerPart = 12;
     id.DecimalPart = 0;
@@ -44,22 +36,22 @@ dlgProduktHandlowy::dlgProduktHandlowy(QWidget *parent) : QDialog(parent)
     id.Locked = true;
     inIdProdHandl = new InNumeric(id, this);
     inIdProdHandl->setObjectName(QStringLiteral("inIdProdHandl"));
-    inIdProdHandl->setGeometry(geom(1680, 120, 1800, 315));
-    label("Kod produktu : ", geom(3600, 150, 1500, 285));
-    txtKodProduktu = line("txtKodProduktu", geom(5160, 120, 2400, 315));
-    label("Kod środka : ", geom(7680, 150, 1400, 285));
-    txtKodSrodka = line("txtKodSrodka", geom(9120, 120, 2400, 315));
-    label("Nazwa :", geom(120, 570, 1500, 285));
+    inIdProdHandl->setGeometry(twips::rect(1680, 120, 1800, 315));
+    label("Kod produktu : ", twips::rect(3600, 150, 1500, 285));
+    txtKodProduktu = line("txtKodProduktu", twips::rect(5160, 120, 2400, 315));
+    label("Kod środka : ", twips::rect(7680, 150, 1400, 285));
+    txtKodSrodka = line("txtKodSrodka", twips::rect(9120, 120, 2400, 315));
+    label("Nazwa :", twips::rect(120, 570, 1500, 285));
     txtNazwa = new QPlainTextEdit(this);
     txtNazwa->setObjectName(QStringLiteral("txtNazwa"));
-    txtNazwa->setGeometry(geom(1680, 540, 9840, 675));
+    txtNazwa->setGeometry(twips::rect(1680, 540, 9840, 675));
     txtNazwa->setReadOnly(true);
     txtNazwa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    label("Producent :", geom(120, 1350, 1500, 285));
-    txtProducent = line("txtProducent", geom(1680, 1320, 3900, 315));
-    label("Model :", geom(5640, 1350, 1000, 285));
-    txtModel = line("txtModel", geom(6720, 1320, 4800, 315));
-    btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), geom(10080, 1860, 1440, 405));
+    label("Producent :", twips::rect(120, 1350, 1500, 285));
+    txtProducent = line("txtProducent", twips::rect(1680, 1320, 3900, 315));
+    label("Model :", twips::rect(5640, 1350, 1000, 285));
+    txtModel = line("txtModel", twips::rect(6720, 1320, 4800, 315));
+    btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), twips::rect(10080, 1860, 1440, 405));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -68,7 +60,7 @@ dlgProduktHandlowy::~dlgProduktHandlowy() = default;
 void dlgProduktHandlowy::Init(std::int32_t idUmowa, std::int32_t IdProdHandl)
 {
     bool loaded = false;
-    contractsui::logged(kWindow, "Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         auto p = std::make_shared<prodHandlProps>();
         p->setIdProdHandl(IdProdHandl);
         p->setIDUmowy(idUmowa);

@@ -3,19 +3,20 @@
 #include "contracts/ui/frmumowafilie.h"
 #include "contracts/ui/frmumowaprodukty.h"
 #include "contracts/ui/frmumowasrodki.h"
+#include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
 #include "settings/oddzialyjuv.h"
+#include "shell/functions.h"
+#include "shell/logged.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 using contractsui::button;
-using contractsui::geom;
 
 namespace {
 
 const QString kWindow = QStringLiteral("dlgUmowa");
-
 
 }  // namespace
 
@@ -24,18 +25,13 @@ dlgUmowa::dlgUmowa(QWidget *parent) : QDialog(parent)
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Umowa"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(contractsui::px(7200), contractsui::px(3600));
+    setFixedSize(twips::px(7200), twips::px(3600));
 
     int top = 120;
     QLabel *label = nullptr;  // the caption of the last box made
     auto field = [this, &top, &label](const char *caption, const char *name) {
-        label = new QLabel(QString::fromUtf8(caption), this);
-        label->setGeometry(geom(120, top + 30, 1800, 285));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QLatin1String(name));
-        t->setGeometry(geom(2000, top, 2900, 315));
-        t->setReadOnly(true);
+        label = contractsui::caption(this, caption, twips::rect(120, top + 30, 1800, 285));
+        QLineEdit *t = contractsui::shownValue(this, name, twips::rect(2000, top, 2900, 315));
         top += 375;
         return t;
     };
@@ -54,17 +50,17 @@ dlgUmowa::dlgUmowa(QWidget *parent) : QDialog(parent)
     txtDataPodpisania = field("Data podpisania : ", "txtDataPodpisania");
     txtOWJUV = field("OW JUV : ", "txtOWJUV");
 
-    btnProdukty = button(this, "btnProdukty", QStringLiteral("&Produkty"), geom(5280, 120, 1680, 405));
-    btnSrodki = button(this, "btnSrodki", QStringLiteral("Ś&rodki"), geom(5280, 600, 1680, 405));
-    btnOddzialy = button(this, "btnOddzialy", QStringLiteral("&Filie"), geom(5280, 1080, 1680, 405));
-    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), geom(5280, 3000, 1680, 405));
+    btnProdukty = button(this, "btnProdukty", QStringLiteral("&Produkty"), twips::rect(5280, 120, 1680, 405));
+    btnSrodki = button(this, "btnSrodki", QStringLiteral("Ś&rodki"), twips::rect(5280, 600, 1680, 405));
+    btnOddzialy = button(this, "btnOddzialy", QStringLiteral("&Filie"), twips::rect(5280, 1080, 1680, 405));
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(5280, 3000, 1680, 405));
 
     connect(btnProdukty, &QPushButton::clicked, this,
-            [this] { contractsui::logged(kWindow, "btnProdukty_Click", [this] { btnProdukty_Click(); }); });
+            [this] { Functions::Logged(kWindow, "btnProdukty_Click", [this] { btnProdukty_Click(); }); });
     connect(btnSrodki, &QPushButton::clicked, this,
-            [this] { contractsui::logged(kWindow, "btnSrodki_Click", [this] { btnSrodki_Click(); }); });
+            [this] { Functions::Logged(kWindow, "btnSrodki_Click", [this] { btnSrodki_Click(); }); });
     connect(btnOddzialy, &QPushButton::clicked, this,
-            [this] { contractsui::logged(kWindow, "btnOddzialy_Click", [this] { btnOddzialy_Click(); }); });
+            [this] { Functions::Logged(kWindow, "btnOddzialy_Click", [this] { btnOddzialy_Click(); }); });
     // The exit button is the cancel button: Esc presses it.
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -74,7 +70,7 @@ dlgUmowa::~dlgUmowa() = default;
 void dlgUmowa::Init(const umowaProps &umowa)
 {
     bool filled = false;
-    contractsui::logged(kWindow, "Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         m_IDUmowy = umowa.IDUmowy();
         txtRok->setText(QString::number(umowa.Rok()));
         txtKodUmowy->setText(umowa.KodUmowy());

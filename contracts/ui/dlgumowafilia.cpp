@@ -3,15 +3,17 @@
 #include "branches/oddzialprops.h"
 #include "contracts/ui/contractsui.h"
 #include "controls/ui/innumeric.h"
+#include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
+#include "shell/functions.h"
+#include "shell/logged.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 
 using contractsui::button;
-using contractsui::geom;
 
 namespace {
 
@@ -38,15 +40,15 @@ dlgUmowaFilia::dlgUmowaFilia(QWidget *parent) : QDialog(parent)
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Filia"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(contractsui::px(7905), contractsui::px(4125));
+    setFixedSize(twips::px(7905), twips::px(4125));
 
     int top = 120;
     auto value = [this, &top](const char *caption, const char *name) {
         auto *l = new QLabel(QString::fromUtf8(caption), this);
-        l->setGeometry(geom(120, top, 1800, 255));
+        l->setGeometry(twips::rect(120, top, 1800, 255));
         auto *v = new QLabel(this);
         v->setObjectName(QLatin1String(name));
-        v->setGeometry(geom(2000, top, 5700, 255));
+        v->setGeometry(twips::rect(2000, top, 5700, 255));
         QFont bold = v->font();
         bold.setBold(true);
         v->setFont(bold);
@@ -61,34 +63,34 @@ dlgUmowaFilia::dlgUmowaFilia(QWidget *parent) : QDialog(parent)
     lblUlica = value("Ulica :", "lblUlica");
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(geom(120, top, 7600, 60));
+    line->setGeometry(twips::rect(120, top, 7600, 60));
     top += 90;
     lblKodRes7 = value("Kod resort. cz. 7 :", "lblKodRes7");
     lblKodRes8 = value("Kod resort. cz. 8 :", "lblKodRes8");
     lblKodTeryt = value("Kod terytorialny :", "lblKodTeryt");
 
     auto *range = new QGroupBox(QStringLiteral("Liczba porządkowa wniosku na sprawozdaniu"), this);
-    range->setGeometry(geom(120, 2460, 5000, 780));
+    range->setGeometry(twips::rect(120, 2460, 5000, 780));
     auto *from = new QLabel(QStringLiteral("Nadawaj numery z zakresu:"), range);
-    from->setGeometry(geom(120, 360, 2100, 285));
-    txtLpWnioskuOd = rangeBox(range, "txtLpWnioskuOd", geom(2220, 330, 1200, 315));
+    from->setGeometry(twips::rect(120, 360, 2100, 285));
+    txtLpWnioskuOd = rangeBox(range, "txtLpWnioskuOd", twips::rect(2220, 330, 1200, 315));
     auto *dash = new QLabel(QStringLiteral("-"), range);
-    dash->setGeometry(geom(3480, 360, 120, 285));
-    txtLpWnioskuDo = rangeBox(range, "txtLpWnioskuDo", geom(3660, 330, 1200, 315));
+    dash->setGeometry(twips::rect(3480, 360, 120, 285));
+    txtLpWnioskuDo = rangeBox(range, "txtLpWnioskuDo", twips::rect(3660, 330, 1200, 315));
     auto *defaults = new QGroupBox(this);
-    defaults->setGeometry(geom(5220, 2460, 2560, 780));
+    defaults->setGeometry(twips::rect(5220, 2460, 2560, 780));
     chbDomyslny = new QCheckBox(QStringLiteral("Ustaw jako domyślny"), defaults);
     chbDomyslny->setObjectName(QStringLiteral("chbDomyslny"));
-    chbDomyslny->setGeometry(geom(120, 330, 2300, 315));
+    chbDomyslny->setGeometry(twips::rect(120, 330, 2300, 315));
 
-    cmdAnuluj = button(this, "cmdAnuluj", QStringLiteral("&Anuluj"), geom(4920, 3480, 1395, 405));
-    cmdZapisz = button(this, "cmdZapisz", QStringLiteral("&Zapisz"), geom(6390, 3480, 1395, 405));
+    cmdAnuluj = button(this, "cmdAnuluj", QStringLiteral("&Anuluj"), twips::rect(4920, 3480, 1395, 405));
+    cmdZapisz = button(this, "cmdZapisz", QStringLiteral("&Zapisz"), twips::rect(6390, 3480, 1395, 405));
     cmdZapisz->setDefault(true);
     cmdZapisz->setEnabled(false);
 
     connect(cmdAnuluj, &QPushButton::clicked, this, &dlgUmowaFilia::reject);
     connect(cmdZapisz, &QPushButton::clicked, this,
-            [this] { contractsui::logged(kWindow, "cmdZapisz_Click", [this] { cmdZapisz_Click(); }); });
+            [this] { Functions::Logged(kWindow, "cmdZapisz_Click", [this] { cmdZapisz_Click(); }); });
     for (InNumeric *box : {txtLpWnioskuOd, txtLpWnioskuDo}) {
         // Every change of the text, and leaving the box, carries the number over.
         connect(box, &QLineEdit::textChanged, this, [this, box] { rangeChanged(box); });
@@ -105,7 +107,7 @@ dlgUmowaFilia::~dlgUmowaFilia() = default;
 void dlgUmowaFilia::Init(std::shared_ptr<oddzialProps> props)
 {
     bool filled = false;
-    contractsui::logged(kWindow, "Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         m_Cancel = true;
         if (m_OddzialProps)
             disconnect(m_OddzialProps.get(), nullptr, this, nullptr);
@@ -132,7 +134,7 @@ void dlgUmowaFilia::Init(std::shared_ptr<oddzialProps> props)
 
 void dlgUmowaFilia::rangeChanged(InNumeric *box)
 {
-    contractsui::logged(kWindow, box == txtLpWnioskuOd ? "txtLpWnioskuOd_Change" : "txtLpWnioskuDo_Change", [&] {
+    Functions::Logged(kWindow, box == txtLpWnioskuOd ? "txtLpWnioskuOd_Change" : "txtLpWnioskuDo_Change", [&] {
         if (!m_OddzialProps)
             return;
         const Decimal n = Functions::NzDec(Value(box->text())).toDecimal().value_or(Decimal());
@@ -166,7 +168,7 @@ void dlgUmowaFilia::cmdZapisz_Click()
 void dlgUmowaFilia::reject()
 {
     bool close = true;
-    contractsui::logged(kWindow, "Form_QueryUnload", [&] { close = QueryUnload(); });
+    Functions::Logged(kWindow, "Form_QueryUnload", [&] { close = QueryUnload(); });
     if (close)
         QDialog::reject();
 }

@@ -3,13 +3,13 @@
 #include "branches/oddzialy.h"
 #include "contracts/ui/dlgumowafilia.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
-#include <QLabel>
-#include <QLineEdit>
+#include "shell/functions.h"
+#include <QPushButton>
 #include <QTableView>
 
 using contractsui::button;
-using contractsui::geom;
 
 namespace {
 
@@ -25,26 +25,17 @@ QString defaultMark(const Value &v)
 frmUmowaFilie::frmUmowaFilie(QWidget *parent)
     : ContractListWindow(QStringLiteral("frmUmowaFilie"), QStringLiteral("Lista filii"), 12300, 7005, parent)
 {
-    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(contractsui::px(150), contractsui::px(180));
-    Label1->adjustSize();
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(geom(2580, 150, 3345, 315));
-    cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"), geom(5970, 150, 1395, 345));
-    makeGrid("dgOddzialy", geom(0, 600, 12180, 5775),
+    makeSearchRow("cmdSearch", [this] { searchShown(oddzialy::Filter); });
+    makeGrid("dgOddzialy", twips::rect(0, 600, 12180, 5775),
              {{"Domyslny", " ", 330, defaultMark},  // a column without a caption
               {"Kod", "Kod", 1500},
               {"Nazwa", "Nazwa", 3840},
               {"Miasto", "Miasto", 1755},
               {"Ulica", "Ulica", 3030},
               {"KodPocztowy", "Kod poczt.", 990}});
-    btnPokazFilie = button(this, "btnPokazFilie", QStringLiteral("&Pokaż szczegóły"), geom(8820, 6480, 1815, 345));
-    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), geom(10740, 6480, 1395, 345));
+    btnPokazFilie = button(this, "btnPokazFilie", QStringLiteral("&Pokaż szczegóły"), twips::rect(8820, 6480, 1815, 345));
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(10740, 6480, 1395, 345));
 
-    connect(cmdSearch, &QPushButton::clicked, this,
-            [this] { handler("cmdSearch_Click", [this] { cmdSearch_Click(); }); });
     connect(btnPokazFilie, &QPushButton::clicked, this,
             [this] { handler("btnPokazFilie_Click", [this] { btnPokazFilie_Click(); }); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -68,40 +59,8 @@ void frmUmowaFilie::Form_Load()
 
 void frmUmowaFilie::RefreshGrid()
 {
-    handler("RefreshGrid", [this] {
-        contractsui::BusyCursor busy(this);
-        const int row = currentRow();
-        auto rs = std::make_shared<Recordset>();
-        QString msg;
-        if (!oddzialy::LoadFromUmowa(*rs, m_idUmowa, msg)) {
-            Functions::ShowMsg(msg, 48, this);
-            return;
-        }
-        const QString search = Functions::NzStr(Value(txtSearch->text()));
-        if (!search.isEmpty())
-            oddzialy::Filter(*rs, search);
-        bindGrid(rs);
-        restoreRow(row);
-    });
-}
-
-bool frmUmowaFilie::keyPressed(int key)
-{
-    if (key == Qt::Key_F3) {
-        handler("cmdSearch_Click", [this] { cmdSearch_Click(); });
-        return true;
-    }
-    return ContractListWindow::keyPressed(key);
-}
-
-void frmUmowaFilie::cmdSearch_Click()
-{
-    if (!list())
-        return;
-    const std::shared_ptr<Recordset> rs = list();
-    oddzialy::Filter(*rs, Functions::NzStr(Value(txtSearch->text())));
-    bindGrid(rs);
-    restoreRow(0);
+    reloadSearched([this](Recordset &rs, QString &msg) { return oddzialy::LoadFromUmowa(rs, m_idUmowa, msg); },
+                   oddzialy::Filter);
 }
 
 void frmUmowaFilie::btnPokazFilie_Click()

@@ -8,8 +8,6 @@
 #include "contracts/ui/contractlistwindow.h"
 #include <cstdint>
 
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 class frmUmowaFilie : public ContractListWindow {
@@ -20,20 +18,13 @@ public:
 
     void Init(std::int32_t idUmowa);
 
-protected:
-    bool keyPressed(int key) override;
-
 private:
     void Form_Load();
     void RefreshGrid();
-    void cmdSearch_Click();
     void btnPokazFilie_Click();
 
     std::int32_t m_idUmowa = 0;
 
-    QLabel *Label1;
-    QLineEdit *txtSearch;
-    QPushButton *cmdSearch;
     QPushButton *btnPokazFilie;
     QPushButton *cmdExit;
 };

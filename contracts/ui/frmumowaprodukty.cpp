@@ -2,38 +2,29 @@
 #include "contracts/prodhandl.h"
 #include "contracts/ui/dlgprodukthandlowy.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
-#include <QLabel>
-#include <QLineEdit>
+#include "shell/functions.h"
+#include <QPushButton>
 #include <QTableView>
 
 using contractsui::button;
-using contractsui::geom;
 
 frmUmowaProdukty::frmUmowaProdukty(QWidget *parent)
     : ContractListWindow(QStringLiteral("frmUmowaProdukty"), QStringLiteral("Lista produktów handlowych"), 10920, 7635,
                          parent)
 {
-    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(contractsui::px(150), contractsui::px(180));
-    Label1->adjustSize();
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(geom(2580, 150, 3345, 315));
-    btnSearch = button(this, "btnSearch", QStringLiteral("&Szukaj (F3)"), geom(5970, 150, 1395, 345));
-    makeGrid("dgProdukty", geom(0, 600, 10800, 6375),
+    makeSearchRow("btnSearch", [this] { btnSearch_Click(); });
+    makeGrid("dgProdukty", twips::rect(0, 600, 10800, 6375),
              {{"IdProdHandl", "Id produktu", 1335},
               {"KodSrodka", "Kod środka", 1635},
               {"Nazwa", "Nazwa handlowa", 5475},
               {"Model", "Model", 3075},
               {"Producent", "Producent", 1515}});
     btnPokazProdukt =
-        button(this, "btnPokazProdukt", QStringLiteral("&Pokaż szczegóły"), geom(7410, 7050, 1815, 345));
-    btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), geom(9330, 7050, 1395, 345));
+        button(this, "btnPokazProdukt", QStringLiteral("&Pokaż szczegóły"), twips::rect(7410, 7050, 1815, 345));
+    btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), twips::rect(9330, 7050, 1395, 345));
 
-    connect(btnSearch, &QPushButton::clicked, this,
-            [this] { handler("btnSearch_Click", [this] { btnSearch_Click(); }); });
     connect(btnPokazProdukt, &QPushButton::clicked, this,
             [this] { handler("btnPokazProdukt_Click", [this] { btnPokazProdukt_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -70,7 +61,7 @@ void frmUmowaProdukty::RefreshGrid()
             m_searchBase.reset();
             return;
         }
-        const QString search = Functions::NzStr(Value(txtSearch->text()));
+        const QString search = searchText();
         if (!search.isEmpty())
             prodHandl::Filter(*rs, search, QString(), QString());
         bindGrid(rs);
@@ -81,21 +72,12 @@ void frmUmowaProdukty::RefreshGrid()
     });
 }
 
-bool frmUmowaProdukty::keyPressed(int key)
-{
-    if (key == Qt::Key_F3) {
-        handler("btnSearch_Click", [this] { btnSearch_Click(); });
-        return true;
-    }
-    return ContractListWindow::keyPressed(key);
-}
-
 void frmUmowaProdukty::btnSearch_Click()
 {
     if (!m_searchBase || m_searchBase->recordCount() == 0)
         return;
     auto rs = std::make_shared<Recordset>(m_searchBase->copy());
-    prodHandl::Filter(*rs, Functions::NzStr(Value(txtSearch->text())), QString(), QString());
+    prodHandl::Filter(*rs, searchText(), QString(), QString());
     rs->moveFirst();
     bindGrid(rs);
     restoreRow(0);

@@ -10,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 class frmUmowaProdukty : public ContractListWindow {
@@ -26,9 +24,6 @@ public:
     bool Cancel() const { return m_Cancel; }
     std::shared_ptr<prodHandlProps> ProduktHandlProps() const { return nullptr; }
 
-protected:
-    bool keyPressed(int key) override;
-
 private:
     void Form_Load();
     void btnSearch_Click();
@@ -39,9 +34,6 @@ private:
     // Every search starts again from the list as the last refresh found it.
     std::optional<Recordset> m_searchBase;
 
-    QLabel *Label1;
-    QLineEdit *txtSearch;
-    QPushButton *btnSearch;
     QPushButton *btnPokazProdukt;
     QPushButton *btnExit;
 };

@@ -3,13 +3,13 @@
 #include "catalogue/srodki.h"
 #include "catalogue/ui/dlgpozycjasrodka.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
-#include <QLabel>
-#include <QLineEdit>
+#include "shell/functions.h"
+#include <QPushButton>
 #include <QTableView>
 
 using contractsui::button;
-using contractsui::geom;
 
 namespace {
 
@@ -30,15 +30,8 @@ QString percent(const Value &v)
 frmUmowaSrodki::frmUmowaSrodki(QWidget *parent)
     : ContractListWindow(QStringLiteral("frmUmowaSrodki"), QStringLiteral("Lista środków"), 12135, 7440, parent)
 {
-    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(contractsui::px(150), contractsui::px(180));
-    Label1->adjustSize();
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(geom(2580, 150, 3345, 315));
-    cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"), geom(5970, 150, 1395, 345));
-    makeGrid("dgSrodki", geom(0, 600, 12135, 6375),
+    makeSearchRow("cmdSearch", [this] { searchShown(Srodki::Filter); });
+    makeGrid("dgSrodki", twips::rect(0, 600, 12135, 6375),
              {{"Kod", "Kod", 1500},
               {"Opis", "Opis", 4200},
               {"LimitCeny", "Limit cenowy", 1500, money},
@@ -46,11 +39,9 @@ frmUmowaSrodki::frmUmowaSrodki(QWidget *parent)
               {"IloscSztuk", "Limit ilościowy", 1200},
               {"KodWGRozp", "Kod wg rozp.", 1200},
               {"KodSwiadczenia", "Kod świadcz.", 1100}});
-    btnPokazSrodek = button(this, "btnPokazSrodek", QStringLiteral("&Pokaż szczegóły"), geom(8820, 7050, 1815, 345));
-    btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), geom(10680, 7050, 1395, 345));
+    btnPokazSrodek = button(this, "btnPokazSrodek", QStringLiteral("&Pokaż szczegóły"), twips::rect(8820, 7050, 1815, 345));
+    btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), twips::rect(10680, 7050, 1395, 345));
 
-    connect(cmdSearch, &QPushButton::clicked, this,
-            [this] { handler("cmdSearch_Click", [this] { cmdSearch_Click(); }); });
     connect(btnPokazSrodek, &QPushButton::clicked, this,
             [this] { handler("btnPokazSrodek_Click", [this] { btnPokazSrodek_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -74,40 +65,8 @@ void frmUmowaSrodki::Form_Load()
 
 void frmUmowaSrodki::RefreshGrid()
 {
-    handler("RefreshGrid", [this] {
-        contractsui::BusyCursor busy(this);
-        const int row = currentRow();
-        auto rs = std::make_shared<Recordset>();
-        QString msg;
-        if (!Srodki::LoadFromUmowa(*rs, m_idUmowa, msg)) {
-            Functions::ShowMsg(msg, 48, this);
-            return;
-        }
-        const QString search = Functions::NzStr(Value(txtSearch->text()));
-        if (!search.isEmpty())
-            Srodki::Filter(*rs, search);
-        bindGrid(rs);
-        restoreRow(row);
-    });
-}
-
-bool frmUmowaSrodki::keyPressed(int key)
-{
-    if (key == Qt::Key_F3) {
-        handler("cmdSearch_Click", [this] { cmdSearch_Click(); });
-        return true;
-    }
-    return ContractListWindow::keyPressed(key);
-}
-
-void frmUmowaSrodki::cmdSearch_Click()
-{
-    if (!list())
-        return;
-    const std::shared_ptr<Recordset> rs = list();
-    Srodki::Filter(*rs, Functions::NzStr(Value(txtSearch->text())));
-    bindGrid(rs);
-    restoreRow(0);
+    reloadSearched([this](Recordset &rs, QString &msg) { return Srodki::LoadFromUmowa(rs, m_idUmowa, msg); },
+                   Srodki::Filter);
 }
 
 void frmUmowaSrodki::btnPokazSrodek_Click()

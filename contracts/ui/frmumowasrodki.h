@@ -7,8 +7,6 @@
 #include "contracts/ui/contractlistwindow.h"
 #include <cstdint>
 
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 class frmUmowaSrodki : public ContractListWindow {
@@ -19,20 +17,13 @@ public:
 
     void Init(std::int32_t idUmowa);
 
-protected:
-    bool keyPressed(int key) override;
-
 private:
     void Form_Load();
     void RefreshGrid();
-    void cmdSearch_Click();
     void btnPokazSrodek_Click();
 
     std::int32_t m_idUmowa = 0;
 
-    QLabel *Label1;
-    QLineEdit *txtSearch;
-    QPushButton *cmdSearch;
     QPushButton *btnPokazSrodek;
     QPushButton *btnExit;
 };

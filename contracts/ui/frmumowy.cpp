@@ -1,14 +1,16 @@
 #include "contracts/ui/frmumowy.h"
+#include "contracts/ui/dlgumowa.h"
 #include "contracts/umowactr.h"
 #include "contracts/umowaimport.h"
 #include "contracts/umowyctr.h"
-#include "contracts/ui/dlgumowa.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/twips.h"
 #include "platform/core/datafolder.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
+#include "shell/functions.h"
 #include "shell/ui/dlgdialog.h"
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,7 +19,6 @@
 #include <QTableView>
 
 using contractsui::button;
-using contractsui::geom;
 
 namespace {
 
@@ -47,7 +48,7 @@ QString branchName(const Value &v)
 frmUmowy::frmUmowy(QWidget *parent)
     : ContractListWindow(QStringLiteral("frmUmowy"), QStringLiteral("Lista umów"), 12000, 6900, parent)
 {
-    makeGrid("dgUmowy", geom(120, 120, 11760, 5880),
+    makeGrid("dgUmowy", twips::rect(120, 120, 11760, 5880),
              {{"Rok", "Rok", 600},
               {"KodUmowy", "Kod umowy", 1800},
               {"KodPierwUmowy", "Kod pierwotny umowy", 1800},
@@ -57,21 +58,21 @@ frmUmowy::frmUmowy(QWidget *parent)
               {"KodSwiadcz", "Kod świadczeniodawcy", 1700, {}},
               {"OWJUV", "Oddz. woj. JUV", 1800, branchName},
               {"RodzajUmowy", "Rodzaj umowy", 1100}});
-    btnImportUmowy = button(this, "btnImportUmowy", QStringLiteral("&Import umowy"), geom(120, 6150, 1800, 405));
+    btnImportUmowy = button(this, "btnImportUmowy", QStringLiteral("&Import umowy"), twips::rect(120, 6150, 1800, 405));
     btnUmowaSzczegoly =
-        button(this, "btnUmowaSzczegoly", QStringLiteral("&Szczegóły umowy"), geom(2040, 6150, 1800, 405));
-    btnUsun = button(this, "btnUsun", QStringLiteral("&Usuń (F8)"), geom(3960, 6150, 1800, 405));
-    btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), geom(10080, 6150, 1800, 405));
+        button(this, "btnUmowaSzczegoly", QStringLiteral("&Szczegóły umowy"), twips::rect(2040, 6150, 1800, 405));
+    btnUsun = button(this, "btnUsun", QStringLiteral("&Usuń (F8)"), twips::rect(3960, 6150, 1800, 405));
+    btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), twips::rect(10080, 6150, 1800, 405));
 
     frm_pb = new QGroupBox(QStringLiteral("Trwa import umowy ..."), this);
     frm_pb->setObjectName(QStringLiteral("frm_pb"));
-    frm_pb->setGeometry(geom(2400, 2400, 7200, 1500));
+    frm_pb->setGeometry(twips::rect(2400, 2400, 7200, 1500));
     lblInportInfo = new QLabel(QStringLiteral("..."), frm_pb);
     lblInportInfo->setObjectName(QStringLiteral("lblInportInfo"));
-    lblInportInfo->setGeometry(geom(240, 360, 6720, 300));
+    lblInportInfo->setGeometry(twips::rect(240, 360, 6720, 300));
     pb = new QProgressBar(frm_pb);
     pb->setObjectName(QStringLiteral("pb"));
-    pb->setGeometry(geom(240, 840, 6720, 375));
+    pb->setGeometry(twips::rect(240, 840, 6720, 375));
     frm_pb->hide();
 
     connect(btnImportUmowy, &QPushButton::clicked, this,

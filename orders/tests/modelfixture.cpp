@@ -70,6 +70,21 @@ void OrdersDb::addOddzial(const QString &kod, int lpOd, int lpDo)
                    {kod, QStringLiteral("Filia ") + kod, Decimal(lpOd), Decimal(lpDo)});
 }
 
+void OrdersDb::addUmowa(int idUmowy, const QString &kodUmowy, int rok, const std::vector<Komorka> &komorki)
+{
+    conn().execute(QStringLiteral("Insert Into T_UMOWA (IDUmowy, KodUmowy, Rok) Values (?, ?, ?)"),
+                   {idUmowy, kodUmowy, rok});
+    bool first = true;
+    for (const Komorka &k : komorki) {
+        conn().execute(QStringLiteral("Insert Into T_UMOWA_FILIA (IDUmowy, KodKomorki, Nazwa) Values (?, ?, 'Komórka')"),
+                       {idUmowy, QString::fromLatin1(k.kod)});
+        conn().execute(QStringLiteral("Insert Into T_UMOWA_FILIA_ZAKRESY_LP (KodKomorki, LpWnioskuOd, LpWnioskuDo, "
+                                      "Domyslny) Values (?, ?, ?, ?)"),
+                       {QString::fromLatin1(k.kod), Decimal(k.lpOd), Decimal(k.lpDo), first ? 1 : 0});
+        first = false;
+    }
+}
+
 void OrdersDb::addItem(const QString &kod, const QString &opis)
 {
     conn().execute(QStringLiteral("Insert Into T_PRZEDMIOTY (Kod, Opis) Values (?, ?)"), {kod, opis});

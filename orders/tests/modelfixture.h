@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class okresBiezacyProps;
 
@@ -41,6 +42,13 @@ public:
                      int genDwaRozlicz = 0, int genOsob = 0, int uwzgRodzSpr = 0);
     // A branch of the program's own table with its number range.
     void addOddzial(const QString &kod, int lpOd, int lpDo);
+    // A contract of the year with its supplier-branch cells; the first cell is the default.
+    // Each cell: code, number range (0 0: none).
+    struct Komorka {
+        const char *kod;
+        int lpOd, lpDo;
+    };
+    void addUmowa(int idUmowy, const QString &kodUmowy, int rok, const std::vector<Komorka> &komorki);
     // A catalogue item, so the export list can join positions to it.
     void addItem(const QString &kod, const QString &opis);
     // A settlement report header; its id.

@@ -99,6 +99,7 @@ TEST_F(RulesExistTest, ExistLpWniosku)
     stored("2009-05-03 00:00:00", 4, "1", "N", "Z", "F2");  // repair, other branch
     stored("2009-05-03 00:00:00", 5, "1", "N", "K", "F1");  // repair on a card
     const int own = stored("2009-05-03 00:00:00", 6, "1", "S", "Z", "F1");
+    stored("2009-05-03 00:00:00", 0, "1", "S", "Z", "F1");
 
     struct Case {
         const char *name;
@@ -120,6 +121,7 @@ TEST_F(RulesExistTest, ExistLpWniosku)
         {"10: per type", 5, "S", "K", 0, 0, 1, 1, 0, false},
         {"01: per kind", 5, "N", "Z", 0, 0, 1, 0, 1, false},
         {"00: one numbering", 5, "S", "Z", 0, 0, 1, 0, 0, true},
+        {"no number shares none", 0, "S", "Z", 0, 0, 0, 0, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +161,22 @@ TEST_F(RulesExistTest, ExistIdOrygCopiesTheStoredIdsAlsoOfADeletedOrder)
     nowy->setIdOryg(QStringLiteral("INNY"));
     EXPECT_FALSE(wniosekRules::ExistIdOryg(*nowy));
     EXPECT_EQ(nowy->id(), 0);
+}
+
+TEST_F(RulesExistTest, AStorageFailureCountsAsNoSuchOrder)
+{
+    conn->execute(QStringLiteral("ALTER TABLE T_WNIOSKI RENAME TO T_WNIOSKI_GDZIE_INDZIEJ"));
+    QString msg;
+    EXPECT_FALSE(wniosekRules::ExistNrDocumentu(QStringLiteral("Z-1"), 0, msg, std::nullopt));
+    EXPECT_FALSE(msg.isEmpty());  // the reason
+    EXPECT_FALSE(wniosekRules::ExistDeactivateNrDocumentu(QStringLiteral("Z-1"), 0, msg));
+    EXPECT_FALSE(msg.isEmpty());
+    auto w = order();
+    w->setlpWniosku(Decimal(3));
+    EXPECT_FALSE(wniosekRules::ExistLpWniosku(*w, ustawieniaProps(), msg));
+    w->setIdOryg(QStringLiteral("ORYG"));
+    EXPECT_FALSE(wniosekRules::ExistIdOryg(*w));
+    EXPECT_EQ(w->id(), 0);
 }
 
 }  // namespace

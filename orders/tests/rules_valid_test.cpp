@@ -323,6 +323,7 @@ TEST_F(RulesValidTest, SequenceNumberRangeTestsOnlyTheUpperEnd)
     addBranch(QStringLiteral("F3"), 100, 0);
     settings([](ustawieniaProps &s) {
         s.setKodOddzialu(QStringLiteral("F1"));
+        s.setUzywajZakresowPrzyGeneracjiLp(1);  // the installation's range counts only then
         s.setLpWnioskuOd(Decimal(10));
         s.setLpWnioskuDo(Decimal(20));
     });
@@ -343,6 +344,7 @@ TEST_F(RulesValidTest, SequenceNumberRangeTestsOnlyTheUpperEnd)
         std::int32_t code = -1;
         QString msg;
         EXPECT_EQ(wniosekRules::ValidWniosek(*w, code, msg), !c.found) << msg.toStdString();
+
         EXPECT_EQ(code, c.found ? 28 : -1);
     }
 }
@@ -376,7 +378,9 @@ TEST_F(RulesWeryfikacjaTest, FindingsAppearInTableOrderEachOnItsOwnLine)
          QStringLiteral("Brak numeru dokumentu dla wniosku.\r\nNa wniosku rodzaju: ‘Wniosek potwierdzony’ znajdują się "
                         "przedmioty (MC), które mogą być realizowane tylko na podstawie karty vivedizirade "
                         "comiesięcznego.\r\nNa wniosku typu 'naprawa' nie wszystkie dodane do wniosku przedmioty (A, MC) "
-                        "dotyczą naprawy.\r\nNa wniosku znajdują się przedmioty (A; MC), dla których nie podano kwoty "
+                        "dotyczą naprawy.\r\nNa wniosku znajdują się przedmioty dla których podana kwota refundacji "
+                        "jest większa od dopuszczalnej.\r\nA; kwota refundacji: 70,00 ; dopuszczalna kwota: "
+                        "0,00\r\nMC; kwota refundacji: 70,00 ; dopuszczalna kwota: 0,00\r\nNa wniosku znajdują się przedmioty (A; MC), dla których nie podano kwoty "
                         "brutto lub ilości.")},
         {"blanks before stay without a line break", QStringLiteral("  "),
          [](auto &, wniosekProps &w) { w.setNrDokumentu(QString()); },
@@ -418,6 +422,7 @@ TEST_F(RulesWeryfikacjaTest, FindingsAppearInTableOrderEachOnItsOwnLine)
          QStringLiteral("Na wniosku znajdują się przedmioty dla których nie podano okresu obowiązywania.\r\nNAP\r\nDla "
                         "karty vivedizirade: K-9, dla wymienionych środków wydano już środki w okresie, którego dotyczy "
                         "zaopatrzenie.\r\nA")},
+        // Both orders lack a sequence number: that is no shared number.
         {"document realised before, no sequence number", QString(),
          [](auto &t, wniosekProps &) {
              Global::gObowiazujeKomunikat21 = QDate(2009, 1, 1);
@@ -443,7 +448,7 @@ TEST_F(RulesWeryfikacjaTest, FindingsAppearInTableOrderEachOnItsOwnLine)
         c.change(*this, *w);
         QString text = c.before;
         EXPECT_FALSE(wniosekRules::ValidWniosekWeryfikacjaRpt(*w, text));
-        EXPECT_EQ(text, c.after);
+        EXPECT_EQ(text.toStdString(), c.after.toStdString());
     }
 }
 

@@ -60,7 +60,7 @@ struct Stored {
 Currency kwota(const QString &text);
 
 class RulesDb : public schematesting::MigratedDbTest {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,3 +1,4 @@
+#include "branches/oddzialprops.h"
 #include "orders/tests/modelfixture.h"
 #include "orders/wniosek.h"
 #include "shell/global.h"
@@ -133,6 +134,38 @@ TEST_F(SequenceNumbers, SettlementReportScope)
                        QString::fromLatin1(c.rodzaj)),
                   Decimal(c.expected));
     }
+}
+
+TEST_F(SequenceNumbers, ContractModeUsesTheBranchRangeAlone)
+{
+    Global::gUIVersion = 1;
+    db.setSettings(QStringLiteral("F1"), 1, 10, 20);  // the stored switch plays no part here
+    db.addUmowa(5, QStringLiteral("UM-2009"), 2009, {{"C1", 100, 200}, {"C2", 100, 0}});
+    store({{{2009, 3, 1}, 150, "1", "C1"}, {{2009, 3, 2}, 30, "1", "C2"}});
+    const struct {
+        const char *kod;
+        int expected;
+    } cases[] = {{"", 151}, {"C1", 151}, {"C2", 151}};  // C2's open range: all branches count
+    for (const auto &c : cases) {
+        wniosekProps w;
+        w.setData(QDate(2009, 3, 20));
+        w.setidUmowa(5);
+        w.setKodOddzialu(QString::fromLatin1(c.kod));
+        QString msg;
+        ASSERT_TRUE(wniosek::GetLp4Wniosek(w, msg)) << msg.toStdString();
+        EXPECT_EQ(w.lpWniosku(), Decimal(c.expected)) << c.kod;
+        if (QString::fromLatin1(c.kod).isEmpty()) {
+            EXPECT_EQ(w.KodOddzialu(), QStringLiteral("C1"));
+            ASSERT_TRUE(w.oddzialProps());
+        }
+    }
+    store({{{2009, 3, 2}, 30, "1", "C2"}});
+    wniosekProps w;
+    w.setData(QDate(2009, 3, 20));
+    w.setidUmowa(5);
+    QString msg;
+    ASSERT_TRUE(wniosek::GetLp4Wniosek(w, msg));
+    EXPECT_EQ(w.lpWniosku(), Decimal(101));  // the default cell's range, its own orders only
 }
 
 TEST_F(SequenceNumbers, NoNumberBeforeTheMandatoryDate)

@@ -1,3 +1,4 @@
+#include "branches/oddzialprops.h"
 #include "orders/tests/modelfixture.h"
 #include "orders/wniosek.h"
 #include "orders/wniosekpersist.h"
@@ -220,6 +221,30 @@ TEST_F(OrderStorage, FailingPositionWriteRollsTheOrderBack)
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {saved->id()}), 2);
 }
 
+TEST_F(OrderStorage, InsertOfAnOrderAlreadyHeldReplacesIt)
+{
+    auto first = order(QDate(2009, 3, 10));
+    first->setIdOryg(QStringLiteral("ORIG-1"));
+    first->setInsUser(QStringLiteral("filia"));  // an imported order keeps its author
+    auto a = pozycja(QStringLiteral("A1"), 1, "10.00", "10.00");
+    ASSERT_TRUE(wniosek::AddPozycja(*first, *a));
+    QString msg;
+    ASSERT_TRUE(wniosek::Save(*first, msg)) << msg.toStdString();
+    EXPECT_EQ(column(first->id(), "InsUser"), Value(QStringLiteral("filia")));
+
+    auto again = order(QDate(2009, 3, 11));
+    again->setIdOryg(QStringLiteral("ORIG-1"));
+    for (const char *kod : {"B1", "B2"}) {
+        auto p = pozycja(QString::fromLatin1(kod), 1, "5.00", "5.00");
+        ASSERT_TRUE(wniosek::AddPozycja(*again, *p));
+    }
+    ASSERT_TRUE(WniosekPersist::Insert(*again, msg)) << msg.toStdString();
+    EXPECT_EQ(again->id(), first->id());
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI")), 1);
+    EXPECT_EQ(column(first->id(), "Data"), Value(QDate(2009, 3, 11)));
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {first->id()}), 2);
+}
+
 TEST_F(OrderStorage, LoadOfAMissingOrder)
 {
     const struct {
@@ -249,6 +274,47 @@ TEST_F(OrderStorage, NewOrderTakesTheBranchOfTheSettings)
     EXPECT_TRUE(w.IsNew());
     EXPECT_FALSE(w.IsDirty());
     EXPECT_FALSE(w.oddzialProps());
+}
+
+TEST_F(OrderStorage, ContractModeTakesTheContractAndItsDefaultBranch)
+{
+    Global::gUIVersion = 1;
+    db.addUmowa(5, QStringLiteral("UM-2009"), 2009, {{"C1", 0, 0}, {"C2", 0, 0}});
+    db.addUmowa(6, QStringLiteral("UM-2009-B"), 2009, {});
+
+    wniosekProps fresh;
+    fresh.setidUmowa(5);
+    QString msg;
+    ASSERT_TRUE(wniosek::Load(fresh, msg)) << msg.toStdString();
+    EXPECT_EQ(fresh.KodOddzialu(), QStringLiteral("C1"));
+    ASSERT_TRUE(fresh.oddzialProps());
+    EXPECT_EQ(fresh.oddzialProps()->Kod(), QStringLiteral("C1"));
+    EXPECT_FALSE(fresh.IsDirty());
+
+    wniosekProps none;
+    none.setidUmowa(6);  // a contract without a default branch
+    ASSERT_TRUE(wniosek::Load(none, msg));
+    EXPECT_EQ(none.KodOddzialu(), QString());
+    ASSERT_TRUE(none.oddzialProps());
+    EXPECT_EQ(none.oddzialProps()->Kod(), QString());
+
+    // A stored order finds its contract by code, else the newest of its year.
+    const struct {
+        const char *kodUmowy;
+        int idUmowa;
+    } cases[] = {{"um-2009", 5}, {"NIEZNANA", 6}, {"", 6}};
+    for (const auto &c : cases) {
+        auto w = order(QDate(2009, 3, 10));
+        w->setKodUmowy(QString::fromLatin1(c.kodUmowy));
+        w->setKodOddzialu(QStringLiteral("C2"));
+        auto p = pozycja(QStringLiteral("A1"), 1, "10.00", "10.00");
+        ASSERT_TRUE(wniosek::AddPozycja(*w, *p));
+        ASSERT_TRUE(wniosek::Save(*w, msg)) << msg.toStdString();
+        auto back = loaded(w->id());
+        EXPECT_EQ(back->idUmowa(), c.idUmowa) << c.kodUmowy;
+        ASSERT_TRUE(back->oddzialProps());
+        EXPECT_EQ(back->oddzialProps()->Kod(), c.idUmowa == 5 ? QStringLiteral("C2") : QString()) << c.kodUmowy;
+    }
 }
 
 TEST_F(OrderStorage, DeleteAndRestoreRegisterAReportedOrder)

@@ -70,7 +70,10 @@ dlgSlownikSchorzen::dlgSlownikSchorzen(QWidget *parent) : QDialog(parent)
     connect(m_cmdSearch, &QPushButton::clicked, this, &dlgSlownikSchorzen::cmdSearch_Click);
     connect(m_cmdWybierz, &QPushButton::clicked, this, &dlgSlownikSchorzen::cmdWybierz_Click);
     connect(m_cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_dgSchorzenia, &QAbstractItemView::doubleClicked, this, &dlgSlownikSchorzen::cmdWybierz_Click);
+    connect(m_dgSchorzenia, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        m_dgSchorzenia->setCurrentIndex(index);
+        cmdWybierz_Click();
+    });
     // The dialog sees F3 and Enter before its controls.
     m_txtSearch->installEventFilter(this);
     m_dgSchorzenia->installEventFilter(this);
@@ -95,17 +98,22 @@ void dlgSlownikSchorzen::Init()
                 Functions::ShowMsg(msg, StyleExclamation, this);
             return;
         }
-        m_model->setRecordset(std::make_shared<Recordset>(std::move(*rs)));
-        m_model->setCaption(QStringLiteral("Kod"), QStringLiteral("Kod schorzenia"));
-        m_model->setCaption(QStringLiteral("Opis"), QStringLiteral("Opis"));
-        m_dgSchorzenia->setColumnWidth(0, 110);
-        if (m_model->rowCount() > 0)
-            m_dgSchorzenia->selectRow(0);
+        bindGrid(std::move(*rs));
     } catch (const std::exception &e) {
         logFailure(e, "Init");
         return;
     }
     ui::execDialog(*this);
+}
+
+void dlgSlownikSchorzen::bindGrid(Recordset rs)
+{
+    m_model->setRecordset(std::make_shared<Recordset>(std::move(rs)));
+    m_model->setCaption(QStringLiteral("Kod"), QStringLiteral("Kod schorzenia"));
+    m_model->setCaption(QStringLiteral("Opis"), QStringLiteral("Opis"));
+    m_dgSchorzenia->setColumnWidth(0, 110);
+    if (m_model->rowCount() > 0)
+        m_dgSchorzenia->selectRow(0);
 }
 
 void dlgSlownikSchorzen::cmdSearch_Click()
@@ -116,9 +124,7 @@ void dlgSlownikSchorzen::cmdSearch_Click()
             return;
         std::optional<Recordset> rs = shared->clone();
         schorzenia::Filter(rs, Functions::NzStr(Value(m_txtSearch->text())));
-        m_model->setRecordset(std::make_shared<Recordset>(std::move(*rs)));
-        if (m_model->rowCount() > 0)
-            m_dgSchorzenia->selectRow(0);
+        bindGrid(std::move(*rs));
     } catch (const std::exception &e) {
         logFailure(e, "cmdSearch_Click");
     }

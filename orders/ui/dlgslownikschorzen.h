@@ -2,6 +2,7 @@
 // The disease picker: the dictionary of diseases with a search box; the user chooses one
 // code or cancels. The opener creates it, calls Init (which shows it modally and returns
 // when it has closed) and reads Cancel and KodSchorzenia.
+#include "platform/recordset/recordset.h"
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -10,7 +11,6 @@ class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class Recordset;
 class RecordsetModel;
 
 class dlgSlownikSchorzen : public QDialog {
@@ -28,6 +28,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void bindGrid(Recordset rs);
     void cmdSearch_Click();
     void cmdWybierz_Click();
 

@@ -1,9 +1,9 @@
 #include "patients/ui/frmpacjenci.h"
+#include "orders/wnioski.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/twips.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjent.h"
-#include "patients/pacjentwnioskipersist.h"
 #include "patients/ui/dlgpacjent.h"
 #include "patients/ui/frmpacjenthistoriazmian.h"
 #include "platform/recordset/recordsetmodel.h"
@@ -325,7 +325,7 @@ void frmPacjenci::cmdDelete_Click()
         // A patient whose orders cannot be looked up is kept: the orders would lose
         // their patient without anyone knowing.
         std::optional<Recordset> orders;
-        if (!PacjentWnioskiPersist::LoadByPesel(pesel, orders, msg)) {
+        if (!wnioski::LoadByPesel(pesel, orders, msg)) {
             Functions::ShowMsg(msg, 48, this);
             return;
         }

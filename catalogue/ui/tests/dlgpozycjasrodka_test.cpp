@@ -1,9 +1,9 @@
 #include "catalogue/srodek.h"
 #include "catalogue/tests/cataloguedb.h"
 #include "catalogue/ui/dlgpozycjasrodka.h"
-#include "catalogue/ui/tests/uitest.h"
 #include "controls/ui/innumeric.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 using cataloguetest::CatalogueDb;
-using catalogueuitest::child;
-using catalogueuitest::leave;
+using testsupport::child;
+using testsupport::leave;
 
 namespace {
 

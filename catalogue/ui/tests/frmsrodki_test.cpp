@@ -1,10 +1,10 @@
 #include "catalogue/tests/cataloguedb.h"
 #include "catalogue/ui/frmsrodki.h"
 #include "catalogue/ui/srodkigriddelegate.h"
-#include "catalogue/ui/tests/uitest.h"
 #include "platform/core/datafolder.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 using cataloguetest::CatalogueDb;
-using catalogueuitest::child;
-using catalogueuitest::column;
-using catalogueuitest::shownCaptions;
+using testsupport::child;
+using testsupport::column;
+using testsupport::shownCaptions;
 
 namespace {
 

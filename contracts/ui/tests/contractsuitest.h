@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for driving the contract windows headless on a migrated database holding the
-// test message's contract.
+// test message's contract (finding a control and the shown captions are testsupport's).
 #include "contracts/tests/contractsdb.h"
 #include "contracts/tests/kwlfixture.h"
 #include "contracts/umowaimport.h"
@@ -8,33 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace contractsuitest {
 
-template <typename T> T *child(const QWidget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QLatin1String(name));
-    if (!c)
-        ADD_FAILURE() << "no control " << name;
-    return c;
-}
-
-// The captions of the shown columns, left to right.
-inline QStringList shownCaptions(const QTableView &grid)
-{
-    QStringList out;
-    const QHeaderView *h = grid.horizontalHeader();
-    for (int visual = 0; visual < h->count(); ++visual) {
-        const int logical = h->logicalIndex(visual);
-        if (!h->isSectionHidden(logical))
-            out << grid.model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return out;
-}
-
-// The texts the grid shows in the column of the caption, top to bottom.
+// The texts the grid shows in the column of the caption, top to bottom; unlike
+// testsupport::column a hidden column of the same caption is passed over.
 inline QStringList column(const QTableView &grid, const QString &caption)
 {
     QStringList out;

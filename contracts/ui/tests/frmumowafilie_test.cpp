@@ -2,6 +2,7 @@
 #include "contracts/ui/tests/contractsuitest.h"
 #include "controls/ui/innumeric.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -11,9 +12,9 @@
 
 using contractstest::ContractsDb;
 using contractstest::Kwl;
-using contractsuitest::child;
+using testsupport::child;
 using contractsuitest::column;
-using contractsuitest::shownCaptions;
+using testsupport::shownCaptions;
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "contracts/ui/tests/contractsuitest.h"
 #include "controls/ui/innumeric.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,9 +10,9 @@
 
 using contractstest::ContractsDb;
 using contractstest::Kwl;
-using contractsuitest::child;
+using testsupport::child;
 using contractsuitest::column;
-using contractsuitest::shownCaptions;
+using testsupport::shownCaptions;
 
 namespace {
 

@@ -1,15 +1,16 @@
 #include "contracts/ui/frmumowasrodki.h"
 #include "contracts/ui/tests/contractsuitest.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 using contractstest::ContractsDb;
 using contractstest::Kwl;
-using contractsuitest::child;
+using testsupport::child;
 using contractsuitest::column;
-using contractsuitest::shownCaptions;
+using testsupport::shownCaptions;
 
 namespace {
 

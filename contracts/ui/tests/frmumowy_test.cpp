@@ -1,6 +1,7 @@
 #include "contracts/ui/frmumowy.h"
 #include "contracts/ui/tests/contractsuitest.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,9 +11,9 @@
 
 using contractstest::ContractsDb;
 using contractstest::Kwl;
-using contractsuitest::child;
+using testsupport::child;
 using contractsuitest::column;
-using contractsuitest::shownCaptions;
+using testsupport::shownCaptions;
 
 namespace {
 
