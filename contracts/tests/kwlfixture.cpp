@@ -1,6 +1,6 @@
 #include "contracts/tests/kwlfixture.h"
+#include "platform/zip/tests/testarchive.h"
 #include <QFile>
-#include <zip.h>
 
 namespace contractstest {
 
@@ -103,19 +103,10 @@ bool Kwl::writeZip(const QString &path, const QString &zipName) const
 
 bool writeZip(const QString &path, const std::vector<std::pair<QByteArray, QByteArray>> &entries)
 {
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za)
-        return false;
-    for (const auto &[name, data] : entries) {
-        zip_source_t *src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
-        if (zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(src);
-            zip_discard(za);
-            return false;
-        }
-    }
-    return zip_close(za) == 0;
+    std::vector<ziptest::ZipEntry> zipEntries;
+    for (const auto &[name, data] : entries)
+        zipEntries.push_back({name, data});
+    return ziptest::writeZip(path, zipEntries);
 }
 
 }  // namespace contractstest

@@ -1,8 +1,10 @@
 #pragma once
-// What the contract windows share: the short date, the hourglass of a reload, the plain
-// buttons and the read-only boxes with their captions. (Handlers end their failures through Functions::Logged; the windows
+// What the contract windows share: the frame of a fixed-size dialog, the short date, the
+// hourglass of a reload, the plain buttons and the read-only boxes with their captions. (Handlers end their failures through Functions::Logged; the windows
 // are measured in twips.)
+#include "controls/ui/twips.h"
 #include <QDateTime>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +12,16 @@
 #include <QWidget>
 
 namespace contractsui {
+
+// A dialog of the designed size (in twips) that cannot be resized, with a close button
+// but no minimise or maximise.
+inline void fixedDialog(QDialog &d, const QString &name, const QString &title, int widthTwips, int heightTwips)
+{
+    d.setObjectName(name);
+    d.setWindowTitle(title);
+    d.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    d.setFixedSize(twips::px(widthTwips), twips::px(heightTwips));
+}
 
 // A date in the short form of the Polish regional settings.
 inline QString shortDate(const QDateTime &d)

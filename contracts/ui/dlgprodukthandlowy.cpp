@@ -20,10 +20,7 @@ const QString kWindow = QStringLiteral("dlgProduktHandlowy");
 
 dlgProduktHandlowy::dlgProduktHandlowy(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Produkt handlowy"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(11640), twips::px(2385));
+    contractsui::fixedDialog(*this, kWindow, QStringLiteral("Produkt handlowy"), 11640, 2385);
 
     auto label = [this](const char *text, QRect geometry) { contractsui::caption(this, text, geometry); };
     auto line = [this](const char *name, QRect geometry) { return contractsui::shownValue(this, name, geometry); };

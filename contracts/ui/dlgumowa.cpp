@@ -22,10 +22,7 @@ const QString kWindow = QStringLiteral("dlgUmowa");
 
 dlgUmowa::dlgUmowa(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Umowa"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(7200), twips::px(3600));
+    contractsui::fixedDialog(*this, kWindow, QStringLiteral("Umowa"), 7200, 3600);
 
     int top = 120;
     QLabel *label = nullptr;  // the caption of the last box made

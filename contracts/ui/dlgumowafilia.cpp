@@ -37,10 +37,7 @@ InNumeric *rangeBox(QWidget *parent, const char *name, QRect geometry)
 
 dlgUmowaFilia::dlgUmowaFilia(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Filia"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(7905), twips::px(4125));
+    contractsui::fixedDialog(*this, kWindow, QStringLiteral("Filia"), 7905, 4125);
 
     int top = 120;
     auto value = [this, &top](const char *caption, const char *name) {

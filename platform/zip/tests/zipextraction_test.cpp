@@ -1,4 +1,5 @@
 #include "platform/zip/zipextraction.h"
+#include "platform/zip/tests/testarchive.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,32 +11,8 @@
 
 namespace {
 
-struct ZipEntry {
-    QByteArray name;
-    QByteArray data;
-    std::function<void(zip_t *, zip_uint64_t)> tweak = {};
-};
-
-// Writes an archive with libzip itself, so the tests need no sample files.
-bool writeZip(const QString &path, const std::vector<ZipEntry> &entries)
-{
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za)
-        return false;
-    for (const ZipEntry &e : entries) {
-        zip_source_t *src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
-        const zip_int64_t index = zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(src);
-            zip_discard(za);
-            return false;
-        }
-        if (e.tweak)
-            e.tweak(za, zip_uint64_t(index));
-    }
-    return zip_close(za) == 0;
-}
+using ziptest::ZipEntry;
+using ziptest::writeZip;
 
 QByteArray readAll(const QString &path)
 {
