@@ -21,6 +21,9 @@
 #ifdef DZ_HAVE_ORDERS
 #include "orders/wnioski.h"
 #endif
+#ifdef DZ_HAVE_ORDERS_UI
+#include "orders_ui/frmwnioski.h"
+#endif
 
 void installForms()
 {
@@ -66,6 +69,18 @@ void installForms()
         window.setworkMode(1);  // browse: Enter opens the item
         window.Show();
     });
+#endif
+#ifdef DZ_HAVE_ORDERS_UI
+    SDIMain::setRegisterOpener(SDIMain::Register::Wnioski, [](QWidget *owner) {
+        frmWnioski window(owner);
+        window.Show();
+    });
+#ifdef DZ_HAVE_PATIENTS_UI
+    frmPacjenci::setOrdersWindow([](const QString &Pesel, QWidget *owner) {
+        frmWnioski window(owner);
+        window.Init(Pesel.trimmed());
+    });
+#endif
 #endif
 #ifdef DZ_HAVE_CONTRACTS_UI
     SDIMain::setRegisterOpener(SDIMain::Register::Umowy, [](QWidget *owner) {

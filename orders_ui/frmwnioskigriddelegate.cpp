@@ -1,0 +1,29 @@
+#include "orders_ui/frmwnioskigriddelegate.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "shell/functions.h"
+
+QString frmWnioskiGridDelegate::text(Format format, const Value &v)
+{
+    if (v.isNothing())
+        return QString();
+    switch (format) {
+    case Format::Kwota:
+        return v.toDecimal() ? Functions::FormatKwota(v) + QStringLiteral(" zł") : Functions::NzStr(v);
+    case Format::Data: {
+        const QDateTime dt = v.dateTime();
+        return dt.isValid() ? dt.date().toString(QStringLiteral("yyyy-MM-dd")) : Functions::NzStr(v);
+    }
+    case Format::IloscBezZera:
+        return v.toInt64().value_or(0) == 0 ? QString() : Functions::NzStr(v);
+    case Format::Tekst:
+        break;
+    }
+    return Functions::NzStr(v);
+}
+
+void frmWnioskiGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = text(m_format, index.data(RecordsetModel::ValueRole).value<Value>());
+    option->displayAlignment = m_alignment | Qt::AlignVCenter;
+}

@@ -1,0 +1,317 @@
+#include "orders_ui/dlgwniosek.h"
+#include "controls/ui/innumeric.h"
+#include "orders/wniosek.h"
+#include "orders/wniosekpozycjaprops.h"
+#include "orders/wniosekprops.h"
+#include "patients/pacjent.h"
+#include "patients/pacjentprops.h"
+#include "schema/testing/migrateddb.h"
+#include "shell/global.h"
+#include "shell/okresbiezacyprops.h"
+#include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+// A migrated branch database and the process-wide state the dialog reads: work mode 0,
+// the current period 2007-03; both put back when the test ends.
+class OrderDialog : public ::testing::Test {
+protected:
+    schematesting::MigratedDb db;
+    Scripted s;
+    std::shared_ptr<okresBiezacyProps> savedOkres = Global::gOkresBiezacy;
+    int savedUi = Global::gUIVersion;
+
+    void SetUp() override
+    {
+        Global::gUIVersion = 0;
+        Global::gOkresBiezacy = std::make_shared<okresBiezacyProps>();
+        Global::gOkresBiezacy->setRok(2007);
+        Global::gOkresBiezacy->setMiesiac(3);
+    }
+    void TearDown() override
+    {
+        Global::gOkresBiezacy = savedOkres;
+        Global::gUIVersion = savedUi;
+    }
+
+    // Opens the dialog on the record in the mode, lets the script play the user.
+    bool open(std::shared_ptr<wniosekProps> props, long mode, const std::function<void(QDialog &)> &script)
+    {
+        s.expectDialog(script);
+        dlgWniosek dlg;
+        dlg.Init(std::move(props), mode, nullptr, {});
+        return dlg.Cancel();
+    }
+    static std::shared_ptr<wniosekProps> copyOf(const QDate &data)
+    {
+        auto w = std::make_shared<wniosekProps>();
+        w->setData(data);
+        w->setDataOd(data);
+        return w;
+    }
+    static QPushButton *button(QDialog &d, const char *name) { return child<QPushButton>(d, name); }
+    static void click(QDialog &d, const char *name) { QTest::mouseClick(button(d, name), Qt::LeftButton); }
+    static int period() { return Global::gOkresBiezacy->Rok() * 100 + Global::gOkresBiezacy->Miesiac(); }
+};
+
+TEST_F(OrderDialog, AddingStartsUnchangedAndCancellingRestoresThePeriod)
+{
+    const bool cancel = open(std::make_shared<wniosekProps>(), dlgWniosek::AddEdit, [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wniosek"));
+        EXPECT_FALSE(button(d, "cmdZapisz")->isEnabled());
+        EXPECT_FALSE(button(d, "cmdSaveAndNew")->isEnabled());
+        EXPECT_TRUE(child<QLineEdit>(d, "txtPesel")->text().isEmpty());
+        EXPECT_FALSE(button(d, "cmdExit")->isVisibleTo(&d));
+        // The new order lies in the current period with today's day.
+        EXPECT_EQ(child<QComboBox>(d, "dcMiesiac")->currentData().toInt(), 3);
+        EXPECT_EQ(child<InNumeric>(d, "txtRok")->text(), QStringLiteral("2007"));
+        click(d, "cmdAnuluj");  // nothing changed: no question
+    });
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(period(), 200703);
+}
+
+TEST_F(OrderDialog, LeavingAChangedOrderAsksAndHonoursTheAnswer)
+{
+    struct Case {
+        int answer;
+        bool closesCancelled;
+    };
+    for (const Case c : {Case{ui::MsgNo, true}, Case{ui::MsgCancel, false}}) {
+        SCOPED_TRACE(c.answer);
+        s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), c.answer);
+        if (!c.closesCancelled)
+            s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+        const bool cancel = open(copyOf(QDate(2007, 3, 10)), dlgWniosek::Copy, [&](QDialog &d) {
+            EXPECT_TRUE(button(d, "cmdZapisz")->isEnabled());  // a copy counts as changed
+            child<QComboBox>(d, "dcMiesiac")->setCurrentIndex(5);
+            click(d, "cmdAnuluj");
+            if (!c.closesCancelled) {
+                EXPECT_EQ(period(), 200706);  // the period stays while the dialog stays open
+                click(d, "cmdAnuluj");
+            }
+        });
+        EXPECT_TRUE(cancel);
+        EXPECT_EQ(period(), 200703);
+    }
+}
+
+TEST_F(OrderDialog, ViewModeShowsOnlyTheExitButtonAndLocksTheFields)
+{
+    open(std::make_shared<wniosekProps>(), dlgWniosek::View, [](QDialog &d) {
+        for (const char *name : {"cmdAdd", "cmdEdit", "cmdDelete", "cmdAnuluj", "cmdZapisz", "cmdSaveAndNew",
+                                 "cmdOddzialy", "btnKodSchorzenia"})
+            EXPECT_FALSE(button(d, name)->isVisibleTo(&d)) << name;
+        EXPECT_TRUE(button(d, "cmdExit")->isVisibleTo(&d));
+        for (const char *name : {"txtKodOddzialu", "txtNrDokumentu", "txtKodSchorzenia"})
+            EXPECT_FALSE(child<QLineEdit>(d, name)->isEnabled()) << name;
+        EXPECT_FALSE(child<QComboBox>(d, "dcUprawnienia")->isEnabled());
+        EXPECT_FALSE(child<QDateEdit>(d, "dtpDataDo")->isEnabled());
+        QTest::keyClick(&d, Qt::Key_F7);  // no position dialog may open
+        click(d, "cmdExit");
+    });
+}
+
+TEST_F(OrderDialog, PayerRemarksIndicator)
+{
+    struct Case {
+        const char *waga;
+        const char *text;
+    };
+    for (const Case c : {Case{"", ""}, Case{"B", "Wniosek zawiera błędy."},
+                         Case{"I", "Do wniosku zgłoszono dodatkowe informacje."},
+                         Case{"O", "Wniosek zawiera ostrzeżenie."}}) {
+        SCOPED_TRACE(c.waga);
+        auto w = copyOf(QDate(2007, 3, 10));
+        w->setWaga(QString::fromLatin1(c.waga));
+        s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+        open(w, dlgWniosek::Copy, [&](QDialog &d) {
+            auto *lbl = child<QLabel>(d, "lblKomInfo");
+            EXPECT_EQ(lbl->isVisibleTo(&d), *c.waga != 0);
+            EXPECT_EQ(button(d, "btnSzczegoly")->isEnabled(), *c.waga != 0);
+            if (*c.waga) {
+                EXPECT_EQ(lbl->text(), QString::fromUtf8(c.text));
+            }
+            click(d, "cmdAnuluj");
+        });
+    }
+}
+
+TEST_F(OrderDialog, MonthChangeCarriesTheDayAndMovesBothDates)
+{
+    Global::gOkresBiezacy->setMiesiac(1);
+    auto w = copyOf(QDate(2007, 1, 31));
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    open(w, dlgWniosek::Copy, [&](QDialog &d) {
+        auto *month = child<QComboBox>(d, "dcMiesiac");
+        month->setCurrentIndex(month->findData(2));
+        EXPECT_EQ(child<QDateEdit>(d, "dtpDataDo")->date(), QDate(2007, 3, 3));
+        EXPECT_EQ(w->Data(), QDate(2007, 3, 3));
+        EXPECT_EQ(w->DataOd(), QDate(2007, 3, 3));
+        EXPECT_EQ(child<InNumeric>(d, "txtLpWniosku")->text().toInt(), 0);
+        click(d, "cmdAnuluj");
+    });
+}
+
+TEST_F(OrderDialog, YearOnTheOtherSideOf2008IsRefused)
+{
+    s.expectMessage(QString());  // the period's own reason
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    open(copyOf(QDate(2007, 3, 10)), dlgWniosek::Copy, [&](QDialog &d) {
+        auto *rok = child<InNumeric>(d, "txtRok");
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(rok, &in);
+        rok->setText(QStringLiteral("2009"));
+        leave(rok);
+        EXPECT_EQ(rok->text(), QStringLiteral("2007"));
+        EXPECT_EQ(Global::gOkresBiezacy->Rok(), 2007);
+        click(d, "cmdAnuluj");
+    });
+    EXPECT_EQ(s.messages().front().style, 48);
+}
+
+TEST_F(OrderDialog, TextBoxesKeepWithinTheirFieldLength)
+{
+    auto w = copyOf(QDate(2007, 3, 10));
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    open(w, dlgWniosek::Copy, [&](QDialog &d) {
+        auto *pesel = child<QLineEdit>(d, "txtPesel");
+        pesel->setText(QStringLiteral("12345678901"));
+        EXPECT_EQ(w->Pesel(), QStringLiteral("12345678901"));
+        pesel->setText(QStringLiteral("123456789012"));  // a 12th character
+        EXPECT_EQ(pesel->text(), QStringLiteral("12345678901"));
+        pesel->clear();  // an accepted PESEL cannot be emptied
+        EXPECT_EQ(pesel->text(), QStringLiteral("12345678901"));
+        auto *kod = child<QLineEdit>(d, "txtKodSchorzenia");
+        kod->setText(QStringLiteral("M16"));
+        kod->setText(QStringLiteral("M16X"));
+        EXPECT_EQ(kod->text(), QStringLiteral("M16"));
+        EXPECT_EQ(w->KodSchorzenia(), QStringLiteral("M16"));
+        click(d, "cmdAnuluj");
+    });
+}
+
+TEST_F(OrderDialog, SavingARefusedOrderKeepsItOpenWithTheFocusOnTheField)
+{
+    auto w = copyOf(QDate(2007, 3, 10));
+    w->setPesel(QStringLiteral("00000000000"));
+    s.expectMessage(QString(), ui::MsgOk, 48);  // the first finding of the whole-order check
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    const bool cancel = open(w, dlgWniosek::Copy, [&](QDialog &d) {
+        d.show();
+        click(d, "cmdZapisz");
+        EXPECT_TRUE(d.isVisible());
+        click(d, "cmdAnuluj");
+    });
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(w->id(), 0);
+}
+
+TEST_F(OrderDialog, UnknownDiseaseCodeIsReported)
+{
+    s.expectMessage(QStringLiteral("Niepoprawny kod.\r\nPodanej pozycji nie odnaleziono w słowniku schorzeń."), ui::MsgOk,
+                    48);
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    open(copyOf(QDate(2007, 3, 10)), dlgWniosek::Copy, [&](QDialog &d) {
+        auto *kod = child<QLineEdit>(d, "txtKodSchorzenia");
+        kod->setFocus();
+        type(kod, QStringLiteral("zz9"));
+        EXPECT_EQ(kod->text(), QStringLiteral("ZZ9"));
+        emit kod->editingFinished();
+        click(d, "cmdAnuluj");
+    });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrderDialog, TypedPeselIsLookedUpInTheRegister)
+{
+    pacjentProps p;
+    p.setPesel(QStringLiteral("80010112345"));
+    p.setNazwisko(QStringLiteral("Kowalski"));
+    p.setImie(QStringLiteral("Jan"));
+    p.setUprawnienie(QStringLiteral("IB"));
+    p.setKodPocztowy(QStringLiteral("00-001"));
+    p.setMiasto(QStringLiteral("Warszawa"));
+    p.setUlica(QStringLiteral("Długa 1"));
+    p.setIsDirty(true);
+    QString msg;
+    ASSERT_TRUE(pacjent::Save(p, msg)) << msg.toStdString();
+
+    struct Case {
+        const char *pesel, *name, *address, *upr;
+    };
+    for (const Case c : {Case{"80010112345", "Jan Kowalski", "00-001 Warszawa, Długa 1", "IB"},
+                         Case{"99999999999", "Brak pacjenta w katalogu pacjentów.", "", "Empty"}}) {
+        SCOPED_TRACE(c.pesel);
+        auto w = copyOf(QDate(2007, 3, 10));
+        s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+        open(w, dlgWniosek::Copy, [&](QDialog &d) {
+            auto *pesel = child<QLineEdit>(d, "txtPesel");
+            type(pesel, QStringLiteral("a") + QString::fromLatin1(c.pesel));  // the letter is swallowed
+            EXPECT_EQ(pesel->text(), QString::fromLatin1(c.pesel));
+            emit pesel->editingFinished();
+            EXPECT_EQ(child<QLabel>(d, "lbUbezpieczony")->text(), QString::fromUtf8(c.name));
+            EXPECT_EQ(child<QLabel>(d, "lbAdres")->text(), QString::fromUtf8(c.address));
+            EXPECT_EQ(w->Pesel(), QString::fromLatin1(c.pesel));
+            EXPECT_EQ(w->Uprawnienie(), QString::fromLatin1(c.upr));
+            // Work mode 0: the entitlement is never chosen by hand.
+            EXPECT_FALSE(child<QComboBox>(d, "dcUprawnienia")->isEnabled());
+            click(d, "cmdAnuluj");
+        });
+    }
+}
+
+TEST_F(OrderDialog, DeletingAPositionAsksWithNoAsDefaultAndUpdatesTheTotals)
+{
+    auto w = copyOf(QDate(2007, 3, 10));
+    wniosekPozycjaProps poz;
+    poz.setKodSrodka(QStringLiteral("P.01"));
+    poz.setIlosc(2);
+    poz.setBrutto(Currency::fromRaw(1234500));
+    ASSERT_TRUE(wniosek::AddPozycja(*w, poz));
+    s.expectMessage(QStringLiteral("Czy usunąć wybraną pozycję?"), ui::MsgNo, 36 + 256);
+    s.expectMessage(QStringLiteral("Czy usunąć wybraną pozycję?"), ui::MsgYes);
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    open(w, dlgWniosek::Copy, [&](QDialog &d) {
+        auto *grid = child<QTableView>(d, "dgPozycje");
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+        // A set made in memory carries no remark weight, so that column is not there.
+        EXPECT_EQ(shownCaptions(*grid), (QStringList{QStringLiteral("Id produktu"), QStringLiteral("Kod środka"),
+                                                     QStringLiteral("Ilość"), QStringLiteral("Refundacja"),
+                                                     QStringLiteral("Dopłata"), QStringLiteral("Brutto")}));
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Brutto")) {
+                EXPECT_EQ(static_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(c))->displayText(grid->model()->index(0, c).data(), QLocale()),
+                          QStringLiteral("123,45 zł"));
+            }
+        EXPECT_EQ(child<QLabel>(d, "lbIlosc")->text(), QStringLiteral("2"));
+        EXPECT_EQ(child<QLabel>(d, "lbBrutto")->text(), QStringLiteral("123,45 zł"));
+        QTest::keyClick(&d, Qt::Key_F8);
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+        click(d, "cmdDelete");
+        EXPECT_EQ(grid->model()->rowCount(), 0);
+        EXPECT_EQ(child<QLabel>(d, "lbIlosc")->text(), QStringLiteral("0"));
+        EXPECT_EQ(child<QLabel>(d, "lbBrutto")->text(), QStringLiteral("0,00 zł"));
+        click(d, "cmdDelete");  // an empty list asks nothing
+        click(d, "cmdAnuluj");
+    });
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "orders_ui/tests/orderslistdb.h"
+#include "shell/global.h"
+#include "shell/okresbiezacyprops.h"
+
+namespace ordersuitest {
+
+OrdersListDb::OrdersListDb() : m_uiVersion(Global::gUIVersion), m_okres(Global::gOkresBiezacy)
+{
+    Global::gUIVersion = 0;
+    auto okres = std::make_shared<okresBiezacyProps>();
+    okres->setRok(2007);
+    okres->setMiesiac(3);
+    Global::gOkresBiezacy = okres;
+    m_db.addUsersDb();
+    m_db.logIn(QStringLiteral("operator"));
+}
+
+void OrdersListDb::setWorkMode1()
+{
+    Global::gUIVersion = 1;
+    auto okres = std::make_shared<okresBiezacyProps>();
+    okres->setRok(2009);
+    okres->setMiesiac(3);
+    Global::gOkresBiezacy = okres;
+}
+
+OrdersListDb::~OrdersListDb()
+{
+    Global::gUIVersion = m_uiVersion;
+    Global::gOkresBiezacy = m_okres;
+}
+
+int OrdersListDb::addOrder(const Order &o)
+{
+    conn().execute(QStringLiteral("Insert Into T_WNIOSKI (Pesel, Nazwisko, Imie, Data, ZlecTyp, ZlecRodzaj, ZlecNumer, "
+                                  "Aktywny, LpWniosku, I, O, B, KodOddzialu) "
+                                  "Values (?, ?, 'JAN', ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                   {QString::fromLatin1(o.pesel), QString::fromUtf8(o.nazwisko), o.data,
+                    o.typ ? Value(QString::fromLatin1(o.typ)) : Value::null(), QString::fromLatin1(o.rodzaj),
+                    QString::fromLatin1(o.nrDokumentu), QString::fromLatin1(o.aktywny), o.lp, o.i, o.o, o.b});
+    return int(conn().lastInsertRowId());
+}
+
+int OrdersListDb::addPosition(int idWniosku, const QString &kod, int ilosc)
+{
+    conn().execute(QStringLiteral("Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, Aktywny) Values (?, ?, ?, '1')"),
+                   {idWniosku, kod, ilosc});
+    return int(conn().lastInsertRowId());
+}
+
+void OrdersListDb::addRemark(int idPozycji, const QString &waga, const QString &kod, const QString &opis)
+{
+    conn().execute(QStringLiteral("Insert Into T_WNIOSEK_POTWIERDZENIE (IdWniosekPozycja, Waga, Kod, Opis) "
+                                  "Values (?, ?, ?, ?)"),
+                   {idPozycji, waga, kod, opis});
+}
+
+QString OrdersListDb::aktywny(int id)
+{
+    return conn().scalar(QStringLiteral("Select Aktywny From T_WNIOSKI Where Id = ?"), {id}).toDisplayString();
+}
+
+}  // namespace ordersuitest

@@ -1,0 +1,47 @@
+#pragma once
+// What the order list tests share: a migrated branch database with orders written
+// straight into it, and the process-wide state a list reads (work mode 0, period
+// 2007-03), put back when the test ends.
+#include "schema/testing/migrateddb.h"
+#include <QDate>
+#include <QString>
+#include <memory>
+
+class okresBiezacyProps;
+
+namespace ordersuitest {
+
+struct Order {
+    const char *pesel;
+    const char *nazwisko;
+    QDate data;
+    const char *typ;  // nullptr: null
+    const char *rodzaj;
+    const char *nrDokumentu;
+    const char *aktywny;
+    int lp;
+    int i, o, b;
+};
+
+class OrdersListDb {
+public:
+    OrdersListDb();
+    ~OrdersListDb();
+    OrdersListDb(const OrdersListDb &) = delete;
+    OrdersListDb &operator=(const OrdersListDb &) = delete;
+
+    db::Connection &conn() { return m_db.conn(); }
+    // Work mode 1: period 2009-03.
+    void setWorkMode1();
+    int addOrder(const Order &o);
+    int addPosition(int idWniosku, const QString &kod, int ilosc);
+    void addRemark(int idPozycji, const QString &waga, const QString &kod, const QString &opis);
+    QString aktywny(int id);
+
+private:
+    int m_uiVersion;
+    std::shared_ptr<okresBiezacyProps> m_okres;
+    schematesting::MigratedDb m_db;
+};
+
+}  // namespace ordersuitest
