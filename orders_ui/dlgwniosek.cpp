@@ -1,6 +1,6 @@
 #include "orders_ui/dlgwniosek.h"
 #include "orders_ui/dlgwniosek_impl.h"
-#include "orders_ui/wniosekuwagi.h"
+#include "orders_ui/dlgwniosekkomunikat.h"
 #include "controls/ui/innumeric.h"
 #include "orders/rodzajezlecen.h"
 #include "orders/schorzenia.h"

@@ -1,4 +1,4 @@
-#include "orders_ui/wniosekuwagi.h"
+#include "orders_ui/dlgwniosekkomunikat.h"
 #include "controls/ui/twips.h"
 #include "orders/wniosek.h"
 #include "platform/recordset/recordsetmodel.h"

@@ -1,5 +1,5 @@
 #include "orders_ui/tests/orderslistdb.h"
-#include "orders_ui/wniosekuwagi.h"
+#include "orders_ui/dlgwniosekkomunikat.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QLabel>
