@@ -5,6 +5,7 @@
 #include "contracts/prodhandlprops.h"
 #include "contracts/umowactr.h"
 #include "contracts/umowaprops.h"
+#include "controls/ui/busycursor.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/twips.h"
@@ -92,16 +93,6 @@ void KomunikatBrakUmowy(const QString &actionLine)
 {
     Functions::ShowMsg(actionLine + QStringLiteral("\r\n") + kBrakUmowy, 48, nullptr);
 }
-
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~BusyCursor() { m_w->unsetCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-private:
-    QWidget *m_w;
-};
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
 {

@@ -3,7 +3,12 @@
 #include "orders/wnioski.h"
 #include "branches/oddzialy.h"
 #include "branches/ui/dlgoddzial.h"
+#include "controls/ui/busycursor.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/listgrid.h"
+#include "controls/ui/listwindowframe.h"
+#include "controls/ui/listwindowkeys.h"
+#include "controls/ui/searchrow.h"
 #include "controls/ui/twips.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
@@ -30,11 +35,7 @@ namespace {
 const QString kWindow = QStringLiteral("frmOddzialy");
 
 // The grid's columns: field, caption, width in twips, in the order they stand.
-struct Column {
-    const char *field;
-    const char *caption;
-    int width;
-};
+using Column = listgrid::Column;
 const std::array<Column, 6> kColumns{{
     {"Aktywny", "Usun.", 600},
     {"Kod", "Kod", 1500},
@@ -43,17 +44,6 @@ const std::array<Column, 6> kColumns{{
     {"Ulica", "Ulica", 2600},
     {"KodPocztowy", "Kod poczt.", 1100},
 }};
-
-// The hourglass for the span of a reload; the message routine puts the arrow back too.
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~BusyCursor() { m_w->unsetCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-private:
-    QWidget *m_w;
-};
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
@@ -68,17 +58,14 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 
 frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Filie"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    frameListWindow(*this, kWindow, QStringLiteral("Filie"));
 
-    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    const SearchRow search = SearchRow::make(this);
+    Label1 = search.label;
+    txtSearch = search.box;
     txtSearch->setMinimumWidth(px(2000));
-    cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"));
+    cmdSearch = search.button;
+    cmdSearch->setMinimumWidth(px(1395));
     cmdAdd = button(this, "cmdAdd", QStringLiteral("&Dodaj (F7)"));
     cmdAdd->setToolTip(QStringLiteral("Dodanie do kartoteki nowej filii"));
     cmdEdit = button(this, "cmdEdit", QStringLiteral("&Popraw (F6)"));
@@ -154,10 +141,31 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
     setTabOrder(cmdDelete, cmdPrzywroc);
     setTabOrder(cmdPrzywroc, dgOddzialy);
 
-    // The window sees its keys before the control that has the focus.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    // The window sees its keys before the control that has the focus; a key does
+    // nothing while its button is hidden or disabled.
+    const auto ifActs = [this](QPushButton *b, void (frmOddzialy::*action)()) {
+        return [this, b, action] {
+            if (acts(b))
+                (this->*action)();
+        };
+    };
+    const auto enter = [this] {
+        if (m_workMode == 0 && acts(cmdSelect))
+            cmdSelect_Click();
+        else if (m_workMode != 0 && acts(cmdEdit))
+            cmdEdit_Click();
+    };
+    new ListWindowKeys(this, txtSearch, dgOddzialy, "dgOddzialy_DblClick",
+                       {.search = [this] { cmdSearch_Click(); },
+                        .edit = ifActs(cmdEdit, &frmOddzialy::cmdEdit_Click),
+                        .add = ifActs(cmdAdd, &frmOddzialy::cmdAdd_Click),
+                        .remove = ifActs(cmdDelete, &frmOddzialy::cmdDelete_Click),
+                        .enter = enter,
+                        .escape = [this] { reject(); },
+                        .doubleClick = enter,
+                        .picker = [this] { return m_workMode == 0; }},
+                       [](const char *handler, const ListWindowKeys::Action &body) { Logged(kWindow, handler, body); },
+                       [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmOddzialy::~frmOddzialy() = default;
@@ -205,23 +213,7 @@ void frmOddzialy::Form_Load()
 
 void frmOddzialy::layoutColumns()
 {
-    const std::shared_ptr<Recordset> &rs = m_model->recordset();
-    if (!rs)
-        return;
-    QHeaderView *header = dgOddzialy->horizontalHeader();
-    // The columns of contract cells the grid does not list stay hidden.
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        header->setSectionHidden(i, true);
-    int visual = 0;
-    for (const Column &c : kColumns) {
-        const int logical = rs->fieldIndex(QLatin1String(c.field));
-        if (logical < 0)
-            continue;
-        header->setSectionHidden(logical, false);
-        header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, px(c.width));
-        m_model->setCaption(logical, QString::fromUtf8(c.caption));
-    }
+    listgrid::layout(*dgOddzialy, *m_model, kColumns, px);
 }
 
 void frmOddzialy::bindGrid(std::shared_ptr<Recordset> rs)
@@ -235,12 +227,7 @@ void frmOddzialy::bindGrid(std::shared_ptr<Recordset> rs)
 // The grid shows the row the list stands on.
 void frmOddzialy::showCurrentRow()
 {
-    const int row = m_model->currentRow();
-    if (row < 0)
-        return;
-    const QModelIndex index = m_model->index(row, dgOddzialy->horizontalHeader()->logicalIndex(0));
-    dgOddzialy->setCurrentIndex(index);
-    dgOddzialy->scrollTo(index);
+    listgrid::showCurrentRow(*dgOddzialy, *m_model, 0);
 }
 
 bool frmOddzialy::hasRows() const
@@ -401,9 +388,7 @@ void frmOddzialy::chUsuniete_Click()
 
 void frmOddzialy::closeWindow()
 {
-    m_closing = true;
-    done(QDialog::Rejected);
-    m_closing = false;
+    m_close.done(*this, QDialog::Rejected);
 }
 
 // Esc: in picker mode "W&ybierz" is the window's cancel button.
@@ -418,12 +403,7 @@ void frmOddzialy::reject()
 // The close box only closes, in either mode.
 void frmOddzialy::closeEvent(QCloseEvent *event)
 {
-    if (m_closing) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    closeWindow();
+    m_close.closeBox(event, [this] { closeWindow(); });
 }
 
 void frmOddzialy::showEvent(QShowEvent *event)
@@ -431,64 +411,4 @@ void frmOddzialy::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_workMode == 0)
         dgOddzialy->setFocus();
-}
-
-bool frmOddzialy::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && watched == txtSearch) {
-        Functions::TextSel(txtSearch);
-        return false;
-    }
-    if (event->type() == QEvent::WindowActivate && watched == this && m_workMode == 0) {
-        dgOddzialy->setFocus();
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == dgOddzialy->viewport()) {
-        Logged(kWindow, "dgOddzialy_DblClick", [this] {
-            if (m_workMode == 0 ? acts(cmdSelect) : acts(cmdEdit))
-                m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click();
-        });
-        return true;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    bool handled = true;
-    Logged(kWindow, "Form_KeyDown", [&] {
-        switch (key->key()) {
-        case Qt::Key_F3:
-            cmdSearch_Click();
-            break;
-        case Qt::Key_F6:
-            if (acts(cmdEdit))
-                cmdEdit_Click();
-            break;
-        case Qt::Key_F7:
-            if (acts(cmdAdd))
-                cmdAdd_Click();
-            break;
-        case Qt::Key_F8:
-            if (acts(cmdDelete))
-                cmdDelete_Click();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_workMode == 0 && acts(cmdSelect))
-                cmdSelect_Click();
-            else if (m_workMode != 0 && acts(cmdEdit))
-                cmdEdit_Click();
-            break;
-        case Qt::Key_Escape:
-            reject();
-            break;
-        case Qt::Key_Delete:
-            handled = watched == dgOddzialy;
-            if (handled && acts(cmdDelete))
-                cmdDelete_Click();
-            break;
-        default:
-            handled = false;
-        }
-    });
-    return handled;
 }

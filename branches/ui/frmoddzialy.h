@@ -18,6 +18,7 @@
 // Keys, whichever control has the focus: F3 search, F6 edit, F7 add, F8 delete, Enter
 // choose (picker) or edit (manage), Esc choose (picker) or close (manage); the Delete
 // key in the grid deletes. A key acts only while its button is shown and enabled.
+#include "controls/ui/selfclosing.h"
 #include "branches/oddzialprops.h"
 #include "platform/recordset/recordset.h"
 #include <QDialog>
@@ -55,7 +56,6 @@ public:
     void RefreshGrid();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -83,7 +83,7 @@ private:
 
     int m_workMode = 1;
     bool m_Cancel = true;
-    bool m_closing = false;
+    SelfClosing m_close;
     int m_idUmowa = 0;
     QString m_initialSearch;
     bool m_showUsuniete = false;

@@ -5,7 +5,12 @@
 #include "catalogue/srodkiimport.h"
 #include "catalogue/ui/dlgpozycjasrodka.h"
 #include "catalogue/ui/srodkigriddelegate.h"
+#include "controls/ui/busycursor.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/listgrid.h"
+#include "controls/ui/listwindowframe.h"
+#include "controls/ui/listwindowkeys.h"
+#include "controls/ui/searchrow.h"
 #include "platform/core/datafolder.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
@@ -31,11 +36,7 @@ const QString kWindow = QStringLiteral("frmSrodki");
 
 // The grid's columns as designed: field, header, width. The headers of the quantity
 // limit and the benefit code are corrected once the list shows rows at opening.
-struct Column {
-    const char *field;
-    const char *caption;
-    int width;
-};
+using Column = listgrid::Column;
 const std::array<Column, 8> kColumns{{
     {"Aktywny", " ", 20},
     {"Kod", "Kod", 80},
@@ -51,16 +52,6 @@ const std::array<Column, 8> kColumns{{
 const std::array<const char *, 9> kListFields{
     {"Aktywny", "Id", "Kod", "Opis", "LimitCeny", "Refundacja", "IloscSztuk", "KodWGRozp", "KodSwiadczenia"}};
 
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~BusyCursor() { m_w->unsetCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-private:
-    QWidget *m_w;
-};
-
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
 {
     auto *b = new QPushButton(caption, parent);
@@ -74,19 +65,15 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 
 frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Środki pomocnicze i przedmioty"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(980, 600);
+    frameListWindow(*this, kWindow, QStringLiteral("Środki pomocnicze i przedmioty"), QSize(980, 600));
 
-    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    const SearchRow search = SearchRow::make(this);
+    Label1 = search.label;
     Label1->setGeometry(10, 14, 170, 20);
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch = search.box;
     txtSearch->setGeometry(180, 10, 220, 24);
-    cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"), QRect(406, 9, 95, 26));
+    cmdSearch = search.button;
+    cmdSearch->setGeometry(406, 9, 95, 26);
     Label6 = new QLabel(QStringLiteral("Grupa :"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setGeometry(515, 14, 50, 20);
@@ -153,9 +140,18 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
     setTabOrder(cmdView, dgSrodki);
 
     // The window sees its keys before the control that has the focus.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    const auto choose = [this] { m_workMode == 0 ? cmdSelect_Click() : cmdView_Click(); };
+    new ListWindowKeys(this, txtSearch, dgSrodki, "dgSrodki_DblClick",
+                       {.search = [this] { cmdSearch_Click(); },
+                        .edit = {},
+                        .add = {},
+                        .remove = {},
+                        .enter = choose,
+                        .escape = [this] { closeWindow(); },
+                        .doubleClick = choose,
+                        .picker = [this] { return m_workMode == 0; }},
+                       [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
+                       [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmSrodki::~frmSrodki() = default;
@@ -217,27 +213,13 @@ void frmSrodki::Form_Load()
 
 void frmSrodki::layoutColumns()
 {
-    const std::shared_ptr<Recordset> &rs = m_model->recordset();
-    if (!rs)
-        return;
-    QHeaderView *header = dgSrodki->horizontalHeader();
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        header->setSectionHidden(i, true);
-    int visual = 0;
-    for (const Column &c : kColumns) {
-        const int logical = rs->fieldIndex(QLatin1String(c.field));
-        if (logical < 0)
-            continue;
-        header->setSectionHidden(logical, false);
-        header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, c.width);
-        QString caption = QString::fromUtf8(c.caption);
+    listgrid::layout(*dgSrodki, *m_model, kColumns, [](int width) { return width; }, [this](const QString &caption) {
         if (m_polishHeaders && caption == QLatin1String("Limit ilosciowy"))
-            caption = QStringLiteral("Limit ilościowy");
+            return QStringLiteral("Limit ilościowy");
         if (m_polishHeaders && caption == QLatin1String("Kod swiadcz."))
-            caption = QStringLiteral("Kod świadcz.");
-        m_model->setCaption(logical, caption);
-    }
+            return QStringLiteral("Kod świadcz.");
+        return caption;
+    });
 }
 
 void frmSrodki::bindGrid(std::shared_ptr<Recordset> rs)
@@ -251,12 +233,7 @@ void frmSrodki::bindGrid(std::shared_ptr<Recordset> rs)
 // The grid shows the row the list stands on.
 void frmSrodki::showCurrentRow()
 {
-    const int row = m_model->currentRow();
-    if (row < 0)
-        return;
-    const QModelIndex index = m_model->index(row, dgSrodki->horizontalHeader()->logicalIndex(1));
-    dgSrodki->setCurrentIndex(index);
-    dgSrodki->scrollTo(index);
+    listgrid::showCurrentRow(*dgSrodki, *m_model, 1);
 }
 
 bool frmSrodki::hasRows() const
@@ -421,9 +398,7 @@ void frmSrodki::closeWindow()
 {
     if (m_importing)
         return;
-    m_closing = true;
-    done(m_Cancel ? QDialog::Rejected : QDialog::Accepted);
-    m_closing = false;
+    m_close.done(*this, m_Cancel ? QDialog::Rejected : QDialog::Accepted);
 }
 
 // Esc closes; Cancel stays as it was.
@@ -434,12 +409,7 @@ void frmSrodki::reject()
 
 void frmSrodki::closeEvent(QCloseEvent *event)
 {
-    if (m_closing) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    closeWindow();
+    m_close.closeBox(event, [this] { closeWindow(); });
 }
 
 void frmSrodki::showEvent(QShowEvent *event)
@@ -447,41 +417,4 @@ void frmSrodki::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_workMode == 0)
         dgSrodki->setFocus();
-}
-
-bool frmSrodki::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && watched == txtSearch) {
-        Functions::TextSel(txtSearch);
-        return false;
-    }
-    if (event->type() == QEvent::WindowActivate && watched == this && m_workMode == 0) {
-        dgSrodki->setFocus();
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == dgSrodki->viewport()) {
-        Functions::Logged(kWindow, "dgSrodki_DblClick", [this] { m_workMode == 0 ? cmdSelect_Click() : cmdView_Click(); });
-        return true;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    bool handled = true;
-    Functions::Logged(kWindow, "Form_KeyDown", [&] {
-        switch (key->key()) {
-        case Qt::Key_F3:
-            cmdSearch_Click();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            m_workMode == 0 ? cmdSelect_Click() : cmdView_Click();
-            break;
-        case Qt::Key_Escape:
-            closeWindow();
-            break;
-        default:
-            handled = false;
-        }
-    });
-    return handled;
 }

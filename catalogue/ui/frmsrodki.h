@@ -18,6 +18,7 @@
 // Keys, whichever control has the focus: F3 search, Enter as above, Esc close (Cancel
 // stays as it was). While an import runs the window takes no input and cannot be
 // closed, so nothing else writes the catalogue in the middle of it.
+#include "controls/ui/selfclosing.h"
 #include "catalogue/srodekprops.h"
 #include "platform/recordset/recordset.h"
 #include <QDialog>
@@ -59,7 +60,6 @@ public:
     void RefreshGrid();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -85,7 +85,7 @@ private:
 
     int m_workMode = 1;
     bool m_Cancel = true;
-    bool m_closing = false;
+    SelfClosing m_close;
     bool m_importing = false;
     bool m_loaded = false;
     bool m_polishHeaders = false;

@@ -1,5 +1,7 @@
 #include "contracts/ui/contractlistwindow.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/listwindowframe.h"
+#include "controls/ui/searchrow.h"
 #include "controls/ui/twips.h"
 #include "shell/functions.h"
 #include <QHeaderView>
@@ -15,12 +17,7 @@ ContractListWindow::ContractListWindow(const QString &name, const QString &capti
                                        int heightTwips, QWidget *parent)
     : QDialog(parent), m_name(name)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    // A fixed size: any resize but minimising comes back to the designed one.
-    setFixedSize(px(widthTwips), px(heightTwips));
+    frameListWindow(*this, name, caption, QSize(px(widthTwips), px(heightTwips)));
 }
 
 QTableView *ContractListWindow::makeGrid(const char *name, const QRect &geometry, std::vector<Column> columns)
@@ -128,15 +125,10 @@ Value ContractListWindow::current(const char *field) const
 
 QPushButton *ContractListWindow::makeSearchRow(const char *buttonName, std::function<void()> search)
 {
-    auto *caption = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
-    caption->setObjectName(QStringLiteral("Label1"));
-    caption->move(px(150), px(180));
-    caption->adjustSize();
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("txtSearch"));
-    m_search->setGeometry(twips::rect(2580, 150, 3345, 315));
-    QPushButton *b = contractsui::button(this, buttonName, QStringLiteral("&Szukaj (F3)"),
-                                         twips::rect(5970, 150, 1395, 345));
+    const SearchRow row = SearchRow::make(this, buttonName);
+    row.placeDesigned();
+    m_search = row.box;
+    QPushButton *b = row.button;
     m_searchHandler = QByteArray(buttonName) + "_Click";
     m_searchAction = std::move(search);
     connect(b, &QPushButton::clicked, this, [this] { handler(m_searchHandler.constData(), m_searchAction); });

@@ -2,6 +2,7 @@
 // What the contract windows share: the frame of a fixed-size dialog, the short date, the
 // hourglass of a reload, the plain buttons and the read-only boxes with their captions. (Handlers end their failures through Functions::Logged; the windows
 // are measured in twips.)
+#include "controls/ui/busycursor.h"
 #include "controls/ui/twips.h"
 #include <QDateTime>
 #include <QDialog>
@@ -58,16 +59,6 @@ inline QLineEdit *shownValue(QWidget *parent, const char *name, QRect geometry)
     return t;
 }
 
-// The hourglass for the span of a reload; the message routine puts the arrow back too.
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~BusyCursor() { m_w->unsetCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    QWidget *m_w;
-};
+using ::BusyCursor;
 
 }  // namespace contractsui

@@ -1,6 +1,11 @@
 #include "patients/ui/frmpacjenci.h"
 #include "orders/wnioski.h"
+#include "controls/ui/busycursor.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/listgrid.h"
+#include "controls/ui/listwindowframe.h"
+#include "controls/ui/listwindowkeys.h"
+#include "controls/ui/searchrow.h"
 #include "controls/ui/twips.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjent.h"
@@ -30,11 +35,7 @@ frmPacjenci::OrdersWindow &ordersWindow()
 }
 
 // The grid's columns: field, caption, width in twips, in the order they stand.
-struct Column {
-    const char *field;
-    const char *caption;
-    int width;
-};
+using Column = listgrid::Column;
 const std::array<Column, 7> kColumns{{
     {"Pesel", "PESEL", 1515},
     {"Nazwisko", "Nazwisko", 1800},
@@ -44,17 +45,6 @@ const std::array<Column, 7> kColumns{{
     {"Ulica", "Ulica", 2760},
     {"KodPocztowy", "Kod poczt.", 1125},
 }};
-
-// The hourglass for the span of a reload; the message routine puts the arrow back too.
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~BusyCursor() { m_w->unsetCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-private:
-    QWidget *m_w;
-};
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
 {
@@ -74,20 +64,13 @@ void frmPacjenci::setOrdersWindow(OrdersWindow open)
 
 frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Pacjenci"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(12135), twips::px(7440));
+    frameListWindow(*this, kWindow, QStringLiteral("Pacjenci"), QSize(twips::px(12135), twips::px(7440)));
 
-    Label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(twips::px(150), twips::px(180));
-    Label1->adjustSize();
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(twips::rect(2580, 150, 3345, 315));
-    cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"), twips::rect(5970, 150, 1395, 345));
+    const SearchRow search = SearchRow::make(this);
+    search.placeDesigned();
+    Label1 = search.label;
+    txtSearch = search.box;
+    cmdSearch = search.button;
     cmdAdd = button(this, "cmdAdd", QStringLiteral("&Dodaj (F7)"), twips::rect(7770, 150, 1395, 345));
     cmdAdd->setToolTip(QStringLiteral("Dodanie do kartoteki nowego pacjenta"));
     cmdEdit = button(this, "cmdEdit", QStringLiteral("&Popraw (F6)"), twips::rect(9210, 150, 1395, 345));
@@ -137,9 +120,18 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
     setTabOrder(cmdDelete, dgPacjenci);
 
     // The window sees its keys before the control that has the focus.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    const auto edit = [this] { m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click(); };
+    new ListWindowKeys(this, txtSearch, dgPacjenci, "dgPacjenci_DblClick",
+                       {.search = [this] { cmdSearch_Click(); },
+                        .edit = [this] { cmdEdit_Click(); },
+                        .add = [this] { cmdAdd_Click(); },
+                        .remove = [this] { cmdDelete_Click(); },
+                        .enter = edit,
+                        .escape = [this] { reject(); },
+                        .doubleClick = edit,
+                        .picker = [this] { return m_workMode == 0; }},
+                       [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
+                       [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmPacjenci::~frmPacjenci() = default;
@@ -190,23 +182,7 @@ void frmPacjenci::SetDBGCaption()
 
 void frmPacjenci::layoutColumns()
 {
-    const std::shared_ptr<Recordset> &rs = m_model->recordset();
-    if (!rs)
-        return;
-    QHeaderView *header = dgPacjenci->horizontalHeader();
-    // Every field the grid does not list (the key) stays hidden.
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        header->setSectionHidden(i, true);
-    int visual = 0;
-    for (const Column &c : kColumns) {
-        const int logical = rs->fieldIndex(QLatin1String(c.field));
-        if (logical < 0)
-            continue;
-        header->setSectionHidden(logical, false);
-        header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, twips::px(c.width));
-    }
-    SetDBGCaption();
+    listgrid::layout(*dgPacjenci, *m_model, kColumns, twips::px);
 }
 
 void frmPacjenci::bindGrid(std::shared_ptr<Recordset> rs)
@@ -220,12 +196,7 @@ void frmPacjenci::bindGrid(std::shared_ptr<Recordset> rs)
 // The grid shows the row the list stands on.
 void frmPacjenci::showCurrentRow()
 {
-    const int row = m_model->currentRow();
-    if (row < 0)
-        return;
-    const QModelIndex index = m_model->index(row, dgPacjenci->horizontalHeader()->logicalIndex(0));
-    dgPacjenci->setCurrentIndex(index);
-    dgPacjenci->scrollTo(index);
+    listgrid::showCurrentRow(*dgPacjenci, *m_model, 0);
 }
 
 bool frmPacjenci::hasRows() const
@@ -376,9 +347,7 @@ void frmPacjenci::btnHistoriaZmian_Click()
 
 void frmPacjenci::closeWindow()
 {
-    m_closing = true;
-    done(QDialog::Rejected);
-    m_closing = false;
+    m_close.done(*this, QDialog::Rejected);
 }
 
 // Esc: in picker mode the choice button is the window's cancel button.
@@ -393,12 +362,7 @@ void frmPacjenci::reject()
 // The close box only closes, in either mode.
 void frmPacjenci::closeEvent(QCloseEvent *event)
 {
-    if (m_closing) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    closeWindow();
+    m_close.closeBox(event, [this] { closeWindow(); });
 }
 
 void frmPacjenci::showEvent(QShowEvent *event)
@@ -406,55 +370,4 @@ void frmPacjenci::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_workMode == 0)
         dgPacjenci->setFocus();
-}
-
-bool frmPacjenci::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && watched == txtSearch) {
-        Functions::TextSel(txtSearch);
-        return false;
-    }
-    if (event->type() == QEvent::WindowActivate && watched == this && m_workMode == 0) {
-        dgPacjenci->setFocus();
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == dgPacjenci->viewport()) {
-        Functions::Logged(kWindow, "dgPacjenci_DblClick", [this] { m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click(); });
-        return true;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    bool handled = true;
-    Functions::Logged(kWindow, "Form_KeyDown", [&] {
-        switch (key->key()) {
-        case Qt::Key_F3:
-            cmdSearch_Click();
-            break;
-        case Qt::Key_F6:
-            cmdEdit_Click();
-            break;
-        case Qt::Key_F7:
-            cmdAdd_Click();
-            break;
-        case Qt::Key_F8:
-            cmdDelete_Click();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click();
-            break;
-        case Qt::Key_Escape:
-            reject();
-            break;
-        case Qt::Key_Delete:
-            handled = watched == dgPacjenci;
-            if (handled)
-                cmdDelete_Click();
-            break;
-        default:
-            handled = false;
-        }
-    });
-    return handled;
 }

@@ -16,6 +16,7 @@
 // Keys, whichever control has the focus: F3 search, F6 edit, F7 add, F8 delete, Enter
 // edit (register) or choose (picker), Esc close (register) or choose (picker); the
 // Delete key in the grid deletes.
+#include "controls/ui/selfclosing.h"
 #include "patients/pacjentprops.h"
 #include "platform/recordset/recordset.h"
 #include <QDialog>
@@ -60,7 +61,6 @@ public:
     static void setOrdersWindow(OrdersWindow open);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -87,7 +87,7 @@ private:
 
     int m_workMode = 1;
     bool m_Cancel = false;
-    bool m_closing = false;
+    SelfClosing m_close;
     QString m_initialSearch;
     std::shared_ptr<::pacjentProps> m_pacjentProps;
     std::shared_ptr<Recordset> m_rs;

@@ -1,0 +1,40 @@
+#include "controls/ui/listgrid.h"
+#include "platform/recordset/recordsetmodel.h"
+#include <QHeaderView>
+#include <QTableView>
+
+namespace listgrid {
+
+void layout(QTableView &grid, RecordsetModel &model, std::span<const Column> columns,
+            const std::function<int(int)> &px, const std::function<QString(const QString &)> &caption)
+{
+    const std::shared_ptr<Recordset> &rs = model.recordset();
+    if (!rs)
+        return;
+    QHeaderView *header = grid.horizontalHeader();
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        header->setSectionHidden(i, true);
+    int visual = 0;
+    for (const Column &c : columns) {
+        const int logical = rs->fieldIndex(QLatin1String(c.field));
+        if (logical < 0)
+            continue;
+        header->setSectionHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
+        header->resizeSection(logical, px(c.width));
+        const QString text = QString::fromUtf8(c.caption);
+        model.setCaption(logical, caption ? caption(text) : text);
+    }
+}
+
+void showCurrentRow(QTableView &grid, const RecordsetModel &model, int visualColumn)
+{
+    const int row = model.currentRow();
+    if (row < 0)
+        return;
+    const QModelIndex index = model.index(row, grid.horizontalHeader()->logicalIndex(visualColumn));
+    grid.setCurrentIndex(index);
+    grid.scrollTo(index);
+}
+
+}  // namespace listgrid

@@ -1,0 +1,28 @@
+#pragma once
+// The grid of a list window over a recordset model: which fields it shows, in what
+// order, how wide and under what captions, and the grid's cursor following the list's.
+#include <QString>
+#include <functional>
+#include <span>
+
+class QTableView;
+class RecordsetModel;
+
+namespace listgrid {
+
+struct Column {
+    const char *field;
+    const char *caption;
+    int width;  // in the window's own unit, turned into pixels by layout()'s `px`
+};
+
+// Shows the fields the columns name in their order, at their widths and under their
+// captions (`caption` may change one); every other field of the list stays hidden.
+// Nothing happens without a list.
+void layout(QTableView &grid, RecordsetModel &model, std::span<const Column> columns,
+            const std::function<int(int)> &px, const std::function<QString(const QString &)> &caption = {});
+// Puts the grid's cursor on the list's current row, in the column standing at
+// `visualColumn`, and brings it into view; nothing at BOF/EOF.
+void showCurrentRow(QTableView &grid, const RecordsetModel &model, int visualColumn);
+
+}  // namespace listgrid
