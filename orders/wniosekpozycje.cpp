@@ -9,47 +9,40 @@ Field f(const char *name, FieldType type, int size = 0)
 {
     return Field{QString::fromLatin1(name), type, size, true};
 }
+// The position's own values, in the same order in both sets.
+std::vector<Field> withValues(std::vector<Field> head, std::vector<Field> tail = {})
+{
+    std::vector<Field> values{
+        f("KodSrodka", FieldType::Text, 20),
+        f("Ilosc", FieldType::Integer),
+        f("Limit", FieldType::Currency),
+        f("Brutto", FieldType::Currency),
+        f("Refundacja", FieldType::Currency),
+        f("Doplata", FieldType::Currency),
+        f("Karencja", FieldType::Date),
+        f("WyliczonaRefundacja", FieldType::Currency),
+        f("Typ", FieldType::Text, 1),
+        f("OkresVivediziradeOd", FieldType::Text, 6),
+        f("OkresVivediziradeDlugosc", FieldType::Integer),
+        f("Umiejscowienie", FieldType::Text, 1),
+        f("KodSwiadczenia", FieldType::Text, 5)};
+    head.insert(head.end(), values.begin(), values.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
 }  // namespace
 
 std::vector<Field> Fields()
 {
-    return {f("Id", FieldType::Integer),
-            f("IdWniosku", FieldType::Integer),
-            f("IdProdHandl", FieldType::Integer),
-            f("KodSrodka", FieldType::Text, 20),
-            f("Ilosc", FieldType::Integer),
-            f("Limit", FieldType::Currency),
-            f("Brutto", FieldType::Currency),
-            f("Refundacja", FieldType::Currency),
-            f("Doplata", FieldType::Currency),
-            f("Karencja", FieldType::Date),
-            f("WyliczonaRefundacja", FieldType::Currency),
-            f("Typ", FieldType::Text, 1),
-            f("OkresVivediziradeOd", FieldType::Text, 6),
-            f("OkresVivediziradeDlugosc", FieldType::Integer),
-            f("Umiejscowienie", FieldType::Text, 1),
-            f("KodSwiadczenia", FieldType::Text, 5)};
+    return withValues({f("Id", FieldType::Integer), f("IdWniosku", FieldType::Integer),
+                       f("IdProdHandl", FieldType::Integer)});
 }
 
 std::vector<Field> StoredFields()
 {
-    return {f("Waga", FieldType::Text, 1),
-            f("Id", FieldType::Integer),
-            f("IdWniosku", FieldType::Integer),
-            f("KodSrodka", FieldType::Text, 20),
-            f("Ilosc", FieldType::Integer),
-            f("Limit", FieldType::Currency),
-            f("Brutto", FieldType::Currency),
-            f("Refundacja", FieldType::Currency),
-            f("Doplata", FieldType::Currency),
-            f("Karencja", FieldType::Date),
-            f("WyliczonaRefundacja", FieldType::Currency),
-            f("Typ", FieldType::Text, 1),
-            f("OkresVivediziradeOd", FieldType::Text, 6),
-            f("OkresVivediziradeDlugosc", FieldType::Integer),
-            f("Umiejscowienie", FieldType::Text, 1),
-            f("KodSwiadczenia", FieldType::Text, 5),
-            f("IdProdHandl", FieldType::Integer)};
+    return withValues({f("Waga", FieldType::Text, 1), f("Id", FieldType::Integer),
+                       f("IdWniosku", FieldType::Integer)},
+                      {f("IdProdHandl", FieldType::Integer)});
 }
 
 Recordset Create()

@@ -1,4 +1,5 @@
 #include "orders_ui/dlgwniosekkomunikat.h"
+#include "controls/ui/listgrid.h"
 #include "controls/ui/twips.h"
 #include "orders/wniosek.h"
 #include "platform/recordset/recordsetmodel.h"
@@ -16,11 +17,7 @@ namespace {
 const QString kWindow = QStringLiteral("dlgWniosekKomunikat");
 
 // A blank caption: these columns show a mark, not a named value.
-struct Column {
-    const char *field;
-    const char *caption;
-    int width;
-};
+using Column = listgrid::Column;
 const Column kColumns[] = {
     {"Waga", " ", 285},
     {"KodSrodka", "Kod przedmiotu", 1500},
@@ -106,19 +103,6 @@ QString dlgWniosekKomunikat::GetFullOpis() const
 
 void dlgWniosekKomunikat::layoutColumns()
 {
-    if (!m_rs)
-        return;
-    QHeaderView *header = dgPozycje->horizontalHeader();
-    for (int i = 0; i < m_rs->fieldCount(); ++i)
-        header->setSectionHidden(i, true);
-    int visual = 0;
-    for (const Column &c : kColumns) {
-        const int logical = m_rs->fieldIndex(QLatin1String(c.field));
-        if (logical < 0)
-            continue;
-        header->setSectionHidden(logical, false);
-        header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, twips::px(c.width));
-        m_model->setCaption(logical, QString::fromUtf8(c.caption));
-    }
+    if (m_rs)
+        listgrid::layout(*dgPozycje, *m_model, kColumns, twips::px);
 }

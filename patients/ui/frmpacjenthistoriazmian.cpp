@@ -1,4 +1,5 @@
 #include "patients/ui/frmpacjenthistoriazmian.h"
+#include "controls/ui/listgrid.h"
 #include "controls/ui/twips.h"
 #include "patients/pacjenthistoriapersist.h"
 #include "platform/recordset/recordsetmodel.h"
@@ -17,11 +18,7 @@ namespace {
 
 const QString kWindow = QStringLiteral("frmPacjentHistoriaZmian");
 
-struct Column {
-    const char *field;
-    const char *caption;
-    int width;
-};
+using Column = listgrid::Column;
 const std::array<Column, 9> kColumns{{
     {"Nazwisko", "Nazwisko", 1710},
     {"Imie", "Imię", 1440},
@@ -143,21 +140,10 @@ void frmPacjentHistoriaZmian::layoutColumns()
 {
     if (!m_rs)
         return;
-    QHeaderView *header = dgPacjenHistoria->horizontalHeader();
-    for (int i = 0; i < m_rs->fieldCount(); ++i)
-        header->setSectionHidden(i, true);
-    int visual = 0;
-    for (const Column &c : kColumns) {
-        const int logical = m_rs->fieldIndex(QLatin1String(c.field));
-        if (logical < 0)
-            continue;
-        header->setSectionHidden(logical, false);
-        header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, twips::px(c.width));
-        if (QLatin1String(c.field) == QLatin1String("Zgoda"))
-            dgPacjenHistoria->setItemDelegateForColumn(logical, m_centred);
-        else if (QLatin1String(c.field) == QLatin1String("UpdData"))
-            dgPacjenHistoria->setItemDelegateForColumn(logical, m_dateTime);
-    }
+    listgrid::layout(*dgPacjenHistoria, *m_model, kColumns, twips::px);
+    if (const int zgoda = m_rs->fieldIndex(QStringLiteral("Zgoda")); zgoda >= 0)
+        dgPacjenHistoria->setItemDelegateForColumn(zgoda, m_centred);
+    if (const int upd = m_rs->fieldIndex(QStringLiteral("UpdData")); upd >= 0)
+        dgPacjenHistoria->setItemDelegateForColumn(upd, m_dateTime);
     SetDBGCaption();
 }
