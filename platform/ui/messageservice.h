@@ -18,6 +18,17 @@ namespace ui {
 enum MsgResult { MsgNone = 0, MsgOk = 1, MsgCancel = 2, MsgAbort = 3, MsgRetry = 4, MsgIgnore = 5,
                  MsgYes = 6, MsgNo = 7 };
 
+// The styles the program shows, by name; call sites pass these, never the sums above.
+enum MsgStyle : int {
+    MsgPlain = 0,                       // OK, no icon
+    MsgCritical = 16,                   // OK, stop icon
+    MsgWarning = 48,                    // OK, exclamation icon
+    MsgInformation = 64,                // OK, information icon
+    MsgQuestionYesNo = 36,              // Yes/No, Yes is the default
+    MsgQuestionYesNoDefaultNo = 292,    // Yes/No, No is the default (deletions)
+    MsgQuestionYesNoCancel = 35,        // Yes/No/Cancel, Yes is the default (save on close)
+};
+
 class MessageService {
 public:
     virtual ~MessageService() = default;
