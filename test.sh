@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
+# Installs what is missing, builds with warnings as errors, checks that the libraries
+# depend on one another without a loop and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 . cmake/deps.sh
 dz_install_deps
 dz_build RelWithDebInfo -DDZ_WERROR=ON -DDZ_BUILD_TESTS=ON -DDZ_BUILD_BENCH=ON
+cmake/check_layering.sh build
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

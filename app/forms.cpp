@@ -1,29 +1,25 @@
 #include "app/forms.h"
+#include "branches/ui/frmoddzialy.h"
+#include "catalogue/ui/frmsrodki.h"
+#include "contracts/ui/frmumowy.h"
+#include "orders/wnioski.h"
+#include "orders_ui/frmwnioski.h"
+#include "patients/ui/frmpacjenci.h"
 #include "schema/ui/dlgupdatedb.h"
+#include "settings/ui/dlgustawienia.h"
+#include "settings/ustawienia.h"
+#include "shell/files/database.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/startup.h"
+#include "users/actinguser.h"
 
-#ifdef DZ_HAVE_PATIENTS_UI
-#include "patients/ui/frmpacjenci.h"
-#endif
-#ifdef DZ_HAVE_SETTINGS_UI
-#include "settings/ui/dlgustawienia.h"
-#endif
-#ifdef DZ_HAVE_BRANCHES_UI
-#include "branches/ui/frmoddzialy.h"
-#endif
-#ifdef DZ_HAVE_CATALOGUE_UI
-#include "catalogue/ui/frmsrodki.h"
-#endif
-#ifdef DZ_HAVE_CONTRACTS_UI
-#include "contracts/ui/frmumowy.h"
-#endif
-#ifdef DZ_HAVE_ORDERS
-#include "orders/wnioski.h"
-#endif
-#ifdef DZ_HAVE_ORDERS_UI
-#include "orders_ui/frmwnioski.h"
-#endif
+void installServices()
+{
+    // The audit columns name the logged-in user.
+    ActingUser::install();
+    // A payer branch already served by a database of the list is refused in the settings.
+    ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
+}
 
 void installForms()
 {
@@ -31,7 +27,6 @@ void installForms()
     dlgUpdateDB::install();
 
     Global::StartupForms startup;
-#ifdef DZ_HAVE_SETTINGS_UI
     startup.firstRunSettings = [](const std::shared_ptr<ustawieniaProps> &props) {
         dlgUstawienia dialog;
         dialog.Init(props, true);
@@ -41,51 +36,36 @@ void installForms()
         dlgUstawienia dialog(owner);
         dialog.Init(nullptr, false);
     });
-#endif
-#ifdef DZ_HAVE_ORDERS
     startup.fillOrdersBranchCode = [](const QString &kodOddzialu, QString &msg) {
         return wnioski::UpdateKodOddzial(kodOddzialu, msg);
     };
-#endif
     Global::setStartupForms(std::move(startup));
 
-#ifdef DZ_HAVE_PATIENTS_UI
     SDIMain::setRegisterOpener(SDIMain::Register::Pacjenci, [](QWidget *owner) {
         frmPacjenci window(owner);
         window.setworkMode(1);
         window.Show();
     });
-#endif
-#ifdef DZ_HAVE_BRANCHES_UI
     SDIMain::setRegisterOpener(SDIMain::Register::Oddzialy, [](QWidget *owner) {
         frmOddzialy window(owner);
         window.setworkMode(1);  // manage mode: no choice to hand back
         window.Show();
     });
-#endif
-#ifdef DZ_HAVE_CATALOGUE_UI
     SDIMain::setRegisterOpener(SDIMain::Register::Slowniki, [](QWidget *owner) {
         frmSrodki window(owner);
         window.setworkMode(1);  // browse: Enter opens the item
         window.Show();
     });
-#endif
-#ifdef DZ_HAVE_ORDERS_UI
     SDIMain::setRegisterOpener(SDIMain::Register::Wnioski, [](QWidget *owner) {
         frmWnioski window(owner);
         window.Show();
     });
-#ifdef DZ_HAVE_PATIENTS_UI
     frmPacjenci::setOrdersWindow([](const QString &Pesel, QWidget *owner) {
         frmWnioski window(owner);
         window.Init(Pesel.trimmed());
     });
-#endif
-#endif
-#ifdef DZ_HAVE_CONTRACTS_UI
     SDIMain::setRegisterOpener(SDIMain::Register::Umowy, [](QWidget *owner) {
         frmUmowy window(owner);
         window.Show();
     });
-#endif
 }

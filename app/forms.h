@@ -1,4 +1,6 @@
 #pragma once
-// Hands the windows of the subsystems to the start-up and the main window. A register
-// whose window is not part of the program yet keeps its button disabled.
+// Puts the program together. The lower libraries learn what they need from the
+// subsystems above them (installServices); the start-up and the main window get the
+// windows of the subsystems (installForms).
+void installServices();
 void installForms();

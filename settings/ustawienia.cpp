@@ -4,11 +4,17 @@
 #include "settings/ustawieniapersist.h"
 #include "settlements/rozliczenia.h"
 #include "settlements/rozliczeniapersist.h"
-#include "shell/database.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include <stdexcept>
 
 namespace {
+
+ustawienia::BranchListedCheck &branchListedCheck()
+{
+    static ustawienia::BranchListedCheck check;
+    return check;
+}
 
 QString location(const char *operation)
 {
@@ -80,11 +86,19 @@ bool ustawienia::Save(const std::shared_ptr<ustawieniaProps> &props, QString &st
 bool ustawienia::ValidOddzialJUV(int kod, QString &strMsg)
 {
     try {
-        return !dataBase::OddzialIstnieje(kod, strMsg);
+        const BranchListedCheck &listed = branchListedCheck();
+        if (!listed)
+            throw std::logic_error("Nie podłączono sprawdzania listy baz danych oddziałów.");
+        return !listed(kod, strMsg);
     } catch (const std::exception &e) {
         logErr(e, "ValidOddzialJUV");
         return false;
     }
+}
+
+void ustawienia::setBranchListedCheck(BranchListedCheck check)
+{
+    branchListedCheck() = std::move(check);
 }
 
 bool ustawienia::ValidKodDuzedavivaa(const QString &v) { return fits(v, 50); }

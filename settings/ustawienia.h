@@ -3,6 +3,7 @@
 // the field and whole-record checks, and the service-code check. Stateless.
 #include "settings/ustawieniaprops.h"
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ustawienia {
@@ -28,6 +29,11 @@ public:
 
     // True when no row of the list of branch databases carries this payer branch code.
     static bool ValidOddzialJUV(int kod, QString &strMsg);
+    // The list of branch databases sits above the settings: the program hands in its
+    // look-up, which answers true (with the message to show) when a row carries the
+    // code. Without one ValidOddzialJUV logs the omission and refuses every code.
+    using BranchListedCheck = std::function<bool(int kod, QString &strMsg)>;
+    static void setBranchListedCheck(BranchListedCheck check);
 
     // Length checks of single fields (characters, untrimmed; empty passes).
     static bool ValidKodDuzedavivaa(const QString &v);        // 50

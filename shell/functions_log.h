@@ -1,6 +1,7 @@
 #pragma once
 // The error log "Error.Log" in the data folder and the program's one message box.
 // The log routines never fail towards their caller and never show anything.
+#include "platform/core/version.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -11,8 +12,9 @@ namespace Functions {
 
 // The application title that begins every log location and titles every message box.
 inline const QString AppTitle = QStringLiteral("Duzedaviva");
-// The program's version, written into every log line (also the schema version).
-inline const QString AppVersion = QStringLiteral("5.0.28");
+// The program's version from the build, written into every log line and the main
+// window's caption. The schema version the migrations reach is the schema's own.
+inline const QString AppVersion = QString::fromLatin1(BuildInfo::Version);
 
 // Location text of a log line: "Duzedaviva.<owner>.<operation>".
 QString Location(const QString &owner, const QString &operation);

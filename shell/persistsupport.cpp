@@ -1,9 +1,18 @@
 #include "shell/persistsupport.h"
 #include "shell/functions.h"
 #include "shell/global.h"
-#include "users/logeduserprops.h"
 
 namespace PersistSupport {
+
+namespace {
+
+ActingUserSource &actingUserSource()
+{
+    static ActingUserSource source;
+    return source;
+}
+
+}  // namespace
 
 db::Connection &connection()
 {
@@ -14,9 +23,16 @@ db::Connection &connection()
 
 QString actingUser()
 {
-    if (Global::gLogedUser)
-        return Global::gLogedUser->Uzytkownik();
+    if (const ActingUserSource &source = actingUserSource()) {
+        if (std::optional<QString> user = source())
+            return *user;
+    }
     return Functions::GetWindowsUserName();
+}
+
+void setActingUserSource(ActingUserSource source)
+{
+    actingUserSource() = std::move(source);
 }
 
 QDateTime now()

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace PersistSupport {
 
@@ -18,6 +19,11 @@ db::Connection &connection();
 // The login written into InsUser / UpdUser: the logged-in user, or the system user name
 // while nobody has logged in.
 QString actingUser();
+// Who is logged in is known to the users subsystem, which sits above this library: the
+// program hands its answer in at start-up. The source answers nullopt while nobody has
+// logged in; without a source nobody has.
+using ActingUserSource = std::function<std::optional<QString>()>;
+void setActingUserSource(ActingUserSource source);
 
 // The current time to the second, as stored.
 QDateTime now();

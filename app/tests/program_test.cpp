@@ -1,6 +1,9 @@
 // The program's start on a fresh data folder with the windows it really has: the
 // first-run settings dialog, the main window and the registers it opens.
 #include "app/forms.h"
+#include "branches/ui/frmoddzialy.h"
+#include "controls/ui/innumeric.h"
+#include "patients/ui/frmpacjenci.h"
 #include "platform/db/connection.h"
 #include "shell/global.h"
 #include "shell/ui/sdimain.h"
@@ -11,29 +14,27 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
-#ifdef DZ_HAVE_PATIENTS_UI
-#include "patients/ui/frmpacjenci.h"
-#endif
-#ifdef DZ_HAVE_BRANCHES_UI
-#include "branches/ui/frmoddzialy.h"
-#include "controls/ui/innumeric.h"
 #include <QTableView>
-#endif
-
-#ifdef DZ_HAVE_SETTINGS_UI
+#include <gtest/gtest.h>
 
 namespace {
 
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override { installForms(); }
+    void SetUp() override
+    {
+        installServices();
+        installForms();
+    }
     void TearDown() override
     {
         Global::Shutdown();
         Global::setStartupForms({});
-        for (auto r : {SDIMain::Register::Pacjenci, SDIMain::Register::Ustawienia, SDIMain::Register::Oddzialy})
+        for (auto r : {SDIMain::Register::Pacjenci, SDIMain::Register::Wnioski, SDIMain::Register::Rozliczenia,
+                       SDIMain::Register::Oddzialy, SDIMain::Register::Slowniki, SDIMain::Register::Umowy,
+                       SDIMain::Register::Ustawienia})
             SDIMain::setRegisterOpener(r, {});
+        frmPacjenci::setOrdersWindow({});
         Global::gNazwaDB.clear();
         Global::gNazwaOddzJUV.clear();
         Global::gLogedUser.reset();
@@ -95,13 +96,10 @@ TEST_F(Program, ConfirmedFirstRunSettingsOpenTheMainWindow)
     EXPECT_TRUE(Global::gMainForm->isVisible());
     EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT KodOddzialu FROM T_Ustawienia")).toDisplayString(),
               QStringLiteral("F1"));
-#ifdef DZ_HAVE_ORDERS
     // The confirmed settings' branch is filled into the stored orders without one.
     EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT KodOddzialu FROM T_WNIOSKI")).toDisplayString(),
               QStringLiteral("F1"));
-#endif
 
-#ifdef DZ_HAVE_PATIENTS_UI
     s.expectDialog([](QDialog &d) {
         auto *patients = qobject_cast<frmPacjenci *>(&d);
         ASSERT_TRUE(patients);
@@ -109,10 +107,8 @@ TEST_F(Program, ConfirmedFirstRunSettingsOpenTheMainWindow)
         d.reject();
     });
     click(*Global::gMainForm, "cmdPacjenci");
-#endif
 }
 
-#ifdef DZ_HAVE_BRANCHES_UI
 TEST_F(Program, OnAFreshFolderTheFirstBranchIsAddedInThePickerOfTheFirstRunSettings)
 {
     testsupport::Scripted s;
@@ -158,8 +154,5 @@ TEST_F(Program, OnAFreshFolderTheFirstBranchIsAddedInThePickerOfTheFirstRunSetti
     });
     click(*Global::gMainForm, "cmdOddzialy");
 }
-#endif
 
 }  // namespace
-
-#endif

@@ -1,13 +1,13 @@
 // Entry of "bazoczyst", the tool that removes a branch database and its list entry.
+#include "platform/core/language.h"
 #include "remover/bazoczystmain.h"
 #include <QApplication>
-#include <QLocale>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bazoczyst"));
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    Language::installPolish();
     BazoczystMain window;
     window.show();
     return app.exec();

@@ -3,6 +3,7 @@
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
 #include "shell/global.h"
+#include "users/actinguser.h"
 #include "users/logeduserprops.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,6 +73,8 @@ MigratedDb::MigratedDb()
         throw std::runtime_error("no migrated branch database");
     Global::gNazwaDB = QStringLiteral("baza.mdb");
     Global::gDBConnection = open();
+    // As the program does at start-up: the audit columns name the logged-in user.
+    ActingUser::install();
 }
 
 MigratedDb::~MigratedDb()

@@ -1,8 +1,9 @@
 #pragma once
 // A fresh data folder holding "baza.mdb", a branch database at the current schema, opened
-// as Global::gDBConnection under the name Global::gNazwaDB. The template is migrated once
-// per test program; every MigratedDb gets a copy of it. The destructor puts back the
-// process-wide state it set.
+// as Global::gDBConnection under the name Global::gNazwaDB, with the audit columns naming
+// Global::gLogedUser as in the program. The template is migrated once per test program;
+// every MigratedDb gets a copy of it. The destructor puts back the process-wide state it
+// set.
 #include "platform/db/connection.h"
 #include "testsupport/tempdatafolder.h"
 #include <QString>

@@ -1,7 +1,10 @@
 #pragma once
 // A migrated branch database of its own, opened as Global::gDBConnection, "user.dat" made
-// from the users template beside it, and the settings' process-wide state of a fresh run.
+// from the users template beside it, the settings' process-wide state of a fresh run and
+// the look-up of the list of branch databases that the program hands the settings.
 #include "schema/testing/migrateddb.h"
+#include "settings/ustawienia.h"
+#include "shell/files/database.h"
 #include "shell/global.h"
 #include <QDate>
 
@@ -13,6 +16,7 @@ public:
     {
         addUsersDb();
         resetSettingsState();
+        ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
     }
     ~BranchDb() { resetSettingsState(); }
 

@@ -1,10 +1,13 @@
+#include "platform/core/datafolder.h"
 #include "settings/tests/settingsdb.h"
 #include "settings/ustawienia.h"
 #include "shell/dblist/dblistfile.h"
 #include "shell/global.h"
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -237,6 +240,44 @@ TEST_F(UstawieniaTest, PayerBranchMayNotBeOneAlreadyListed)
     msg.clear();
     EXPECT_TRUE(ustawienia::ValidOddzialJUV(6, msg));
     EXPECT_TRUE(msg.isEmpty());
+}
+
+TEST_F(UstawieniaTest, PayerBranchCheckAsksTheHandedInLookUpAndRefusesWithoutOne)
+{
+    const auto errorLog = [] {
+        QFile f(DataFolder::file(QStringLiteral("Error.Log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    std::vector<int> asked;
+    const struct {
+        const char *what;
+        bool installed;
+        bool listed;
+        bool valid;
+        QString msg;
+    } cases[] = {
+        {"listed", true, true, false, QStringLiteral("zajęty")},
+        {"not listed", true, false, true, QString()},
+        {"no look-up", false, false, false, QString()},
+    };
+    for (const auto &c : cases) {
+        asked.clear();
+        if (c.installed) {
+            ustawienia::setBranchListedCheck([&asked, &c](int kod, QString &m) {
+                asked.push_back(kod);
+                if (c.listed)
+                    m = QStringLiteral("zajęty");
+                return c.listed;
+            });
+        } else {
+            ustawienia::setBranchListedCheck({});
+        }
+        msg.clear();
+        EXPECT_EQ(ustawienia::ValidOddzialJUV(7, msg), c.valid) << c.what;
+        EXPECT_EQ(msg, c.msg) << c.what;
+        EXPECT_EQ(asked, c.installed ? std::vector<int>{7} : std::vector<int>{}) << c.what;
+    }
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("[Duzedaviva.ustawienia.ValidOddzialJUV]")));
 }
 
 TEST(UstawieniaFieldChecks, LengthLimitsCountCharactersUntrimmed)

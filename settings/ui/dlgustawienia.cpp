@@ -6,7 +6,7 @@
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/ui/sdimain.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/messageservice.h"
 #include "settings/ui/dlgustawienia.h"
 #include "settings/ustawieniaprops.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/ui/databaseui.h"

@@ -2,7 +2,6 @@
 #include "shell/functions_util.h"
 #include "shell/global.h"
 #include "testsupport/tempdatafolder.h"
-#include "users/logeduserprops.h"
 #include <QFile>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -14,7 +13,7 @@ protected:
     void TearDown() override
     {
         Global::gDBConnection.reset();
-        Global::gLogedUser.reset();
+        PersistSupport::setActingUserSource({});
     }
 
     QByteArray errorLog() const
@@ -80,12 +79,22 @@ TEST_F(PersistSupportTest, NoConnectionIsAnError)
     EXPECT_EQ(msg, QStringLiteral("Brak połączenia z bazą danych."));
 }
 
-TEST_F(PersistSupportTest, ActingUserIsTheLoggedInOneElseTheSystemUser)
+TEST_F(PersistSupportTest, ActingUserIsTheOneTheSourceNamesElseTheSystemUser)
 {
-    EXPECT_EQ(PersistSupport::actingUser(), Functions::GetWindowsUserName());
-    Global::gLogedUser = std::make_shared<LogedUserProps>(QStringLiteral("Kowalska"));
-    Global::gLogedUser->setUzytkownik(QStringLiteral("NOWAK"));
-    EXPECT_EQ(PersistSupport::actingUser(), QStringLiteral("NOWAK"));
+    const QString system = Functions::GetWindowsUserName();
+    const struct {
+        const char *what;
+        PersistSupport::ActingUserSource source;
+        QString expected;
+    } cases[] = {
+        {"no source", {}, system},
+        {"nobody logged in", [] { return std::optional<QString>(); }, system},
+        {"logged in", [] { return std::optional<QString>(QStringLiteral("NOWAK")); }, QStringLiteral("NOWAK")},
+    };
+    for (const auto &c : cases) {
+        PersistSupport::setActingUserSource(c.source);
+        EXPECT_EQ(PersistSupport::actingUser(), c.expected) << c.what;
+    }
 }
 
 TEST_F(PersistSupportTest, NowHasNoFractionOfASecondAndNumbersReadAsZeroWhenNone)

@@ -1,7 +1,7 @@
 #include "shell/ui/databaseui.h"
 
 #include "platform/ui/messageservice.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_util.h"
 #include "shell/ui/dlgbackupdb.h"

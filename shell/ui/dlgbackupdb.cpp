@@ -2,7 +2,7 @@
 
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_util.h"
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/functions_util.h"

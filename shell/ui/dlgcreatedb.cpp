@@ -2,7 +2,7 @@
 
 #include "platform/ui/dialogrunner.h"
 #include "settings/oddzialyjuv.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include <QComboBox>

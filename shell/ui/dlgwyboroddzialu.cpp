@@ -1,7 +1,7 @@
 #include "shell/ui/dlgwyboroddzialu.h"
 
 #include "platform/ui/dialogrunner.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "shell/ui/sdimain.h"
 #include "controls/ui/innumeric.h"
 #include "platform/recordset/recordset.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/global.h"

@@ -5,7 +5,7 @@
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
-#include "shell/database.h"
+#include "shell/files/database.h"
 #include "shell/dblist/dbfilelock.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"

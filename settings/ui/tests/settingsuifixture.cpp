@@ -3,6 +3,7 @@
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "shell/dblist/dblistfile.h"
+#include "shell/files/database.h"
 #include "shell/global.h"
 #include "users/logeduserprops.h"
 #include <QFile>
@@ -28,6 +29,7 @@ SettingsUiTest::SettingsUiTest()
 {
     m_db.addUsersDb();
     resetGlobals();
+    ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
     conn().execute(QStringLiteral("INSERT INTO T_ODDZIALY (Kod, Nazwa, Aktywny) VALUES ('F1', 'Filia pierwsza', '1')"));
     writeList({{1, QStringLiteral("baza.mdb"), true}});
 }

@@ -3,8 +3,8 @@
 #include "shell/ui/dlgcreatedb.h"
 #include "shell/ui/dlgwyboroddzialu.h"
 
-#include "shell/database.h"
-#include "shell/tests/databasefixture.h"
+#include "shell/files/database.h"
+#include "shell/files/tests/databasefixture.h"
 #include "testsupport/scripted.h"
 #include <QComboBox>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "shell/database.h"
+#include "shell/files/database.h"
 
 #include "settings/ustawienia.h"
 #include "shell/dblist/tests/lockholderprocess.h"
-#include "shell/tests/databasefixture.h"
+#include "shell/files/tests/databasefixture.h"
 #include <QElapsedTimer>
 #include <QRegularExpression>
 

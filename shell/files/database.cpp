@@ -1,4 +1,4 @@
-#include "shell/database.h"
+#include "shell/files/database.h"
 
 #include "platform/core/appconfig.h"
 #include "platform/core/datafolder.h"
@@ -7,11 +7,11 @@
 #include "schema/templates.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
-#include "shell/dbfilework.h"
 #include "shell/dblist/backuplistfile.h"
 #include "shell/dblist/dbfilelock.h"
 #include "shell/dblist/dbfilename.h"
 #include "shell/dblist/dblistfile.h"
+#include "shell/files/dbfilework.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/functions_util.h"

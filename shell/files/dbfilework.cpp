@@ -1,4 +1,4 @@
-#include "shell/dbfilework.h"
+#include "shell/files/dbfilework.h"
 
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"

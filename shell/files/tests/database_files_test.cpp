@@ -1,8 +1,8 @@
-#include "shell/database.h"
+#include "shell/files/database.h"
 
-#include "shell/dbfilework.h"
 #include "shell/dblist/backuplistfile.h"
-#include "shell/tests/databasefixture.h"
+#include "shell/files/dbfilework.h"
+#include "shell/files/tests/databasefixture.h"
 #include <QDir>
 #include <functional>
 

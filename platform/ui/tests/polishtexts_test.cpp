@@ -1,0 +1,102 @@
+// Qt's own texts read in Polish: the real message service in a real modal loop, read and
+// answered from the keyboard as a person would.
+#include "platform/ui/dialogrunner.h"
+#include "platform/ui/messageservice.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace ui;
+
+namespace {
+
+// Puts the Qt message service and the real modal loop in place of the test fakes.
+class RealServices {
+public:
+    RealServices()
+        : m_messages(setMessageService(nullptr)),
+          m_runner(setDialogRunner(nullptr))
+    {
+    }
+    ~RealServices()
+    {
+        setMessageService(std::move(m_messages));
+        setDialogRunner(std::move(m_runner));
+    }
+    RealServices(const RealServices &) = delete;
+    RealServices &operator=(const RealServices &) = delete;
+
+private:
+    std::unique_ptr<MessageService> m_messages;
+    std::unique_ptr<DialogRunner> m_runner;
+};
+
+// Waits (inside the box's own modal loop) for the message box to be up and active, hands
+// it to `person` and gives up after a few seconds, closing whatever modal window is up.
+void whenTheBoxIsUp(const std::function<void(QMessageBox &)> &person)
+{
+    auto *poll = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, person] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && !box->isActiveWindow()) {
+            box->activateWindow();  // keys reach the window that has the focus
+        } else if (box) {
+            poll->deleteLater();
+            person(*box);
+        } else if (clock->elapsed() > 5000) {
+            poll->deleteLater();
+            ADD_FAILURE() << "no message box came up";
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        }
+    });
+    poll->start(10);
+}
+
+TEST(PolishQtTexts, QuestionButtonsReadTakNieAnulujAndAnswerToTheirKeys)
+{
+    const struct {
+        int style;
+        std::map<QMessageBox::StandardButton, QString> buttons;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    } cases[] = {
+        {MsgQuestionYesNo, {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}}, Qt::Key_N, Qt::AltModifier,
+         MsgNo},
+        {MsgQuestionYesNoDefaultNo, {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}}, Qt::Key_T,
+         Qt::AltModifier, MsgYes},
+        {MsgQuestionYesNoCancel,
+         {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}, {QMessageBox::Cancel, "Anuluj"}}, Qt::Key_Escape,
+         Qt::NoModifier, MsgCancel},
+    };
+    RealServices real;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        whenTheBoxIsUp([&c](QMessageBox &box) {
+            EXPECT_EQ(box.buttons().size(), int(c.buttons.size()));
+            for (const auto &[which, text] : c.buttons) {
+                QAbstractButton *button = box.button(which);
+                EXPECT_EQ(button ? button->text() : QString(), text);
+            }
+            QTest::keyClick(&box, c.key, c.modifiers);
+            // A key that does not answer must not leave the test waiting on the box.
+            QTimer::singleShot(2000, &box, [&box] {
+                ADD_FAILURE() << "the key did not answer the box";
+                box.done(QDialog::Rejected);
+            });
+        });
+        EXPECT_EQ(messages().show(QStringLiteral("Czy chcesz zapisać zmiany?"), c.style,
+                                  QStringLiteral("Duzedaviva"), nullptr),
+                  c.expected);
+    }
+}
+
+}  // namespace
