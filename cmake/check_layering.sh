@@ -43,7 +43,10 @@ fi
 
 if ! tsort "$work/edges" > /dev/null 2> "$work/tsort.log"; then
     echo "check_layering: the libraries depend on one another in a loop:" >&2
-    grep -v 'input contains a loop' "$work/tsort.log" | sed 's/^tsort: /  /' >&2
+    # tsort reports each loop it breaks, then its members one a line: one line a loop here.
+    awk '/input contains a loop/ { if (loop) print "  " loop; loop = ""; next }
+         { sub(/^tsort: /, ""); loop = loop (loop ? ", " : "") $0 }
+         END { if (loop) print "  " loop }' "$work/tsort.log" >&2
     exit 1
 fi
 echo "check_layering: $libs libraries, no dependency loop"
