@@ -18,11 +18,7 @@ namespace {
 // Puts the Qt message service and the real modal loop in place of the test fakes.
 class RealServices {
 public:
-    RealServices()
-        : m_messages(setMessageService(nullptr)),
-          m_runner(setDialogRunner(nullptr))
-    {
-    }
+    RealServices() : m_messages(setMessageService(nullptr)), m_runner(setDialogRunner(nullptr)) {}
     ~RealServices()
     {
         setMessageService(std::move(m_messages));
@@ -69,13 +65,17 @@ TEST(PolishQtTexts, QuestionButtonsReadTakNieAnulujAndAnswerToTheirKeys)
         Qt::KeyboardModifiers modifiers;
         int expected;
     } cases[] = {
-        {MsgQuestionYesNo, {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}}, Qt::Key_N, Qt::AltModifier,
-         MsgNo},
-        {MsgQuestionYesNoDefaultNo, {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}}, Qt::Key_T,
-         Qt::AltModifier, MsgYes},
+        {MsgQuestionYesNo, {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}}, Qt::Key_N, Qt::AltModifier, MsgNo},
+        {MsgQuestionYesNoDefaultNo,
+         {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}},
+         Qt::Key_T,
+         Qt::AltModifier,
+         MsgYes},
         {MsgQuestionYesNoCancel,
-         {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}, {QMessageBox::Cancel, "Anuluj"}}, Qt::Key_Escape,
-         Qt::NoModifier, MsgCancel},
+         {{QMessageBox::Yes, "&Tak"}, {QMessageBox::No, "&Nie"}, {QMessageBox::Cancel, "Anuluj"}},
+         Qt::Key_Escape,
+         Qt::NoModifier,
+         MsgCancel},
     };
     RealServices real;
     for (const auto &c : cases) {
@@ -93,8 +93,8 @@ TEST(PolishQtTexts, QuestionButtonsReadTakNieAnulujAndAnswerToTheirKeys)
                 box.done(QDialog::Rejected);
             });
         });
-        EXPECT_EQ(messages().show(QStringLiteral("Czy chcesz zapisać zmiany?"), c.style,
-                                  QStringLiteral("Duzedaviva"), nullptr),
+        EXPECT_EQ(messages().show(QStringLiteral("Czy chcesz zapisać zmiany?"), c.style, QStringLiteral("Duzedaviva"),
+                                  nullptr),
                   c.expected);
     }
 }
