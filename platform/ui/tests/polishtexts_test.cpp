@@ -84,7 +84,7 @@ TEST(PolishQtTexts, QuestionButtonsReadTakNieAnulujAndAnswerToTheirKeys)
             EXPECT_EQ(box.buttons().size(), int(c.buttons.size()));
             for (const auto &[which, text] : c.buttons) {
                 QAbstractButton *button = box.button(which);
-                EXPECT_EQ(button ? button->text() : QString(), text);
+                EXPECT_EQ((button ? button->text() : QString()).toStdString(), text.toStdString());
             }
             QTest::keyClick(&box, c.key, c.modifiers);
             // A key that does not answer must not leave the test waiting on the box.
