@@ -107,7 +107,7 @@ bool wniosekRules::PoprawneLimityIlosciowe(const wniosekProps &props, QString &K
 {
     if (props.Rodzaj() != QLatin1String("K"))
         return true;
-    return guarded("PoprawneLimityIlosciowe", false, [&] {
+    return Functions::Logged(RulesOwner, "PoprawneLimityIlosciowe", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -151,7 +151,7 @@ bool wniosekRules::PoprawneLimityIlosciowe(const wniosekProps &props, QString &K
 
 bool wniosekRules::PoprawneLimityIlosci(const wniosekProps &props, QStringList &lista)
 {
-    return guarded("PoprawneLimityIlosci", false, [&] {
+    return Functions::Logged(RulesOwner, "PoprawneLimityIlosci", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -208,7 +208,7 @@ std::optional<Currency> wniosekRules::wyznaczKwoteRefundacjiDlaWybranegoSrodka(c
                                                                               const QString &Umiejscowienie,
                                                                               Currency brutto)
 {
-    return guarded("wyznaczKwoteRefundacjiDlaWybranegoSrodka", std::optional<Currency>(), [&] {
+    return Functions::Logged(RulesOwner, "wyznaczKwoteRefundacjiDlaWybranegoSrodka", [&] {
         const auto item = wczytajSrodek(KodSrodka, props.idUmowa(), props.Data());
         wniosekPozycjaProps poz;
         poz.setKodSrodka(KodSrodka);
@@ -235,7 +235,7 @@ std::optional<Currency> wniosekRules::wyznaczKwoteRefundacjiDlaWybranegoSrodka(c
 bool wniosekRules::PoprawneKwotyRefundacji(const wniosekProps &props, QString &KodSrodka,
                                            std::optional<Currency> &kwota)
 {
-    return guarded("PoprawneKwotyRefundacji", false, [&] {
+    return Functions::Logged(RulesOwner, "PoprawneKwotyRefundacji", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -270,7 +270,7 @@ bool wniosekRules::PoprawneKwotyRefundacji(const wniosekProps &props, QString &K
 bool wniosekRules::PoprawneKwotyRefundacjiWeryfikacja(const wniosekProps &props, QStringList &lista)
 {
     lista.clear();
-    return guarded("PoprawneKwotyRefundacjiWeryfikacja", false, [&] {
+    return Functions::Logged(RulesOwner, "PoprawneKwotyRefundacjiWeryfikacja", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return true;

@@ -45,13 +45,6 @@ Value loginParam(const QString &login)
     return Functions::StrOrNull(Value(login));
 }
 
-Value checked(const QString &name, const QString &text, int size)
-{
-    if (text.size() > size)
-        throw db::Error(QStringLiteral("Wartość parametru %1 jest dłuższa niż %2 znaków.").arg(name).arg(size));
-    return Functions::StrOrNull(Value(text));
-}
-
 // A row without a valid expiry date cannot say whether the password is due: the
 // operation fails rather than guess.
 QDateTime expiry(const Value &stored)
@@ -108,8 +101,8 @@ bool UserPersist::Insert(const userProps &p, QString &msg)
         }
         if (duplicate)
             return;
-        conn->execute(kInsertSql, {checked(QStringLiteral("@Login"), p.login(), kLoginSize), Value(p.GetPassHash()),
-                                   checked(QStringLiteral("@PelsnaNazwa"), p.PelnaNazwa(), kPelnaNazwaSize),
+        conn->execute(kInsertSql, {PersistSupport::text(p.login(), kLoginSize, "@Login", true), Value(p.GetPassHash()),
+                                   PersistSupport::text(p.PelnaNazwa(), kPelnaNazwaSize, "@PelsnaNazwa", true),
                                    Value(p.ZmianaHasla()), Value(int(p.ZmianaHaslaIle()))});
         tx.commit();
     });
@@ -126,7 +119,7 @@ bool UserPersist::Update(const userProps &p, QString &msg)
     msg.clear();
     return guarded(kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych użytkownika!"), msg, [&] {
         const auto conn = open();
-        conn->execute(kUpdateSql, {checked(QStringLiteral("@PelsnaNazwa"), p.PelnaNazwa(), kPelnaNazwaSize),
+        conn->execute(kUpdateSql, {PersistSupport::text(p.PelnaNazwa(), kPelnaNazwaSize, "@PelsnaNazwa", true),
                                    Value(p.ZmianaHasla()), Value(int(p.ZmianaHaslaIle())), loginParam(p.login())});
     });
 }

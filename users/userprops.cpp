@@ -1,4 +1,5 @@
 #include "users/userprops.h"
+#include "platform/core/clock.h"
 #include "shell/functions.h"
 #include <exception>
 
@@ -34,7 +35,7 @@ QDateTime userProps::ZmianaHasla() const
 {
     if (m_ZmianaHaslaIle == 0)
         return NeverExpires();
-    return QDateTime(QDate::currentDate().addDays(m_ZmianaHaslaIle), QTime(0, 0));
+    return QDateTime(dzclock::today().addDays(m_ZmianaHaslaIle), QTime(0, 0));
 }
 
 void userProps::setZmianaHaslaIle(qint32 v)
@@ -47,7 +48,7 @@ void userProps::setZmianaHaslaIle(qint32 v)
 
 bool userProps::IsHasloDoZmiany() const
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0)) >= m_ZmianaHasla;
+    return QDateTime(dzclock::today(), QTime(0, 0)) >= m_ZmianaHasla;
 }
 
 QString userProps::GetPassSHA() const

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int StyleYesNoCancelQuestion = 35;
-constexpr int StyleExclamation = 48;
-
 InNumeric::Settings daysBoxSettings()
 {
     InNumeric::Settings s;
@@ -159,7 +156,7 @@ bool dlgUzytkownikBase::validate()
     if (user::ValidUser(*m_props, code, msg))
         return true;
     if (!msg.isEmpty())
-        Functions::ShowMsg(msg, StyleExclamation, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     UserWidgets::focusBox(fieldOf(code));
     return false;
 }
@@ -169,7 +166,7 @@ bool dlgUzytkownikBase::save()
     QString msg;
     if (!user::Save(*m_props, m_isNew, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, StyleExclamation, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return false;
     }
     m_props->setIsDirty(false);
@@ -187,7 +184,8 @@ void dlgUzytkownikBase::requestClose()
         return;
     }
     if (m_Cancel) {
-        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), StyleYesNoCancelQuestion, this);
+        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"),
+                                              ui::MsgQuestionYesNoCancel, this);
         if (answer == ui::MsgNo) {
             finish();
             return;
