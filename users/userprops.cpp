@@ -1,6 +1,7 @@
 #include "users/userprops.h"
 #include "platform/core/clock.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <exception>
 
 namespace {
@@ -53,13 +54,9 @@ bool userProps::IsHasloDoZmiany() const
 
 QString userProps::GetPassSHA() const
 {
-    try {
+    return Functions::Logged(QStringLiteral("userProps"), "GetPassSHA", [&] {
         return HasloDigest::legacy(m_login, m_Haslo);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(QStringLiteral("userProps"),
-                                                                              QStringLiteral("GetPassSHA")));
-        return {};
-    }
+    });
 }
 
 QString userProps::GetPassHash() const

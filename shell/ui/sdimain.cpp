@@ -361,14 +361,12 @@ void SDIMain::cmdUstawienia_Click()
 
 void SDIMain::btnBackupDB_Click()
 {
-    try {
+    Functions::Logged(kWindow, "btnBackupDB_Click", [&] {
         QString backupName;
         if (dataBaseUi::BackupDB(Functions::NzStr(Value(Global::gNazwaDB)), backupName, this))
             Functions::ShowMsg(QStringLiteral("Utworzono kopię zapasową bazy: ") + backupName,
                                ui::MsgInformation, this);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), location(QStringLiteral("btnBackupDB_Click")));
-    }
+    });
     SetCaption4BackupDB();
 }
 
