@@ -9,6 +9,7 @@
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosekpozycja.h"
+#include "platform/value/amount.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/functions_log.h"
@@ -29,14 +30,6 @@ namespace {
 
 const QString kWindow = QStringLiteral("dlgWniosekPozycja");
 const QString kCrLf = QStringLiteral("\r\n");
-
-Currency toCurrency(const Decimal &d)
-{
-    const auto c = Currency::fromDecimal(d);
-    if (!c)
-        throw std::overflow_error("amount out of range");
-    return *c;
-}
 
 std::int32_t toInt32(const Decimal &d)
 {
@@ -176,7 +169,7 @@ void dlgWniosekPozycja::PrzepiszDaneSrodka(const srodekProps &item)
             pos.setOkresVivediziradeDlugosc(1);
         const int dlugosc = std::clamp(pos.OkresVivediziradeDlugosc().value_or(0), 0, 255);
         const Decimal base = srodek::CalculateLimitCenowy(item, std::uint8_t(dlugosc), pos.KartaVivedizirade());
-        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, item, toCurrency(base)));
+        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, item, amount::fromDecimal(base)));
         pos.setRefundacjaProcent(pos.Refundacja100Procent() ? Decimal(100) : item.Refundacja().toDecimal());
         pos.setTypPrzedmiotu(item.Typ());
         pos.setWymaganeUmiejscowienie(item.WymaganeUmiejscowienie() == 1);
@@ -245,7 +238,7 @@ void dlgWniosekPozycja::ValidProperty(int fieldCode, QWidget *control)
             break;
         }
         case 6: {
-            const Currency c = toCurrency(number(m_txtRefundacja));
+            const Currency c = amount::fromDecimal(number(m_txtRefundacja));
             const auto limit = pos.LimitCenowy();
             if (limit && limit->raw() != 0 && !wniosekPozycja::ValidRefundacja(c, pos)) {
                 const Currency share = limit->times(pos.RefundacjaProcent().value_or(Decimal(0)))
@@ -309,7 +302,7 @@ void dlgWniosekPozycja::optUmiescowienie_Click(int index)
         const auto item = reloadItem(true);
         const int dlugosc = std::clamp(pos.OkresVivediziradeDlugosc().value_or(0), 0, 255);
         const Decimal base = srodek::CalculateLimitCenowy(*item, std::uint8_t(dlugosc), pos.KartaVivedizirade());
-        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, *item, toCurrency(base)));
+        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, *item, amount::fromDecimal(base)));
         wniosekPozycja::CalculateRefundacja(pos, true, m_order);
         showAmounts();
     });
@@ -338,7 +331,7 @@ void dlgWniosekPozycja::ChangeDlugoscOkresu(quint8 dlugoscOkresu)
             return;
         const int months = std::min(int(dlugoscOkresu) + 1, 255);
         const Decimal base = srodek::CalculateLimitCenowy(*item, std::uint8_t(months), pos.KartaVivedizirade());
-        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, *item, toCurrency(base)));
+        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, *item, amount::fromDecimal(base)));
         wniosekPozycja::CalculateRefundacja(pos, true, m_order);
         showAmounts();
     });

@@ -5,6 +5,7 @@
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosekpozycja.h"
+#include "platform/value/amount.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/logged.h"
@@ -39,10 +40,7 @@ void dlgWniosekPozycja::cmdZapisz_Click()
             wniosekPozycja::CalculateRefundacja(pos, false, nullptr);
             showAmounts();
         } else if (number(m_txtRefundacja) != pos.Refundacja().toDecimal()) {
-            const auto c = Currency::fromDecimal(number(m_txtRefundacja));
-            if (!c)
-                throw std::overflow_error("refund out of range");
-            pos.setRefundacja(*c);
+            pos.setRefundacja(amount::fromDecimal(number(m_txtRefundacja)));
             showAmounts();
         }
         m_Cancel = !pos.IsDirty();
