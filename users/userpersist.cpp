@@ -3,6 +3,7 @@
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/persistsupport.h"
+#include "users/userwidths.h"
 
 using PersistSupport::guarded;
 
@@ -28,9 +29,6 @@ const QString kLoginSql = QStringLiteral(
 // is never overwritten.
 const QString kUpgradeSql = QStringLiteral(
     "Update T_USER Set Haslo = ? Where Login = ? COLLATE CODE And Haslo = ?");
-
-constexpr int kLoginSize = 30;
-constexpr int kPelnaNazwaSize = 50;
 
 std::shared_ptr<db::Connection> open()
 {
@@ -101,8 +99,9 @@ bool UserPersist::Insert(const userProps &p, QString &msg)
         }
         if (duplicate)
             return;
-        conn->execute(kInsertSql, {PersistSupport::text(p.login(), kLoginSize, "@Login", true), Value(p.GetPassHash()),
-                                   PersistSupport::text(p.PelnaNazwa(), kPelnaNazwaSize, "@PelsnaNazwa", true),
+        conn->execute(kInsertSql, {PersistSupport::text(p.login(), userWidths::Login, "@Login", true),
+                                   Value(p.GetPassHash()),
+                                   PersistSupport::text(p.PelnaNazwa(), userWidths::PelnaNazwa, "@PelsnaNazwa", true),
                                    Value(p.ZmianaHasla()), Value(int(p.ZmianaHaslaIle()))});
         tx.commit();
     });
@@ -119,7 +118,7 @@ bool UserPersist::Update(const userProps &p, QString &msg)
     msg.clear();
     return guarded(kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych użytkownika!"), msg, [&] {
         const auto conn = open();
-        conn->execute(kUpdateSql, {PersistSupport::text(p.PelnaNazwa(), kPelnaNazwaSize, "@PelsnaNazwa", true),
+        conn->execute(kUpdateSql, {PersistSupport::text(p.PelnaNazwa(), userWidths::PelnaNazwa, "@PelsnaNazwa", true),
                                    Value(p.ZmianaHasla()), Value(int(p.ZmianaHaslaIle())), loginParam(p.login())});
     });
 }

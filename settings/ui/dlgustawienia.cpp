@@ -7,6 +7,7 @@
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
+#include "settings/ustawieniawidths.h"
 #include "shell/database.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -130,7 +131,7 @@ QWidget *dlgUstawienia::buildDaneTab()
     txtKomorkaOrganizacyjna->setToolTip(QStringLiteral("Kod komórki organizacyjnej w systemie płatnika"));
     txtJuvInfoKontakt = new QLineEdit;
     txtJuvInfoKontakt->setObjectName(QStringLiteral("txtJuvInfoKontakt"));
-    txtJuvInfoKontakt->setMaxLength(100);
+    txtJuvInfoKontakt->setMaxLength(ustawieniaWidths::JuvInfoKontakt);
     txtJuvInfoKontakt->installEventFilter(this);
     connect(txtJuvInfoKontakt, &QLineEdit::textChanged, this, &dlgUstawienia::txtJuvInfoKontakt_Change);
 

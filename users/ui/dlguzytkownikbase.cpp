@@ -4,6 +4,7 @@
 #include "shell/functions.h"
 #include "users/ui/userwidgets.h"
 #include "users/user.h"
+#include "users/userwidths.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ dlgUzytkownikBase::dlgUzytkownikBase(bool isNew, QWidget *parent)
       m_isNew(isNew)
 {
     Label4 = new QLabel(QStringLiteral("&Pełna nazwa : "), this);
-    txtPelnaNazwa = UserWidgets::textBox(QStringLiteral("txtPelnaNazwa"), 50, this);
+    txtPelnaNazwa = UserWidgets::textBox(QStringLiteral("txtPelnaNazwa"), userWidths::PelnaNazwa, this);
     Label4->setBuddy(txtPelnaNazwa);
     optHasloWygasa[0] = new QRadioButton(QStringLiteral("Hasło nigdy nie wygasa"), this);
     optHasloWygasa[0]->setObjectName(QStringLiteral("optHasloWygasa0"));
