@@ -4,6 +4,7 @@
 // default cell of a contract. Holds no state; every call asks the storage afresh.
 // Nothing here shows a message: the calling window does.
 #include "branches/oddzialprops.h"
+#include "branches/oddzialwidths.h"
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -47,11 +48,14 @@ public:
     static bool SetAsDefault(int idUmowa, QString &msg);
 
     // Length checks of the single fields (characters, after the caller's trimming).
-    static bool ValidKod(const QString &v) { return v.size() <= 15; }
-    static bool ValidNazwa(const QString &v) { return v.size() <= 150; }
-    static bool ValidKodPocztowy(const QString &v) { return v.size() <= 6; }
-    static bool ValidUlica(const QString &v) { return v.size() <= 50; }
-    static bool ValidMiasto(const QString &v) { return v.size() <= 40; }
-    static bool ValidJednostkaOrganizacyjna(const QString &v) { return v.size() <= 16; }
-    static bool ValidKomorkaOrganizacyjna(const QString &v) { return v.size() <= 12; }
+    static bool ValidKod(const QString &v) { return v.size() <= oddzialWidths::Kod; }
+    static bool ValidNazwa(const QString &v) { return v.size() <= oddzialWidths::Nazwa; }
+    static bool ValidKodPocztowy(const QString &v) { return v.size() <= oddzialWidths::KodPocztowy; }
+    static bool ValidUlica(const QString &v) { return v.size() <= oddzialWidths::Ulica; }
+    static bool ValidMiasto(const QString &v) { return v.size() <= oddzialWidths::Miasto; }
+    static bool ValidJednostkaOrganizacyjna(const QString &v)
+    {
+        return v.size() <= oddzialWidths::JednostkaOrganizacyjna;
+    }
+    static bool ValidKomorkaOrganizacyjna(const QString &v) { return v.size() <= oddzialWidths::KomorkaOrganizacyjna; }
 };

@@ -1,4 +1,5 @@
 #include "branches/oddzialpersist.h"
+#include "branches/oddzialwidths.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
 
@@ -70,13 +71,13 @@ void fillCell(oddzialProps &p, const db::Statement &st)
 // The columns after the code, in the order of both Insert and Update.
 std::vector<Value> rowValues(const oddzialProps &p)
 {
-    return {text(p.Nazwa(), 150, "@Nazwa", false),
-            text(p.KodPocztowy(), 6, "@AdrKod", true),
-            text(p.Ulica(), 50, "@AdrUlica", true),
-            text(p.Miasto(), 40, "@AdrMiasto", true),
-            text(p.idInstalacji(), 38, "@IdInstalacji", true),
-            text(p.JednostkaOrganizacyjna(), 16, "@JednostkaOrganizacyjna", true),
-            text(p.KomorkaOrganizacyjna(), 12, "@KomorkaOrganizacyjna", true),
+    return {text(p.Nazwa(), oddzialWidths::Nazwa, "@Nazwa", false),
+            text(p.KodPocztowy(), oddzialWidths::KodPocztowy, "@AdrKod", true),
+            text(p.Ulica(), oddzialWidths::Ulica, "@AdrUlica", true),
+            text(p.Miasto(), oddzialWidths::Miasto, "@AdrMiasto", true),
+            text(p.idInstalacji(), oddzialWidths::IdInstalacji, "@IdInstalacji", true),
+            text(p.JednostkaOrganizacyjna(), oddzialWidths::JednostkaOrganizacyjna, "@JednostkaOrganizacyjna", true),
+            text(p.KomorkaOrganizacyjna(), oddzialWidths::KomorkaOrganizacyjna, "@KomorkaOrganizacyjna", true),
             Value(p.LpWnioskuOd()),
             Value(p.LpWnioskuDo())};
 }
@@ -141,7 +142,7 @@ bool oddzialPersist::Insert(const oddzialProps &props, QString &msg)
     msg.clear();
     return guarded(kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas zapisywania danych opisowych oddziału!"),
                    msg, [&] {
-                       std::vector<Value> binds{text(props.Kod(), 15, "@Kod", false)};
+                       std::vector<Value> binds{text(props.Kod(), oddzialWidths::Kod, "@Kod", false)};
                        const std::vector<Value> rest = rowValues(props);
                        binds.insert(binds.end(), rest.begin(), rest.end());
                        connection().execute(kInsertSql, binds);
@@ -154,7 +155,7 @@ bool oddzialPersist::Update(const oddzialProps &props, QString &msg)
     return guarded(kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych opisowych oddziału!"),
                    msg, [&] {
                        std::vector<Value> binds = rowValues(props);
-                       binds.push_back(text(props.Kod(), 15, "@Kod", false));
+                       binds.push_back(text(props.Kod(), oddzialWidths::Kod, "@Kod", false));
                        connection().execute(kUpdateSql, binds);
                    });
 }

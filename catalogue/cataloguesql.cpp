@@ -7,16 +7,6 @@
 
 namespace cataloguesql {
 
-Currency currency(const Value &v)
-{
-    if (v.kind() == Value::Kind::Currency)
-        return v.currency();
-    const std::optional<Currency> c = Currency::fromDecimal(PersistSupport::number(v));
-    if (!c)
-        throw db::Error(QStringLiteral("Kwota %1 jest poza zakresem.").arg(v.toDisplayString()));
-    return *c;
-}
-
 std::int32_t whole(const Value &v, const char *what)
 {
     const std::optional<std::int64_t> n = PersistSupport::number(v).rounded(0).toInt64();

@@ -1,8 +1,8 @@
 #pragma once
-// What the catalogue's storage and import share: stored and imported numbers into the
-// item's types, dates for date parameters, the select of a contract's items, and numbers
-// typed under the Polish locale. (The connection, text parameters, plain numbers and
-// the failure guard are PersistSupport's.)
+// What the catalogue's storage and import share: stored and imported whole numbers,
+// dates for date parameters, the select of a contract's items, and numbers
+// typed under the Polish locale. (The connection, text parameters, plain numbers,
+// amounts and the failure guard are PersistSupport's.)
 #include "platform/value/currency.h"
 #include "platform/value/decimal.h"
 #include "platform/value/value.h"
@@ -12,9 +12,6 @@
 
 namespace cataloguesql {
 
-// A stored or imported number as the item holds it (PersistSupport::number); null and
-// anything without a digit give 0. An amount out of the money range throws db::Error.
-Currency currency(const Value &v);
 // Rounded to a whole number, halves to even; a value out of the 32-bit range throws.
 std::int32_t whole(const Value &v, const char *what);
 

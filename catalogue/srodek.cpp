@@ -1,5 +1,6 @@
 #include "catalogue/srodek.h"
 #include "catalogue/srodekpersist.h"
+#include "catalogue/srodekwidths.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
@@ -54,9 +55,9 @@ bool srodek::UnDelete(std::int32_t id, QString &msg)
     return Functions::Logged(kOwner, "UnDelete", [&] { return srodekPersist::UnDelete(id, msg); });
 }
 
-bool srodek::ValidKod(const QString &v) { return v.size() <= 16; }
-bool srodek::ValidKodWgRozp(const QString &v) { return v.size() <= 16; }
-bool srodek::ValidOpis(const QString &v) { return v.size() <= 255; }
+bool srodek::ValidKod(const QString &v) { return v.size() <= srodekWidths::Kod; }
+bool srodek::ValidKodWgRozp(const QString &v) { return v.size() <= srodekWidths::KodWgRozporzadzenia; }
+bool srodek::ValidOpis(const QString &v) { return v.size() <= srodekWidths::Opis; }
 bool srodek::ValidLimitCenowy(Currency v) { return v > Currency(); }
 bool srodek::ValidRefundacja(Currency v) { return v >= Currency() && v <= Currency::fromWhole(100); }
 bool srodek::ValidLimitIlosciowy(std::int32_t v) { return v >= 1; }

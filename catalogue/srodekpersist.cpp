@@ -1,5 +1,6 @@
 #include "catalogue/srodekpersist.h"
 #include "catalogue/cataloguesql.h"
+#include "catalogue/srodekwidths.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
 
@@ -27,10 +28,10 @@ void fillFromFirstRow(db::Statement &st, srodekProps &p)
     p.setKodSwiadczenia(Functions::NzStr(st.value(QStringLiteral("KodSwiadczenia"))));
     p.setOpis(Functions::NzStr(st.value(QStringLiteral("Opis"))));
     p.setRodzaj(Functions::NzStr(st.value(QStringLiteral("Rodzaj"))));
-    p.setLimitCeny(cataloguesql::currency(st.value(QStringLiteral("LimitCeny"))));
+    p.setLimitCeny(PersistSupport::money(st.value(QStringLiteral("LimitCeny"))));
     const Decimal limit = PersistSupport::number(st.value(QStringLiteral("IloscSztuk")));
     p.setLimitIlosciowy(limit);
-    p.setRefundacja(cataloguesql::currency(st.value(QStringLiteral("Refundacja"))));
+    p.setRefundacja(PersistSupport::money(st.value(QStringLiteral("Refundacja"))));
     p.setIloscSztuk(limit);
     p.setokres(cataloguesql::whole(st.value(QStringLiteral("Okres")), "Okres"));
     const Value unit = st.value(QStringLiteral("OkresJednostka"));
@@ -54,22 +55,23 @@ std::vector<Value> rowValues(const srodekProps &p)
 {
     const QString kodSw = p.KodSwiadczenia();
     return {
-        PersistSupport::text(p.Opis(), 255, "@Opis", false),
+        PersistSupport::text(p.Opis(), srodekWidths::Opis, "@Opis", false),
         orNull(p.LimitCeny()),
         orNull(p.Refundacja()),
-        PersistSupport::text(p.Rodzaj(), 1, "@Rodzaj", false),
-        PersistSupport::text(p.Aktywny(), 1, "@Aktywny", false),
+        PersistSupport::text(p.Rodzaj(), srodekWidths::Rodzaj, "@Rodzaj", false),
+        PersistSupport::text(p.Aktywny(), srodekWidths::Aktywny, "@Aktywny", false),
         Value(p.IloscSztuk()),
         Value(int(p.okres())),
-        PersistSupport::text(p.OkresJednostka(), 1, "@OkresJednostka", false),
+        PersistSupport::text(p.OkresJednostka(), srodekWidths::OkresJednostka, "@OkresJednostka", false),
         cataloguesql::date(p.DataOd(), "@DataOd"),
         Value(Functions::BoolToTN(Value(int(p.CenaJednostkowa())))),
         Value(Functions::BoolToTN(Value(int(p.ZaopatrzenieComiesieczne())))),
-        PersistSupport::text(p.Typ(), 1, "@Typ", false),
+        PersistSupport::text(p.Typ(), srodekWidths::Typ, "@Typ", false),
         Value(Functions::BoolToTN(Value(int(p.WymaganeUmiejscowienie())))),
-        PersistSupport::text(p.KodWgRozporzadzenia(), 16, "@KodWGRozp", false),
-        kodSw == QLatin1String("Empty") || kodSw.isEmpty() ? Value::null()
-                                                          : PersistSupport::text(kodSw, 5, "@KodSwiadczenia", false),
+        PersistSupport::text(p.KodWgRozporzadzenia(), srodekWidths::KodWgRozporzadzenia, "@KodWGRozp", false),
+        kodSw == QLatin1String("Empty") || kodSw.isEmpty()
+            ? Value::null()
+            : PersistSupport::text(kodSw, srodekWidths::KodSwiadczenia, "@KodSwiadczenia", false),
     };
 }
 
@@ -107,7 +109,7 @@ bool srodekPersist::LoadFromUmowy(srodekProps &p, QString &msg, bool loadByIdSro
                                          + QStringLiteral("WHERE US.IdUmowy = ? AND USO.DataOd <= ? AND USO.DataDo >= ? "
                                                           "AND US.KodSrodka = ? COLLATE CODE"));
             st.bindAll({Value(int(p.idUmowa())), Value(p.dataWydania()), Value(p.dataWydania()),
-                        PersistSupport::text(p.Kod(), 16, "@KodSrodka", false)});
+                        PersistSupport::text(p.Kod(), srodekWidths::Kod, "@KodSrodka", false)});
             fillFromFirstRow(st, p);
         }
     });
@@ -119,7 +121,7 @@ bool srodekPersist::Insert(const srodekProps &p, QString &strMsg)
     return PersistSupport::guarded(
         kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas zapisywania danych opisowych przedmiotu (środka)!"),
         strMsg, [&] {
-            std::vector<Value> binds{PersistSupport::text(p.Kod(), 16, "@Kod", false)};
+            std::vector<Value> binds{PersistSupport::text(p.Kod(), srodekWidths::Kod, "@Kod", false)};
             for (Value &v : rowValues(p))
                 binds.push_back(std::move(v));
             PersistSupport::connection().execute(
@@ -138,7 +140,7 @@ bool srodekPersist::Update(const srodekProps &p, QString &strMsg)
         kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych opisowych przedmiotu (środka)!"),
         strMsg, [&] {
             std::vector<Value> binds = rowValues(p);
-            binds.push_back(PersistSupport::text(p.Kod(), 16, "@Kod", false));
+            binds.push_back(PersistSupport::text(p.Kod(), srodekWidths::Kod, "@Kod", false));
             PersistSupport::connection().execute(
                 QStringLiteral("Update T_Przedmioty Set Opis = ?, LimitCeny = ?, Refundacja = ?, Rodzaj = ?, Aktywny = ?, "
                                "IloscSztuk = ?, Okres = ?, OkresJednostka= ?, DataOd = ?, flgJednostkowa = ?, "

@@ -67,9 +67,9 @@ void apply(srodekProps &p, const xml::Node &item)
         else if (n == QLatin1String("aktywny"))
             p.setAktywny(v.toUpper() == QLatin1String("A") ? QStringLiteral("1") : QStringLiteral("0"));
         else if (n == QLatin1String("zwrot"))
-            p.setRefundacja(cataloguesql::currency(Value(number(v))));
+            p.setRefundacja(PersistSupport::money(Value(number(v))));
         else if (n == QLatin1String("limit_cenowy"))
-            p.setLimitCeny(cataloguesql::currency(Value(number(v))));
+            p.setLimitCeny(PersistSupport::money(Value(number(v))));
         else if (n == QLatin1String("limit_ilosciowy"))
             p.setIloscSztuk(number(v));
         else if (n == QLatin1String("okres"))

@@ -31,32 +31,11 @@ std::uint8_t toByte(const Value &v)
     return std::uint8_t(whole(v, 0, 255));
 }
 
-Currency toCurrency(const Value &v)
-{
-    const Decimal d = PersistSupport::number(v);
-    const std::optional<Currency> c = Currency::fromDecimal(d);
-    if (!c)
-        throw db::Error(QStringLiteral("Przepełnienie: kwota %1 jest poza zakresem.").arg(d.toString()));
-    return *c;
-}
-
 QDateTime toDate(const Value &v, const QString &column)
 {
     if (v.kind() != Value::Kind::Date || !v.dateTime().isValid())
         throw db::Error(QStringLiteral("Niedozwolone użycie wartości Null (kolumna %1).").arg(column));
     return v.dateTime();
-}
-
-Value text(const QString &v, int size, const char *column, bool nullWhenEmpty)
-{
-    if (v.size() > size)
-        throw db::Error(QStringLiteral("Wartość pola %1 jest dłuższa niż %2 znaków: %3")
-                            .arg(QLatin1String(column))
-                            .arg(size)
-                            .arg(v));
-    if (v.isEmpty() && nullWhenEmpty)
-        return Value::null();
-    return Value(v);
 }
 
 }  // namespace contractsql

@@ -2,6 +2,7 @@
 #include "contracts/contractsql.h"
 #include "platform/db/connection.h"
 #include "shell/functions_sql.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ std::uint8_t KomunikatKWL::byte(const QString &v)
 
 Currency KomunikatKWL::money(const QString &v)
 {
-    return converted([&] { return contractsql::toCurrency(Value(v)); });
+    return converted([&] { return PersistSupport::money(Value(v)); });
 }
 
 QDateTime KomunikatKWL::date(const QString &v)

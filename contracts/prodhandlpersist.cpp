@@ -94,7 +94,7 @@ bool ProdHandlPersist::Load(std::shared_ptr<prodHandlProps> &props, QString &str
                 return;
             }
             price.moveFirst();
-            p.setCena(contractsql::toCurrency(price.value(0)));
+            p.setCena(PersistSupport::money(price.value(0)));
         }
         p.setIsDirty(false);
     });

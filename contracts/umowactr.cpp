@@ -4,26 +4,9 @@
 
 namespace {
 
+// A failure of the facade itself (the transaction cannot begin or end) is reported with
+// the text of a failed save so that the window has something to show.
 const QString kOwner = QStringLiteral("umowaCtr");
-
-// A failure of the facade itself (the transaction cannot begin or end): logged, and
-// reported with the text of a failed save so that the window has something to show.
-bool facade(const char *operation, QString &msg, const std::function<bool()> &body)
-{
-    QString reason;
-    long code = 0;
-    try {
-        return body();
-    } catch (const db::Error &e) {
-        reason = e.message();
-        code = e.code();
-    } catch (const std::exception &e) {
-        reason = QString::fromUtf8(e.what());
-    }
-    Functions::LogErr(code, reason, Functions::Location(kOwner, QLatin1String(operation)));
-    msg = umowaPersist::SaveError + QStringLiteral("\n[") + reason + QStringLiteral("]");
-    return false;
-}
 
 }  // namespace
 
@@ -48,7 +31,7 @@ std::int32_t umowaCtr::GetUmowaIdByRok(const QDate &dataZlecenia, QString &msg)
 
 bool umowaCtr::Save(umowaProps &props, QString &msg)
 {
-    return facade("Save", msg, [&] {
+    return PersistSupport::guardedCheck(kOwner, "Save", umowaPersist::SaveError, msg, [&] {
         db::Transaction unit(PersistSupport::connection());
         if (props.IDUmowy() != 0) {
             if (!umowaPersist::DeleteUmowa(props.IDUmowy(), msg))
@@ -120,7 +103,7 @@ std::int32_t umowaCtr::GetNextIdPlanPozycja()
 
 bool umowaCtr::DeleteUmowa(std::int32_t IDUmowy, QString &msg)
 {
-    return facade("DeleteUmowa", msg, [&] {
+    return PersistSupport::guardedCheck(kOwner, "DeleteUmowa", umowaPersist::SaveError, msg, [&] {
         db::Transaction unit(PersistSupport::connection());
         if (!umowaPersist::DeleteUmowa(IDUmowy, msg))
             return false;

@@ -34,14 +34,14 @@ Value amountOrNull(Currency v)
 
 Value strOrNull(const QString &v, int size, const char *column)
 {
-    return contractsql::text(Functions::NzStr(Value(v)), size, column, true);
+    return PersistSupport::text(v, size, column, true);
 }
 
 }  // namespace
 
 bool umowaPersist::Save(const umowaProps &p, QString &msg)
 {
-    using contractsql::text;
+    using PersistSupport::text;
     return insert("Save",
                   QStringLiteral("INSERT INTO T_UMOWA (IDUmowy, KodUmowy, KodAneksu, RodzajUmowy, Rok, OWJUV, "
                                  "RodzajSwiadcz, DataPodpisania, DataOd, DataDo, NrGen, KodSwiadcz) "
@@ -65,7 +65,7 @@ bool umowaPersist::Save(const umowaProps &p, QString &msg)
 
 bool umowaPersist::SaveSrodek(const umowaSrodekProps &p, QString &msg)
 {
-    using contractsql::text;
+    using PersistSupport::text;
     return insert("SaveSrodek",
                   QStringLiteral("INSERT INTO T_UMOWA_SRODEK (IDSrodek, IDUmowy, KodSrodka, Nazwa, RodzajVivedizirade, "
                                  "TypSrodka, WymaganeUmiejscowienie, PodstawaRealizacji, KodWGRozp, KodSwiadczenia) "
@@ -87,7 +87,7 @@ bool umowaPersist::SaveSrodek(const umowaSrodekProps &p, QString &msg)
 
 bool umowaPersist::SaveSrodekOkres(const umowaSrodekOkresProps &p, QString &msg)
 {
-    using contractsql::text;
+    using PersistSupport::text;
     return insert("SaveSrodekOkres",
                   QStringLiteral("INSERT INTO T_UMOWA_SRODEK_OKRES (IDSrodekOkres, IDSrodek, IDUmowy, DataOd, DataDo, "
                                  "RodzajOkresu, LiczbaOkresow, Krotnosc, LimitCenowy, LimitIlosciowy, "
@@ -173,8 +173,7 @@ bool umowaPersist::SavePlan(const umowaPlanProps &p, QString &msg)
                                                 int(p.IDUmowy),
                                                 int(p.Miesiac),
                                                 int(p.IDPakiet),
-                                                contractsql::text(Functions::NzStr(Value(p.KodKomorki)), 12,
-                                                                  "KodKomorki")};
+                                                PersistSupport::text(p.KodKomorki, 12, "KodKomorki")};
                   },
                   msg);
 }

@@ -1,17 +1,6 @@
 #include "orders/pozycjakwoty.h"
+#include "platform/value/amount.h"
 #include <stdexcept>
-
-namespace {
-
-Currency fromDecimal(const Decimal &d)
-{
-    const auto c = Currency::fromDecimal(d);
-    if (!c)
-        throw std::overflow_error("kwota poza zakresem");
-    return *c;
-}
-
-}  // namespace
 
 Currency pozycjaKwoty::LimitCenowy(const DaneLimitu &d)
 {
@@ -62,7 +51,7 @@ Currency pozycjaKwoty::KwotaProcentu(Currency kwota, const Decimal &procent)
     const auto udzial = Decimal::divide(kwota.toDecimal() * procent, Decimal(100));
     if (!udzial)
         throw std::overflow_error("kwota poza zakresem");
-    return fromDecimal(udzial->rounded(2));
+    return amount::fromDecimal(udzial->rounded(2));
 }
 
 Currency pozycjaKwoty::Refundacja(Currency brutto, const Decimal &procent, Currency limitCenowy)

@@ -1,6 +1,7 @@
 #include "orders/schorzenia.h"
 #include "orders/schorzeniapersist.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <exception>
 
 bool schorzenia::Load(std::optional<Recordset> &rsSchorzenia, QString &msg)
@@ -10,7 +11,7 @@ bool schorzenia::Load(std::optional<Recordset> &rsSchorzenia, QString &msg)
 
 void schorzenia::Filter(std::optional<Recordset> &rsSchorzenia, const QString &search)
 {
-    try {
+    Functions::Logged(QStringLiteral("schorzenia"), "Filter", [&] {
         if (!rsSchorzenia)
             return;
         rsSchorzenia->clearFilter();
@@ -21,10 +22,7 @@ void schorzenia::Filter(std::optional<Recordset> &rsSchorzenia, const QString &s
             return Functions::NzStr(row[QStringLiteral("Kod")]).contains(t, Qt::CaseInsensitive)
                 || Functions::NzStr(row[QStringLiteral("Opis")]).contains(t, Qt::CaseInsensitive);
         });
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
-                          Functions::Location(QStringLiteral("schorzenia"), QStringLiteral("Filter")));
-    }
+    });
 }
 
 QString schorzenia::GetSchorzenieOpis(const QString &kod)

@@ -6,6 +6,8 @@
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
+#include "shell/persistsupport.h"
 #include <algorithm>
 #include <exception>
 
@@ -15,12 +17,6 @@ const QString kOwner = QStringLiteral("wniosek");
 void logFailure(const char *operation, const std::exception &e)
 {
     Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kOwner, QLatin1String(operation)));
-}
-
-Currency money(const Value &v)
-{
-    const auto d = Functions::NzDec(v).toDecimal();
-    return d ? Currency::fromDecimal(*d).value_or(Currency()) : Currency();
 }
 
 // Finds the first row whose Id is `id`; the set stands on it.
@@ -69,17 +65,14 @@ bool wniosek::Save(wniosekProps &props, QString &msg)
     msg.clear();
     if (!props.IsDirty())
         return true;
-    try {
+    return Functions::Logged(kOwner, "Save", [&] {
         wniosekRules::WyznaczDatyKarencjiDlaPrzedmiotow(props);
         if (props.IsNew())
             return WniosekPersist::Insert(props, msg);
         if (props.IsWniosekChanged())
             return WniosekPersist::Update(props, msg);
         return true;
-    } catch (const std::exception &e) {
-        logFailure("Save", e);
-        return false;
-    }
+    });
 }
 
 bool wniosek::Delete(wniosekProps &props, QString &msg)
@@ -179,24 +172,22 @@ bool wniosek::DeletePozycja(wniosekProps &props, int IdPozycja)
 
 void wniosek::PrzeliczPozycje(wniosekProps &props)
 {
-    try {
+    Functions::Logged(kOwner, "PrzeliczPozycje", [&] {
         std::int64_t ilosc = 0;
         Currency brutto, refundacja, doplata;
         if (auto set = props.Pozycje()) {
             for (set->moveFirst(); !set->eof(); set->moveNext()) {
                 ilosc += Functions::NzDec(set->value(QStringLiteral("Ilosc"))).toInt64().value_or(0);
-                brutto += money(set->value(QStringLiteral("Brutto")));
-                refundacja += money(set->value(QStringLiteral("Refundacja")));
-                doplata += money(set->value(QStringLiteral("Doplata")));
+                brutto += PersistSupport::money(set->value(QStringLiteral("Brutto")));
+                refundacja += PersistSupport::money(set->value(QStringLiteral("Refundacja")));
+                doplata += PersistSupport::money(set->value(QStringLiteral("Doplata")));
             }
         }
         props.setIlosc(int(ilosc));
         props.setBrutto(brutto);
         props.setRefundacja(refundacja);
         props.setDoplata(doplata);
-    } catch (const std::exception &e) {
-        logFailure("PrzeliczPozycje", e);
-    }
+    });
 }
 
 bool wniosek::GetWniosekKomunikaty(int IdWniosek, std::optional<Recordset> &rsPozycje, QString &msg)
@@ -208,7 +199,7 @@ bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg)
 {
     if (!props.IsObowiazkoweLpNaWniosku())
         return true;
-    try {
+    return Functions::Logged(kOwner, "GetLp4Wniosek", [&] {
         std::shared_ptr<ustawieniaProps> settings;
         QString ignored;
         ustawienia::Load(settings, ignored);
@@ -244,8 +235,5 @@ bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg)
             settings->setLpWnioskuDo(range ? branch->LpWnioskuDo() : Decimal());
         }
         return WniosekPersist::GetLp4Wniosek(props, *settings, msg);
-    } catch (const std::exception &e) {
-        logFailure("GetLp4Wniosek", e);
-        return false;
-    }
+    });
 }

@@ -6,6 +6,7 @@
 // the calling window does. The order rules live in wniosekRules.
 #include "orders/wniosekprops.h"
 #include "orders/wniosekpozycjaprops.h"
+#include "orders/wniosekwidths.h"
 #include "platform/recordset/recordset.h"
 #include <QString>
 #include <optional>
@@ -41,15 +42,15 @@ public:
     static void PrzeliczPozycje(wniosekProps &props);
 
     // Length checks of single header fields (characters).
-    static bool ValidPesel(const QString &v) { return !v.isEmpty() && v.size() <= 11; }
-    static bool ValidNazwisko(const QString &v) { return v.size() <= 30; }
-    static bool ValidImie(const QString &v) { return v.size() <= 20; }
-    static bool ValidKodPocztowy(const QString &v) { return v.size() <= 6; }
-    static bool ValidUlica(const QString &v) { return v.size() <= 50; }
-    static bool ValidMiasto(const QString &v) { return v.size() <= 40; }
-    static bool ValidKodOddzialu(const QString &v) { return v.size() <= 15; }
-    static bool ValidKodSchorzenia(const QString &v) { return v.size() <= 3; }
-    static bool ValidNrDokumentu(const QString &v) { return v.size() <= 24; }
+    static bool ValidPesel(const QString &v) { return !v.isEmpty() && v.size() <= wniosekWidths::Pesel; }
+    static bool ValidNazwisko(const QString &v) { return v.size() <= wniosekWidths::Nazwisko; }
+    static bool ValidImie(const QString &v) { return v.size() <= wniosekWidths::Imie; }
+    static bool ValidKodPocztowy(const QString &v) { return v.size() <= wniosekWidths::KodPocztowy; }
+    static bool ValidUlica(const QString &v) { return v.size() <= wniosekWidths::Ulica; }
+    static bool ValidMiasto(const QString &v) { return v.size() <= wniosekWidths::Miasto; }
+    static bool ValidKodOddzialu(const QString &v) { return v.size() <= wniosekWidths::KodOddzialu; }
+    static bool ValidKodSchorzenia(const QString &v) { return v.size() <= wniosekWidths::KodSchorzenia; }
+    static bool ValidNrDokumentu(const QString &v) { return v.size() <= wniosekWidths::NrDokumentu; }
 
     // Gives the order the next sequence number of its month when it must carry one
     // (fills an empty branch code first). True also when no number could be determined

@@ -10,23 +10,6 @@ namespace {
 const QString kOwner = QStringLiteral("WniosekPersist");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Runs body(); a failure is logged and, where the operation has a message, becomes it.
-template <typename F> bool guarded(const char *operation, QString *msg, F &&body)
-{
-    QString reason;
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        reason = QString::fromUtf8(e.what());
-    } catch (...) {
-        reason = QStringLiteral("Nieoczekiwany błąd");
-    }
-    Functions::LogMsg(reason, Functions::Location(kOwner, QLatin1String(operation)));
-    if (msg)
-        *msg = reason;
-    return false;
-}
-
 }  // namespace
 
 bool WniosekExistPersist::ExistNrDocumentu(const QString &nrDokumentu, int id, QString &msg,
@@ -36,7 +19,7 @@ bool WniosekExistPersist::ExistNrDocumentu(const QString &nrDokumentu, int id, Q
     const QString nr = nrDokumentu.trimmed();
     if (nr.isEmpty())
         return false;  // an empty number matches no order
-    return guarded("ExistNrDocumentu", &msg, [&] {
+    return PersistSupport::guardedCheck(kOwner, "ExistNrDocumentu", QString(), msg, [&] {
         QString sql = QStringLiteral("SELECT Id FROM T_WNIOSKI WHERE ZlecNumer = ? COLLATE CODE AND ZlecRodzaj = 'Z' "
                                      "AND Aktywny = '1' AND Id <> ?");
         std::vector<Value> binds{Value(nr), Value(id)};
@@ -59,7 +42,7 @@ bool WniosekExistPersist::ExistDeactivateNrDocumentu(const QString &nrDokumentu,
     const QString nr = nrDokumentu.trimmed();
     if (nr.isEmpty())
         return false;
-    return guarded("ExistDeactivateNrDocumentu", &msg, [&] {
+    return PersistSupport::guardedCheck(kOwner, "ExistDeactivateNrDocumentu", QString(), msg, [&] {
         const Value found = PersistSupport::connection().scalar(
             QStringLiteral("SELECT Id FROM T_WNIOSKI WHERE Id <> ? AND ZlecNumer = ? COLLATE CODE "
                            "AND ZlecRodzaj = 'Z' AND Aktywny = '0' LIMIT 1"),
@@ -77,7 +60,7 @@ bool WniosekExistPersist::ExistLpWniosku(const wniosekProps &props, const ustawi
     // 0 means the order has no number yet: it shares none with the other unnumbered orders.
     if (props.lpWniosku().isZero())
         return false;
-    return guarded("ExistLpWniosku", &msg, [&] {
+    return PersistSupport::guardedCheck(kOwner, "ExistLpWniosku", QString(), msg, [&] {
         const QDate data = props.Data();
         const QDate pierwszy(data.year(), data.month(), 1);
         const QDateTime od(pierwszy, QTime(0, 0, 0));
@@ -122,7 +105,7 @@ bool WniosekExistPersist::ExistIdOryg(wniosekProps &props)
     const QString idOryg = props.IdOryg();
     if (idOryg.isEmpty())
         return false;
-    return guarded("ExistIdOryg", nullptr, [&] {
+    return PersistSupport::loggedCheck(kOwner, "ExistIdOryg", [&] {
         const Recordset rs = PersistSupport::connection().query(
             QStringLiteral("SELECT Id, IdRaport FROM T_WNIOSKI WHERE IdOryg = ? LIMIT 1"), {Value(idOryg)});
         if (rs.isEmpty())

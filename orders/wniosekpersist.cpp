@@ -1,6 +1,7 @@
 #include "orders/wniosekpersist.h"
 #include "contracts/umowapersist.h"
 #include "orders/wniosekpozycjepersist.h"
+#include "orders/wniosekwidths.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
 #include <utility>
@@ -29,14 +30,11 @@ Value dateValue(const std::optional<QDate> &d)
     return d && d->isValid() ? Value(*d) : Value::null();
 }
 
-Currency money(const Value &v)
-{
-    return Currency::fromDecimal(PersistSupport::number(v)).value_or(Currency());
-}
-
 Value zlecTyp(const wniosekProps &p)
 {
-    return p.TypZlecenia() == QLatin1String("NULL") ? Value::null() : text(p.TypZlecenia(), 1, "ZlecTyp", true);
+    if (p.TypZlecenia() == QLatin1String("NULL"))
+        return Value::null();
+    return text(p.TypZlecenia(), wniosekWidths::TypZlecenia, "ZlecTyp", true);
 }
 
 // A stored waiting-period date; the two dates that mean none are stored as null.
@@ -97,9 +95,9 @@ bool WniosekPersist::Load(wniosekProps &props, QString &msg)
             props.setRodzaj(nz(v("ZlecRodzaj")));
             props.setNrDokumentu(nz(v("ZlecNumer")));
             props.setIlosc(int(PersistSupport::number(v("RazemIlosc")).toInt64().value_or(0)));
-            props.setBrutto(money(v("RazemBrutto")));
-            props.setRefundacja(money(v("RazemRefundacja")));
-            props.setDoplata(money(v("RazemDoplata")));
+            props.setBrutto(PersistSupport::money(v("RazemBrutto")));
+            props.setRefundacja(PersistSupport::money(v("RazemRefundacja")));
+            props.setDoplata(PersistSupport::money(v("RazemDoplata")));
             props.setKodOddzialu(nz(v("KodOddzialu")));
             const QString typ = nz(v("ZlecTyp"));
             props.setTypZlecenia(typ.isEmpty() ? QStringLiteral("NULL") : typ);
@@ -146,13 +144,15 @@ void WniosekPersist::writePozycje(const wniosekProps &props)
         "Values (?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?)"));
     for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext()) {
         auto v = [&](const char *name) { return pozycje->value(QString::fromLatin1(name)); };
-        stmt.bindAll({props.id(), text(nz(v("KodSrodka")), 20, "Kod", true), wholeOrNull(v("Ilosc")),
-                      numberOrNull(v("Limit")), numberOrNull(v("Brutto")), numberOrNull(v("Refundacja")),
-                      numberOrNull(v("Doplata")), karencja(v("Karencja")),
-                      text(nz(v("OkresVivediziradeOd")), 6, "OkresVivediziradeOd", true),
+        stmt.bindAll({props.id(), text(nz(v("KodSrodka")), wniosekWidths::KodSrodka, "Kod", true),
+                      wholeOrNull(v("Ilosc")), numberOrNull(v("Limit")), numberOrNull(v("Brutto")),
+                      numberOrNull(v("Refundacja")), numberOrNull(v("Doplata")), karencja(v("Karencja")),
+                      text(nz(v("OkresVivediziradeOd")), wniosekWidths::OkresVivediziradeOd, "OkresVivediziradeOd",
+                           true),
                       wholeOrNull(v("OkresVivediziradeDlugosc")),
-                      text(nz(v("Umiejscowienie")), 1, "Umiejscowienie", true),
-                      text(nz(v("KodSwiadczenia")), 5, "KodSwiadczenia", true), wholeOrNull(v("IdProdHandl"))});
+                      text(nz(v("Umiejscowienie")), wniosekWidths::Umiejscowienie, "Umiejscowienie", true),
+                      text(nz(v("KodSwiadczenia")), wniosekWidths::KodSwiadczenia, "KodSwiadczenia", true),
+                      wholeOrNull(v("IdProdHandl"))});
         stmt.execute();
         stmt.reset();
     }
@@ -171,37 +171,37 @@ bool WniosekPersist::Insert(wniosekProps &props, QString &msg)
             Value existing = props.IdOryg().isEmpty()
                 ? conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ?"), {props.id()})
                 : conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ? Or IdOryg = ? Order By Id"),
-                              {props.id(), text(props.IdOryg(), 25, "IdOryg", true)});
+                              {props.id(), text(props.IdOryg(), wniosekWidths::IdOryg, "IdOryg", true)});
             const std::vector<std::pair<const char *, Value>> columns = {
-                {"IdOryg", text(props.IdOryg(), 25, "IdOryg", true)},
+                {"IdOryg", text(props.IdOryg(), wniosekWidths::IdOryg, "IdOryg", true)},
                 {"Data", dateValue(props.Data())},
-                {"Pesel", text(props.Pesel(), 11, "Pesel", false)},
-                {"Nazwisko", text(props.Nazwisko(), 30, "Nazwisko", true)},
-                {"Imie", text(props.Imie(), 20, "Imie", true)},
-                {"Uprawnienie", text(props.Uprawnienie(), 2, "Uprawnienie", false)},
-                {"AdrKod", text(props.KodPocztowy(), 6, "AdrKod", true)},
-                {"AdrUlica", text(props.Ulica(), 50, "AdrUlica", true)},
-                {"AdrMiasto", text(props.Miasto(), 40, "AdrMiasto", true)},
-                {"ZlecRodzaj", text(props.Rodzaj(), 1, "ZlecRodzaj", false)},
-                {"ZlecNumer", text(props.NrDokumentu(), 24, "ZlecNumer", false)},
+                {"Pesel", text(props.Pesel(), wniosekWidths::Pesel, "Pesel", false)},
+                {"Nazwisko", text(props.Nazwisko(), wniosekWidths::Nazwisko, "Nazwisko", true)},
+                {"Imie", text(props.Imie(), wniosekWidths::Imie, "Imie", true)},
+                {"Uprawnienie", text(props.Uprawnienie(), wniosekWidths::Uprawnienie, "Uprawnienie", false)},
+                {"AdrKod", text(props.KodPocztowy(), wniosekWidths::KodPocztowy, "AdrKod", true)},
+                {"AdrUlica", text(props.Ulica(), wniosekWidths::Ulica, "AdrUlica", true)},
+                {"AdrMiasto", text(props.Miasto(), wniosekWidths::Miasto, "AdrMiasto", true)},
+                {"ZlecRodzaj", text(props.Rodzaj(), wniosekWidths::Rodzaj, "ZlecRodzaj", false)},
+                {"ZlecNumer", text(props.NrDokumentu(), wniosekWidths::NrDokumentu, "ZlecNumer", false)},
                 {"RazemIlosc", props.Ilosc()},
                 {"RazemBrutto", props.Brutto()},
                 {"RazemRefundacja", props.Refundacja()},
                 {"RazemDoplata", props.Doplata()},
-                {"KodOddzialu", text(props.KodOddzialu(), 15, "KodOddzialu", false)},
+                {"KodOddzialu", text(props.KodOddzialu(), wniosekWidths::KodOddzialu, "KodOddzialu", false)},
                 {"DataModyfikacji", PersistSupport::now()},
-                {"Aktywny", text(props.Aktywny(), 1, "Aktywny", false)},
+                {"Aktywny", text(props.Aktywny(), wniosekWidths::Aktywny, "Aktywny", false)},
                 {"ZlecTyp", zlecTyp(props)},
                 {"InsUser", text(props.InsUser().isEmpty() ? PersistSupport::actingUser() : props.InsUser(), 20,
                                  "InsUser", false)},
                 {"InsData", props.InsData().isValid() ? Value(props.InsData()) : Value::null()},
                 {"DataOd", dateValue(props.DataOd())},
-                {"KodSchorzenia", text(props.KodSchorzenia(), 3, "KodSchorzenia", false)},
+                {"KodSchorzenia", text(props.KodSchorzenia(), wniosekWidths::KodSchorzenia, "KodSchorzenia", false)},
                 {"DataZlecenia", dateValue(props.dataZlecenia())},
                 {"LpWniosku", props.lpWniosku()},
                 {"IdRaport", 0},
-                {"KodUmowy", text(props.KodUmowy().trimmed(), 24, "KodUmowy", false)},
-                {"IdInstalacji", text(props.idInstalacji(), 38, "IdInstalacji", false)},
+                {"KodUmowy", text(props.KodUmowy().trimmed(), wniosekWidths::KodUmowy, "KodUmowy", false)},
+                {"IdInstalacji", text(props.idInstalacji(), wniosekWidths::IdInstalacji, "IdInstalacji", false)},
             };
             QStringList names, marks, sets;
             std::vector<Value> values;
@@ -247,31 +247,32 @@ bool WniosekPersist::Update(wniosekProps &props, QString &msg)
             const QString kodUmowy = props.KodUmowy().trimmed();
             std::vector<Value> values = {
                 dateValue(props.Data()),
-                text(props.Pesel(), 11, "Pesel", false),
-                text(props.Nazwisko(), 30, "Nazwisko", false),
-                text(props.Imie(), 20, "Imie", false),
-                text(props.Uprawnienie(), 2, "Uprawnienie", false),
-                text(props.KodPocztowy(), 6, "AdrKod", true),
-                text(props.Ulica(), 50, "AdrUlica", true),
-                text(props.Miasto(), 40, "AdrMiasto", true),
-                text(props.Rodzaj(), 1, "ZlecRodzaj", false),
-                text(props.NrDokumentu(), 24, "ZlecNumer", false),
+                text(props.Pesel(), wniosekWidths::Pesel, "Pesel", false),
+                text(props.Nazwisko(), wniosekWidths::Nazwisko, "Nazwisko", false),
+                text(props.Imie(), wniosekWidths::Imie, "Imie", false),
+                text(props.Uprawnienie(), wniosekWidths::Uprawnienie, "Uprawnienie", false),
+                text(props.KodPocztowy(), wniosekWidths::KodPocztowy, "AdrKod", true),
+                text(props.Ulica(), wniosekWidths::Ulica, "AdrUlica", true),
+                text(props.Miasto(), wniosekWidths::Miasto, "AdrMiasto", true),
+                text(props.Rodzaj(), wniosekWidths::Rodzaj, "ZlecRodzaj", false),
+                text(props.NrDokumentu(), wniosekWidths::NrDokumentu, "ZlecNumer", false),
                 props.Ilosc(),
                 props.Brutto(),
                 props.Refundacja(),
                 props.Doplata(),
-                text(props.KodOddzialu(), 15, "KodOddzialu", false),
+                text(props.KodOddzialu(), wniosekWidths::KodOddzialu, "KodOddzialu", false),
                 now,
-                text(props.Aktywny(), 1, "Aktywny", false),
+                text(props.Aktywny(), wniosekWidths::Aktywny, "Aktywny", false),
                 zlecTyp(props),
-                text(PersistSupport::actingUser(), 20, "InsUser", false),
+                text(PersistSupport::actingUser(), wniosekWidths::User, "InsUser", false),
                 now,
                 dateValue(props.DataOd()),
-                text(props.KodSchorzenia(), 3, "KodSchorzenia", true),
+                text(props.KodSchorzenia(), wniosekWidths::KodSchorzenia, "KodSchorzenia", true),
                 dateValue(props.dataZlecenia()),
                 props.lpWniosku(),
-                text(props.idInstalacji(), 38, "IdInstalacji", false),
-                kodUmowy.isEmpty() ? Value(QStringLiteral(" ")) : text(kodUmowy, 24, "KodUmowy", false),
+                text(props.idInstalacji(), wniosekWidths::IdInstalacji, "IdInstalacji", false),
+                kodUmowy.isEmpty() ? Value(QStringLiteral(" "))
+                                   : text(kodUmowy, wniosekWidths::KodUmowy, "KodUmowy", false),
                 props.id(),
             };
             QString sql = QStringLiteral(
@@ -282,7 +283,7 @@ bool WniosekPersist::Update(wniosekProps &props, QString &msg)
                 "LpWniosku = ?, IdInstalacji = ?, KodUmowy = ?, Waga = ' ', O = 0, B = 0, I = 0 Where Id = ?");
             if (!props.IdOryg().isEmpty()) {
                 sql += QStringLiteral(" Or IdOryg = ?");
-                values.push_back(text(props.IdOryg(), 25, "IdOryg", false));
+                values.push_back(text(props.IdOryg(), wniosekWidths::IdOryg, "IdOryg", false));
             }
             conn.execute(sql, values);
             writePozycje(props);

@@ -3,6 +3,7 @@
 #include "catalogue/srodekpersist.h"
 #include "orders/pozycjakwoty.h"
 #include "orders/wniosekokresy.h"
+#include "orders/wniosekwidths.h"
 #include "platform/value/value.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
@@ -32,7 +33,7 @@ std::shared_ptr<ustawieniaProps> ustawieniaTeraz(bool &wczytane)
 
 }  // namespace
 
-bool wniosekPozycja::ValidKodSrodka(const QString &value) { return value.size() <= 20; }
+bool wniosekPozycja::ValidKodSrodka(const QString &value) { return value.size() <= wniosekWidths::KodSrodka; }
 bool wniosekPozycja::ValidIlosc(std::int32_t value) { return value >= 1; }
 bool wniosekPozycja::ValidBrutto(Currency) { return true; }
 

@@ -1,5 +1,6 @@
 #include "orders/wniosekprops.h"
 #include "branches/oddzialprops.h"
+#include "platform/core/clock.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
@@ -38,7 +39,7 @@ std::optional<QDate> defaultDate()
     const QDate first(okres->Rok(), okres->Miesiac(), 1);
     if (!first.isValid())
         return std::nullopt;
-    return first.addDays(QDate::currentDate().day() - 1);
+    return first.addDays(dzclock::today().day() - 1);
 }
 }  // namespace
 
@@ -51,7 +52,7 @@ wniosekProps::wniosekProps(QObject *parent)
       m_Rodzaj(QStringLiteral("Z")),
       m_Aktywny(QStringLiteral("1")),
       m_TypZlecenia(QStringLiteral("S")),
-      m_InsData(QDateTime::currentDateTime())
+      m_InsData(dzclock::now())
 {
 }
 
@@ -82,7 +83,7 @@ QString wniosekProps::idInstalacji() const { return nz(m_idInstalacji); }
 QString wniosekProps::Pesel() const { return nz(m_Pesel); }
 void wniosekProps::setPesel(const QString &v) { track(m_Pesel, v); }
 
-QDate wniosekProps::Data() const { return m_Data.value_or(QDate::currentDate()); }
+QDate wniosekProps::Data() const { return m_Data.value_or(dzclock::today()); }
 
 void wniosekProps::setData(const QDate &v)
 {
@@ -96,7 +97,7 @@ void wniosekProps::setData(const QDate &v)
     markDirty();
 }
 
-QDate wniosekProps::DataOd() const { return m_DataOd.value_or(QDate::currentDate()); }
+QDate wniosekProps::DataOd() const { return m_DataOd.value_or(dzclock::today()); }
 
 void wniosekProps::setDataOd(const QDate &v)
 {

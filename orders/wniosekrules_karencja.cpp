@@ -19,7 +19,7 @@ bool wniosekRules::CalculateDataKarencji(const QDate &DataWniosku, const QString
                                          const QString &Umiejscowienie)
 {
     dataKarencji = QDateTime();
-    return guarded("CalculateDataKarencji", false, [&] {
+    return Functions::Logged(RulesOwner, "CalculateDataKarencji", [&] {
         srodekProps item;
         item.setKod(KodSrodka);
         item.setidUmowa(idUmowa);
@@ -63,10 +63,10 @@ bool wniosekRules::CalculateDataKarencji(const QDate &DataWniosku, const QString
 
 void wniosekRules::WyznaczDatyKarencjiDlaPrzedmiotow(wniosekProps &props)
 {
-    guarded("WyznaczDatyKarencjiDlaPrzedmiotow", 0, [&] {
+    Functions::Logged(RulesOwner, "WyznaczDatyKarencjiDlaPrzedmiotow", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
-            return 0;
+            return;
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             QDateTime koniec;
             QString msg;
@@ -77,16 +77,15 @@ void wniosekRules::WyznaczDatyKarencjiDlaPrzedmiotow(wniosekProps &props)
             rs->update();
         }
         props.setPozycje(rs->copy());
-        return 0;
     });
 }
 
 void wniosekRules::PrzeliczKwotyRefundacji(wniosekProps &props)
 {
-    guarded("PrzeliczKwotyRefundacji", 0, [&] {
+    Functions::Logged(RulesOwner, "PrzeliczKwotyRefundacji", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
-            return 0;
+            return;
         const bool karta = props.Rodzaj() == QLatin1String("K");
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             const auto item = wczytajSrodek(str(*rs, "KodSrodka"), 0, QDate());
@@ -116,6 +115,5 @@ void wniosekRules::PrzeliczKwotyRefundacji(wniosekProps &props)
         }
         props.setPozycje(rs->copy());
         wniosek::PrzeliczPozycje(props);
-        return 0;
     });
 }

@@ -8,6 +8,7 @@
 #include "orders/wniosekprops.h"
 #include "orders/wniosekrules.h"
 #include "orders/wniosekrulesdetail.h"
+#include "platform/value/amount.h"
 #include "shell/functions.h"
 #include <QSet>
 #include <array>
@@ -93,21 +94,13 @@ std::int32_t doInt32(const Decimal &d)
     return std::int32_t(*v);
 }
 
-Currency doCurrency(const Decimal &d)
-{
-    const auto c = Currency::fromDecimal(d);
-    if (!c)
-        throw std::overflow_error("kwota poza zakresem");
-    return *c;
-}
-
 }  // namespace
 
 bool wniosekRules::PoprawneLimityIlosciowe(const wniosekProps &props, QString &KodSrodka, QString &msg)
 {
     if (props.Rodzaj() != QLatin1String("K"))
         return true;
-    return guarded("PoprawneLimityIlosciowe", false, [&] {
+    return Functions::Logged(RulesOwner, "PoprawneLimityIlosciowe", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -151,7 +144,7 @@ bool wniosekRules::PoprawneLimityIlosciowe(const wniosekProps &props, QString &K
 
 bool wniosekRules::PoprawneLimityIlosci(const wniosekProps &props, QStringList &lista)
 {
-    return guarded("PoprawneLimityIlosci", false, [&] {
+    return Functions::Logged(RulesOwner, "PoprawneLimityIlosci", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -208,7 +201,7 @@ std::optional<Currency> wniosekRules::wyznaczKwoteRefundacjiDlaWybranegoSrodka(c
                                                                               const QString &Umiejscowienie,
                                                                               Currency brutto)
 {
-    return guarded("wyznaczKwoteRefundacjiDlaWybranegoSrodka", std::optional<Currency>(), [&] {
+    return Functions::Logged(RulesOwner, "wyznaczKwoteRefundacjiDlaWybranegoSrodka", [&] {
         const auto item = wczytajSrodek(KodSrodka, props.idUmowa(), props.Data());
         wniosekPozycjaProps poz;
         poz.setKodSrodka(KodSrodka);
@@ -225,7 +218,7 @@ std::optional<Currency> wniosekRules::wyznaczKwoteRefundacjiDlaWybranegoSrodka(c
         if (miesiace < 0 || miesiace > 255)
             throw std::out_of_range("długość okresu zaopatrzenia poza zakresem");
         const Currency max =
-            doCurrency(srodek::CalculateLimitCenowy(*item, std::uint8_t(miesiace), poz.KartaVivedizirade()));
+            amount::fromDecimal(srodek::CalculateLimitCenowy(*item, std::uint8_t(miesiace), poz.KartaVivedizirade()));
         poz.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(poz, *item, max));
         wniosekPozycja::CalculateRefundacja(poz, false, nullptr);
         return std::optional<Currency>(poz.Refundacja());
@@ -235,7 +228,7 @@ std::optional<Currency> wniosekRules::wyznaczKwoteRefundacjiDlaWybranegoSrodka(c
 bool wniosekRules::PoprawneKwotyRefundacji(const wniosekProps &props, QString &KodSrodka,
                                            std::optional<Currency> &kwota)
 {
-    return guarded("PoprawneKwotyRefundacji", false, [&] {
+    return Functions::Logged(RulesOwner, "PoprawneKwotyRefundacji", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -257,7 +250,7 @@ bool wniosekRules::PoprawneKwotyRefundacji(const wniosekProps &props, QString &K
                 if (!(b.Ilosc > Decimal()))
                     continue;
                 kwota = wyznaczKwoteRefundacjiDlaWybranegoSrodka(props, kod, b.Ilosc, dlugosc, b.Umiejscowienie,
-                                                                 doCurrency(b.Brutto));
+                                                                 amount::fromDecimal(b.Brutto));
                 const Decimal dozwolona = kwota ? kwota->toDecimal() : Decimal();
                 if (b.KwotaRefundacji > dozwolona)
                     return false;
@@ -270,7 +263,7 @@ bool wniosekRules::PoprawneKwotyRefundacji(const wniosekProps &props, QString &K
 bool wniosekRules::PoprawneKwotyRefundacjiWeryfikacja(const wniosekProps &props, QStringList &lista)
 {
     lista.clear();
-    return guarded("PoprawneKwotyRefundacjiWeryfikacja", false, [&] {
+    return Functions::Logged(RulesOwner, "PoprawneKwotyRefundacjiWeryfikacja", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return true;
@@ -283,12 +276,12 @@ bool wniosekRules::PoprawneKwotyRefundacjiWeryfikacja(const wniosekProps &props,
             poz.setIdWniosku(doInt32(dec(*rs, "IdWniosku")));
             poz.setKodSrodka(kod);
             poz.setIlosc(doInt32(dec(*rs, "Ilosc")));
-            poz.setLimitCenowy(doCurrency(dec(*rs, "Limit")));
-            poz.setBrutto(doCurrency(dec(*rs, "Brutto")));
+            poz.setLimitCenowy(amount::fromDecimal(dec(*rs, "Limit")));
+            poz.setBrutto(amount::fromDecimal(dec(*rs, "Brutto")));
             const Decimal zapisana = dec(*rs, "Refundacja");
-            poz.setRefundacja(doCurrency(zapisana));
+            poz.setRefundacja(amount::fromDecimal(zapisana));
             poz.setUprawnienie(props.Uprawnienie());
-            poz.setDoplata(doCurrency(dec(*rs, "Doplata")));
+            poz.setDoplata(amount::fromDecimal(dec(*rs, "Doplata")));
             poz.setUmiejscowienieAsStr(str(*rs, "Umiejscowienie"));
             poz.setRefundacjaProcent(poz.Refundacja100Procent() ? Decimal(100) : item->Refundacja().toDecimal());
             const QString od = str(*rs, "OkresVivediziradeOd");
@@ -309,7 +302,8 @@ bool wniosekRules::PoprawneKwotyRefundacjiWeryfikacja(const wniosekProps &props,
             const int miesiace = poz.OkresVivediziradeDlugosc().value_or(0);
             if (miesiace < 0 || miesiace > 255)
                 throw std::out_of_range("długość okresu zaopatrzenia poza zakresem");
-            const Currency max = doCurrency(srodek::CalculateLimitCenowy(*item, std::uint8_t(miesiace), karta));
+            const Currency max =
+                amount::fromDecimal(srodek::CalculateLimitCenowy(*item, std::uint8_t(miesiace), karta));
             poz.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(poz, *item, max));
             wniosekPozycja::CalculateRefundacja(poz, false, &props);
             if (zapisana > poz.Refundacja().toDecimal())

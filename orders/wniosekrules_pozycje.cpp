@@ -24,7 +24,7 @@ void dopisz(QString &kody, const QString &kod)
 bool wybierzKody(const char *rule, const wniosekProps &props, QString &kody,
                  const std::function<bool(const Recordset &)> &nalezy, bool gdyPuste)
 {
-    return guarded(rule, false, [&] {
+    return Functions::Logged(RulesOwner, rule, [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -42,7 +42,7 @@ bool listaKodow(const char *rule, const wniosekProps &props, QStringList &lista,
                 const std::function<bool(const Recordset &)> &kwalifikuje)
 {
     lista.clear();
-    return guarded(rule, false, [&] {
+    return Functions::Logged(RulesOwner, rule, [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -78,7 +78,7 @@ bool wniosekRules::SaPozycjeNaprawy(const wniosekProps &props, QString &kody)
 
 bool wniosekRules::SaPozycjeZaopatrzenieComiesieczne(const wniosekProps &props, QString &kody)
 {
-    return guarded("SaPozycjeZaopatrzenieComiesieczne", false, [&] {
+    return Functions::Logged(RulesOwner, "SaPozycjeZaopatrzenieComiesieczne", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -94,10 +94,10 @@ bool wniosekRules::SaPozycjeZaopatrzenieComiesieczne(const wniosekProps &props, 
 bool wniosekRules::JednakoweOkresyVivedizirade(const wniosekProps &props)
 {
     bool jednakowe = true;
-    guarded("JednakoweOkresyVivedizirade", 0, [&] {
+    Functions::Logged(RulesOwner, "JednakoweOkresyVivedizirade", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
-            return 0;
+            return;
         rs->moveFirst();
         const Decimal wzorzec = dec(*rs, "OkresVivediziradeDlugosc");
         for (; !rs->eof(); rs->moveNext()) {
@@ -106,7 +106,6 @@ bool wniosekRules::JednakoweOkresyVivedizirade(const wniosekProps &props)
                 break;
             }
         }
-        return 0;
     });
     return jednakowe;
 }
@@ -152,7 +151,7 @@ bool wniosekRules::NiepoprawnyKoduSwiadczenia(const wniosekProps &props, QString
 bool wniosekRules::BrakSrodkaNaUmowie(const wniosekProps &props, QStringList &lista)
 {
     lista.clear();
-    return guarded("BrakSrodkaNaUmowie", false, [&] {
+    return Functions::Logged(RulesOwner, "BrakSrodkaNaUmowie", [&] {
         auto rs = props.Pozycje();
         if (!rs || rs->isEmpty())
             return false;
@@ -175,7 +174,7 @@ bool wniosekRules::BrakSrodkaNaUmowie(const wniosekProps &props, QStringList &li
 bool wniosekRules::SaPokrywajaceSieOkresyVivedizirade(const wniosekProps &props, QStringList &lista)
 {
     bool znaleziono = false;
-    return guarded("SaPokrywajaceSieOkresyVivedizirade", false, [&] {
+    return Functions::Logged(RulesOwner, "SaPokrywajaceSieOkresyVivedizirade", [&] {
         auto rs = props.Pozycje();
         if (!rs)
             throw std::runtime_error("brak pozycji wniosku");

@@ -73,21 +73,22 @@ bool wniosekRules::ExistNrDocumentu(const QString &NrDokumentu, std::int32_t id,
                                     const std::optional<QDateTime> &dataGraniczna)
 {
     msg.clear();
-    return guarded("ExistNrDocumentu", false,
+    return Functions::Logged(RulesOwner, "ExistNrDocumentu",
                    [&] { return WniosekExistPersist::ExistNrDocumentu(NrDokumentu, id, msg, dataGraniczna); });
 }
 
 bool wniosekRules::ExistDeactivateNrDocumentu(const QString &NrDokumentu, std::int32_t id, QString &msg)
 {
     msg.clear();
-    return guarded("ExistDeactivateNrDocumentu", false,
+    return Functions::Logged(RulesOwner, "ExistDeactivateNrDocumentu",
                    [&] { return WniosekExistPersist::ExistDeactivateNrDocumentu(NrDokumentu, id, msg); });
 }
 
 bool wniosekRules::ExistLpWniosku(const wniosekProps &props, const ustawieniaProps &settings, QString &msg)
 {
     msg.clear();
-    return guarded("ExistLpWniosku", false, [&] { return WniosekExistPersist::ExistLpWniosku(props, settings, msg); });
+    return Functions::Logged(RulesOwner, "ExistLpWniosku",
+                             [&] { return WniosekExistPersist::ExistLpWniosku(props, settings, msg); });
 }
 
 bool wniosekRules::checkNrDocumentu(const QString &NrDokumentu, const QString &Rodzaj, QString &msg)
@@ -95,7 +96,7 @@ bool wniosekRules::checkNrDocumentu(const QString &NrDokumentu, const QString &R
     if (Rodzaj == QLatin1String("K"))
         return false;
     msg.clear();
-    return guarded("checkNrDocumentu", false, [&] {
+    return Functions::Logged(RulesOwner, "checkNrDocumentu", [&] {
         if (!WniosekExistPersist::ExistNrDocumentu(NrDokumentu, 0, msg, std::nullopt))
             return false;
         msg = QStringLiteral("Nie można przywrócić wybranego wniosku!") + kCrLf +
@@ -106,13 +107,13 @@ bool wniosekRules::checkNrDocumentu(const QString &NrDokumentu, const QString &R
 
 bool wniosekRules::ExistIdOryg(wniosekProps &props)
 {
-    return guarded("ExistIdOryg", false, [&] { return WniosekExistPersist::ExistIdOryg(props); });
+    return Functions::Logged(RulesOwner, "ExistIdOryg", [&] { return WniosekExistPersist::ExistIdOryg(props); });
 }
 
 bool wniosekRules::ValidWniosek(wniosekProps &props, std::int32_t &invalidProperty, QString &msg)
 {
     msg.clear();
-    return guarded("ValidWniosek", false, [&] {
+    return Functions::Logged(RulesOwner, "ValidWniosek", [&] {
         auto hard = [&](std::int32_t code, const QString &text) {
             invalidProperty = code;
             msg = text;
@@ -323,7 +324,7 @@ bool wniosekRules::ValidWniosekWeryfikacjaRpt(wniosekProps &props, QString &strM
     };
     auto zLista = [](const QString &text, const QStringList &lista) { return text + kCrLf + lista.join(kCrLf); };
 
-    const bool ok = guarded("ValidWniosekWeryfikacjaRpt", false, [&] {
+    const bool ok = Functions::Logged(RulesOwner, "ValidWniosekWeryfikacjaRpt", [&] {
         const auto settings = wczytajUstawienia();
         const QString rodzaj = props.Rodzaj();
         const QString typ = props.TypZlecenia();

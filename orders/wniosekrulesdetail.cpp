@@ -31,9 +31,4 @@ std::unique_ptr<srodekProps> wczytajSrodek(const QString &kod, std::int32_t idUm
     return item;
 }
 
-void logErr(const char *rule, const QString &description)
-{
-    Functions::LogErr(0, description, Functions::Location(QStringLiteral("wniosek"), QString::fromLatin1(rule)));
-}
-
 }  // namespace wniosekRulesDetail

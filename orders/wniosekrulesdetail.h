@@ -1,10 +1,11 @@
 #pragma once
 // What the order rule files share: reading a positions row the way the rules read it
-// (texts trimmed, nothing as 0), the item look-up for a position, and the run-time
-// failure guard that logs under "wniosek.<rule>".
+// (texts trimmed, nothing as 0), the item look-up for a position, and the owner the
+// rules' failures are logged under.
 #include "catalogue/srodekprops.h"
 #include "platform/recordset/recordset.h"
 #include "platform/value/decimal.h"
+#include "shell/logged.h"
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -23,20 +24,7 @@ std::int64_t whole(const Recordset &rs, const char *field);
 // is not found (or a failed load, which logs itself) leaves the defaults, id 0.
 std::unique_ptr<srodekProps> wczytajSrodek(const QString &kod, std::int32_t idUmowa, const QDate &data);
 
-// Logs a failure of the rule under wniosek.<rule>.
-void logErr(const char *rule, const QString &description);
-
-// Runs body(); a failure is logged under the rule and gives `onFailure`.
-template <typename T, typename F> T guarded(const char *rule, T onFailure, F &&body)
-{
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        logErr(rule, QString::fromUtf8(e.what()));
-    } catch (...) {
-        logErr(rule, QStringLiteral("Nieoczekiwany błąd"));
-    }
-    return onFailure;
-}
+// The owner the rules log their failures under (Functions::Logged): "wniosek.<rule>".
+inline const QString RulesOwner = QStringLiteral("wniosek");
 
 }  // namespace wniosekRulesDetail

@@ -1,6 +1,7 @@
 #include "orders/wnioski.h"
 #include "orders/wnioskipersist.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <QLocale>
 #include <exception>
 
@@ -75,7 +76,7 @@ bool equalsNumber(const Value &v, const Decimal &x)
 
 void wnioski::Filter(std::optional<Recordset> &rsWnioski, const QString &search, const std::array<QString, 3> &wagi)
 {
-    try {
+    Functions::Logged(QStringLiteral("wnioski"), "Filter", [&] {
         if (!rsWnioski)
             return;
         rsWnioski->clearFilter();
@@ -123,8 +124,5 @@ void wnioski::Filter(std::optional<Recordset> &rsWnioski, const QString &search,
             }
             return false;
         });
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(QStringLiteral("wnioski"),
-                                                                             QStringLiteral("Filter")));
-    }
+    });
 }

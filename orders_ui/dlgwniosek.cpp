@@ -11,12 +11,14 @@
 #include "branches/oddzialy.h"
 #include "contracts/umowactr.h"
 #include "patients/uprawnienia.h"
+#include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/okresy.h"
 #include <QCheckBox>
@@ -35,8 +37,6 @@
 using namespace Global;
 
 namespace {
-
-constexpr int kMsgExclamation = 48;
 
 // The day number stays; a day past the end of the target month carries into the next one.
 QDate moveDate(int year, int month, int day)
@@ -80,7 +80,7 @@ std::shared_ptr<wniosekProps> dlgWniosek::WniosekProps() const { return d->m_Wni
 void dlgWniosek::reject()
 {
     bool close = false;
-    Impl::guard("Form_QueryUnload", [&] { close = d->QueryUnload(); });
+    Functions::Logged(Impl::Window, "Form_QueryUnload", [&] { close = d->QueryUnload(); });
     if (close)
         QDialog::done(d->m_Cancel ? QDialog::Rejected : QDialog::Accepted);
 }
@@ -91,19 +91,19 @@ void dlgWniosek::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_F7:
         if (editable)
-            Impl::guard("cmdAdd_Click", [this] { d->cmdAdd_Click(); });
+            Functions::Logged(Impl::Window, "cmdAdd_Click", [this] { d->cmdAdd_Click(); });
         return;
     case Qt::Key_F6:
         if (editable)
-            Impl::guard("cmdEdit_Click", [this] { d->cmdEdit_Click(); });
+            Functions::Logged(Impl::Window, "cmdEdit_Click", [this] { d->cmdEdit_Click(); });
         return;
     case Qt::Key_F8:
         if (editable)
-            Impl::guard("cmdDelete_Click", [this] { d->cmdDelete_Click(); });
+            Functions::Logged(Impl::Window, "cmdDelete_Click", [this] { d->cmdDelete_Click(); });
         return;
     case Qt::Key_Delete:
         if (editable && d->dgPozycje->hasFocus())
-            Impl::guard("dgPozycje_KeyDown", [this] { d->cmdDelete_Click(); });
+            Functions::Logged(Impl::Window, "dgPozycje_KeyDown", [this] { d->cmdDelete_Click(); });
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -116,15 +116,6 @@ void dlgWniosek::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void dlgWniosek::Impl::guard(const char *where, const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), QStringLiteral("dlgWniosek.") + QLatin1String(where));
-    }
-}
-
 void dlgWniosek::Impl::connectHandlers()
 {
     QObject::connect(dcMiesiac, &QComboBox::currentIndexChanged, &q, [this] {
@@ -134,11 +125,11 @@ void dlgWniosek::Impl::connectHandlers()
         if (const auto m = dcMiesiac->currentData(); m.isValid())
             gOkresBiezacy->setMiesiac(quint8(m.toInt()));
         if (!m_Loading)
-            guard("dcMiesiac_Change", [this] { dcMiesiac_Change(); });
+            Functions::Logged(Window, "dcMiesiac_Change", [this] { dcMiesiac_Change(); });
     });
     QObject::connect(txtRok, &InNumeric::ITSLostFocus, &q, [this] {
         if (!m_Loading)
-            guard("txtRok_Validate", [this] { txtRok_Validate(); });
+            Functions::Logged(Window, "txtRok_Validate", [this] { txtRok_Validate(); });
     });
     QObject::connect(cmdZapisz, &QPushButton::clicked, &q, [this] {
         m_Cancel = false;
@@ -151,19 +142,21 @@ void dlgWniosek::Impl::connectHandlers()
     });
     QObject::connect(cmdAnuluj, &QPushButton::clicked, &q, [this] { q.reject(); });
     QObject::connect(cmdExit, &QPushButton::clicked, &q, [this] { q.reject(); });
-    QObject::connect(cmdAdd, &QPushButton::clicked, &q, [this] { guard("cmdAdd_Click", [this] { cmdAdd_Click(); }); });
-    QObject::connect(cmdEdit, &QPushButton::clicked, &q, [this] { guard("cmdEdit_Click", [this] { cmdEdit_Click(); }); });
+    QObject::connect(cmdAdd, &QPushButton::clicked, &q,
+                     [this] { Functions::Logged(Window, "cmdAdd_Click", [this] { cmdAdd_Click(); }); });
+    QObject::connect(cmdEdit, &QPushButton::clicked, &q,
+                     [this] { Functions::Logged(Window, "cmdEdit_Click", [this] { cmdEdit_Click(); }); });
     QObject::connect(cmdDelete, &QPushButton::clicked, &q,
-                     [this] { guard("cmdDelete_Click", [this] { cmdDelete_Click(); }); });
+                     [this] { Functions::Logged(Window, "cmdDelete_Click", [this] { cmdDelete_Click(); }); });
     QObject::connect(btnSzczegoly, &QPushButton::clicked, &q, [this] {
-        guard("btnSzczegoly_Click", [this] {
+        Functions::Logged(Window, "btnSzczegoly_Click", [this] {
             dlgWniosekKomunikat view(&q);
             view.Init(m_WniosekProps->id());
         });
     });
     QObject::connect(dgPozycje->selectionModel(), &QItemSelectionModel::currentRowChanged, &q,
                      [this](const QModelIndex &cur) {
-                         guard("dgPozycje_RowColChange", [&] {
+                         Functions::Logged(Window, "dgPozycje_RowColChange", [&] {
                              if (cur.isValid())
                                  m_PozycjeModel->setCurrentRow(cur.row());
                              showPozycjaOpis();
@@ -198,7 +191,7 @@ void dlgWniosek::Impl::InitValue(std::shared_ptr<wniosekProps> props, long mode)
         QString msg;
         if (!wniosek::Load(w, msg)) {
             if (!msg.isEmpty()) {
-                Functions::ShowMsg(msg, kMsgExclamation, &q);
+                Functions::ShowMsg(msg, ui::MsgWarning, &q);
                 // An order that cannot be loaded is only shown, never saved over.
                 workMode = View;
                 applyWorkMode();
@@ -211,7 +204,7 @@ void dlgWniosek::Impl::InitValue(std::shared_ptr<wniosekProps> props, long mode)
         }
     }
     m_Loading = true;
-    guard("InitValue", [&] {
+    Functions::Logged(Window, "InitValue", [&] {
         LoadOkresy();
         dcRodzajZlecenia->clear();
         dcTypZlecenia->clear();
@@ -240,7 +233,7 @@ void dlgWniosek::Impl::InitValue(std::shared_ptr<wniosekProps> props, long mode)
         lbOddzial->setText(w.oddzialProps() ? w.oddzialProps()->Nazwa() : oddzialy::GetOddzialOpis(w.KodOddzialu()));
         dtpDataDo->setDate(w.Data());
         dtpDataOd->setDate(w.DataOd());
-        dtpDataZlecenia->setDate(QDate::currentDate());
+        dtpDataZlecenia->setDate(dzclock::today());
         if (w.dataZlecenia())
             dtpDataZlecenia->setDate(*w.dataZlecenia());
         showDataZlecenia();
@@ -410,7 +403,7 @@ void dlgWniosek::Impl::txtRok_Validate()
         m_Loading = true;
         txtRok->setText(QString::number(gOkresBiezacy->Rok()));
         m_Loading = loading;
-        Functions::ShowMsg(msg, kMsgExclamation, &q);
+        Functions::ShowMsg(msg, ui::MsgWarning, &q);
         return;
     }
     gOkresBiezacy->setRok(rok);

@@ -16,6 +16,7 @@
 #include "platform/recordset/recordsetmodel.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,8 +31,6 @@ using namespace Global;
 
 namespace {
 
-constexpr int kMsgExclamation = 48;
-constexpr int kMsgInformation = 64;
 const QString kBrakPacjenta = QStringLiteral("Brak pacjenta w katalogu pacjentów.");
 const QString kEmpty = QStringLiteral("Empty");
 
@@ -65,14 +64,14 @@ void dlgWniosek::Impl::connectFields()
     txtPesel->installEventFilter(new PeselKeyFilter(txtPesel));
     QObject::connect(txtPesel, &QLineEdit::textChanged, &q, [this] {
         if (!m_Loading)
-            guard("ValidProperty", [this] { ValidProperty(0, txtPesel); });
+            Functions::Logged(Window, "ValidProperty", [this] { ValidProperty(0, txtPesel); });
     });
     QObject::connect(txtPesel, &QLineEdit::editingFinished, &q,
-                     [this] { guard("txtPesel_Validate", [this] { txtPesel_Validate(); }); });
+                     [this] { Functions::Logged(Window, "txtPesel_Validate", [this] { txtPesel_Validate(); }); });
     QObject::connect(cmdPacjenci, &QPushButton::clicked, &q,
-                     [this] { guard("cmdPacjenci_Click", [this] { WyborPacjentaZListy(); }); });
+                     [this] { Functions::Logged(Window, "cmdPacjenci_Click", [this] { WyborPacjentaZListy(); }); });
     QObject::connect(cmdPrzepiszDanePacjenta, &QPushButton::clicked, &q, [this] {
-        guard("cmdPrzepiszDanePacjenta_Click", [this] { cmdPrzepiszDanePacjenta_Click(); });
+        Functions::Logged(Window, "cmdPrzepiszDanePacjenta_Click", [this] { cmdPrzepiszDanePacjenta_Click(); });
     });
     QObject::connect(dcUprawnienia, &QComboBox::activated, &q, [this] {
         if (!m_Loading)
@@ -81,12 +80,13 @@ void dlgWniosek::Impl::connectFields()
 
     QObject::connect(txtKodOddzialu, &QLineEdit::textChanged, &q, [this] {
         if (!m_Loading)
-            guard("ValidProperty", [this] { ValidProperty(8, txtKodOddzialu); });
+            Functions::Logged(Window, "ValidProperty", [this] { ValidProperty(8, txtKodOddzialu); });
     });
     QObject::connect(txtKodOddzialu, &QLineEdit::editingFinished, &q,
-                     [this] { guard("txtKodOddzialu_Validate", [this] { txtKodOddzialu_Validate(); }); });
+                     [this] { Functions::Logged(Window, "txtKodOddzialu_Validate",
+                                                [this] { txtKodOddzialu_Validate(); }); });
     QObject::connect(cmdOddzialy, &QPushButton::clicked, &q,
-                     [this] { guard("cmdOddzialy_Click", [this] { cmdOddzialy_Click(); }); });
+                     [this] { Functions::Logged(Window, "cmdOddzialy_Click", [this] { cmdOddzialy_Click(); }); });
     QObject::connect(txtKodSchorzenia, &QLineEdit::textEdited, &q, [this](const QString &t) {
         if (t != t.toUpper()) {
             const int pos = txtKodSchorzenia->cursorPosition();
@@ -96,25 +96,28 @@ void dlgWniosek::Impl::connectFields()
     });
     QObject::connect(txtKodSchorzenia, &QLineEdit::textChanged, &q, [this] {
         if (!m_Loading)
-            guard("ValidProperty", [this] { ValidProperty(24, txtKodSchorzenia); });
+            Functions::Logged(Window, "ValidProperty", [this] { ValidProperty(24, txtKodSchorzenia); });
     });
     QObject::connect(txtKodSchorzenia, &QLineEdit::editingFinished, &q, [this] {
         bool ok = true;
-        guard("txtKodSchorzenia_Validate", [&] { ok = txtKodSchorzenia_Validate(); });
+        Functions::Logged(Window, "txtKodSchorzenia_Validate", [&] { ok = txtKodSchorzenia_Validate(); });
         if (!ok)
             txtKodSchorzenia->setFocus();
     });
     QObject::connect(btnKodSchorzenia, &QPushButton::clicked, &q,
-                     [this] { guard("btnKodSchorzenia_Click", [this] { btnKodSchorzenia_Click(); }); });
+                     [this] { Functions::Logged(Window, "btnKodSchorzenia_Click",
+                                                [this] { btnKodSchorzenia_Click(); }); });
     QObject::connect(dcTypZlecenia, &QComboBox::activated, &q, [this] {
-        guard("dcTypZlecenia_Click", [this] { m_WniosekProps->setTypZlecenia(comboCode(dcTypZlecenia)); });
+        Functions::Logged(Window, "dcTypZlecenia_Click",
+                          [this] { m_WniosekProps->setTypZlecenia(comboCode(dcTypZlecenia)); });
     });
     QObject::connect(dcRodzajZlecenia, &QComboBox::activated, &q, [this] {
-        guard("dcRodzajZlecenia_Click", [this] { m_WniosekProps->setRodzaj(comboCode(dcRodzajZlecenia)); });
+        Functions::Logged(Window, "dcRodzajZlecenia_Click",
+                          [this] { m_WniosekProps->setRodzaj(comboCode(dcRodzajZlecenia)); });
     });
     QObject::connect(txtNrDokumentu, &QLineEdit::textChanged, &q, [this] {
         if (!m_Loading)
-            guard("ValidProperty", [this] { ValidProperty(10, txtNrDokumentu); });
+            Functions::Logged(Window, "ValidProperty", [this] { ValidProperty(10, txtNrDokumentu); });
     });
     QObject::connect(txtLpWniosku, &QLineEdit::textChanged, &q, [this] {
         if (m_Loading)
@@ -123,9 +126,9 @@ void dlgWniosek::Impl::connectFields()
             m_WniosekProps->setlpWniosku(*v);
     });
     QObject::connect(dtpDataOd, &QDateEdit::editingFinished, &q,
-                     [this] { guard("dtpDataOd_Validate", [this] { dtpDataOd_Leave(true); }); });
+                     [this] { Functions::Logged(Window, "dtpDataOd_Validate", [this] { dtpDataOd_Leave(true); }); });
     QObject::connect(dtpDataDo, &QDateEdit::editingFinished, &q,
-                     [this] { guard("dtpData_Validate", [this] { dtpDataDo_Leave(true); }); });
+                     [this] { Functions::Logged(Window, "dtpData_Validate", [this] { dtpDataDo_Leave(true); }); });
     QObject::connect(dtpDataZlecenia, &QDateEdit::dateChanged, &q, [this] {
         if (!m_Loading)
             dtpDataZlecenia_Change();
@@ -189,7 +192,7 @@ void dlgWniosek::Impl::cmdPrzepiszDanePacjenta_Click()
     } else if (notExist) {
         Functions::ShowMsg(msg + QStringLiteral(" [") + m_WniosekProps->Pesel() + QStringLiteral("]\r\n") +
                                QStringLiteral("Proszę wybrać pacjenta z listy."),
-                           kMsgInformation, &q);
+                           ui::MsgInformation, &q);
         WyborPacjentaZListy();
     }
 }
@@ -207,7 +210,7 @@ void dlgWniosek::Impl::PrzepiszDanePacjenta(const pacjentProps &p)
     if (p.Uprawnienie() != w.Uprawnienie() && hasPozycje()) {
         Functions::ShowMsg(QStringLiteral("Wraz ze zmianą pacjenta lub danych pacjenta zmieniły się jego uprawnienia.\r\n"
                                           "Dla poszczególnych przedmiotów zostanie ponownie przeliczona kwota refundacji!"),
-                           kMsgExclamation, &q);
+                           ui::MsgWarning, &q);
         w.setUprawnienie(p.Uprawnienie());
         wniosekRules::PrzeliczKwotyRefundacji(w);
         bindPozycje();
@@ -231,7 +234,7 @@ bool dlgWniosek::Impl::DanePacjentaZgodneZKartoteka()
     QString msg;
     bool notExist = false;
     if (!pacjent::Load(p, msg, notExist)) {
-        Functions::ShowMsg(msg, kMsgExclamation, &q);
+        Functions::ShowMsg(msg, ui::MsgWarning, &q);
         return false;
     }
     return p.Nazwisko() == w.Nazwisko() && p.Imie() == w.Imie() && p.Uprawnienie() == w.Uprawnienie() &&
@@ -249,7 +252,7 @@ void dlgWniosek::Impl::ZmianaUprawnienia()
     if (upr != w.Uprawnienie() && hasPozycje()) {
         Functions::ShowMsg(QStringLiteral("Wraz ze zmianą uprawnienia dla poszczególnych przedmiotów zostanie ponownie "
                                           "przeliczona kwota refundacji!"),
-                           kMsgExclamation, &q);
+                           ui::MsgWarning, &q);
         w.setUprawnienie(upr);
         wniosekRules::PrzeliczKwotyRefundacji(w);
         bindPozycje();
@@ -309,7 +312,7 @@ bool dlgWniosek::Impl::txtKodSchorzenia_Validate()
         return true;
     }
     Functions::ShowMsg(QStringLiteral("Niepoprawny kod.\r\nPodanej pozycji nie odnaleziono w słowniku schorzeń."),
-                       kMsgExclamation, &q);
+                       ui::MsgWarning, &q);
     return false;
 }
 

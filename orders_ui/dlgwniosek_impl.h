@@ -70,7 +70,8 @@ struct dlgWniosek::Impl {
     void buildUi();
     void connectHandlers();
     void connectFields();
-    static void guard(const char *where, const std::function<void()> &fn);
+    // The name the handlers' failures are logged under (Functions::Logged).
+    static inline const QString Window = QStringLiteral("dlgWniosek");
 
     // opening and period
     void InitValue(std::shared_ptr<wniosekProps> props, long mode);

@@ -22,9 +22,6 @@ using namespace Global;
 
 namespace {
 
-constexpr int kMsgInformation = 64;
-constexpr int kMsgQuestionYesNoDefaultNo = 36 + 256;
-
 // "#0.00 zł" with the locale's decimal separator.
 QString money(Currency c)
 {
@@ -143,17 +140,18 @@ void dlgWniosek::Impl::cmdAdd_Click()
     if (w.Pesel() != QStringLiteral("00000000000") && (w.Pesel().isEmpty() || gUIVersion == 0)) {
         QString msg;
         if (!pacjent::ExistPesel(w.Pesel(), msg).value_or(false)) {
-            Functions::ShowMsg(QStringLiteral("Przed dodaniem środka należy wybrać pacjenta!"), kMsgInformation, &q);
+            Functions::ShowMsg(QStringLiteral("Przed dodaniem środka należy wybrać pacjenta!"), ui::MsgInformation,
+                               &q);
             return;
         }
     }
     if (gUIVersion == 1 && w.Uprawnienie() == QStringLiteral("Empty")) {
         Functions::ShowMsg(QStringLiteral("Przed dodaniem środka należy określić rodzaj uprawnienia dla pacjenta!"),
-                           kMsgInformation, &q);
+                           ui::MsgInformation, &q);
         return;
     }
     if (gUIVersion == 1 && w.KodOddzialu().isEmpty()) {
-        Functions::ShowMsg(QStringLiteral("Przed dodaniem środka należy wybrać filie!"), kMsgInformation, &q);
+        Functions::ShowMsg(QStringLiteral("Przed dodaniem środka należy wybrać filie!"), ui::MsgInformation, &q);
         return;
     }
     wniosekPozycjaProps poz;
@@ -227,7 +225,8 @@ void dlgWniosek::Impl::cmdDelete_Click()
 {
     if (!hasPozycje() || m_rsPozycje->bof() || m_rsPozycje->eof())
         return;
-    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"), kMsgQuestionYesNoDefaultNo, &q) != 6)
+    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"),
+                           ui::MsgQuestionYesNoDefaultNo, &q) != ui::MsgYes)
         return;
     if (wniosek::DeletePozycja(*m_WniosekProps, asInt(m_rsPozycje->value(QStringLiteral("Id"))))) {
         bindPozycje();

@@ -2,6 +2,7 @@
 // frames, and the positions frame with its totals and command buttons.
 #include "orders_ui/dlgwniosek_impl.h"
 #include "controls/ui/innumeric.h"
+#include "orders/wniosekwidths.h"
 #include "platform/recordset/recordsetmodel.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,7 +109,7 @@ void dlgWniosek::Impl::buildUi()
     dcTypZlecenia = named(new QComboBox(frZlecenie), "dcTypZlecenia");
     dcRodzajZlecenia = named(new QComboBox(frZlecenie), "dcRodzajZlecenia");
     txtNrDokumentu = named(new QLineEdit(frZlecenie), "txtNrDokumentu");
-    txtNrDokumentu->setMaxLength(24);
+    txtNrDokumentu->setMaxLength(wniosekWidths::NrDokumentu);
     Label11 = named(new QLabel(QStringLiteral("Liczba porządkowa :"), frZlecenie), "Label11");
     txtLpWniosku = named(new InNumeric(frZlecenie), "txtLpWniosku");
     txtLpWniosku->setINTEGERPART(12);

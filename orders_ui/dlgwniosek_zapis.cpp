@@ -20,16 +20,6 @@
 
 using namespace Global;
 
-namespace {
-
-constexpr int kMsgExclamation = 48;
-constexpr int kMsgYesNoCancelQuestion = 35;
-constexpr int kMsgYesNoQuestion = 36;
-constexpr int kYes = 6;
-constexpr int kNo = 7;
-
-}  // namespace
-
 void dlgWniosek::Impl::setSaveButtons(bool dirty)
 {
     cmdZapisz->setEnabled(dirty);
@@ -102,9 +92,9 @@ bool dlgWniosek::Impl::saveSteps()
         const bool confirmable = wniosekRules::IsPotwierdzenie(code);
         bool refused = true;
         if (confirmable) {
-            refused = Functions::ShowMsg(msg, kMsgYesNoQuestion, &q) != kYes;
+            refused = Functions::ShowMsg(msg, ui::MsgQuestionYesNo, &q) != ui::MsgYes;
         } else if (!msg.trimmed().isEmpty()) {
-            Functions::ShowMsg(msg, kMsgExclamation, &q);
+            Functions::ShowMsg(msg, ui::MsgWarning, &q);
         }
         if (refused) {
             CtrSetFocus(code);
@@ -116,7 +106,7 @@ bool dlgWniosek::Impl::saveSteps()
     msg.clear();
     if (!wniosek::Save(w, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, kMsgExclamation, &q);
+            Functions::ShowMsg(msg, ui::MsgWarning, &q);
         m_Cancel = true;
         m_SaveAndNew = false;
         return false;
@@ -158,14 +148,14 @@ bool dlgWniosek::Impl::QueryUnload()
     }
     if (w.IsDirty()) {
         if (m_Cancel) {
-            switch (Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), kMsgYesNoCancelQuestion, &q)) {
-            case kYes:
+            switch (Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgQuestionYesNoCancel, &q)) {
+            case ui::MsgYes:
                 if (saveSteps())
                     m_Cancel = false;
                 else
                     close = false;
                 break;
-            case kNo:
+            case ui::MsgNo:
                 break;
             default:
                 return false;  // stays open on the same order; the period is not touched

@@ -75,7 +75,7 @@ void dlgWniosekKomunikat::Init(int IdWniosek)
         QString msg;
         if (!wniosek::GetWniosekKomunikaty(IdWniosek, rs, msg)) {
             if (!msg.trimmed().isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             return false;
         }
         m_rs = rs ? std::make_shared<Recordset>(std::move(*rs)) : nullptr;

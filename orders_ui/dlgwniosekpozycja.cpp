@@ -9,11 +9,12 @@
 #include "orders/wniosekpozycja.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
-#include "orders_ui/dlgwniosekpozycjaguard.h"
+#include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
+#include "shell/logged.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,9 +33,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using dlgwniosekpozycja::guarded;
 
 namespace {
+
+const QString kWindow = QStringLiteral("dlgWniosekPozycja");
 
 InNumeric *numericBox(QWidget *parent, const char *name, int integerPart, int decimalPart, bool locked)
 {
@@ -259,7 +261,7 @@ void dlgWniosekPozycja::buildForm()
 void dlgWniosekPozycja::Init(wniosekPozycjaProps &position, const wniosekProps &order)
 {
     bool ok = false;
-    guarded("Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         m_Cancel = true;
         m_order = &order;
         m_WniosekPozycjaProps = &position;
@@ -268,7 +270,7 @@ void dlgWniosekPozycja::Init(wniosekPozycjaProps &position, const wniosekProps &
     m_Loading = false;
     if (!ok)
         return;
-    guarded("Init", [&] {
+    Functions::Logged(kWindow, "Init", [&] {
         m_sort = new DGSort(this);
         m_sort->setDataGrid(m_dgProdukty);
     });
@@ -290,7 +292,7 @@ bool dlgWniosekPozycja::initFill()
     }
 
     m_Loading = true;
-    const QDate today = QDate::currentDate();
+    const QDate today = dzclock::today();
     const QDate firstOfMonth(today.year(), today.month(), 1);
     m_dtpOkresOd->setDate(firstOfMonth);
     m_dtpOkresDo->setDate(firstOfMonth);
@@ -307,7 +309,7 @@ bool dlgWniosekPozycja::initFill()
         look->KodKomorki = Functions::NzStr(Value(order.KodOddzialu()));
         QString msg;
         if (!prodHandl::Load(look, msg)) {
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
             return false;
         }
         setAmount(m_inIdProdHandl, Value(std::int64_t(look->IdProdHandl())));

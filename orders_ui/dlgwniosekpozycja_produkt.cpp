@@ -8,19 +8,20 @@
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosekpozycja.h"
-#include "orders_ui/dlgwniosekpozycjaguard.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
+#include "shell/logged.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 
-using dlgwniosekpozycja::guarded;
 
 namespace {
+
+const QString kWindow = QStringLiteral("dlgWniosekPozycja");
 
 // Field and caption of the list's columns, in the order shown.
 const std::pair<const char *, const char *> kColumns[] = {
@@ -36,7 +37,7 @@ QString podstawa(const wniosekProps &order)
 
 void dlgWniosekPozycja::btnSzukaj_Click()
 {
-    guarded("btnSzukaj_Click", [&] {
+    Functions::Logged(kWindow, "btnSzukaj_Click", [&] {
         m_productModel->setRecordset({});
         umowaPlanProps key;
         key.IDUmowy = m_order->idUmowa();
@@ -46,7 +47,7 @@ void dlgWniosekPozycja::btnSzukaj_Click()
         QString msg;
         if (!prodHandl::GetProdHandlListByPlan(list, key, msg)) {
             if (!msg.isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             m_productModel->setRecordset({});
             return;
         }
@@ -92,7 +93,7 @@ void dlgWniosekPozycja::PrzepiszDaneProduktu()
     const auto rs = m_productModel->recordset();
     if (!rs || rs->recordCount() == 0)
         return;
-    guarded("PrzepiszDaneProduktu", [&] {
+    Functions::Logged(kWindow, "PrzepiszDaneProduktu", [&] {
         const QModelIndex current = m_dgProdukty->currentIndex();
         if (current.isValid())
             m_productModel->setCurrentRow(current.row());
@@ -113,7 +114,7 @@ void dlgWniosekPozycja::PrzepiszDaneProduktu()
 
 void dlgWniosekPozycja::inIdProdHandl_Validate(bool &cancel)
 {
-    guarded("inIdProdHandl_Validate", [&] {
+    Functions::Logged(kWindow, "inIdProdHandl_Validate", [&] {
         if (Functions::NzStr(Value(m_inIdProdHandl->text())).isEmpty()
             || number(m_inIdProdHandl) == Decimal(m_WniosekPozycjaProps->IdProdHandl()))
             return;
@@ -129,20 +130,20 @@ void dlgWniosekPozycja::inIdProdHandl_Validate(bool &cancel)
         look->RodzajVivedizirade = m_order->TypZlecenia();
         QString msg;
         if (!prodHandl::Load(look, msg)) {
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         if (look->IdProdHandl() == 0) {
             Functions::ShowMsg(QStringLiteral("W bazie lub w obowiązującym dla komórki i okresu pakiecie brak "
                                               "produktu o podanym numerze."),
-                               48, this);
+                               ui::MsgWarning, this);
             cancel = true;
             return;
         }
         if (look->IdProdHandl() == -1) {
             Functions::ShowMsg(QStringLiteral("Dla wybranego produktu podstawa realizacji nie zgadza się z rodzajem "
                                               "zlecenia wybranym na wniosku."),
-                               48, this);
+                               ui::MsgWarning, this);
             cancel = true;
             return;
         }

@@ -9,11 +9,12 @@
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosekpozycja.h"
-#include "orders_ui/dlgwniosekpozycjaguard.h"
+#include "platform/value/amount.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
+#include "shell/logged.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,19 +25,11 @@
 #include <QPlainTextEdit>
 #include <stdexcept>
 
-using dlgwniosekpozycja::guarded;
 
 namespace {
 
+const QString kWindow = QStringLiteral("dlgWniosekPozycja");
 const QString kCrLf = QStringLiteral("\r\n");
-
-Currency toCurrency(const Decimal &d)
-{
-    const auto c = Currency::fromDecimal(d);
-    if (!c)
-        throw std::overflow_error("amount out of range");
-    return *c;
-}
 
 std::int32_t toInt32(const Decimal &d)
 {
@@ -64,7 +57,7 @@ void dlgWniosekPozycja::KodSrodkaValidate(bool &cancel)
     const QString typed = Functions::NzStr(Value(m_txtKodSrodka->text()));
     if (m_Loading || typed == pos.KodSrodka())
         return;
-    guarded("KodSrodkaValidate", [&] {
+    Functions::Logged(kWindow, "KodSrodkaValidate", [&] {
         ValidProperty(2, m_txtKodSrodka);
         m_txtOpis->setPlainText(QString());
         srodekProps item;
@@ -77,12 +70,13 @@ void dlgWniosekPozycja::KodSrodkaValidate(bool &cancel)
         QString msg;
         if (!srodek::Load(item, msg)) {
             if (!msg.isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             m_txtOpis->setPlainText(QString());
             return;
         }
         if (item.id() == 0) {
-            Functions::ShowMsg(QStringLiteral("W bazie nie odnaleziono środka o podanym kodzie!"), 48, this);
+            Functions::ShowMsg(QStringLiteral("W bazie nie odnaleziono środka o podanym kodzie!"),
+                               ui::MsgWarning, this);
             pos.setKodSrodka(QString());
             cancel = true;
             return;
@@ -107,7 +101,7 @@ bool dlgWniosekPozycja::refusedForMonthlySupply(const srodekProps &item)
                                             "podanie limitu ilościowego!")
                            + kCrLf
                            + QStringLiteral("Proszę uzupełnić brakujące dane i ponownie dodać środek do wniosku!"),
-                       48, this);
+                       ui::MsgWarning, this);
     return true;
 }
 
@@ -124,18 +118,18 @@ void dlgWniosekPozycja::warnMissingLimits(const srodekProps &item, bool picker)
         Functions::ShowMsg(first + kCrLf
                                + QStringLiteral("Brak tej informacji będzie miał wpływ na błędne wyliczanie kwoty "
                                                 "refundacji i daty karencji."),
-                           64, this);
+                           ui::MsgInformation, this);
     } else if (!ostrzegaj && item.IloscSztuk().isZero()) {
         Functions::ShowMsg(QStringLiteral("Dla wybranego środka nie określono limitu ilościowego!") + kCrLf
                                + QStringLiteral("Brak tej informacji będzie miał wpływ na błędne wyliczanie kwoty "
                                                 "refundacji."),
-                           64, this);
+                           ui::MsgInformation, this);
     }
 }
 
 void dlgWniosekPozycja::cmdPacjenci_Click()
 {
-    guarded("cmdPacjenci_Click", [&] {
+    Functions::Logged(kWindow, "cmdPacjenci_Click", [&] {
         frmSrodki picker(this);
         picker.Init(Functions::NzStr(Value(m_txtKodSrodka->text())), 0);
         if (picker.Cancel() || !picker.srodekProps())
@@ -152,7 +146,7 @@ void dlgWniosekPozycja::btnSrodek_Click()
 {
     if (m_WniosekPozycjaProps->KodSrodka().isEmpty())
         return;
-    guarded("btnPokazSrodek_Click", [&] {
+    Functions::Logged(kWindow, "btnPokazSrodek_Click", [&] {
         auto item = std::make_shared<srodekProps>();
         item->setKod(m_WniosekPozycjaProps->KodSrodka());
         item->setidUmowa(m_order->idUmowa());
@@ -165,7 +159,7 @@ void dlgWniosekPozycja::btnSrodek_Click()
 void dlgWniosekPozycja::PrzepiszDaneSrodka(const srodekProps &item)
 {
     wniosekPozycjaProps &pos = *m_WniosekPozycjaProps;
-    guarded("PrzepiszDaneSrodka", [&] {
+    Functions::Logged(kWindow, "PrzepiszDaneSrodka", [&] {
         pos.setIdProdHandl(item.IdProdHandl());
         pos.setKodSrodka(item.Kod());
         pos.setKodSwiadczenia(item.KodSwiadczenia());
@@ -175,7 +169,7 @@ void dlgWniosekPozycja::PrzepiszDaneSrodka(const srodekProps &item)
             pos.setOkresVivediziradeDlugosc(1);
         const int dlugosc = std::clamp(pos.OkresVivediziradeDlugosc().value_or(0), 0, 255);
         const Decimal base = srodek::CalculateLimitCenowy(item, std::uint8_t(dlugosc), pos.KartaVivedizirade());
-        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, item, toCurrency(base)));
+        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, item, amount::fromDecimal(base)));
         pos.setRefundacjaProcent(pos.Refundacja100Procent() ? Decimal(100) : item.Refundacja().toDecimal());
         pos.setTypPrzedmiotu(item.Typ());
         pos.setWymaganeUmiejscowienie(item.WymaganeUmiejscowienie() == 1);
@@ -216,7 +210,7 @@ void dlgWniosekPozycja::showAmounts()
 void dlgWniosekPozycja::ValidProperty(int fieldCode, QWidget *control)
 {
     wniosekPozycjaProps &pos = *m_WniosekPozycjaProps;
-    guarded("ValidProperty", [&] {
+    Functions::Logged(kWindow, "ValidProperty", [&] {
         switch (fieldCode) {
         case 2: {
             const QString v = Functions::NzStr(Value(m_txtKodSrodka->text()));
@@ -244,7 +238,7 @@ void dlgWniosekPozycja::ValidProperty(int fieldCode, QWidget *control)
             break;
         }
         case 6: {
-            const Currency c = toCurrency(number(m_txtRefundacja));
+            const Currency c = amount::fromDecimal(number(m_txtRefundacja));
             const auto limit = pos.LimitCenowy();
             if (limit && limit->raw() != 0 && !wniosekPozycja::ValidRefundacja(c, pos)) {
                 const Currency share = limit->times(pos.RefundacjaProcent().value_or(Decimal(0)))
@@ -253,7 +247,7 @@ void dlgWniosekPozycja::ValidProperty(int fieldCode, QWidget *control)
                                        + QStringLiteral("Kwota refundacji nie powinna przekroczyć ")
                                        + Functions::FormatKwota(Value(share)) + QStringLiteral(" zł")
                                        + QStringLiteral(" lub podanej kwoty brutto."),
-                                   48, this);
+                                   ui::MsgWarning, this);
             }
             pos.setRefundacja(c);
             break;
@@ -267,7 +261,7 @@ void dlgWniosekPozycja::ValidProperty(int fieldCode, QWidget *control)
 
 void dlgWniosekPozycja::IloscValid()
 {
-    guarded("IloscValid", [&] {
+    Functions::Logged(kWindow, "IloscValid", [&] {
         ValidProperty(3, m_txtIlosc);
         const bool contract = m_order && m_order->idUmowa() != 0;
         const auto item = reloadItem(contract);
@@ -283,7 +277,7 @@ void dlgWniosekPozycja::txtBrutto_Validate()
 {
     if (m_Loading)
         return;
-    guarded("txtBrutto_Validate", [&] {
+    Functions::Logged(kWindow, "txtBrutto_Validate", [&] {
         if (number(m_txtBrutto) == m_WniosekPozycjaProps->Brutto().toDecimal())
             return;
         ValidProperty(5, m_txtBrutto);
@@ -303,12 +297,12 @@ void dlgWniosekPozycja::optUmiescowienie_Click(int index)
     if (m_Loading)
         return;
     wniosekPozycjaProps &pos = *m_WniosekPozycjaProps;
-    guarded("optUmiescowienie_Click", [&] {
+    Functions::Logged(kWindow, "optUmiescowienie_Click", [&] {
         pos.setUmiejscowienie(index);
         const auto item = reloadItem(true);
         const int dlugosc = std::clamp(pos.OkresVivediziradeDlugosc().value_or(0), 0, 255);
         const Decimal base = srodek::CalculateLimitCenowy(*item, std::uint8_t(dlugosc), pos.KartaVivedizirade());
-        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, *item, toCurrency(base)));
+        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, *item, amount::fromDecimal(base)));
         wniosekPozycja::CalculateRefundacja(pos, true, m_order);
         showAmounts();
     });
@@ -318,7 +312,7 @@ void dlgWniosekPozycja::dcKodySwiadczen_Click()
 {
     if (m_Loading)
         return;
-    guarded("dcKodySwiadczen_Click", [&] {
+    Functions::Logged(kWindow, "dcKodySwiadczen_Click", [&] {
         const QString kod = Functions::NzStr(Value(m_dcKodySwiadczen->currentData().toString()));
         if (kod != m_WniosekPozycjaProps->KodSwiadczenia())
             m_WniosekPozycjaProps->setKodSwiadczenia(kod);
@@ -331,13 +325,13 @@ void dlgWniosekPozycja::ChangeDlugoscOkresu(quint8 dlugoscOkresu)
     if (m_Loading)
         return;
     wniosekPozycjaProps &pos = *m_WniosekPozycjaProps;
-    guarded("optUmiescowienie_Click", [&] {
+    Functions::Logged(kWindow, "optUmiescowienie_Click", [&] {
         const auto item = reloadItem(true);
         if (!item->LimitIlosciowy().isZero() && !(s && s->WyzLimCenNaPodstOkrZaop() == 1))
             return;
         const int months = std::min(int(dlugoscOkresu) + 1, 255);
         const Decimal base = srodek::CalculateLimitCenowy(*item, std::uint8_t(months), pos.KartaVivedizirade());
-        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, *item, toCurrency(base)));
+        pos.setLimitCenowy(wniosekPozycja::CalculateLimitCenowy(pos, *item, amount::fromDecimal(base)));
         wniosekPozycja::CalculateRefundacja(pos, true, m_order);
         showAmounts();
     });
@@ -371,7 +365,7 @@ void dlgWniosekPozycja::dtpOkresOd_Store()
 
 void dlgWniosekPozycja::dtpOkresDo_Store()
 {
-    guarded("dtpOkresDo_Validate", [&] {
+    Functions::Logged(kWindow, "dtpOkresDo_Validate", [&] {
         const QDate d = m_dtpOkresDo->date();
         m_WniosekPozycjaProps->setOkresDo(QDate(d.year(), d.month(), 1));
     });

@@ -5,15 +5,20 @@
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosekpozycja.h"
-#include "orders_ui/dlgwniosekpozycjaguard.h"
+#include "platform/value/amount.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
+#include "shell/logged.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <stdexcept>
 
-using dlgwniosekpozycja::guarded;
+namespace {
+
+const QString kWindow = QStringLiteral("dlgWniosekPozycja");
+
+}  // namespace
 
 void dlgWniosekPozycja::cmdZapisz_Click()
 {
@@ -21,7 +26,7 @@ void dlgWniosekPozycja::cmdZapisz_Click()
         return;
     wniosekPozycjaProps &pos = *m_WniosekPozycjaProps;
     bool proceed = false;
-    guarded("cmdZapisz_Click", [&] {
+    Functions::Logged(kWindow, "cmdZapisz_Click", [&] {
         if (Functions::NzStr(Value(m_txtKodSrodka->text())) != pos.KodSrodka()) {
             bool cancel = false;
             KodSrodkaValidate(cancel);
@@ -35,10 +40,7 @@ void dlgWniosekPozycja::cmdZapisz_Click()
             wniosekPozycja::CalculateRefundacja(pos, false, nullptr);
             showAmounts();
         } else if (number(m_txtRefundacja) != pos.Refundacja().toDecimal()) {
-            const auto c = Currency::fromDecimal(number(m_txtRefundacja));
-            if (!c)
-                throw std::overflow_error("refund out of range");
-            pos.setRefundacja(*c);
+            pos.setRefundacja(amount::fromDecimal(number(m_txtRefundacja)));
             showAmounts();
         }
         m_Cancel = !pos.IsDirty();
@@ -56,12 +58,7 @@ void dlgWniosekPozycja::reject()
 void dlgWniosekPozycja::tryClose()
 {
     bool close = true;
-    try {
-        close = queryUnload();
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
-                          Functions::Location(QStringLiteral("dlgWniosekPozycja"), QStringLiteral("Form_QueryUnload")));
-    }
+    Functions::Logged(kWindow, "Form_QueryUnload", [&] { close = queryUnload(); });
     if (close)
         QDialog::done(m_Cancel ? QDialog::Rejected : QDialog::Accepted);
 }
@@ -71,10 +68,11 @@ bool dlgWniosekPozycja::queryUnload()
     if (!m_WniosekPozycjaProps || !m_WniosekPozycjaProps->IsDirty())
         return true;
     if (m_Cancel) {
-        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), 35, this);
-        if (answer == 2)
+        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"),
+                                              ui::MsgQuestionYesNoCancel, this);
+        if (answer == ui::MsgCancel)
             return false;
-        if (answer != 6)
+        if (answer != ui::MsgYes)
             return true;
     }
     if (check()) {
@@ -92,7 +90,7 @@ bool dlgWniosekPozycja::check()
     if (wniosekPozycja::ValidWniosekPozycja(*m_WniosekPozycjaProps, m_order->idUmowa(), m_order->Data(), field, msg))
         return true;
     if (!Functions::NzStr(Value(msg)).isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     CtrSetFocus(field);
     return false;
 }

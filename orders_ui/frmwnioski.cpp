@@ -18,6 +18,7 @@
 #include "orders_ui/frmwnioskigriddelegate.h"
 #include "patients/pacjent.h"
 #include "patients/pacjentprops.h"
+#include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
@@ -91,7 +92,7 @@ const QString kNiePoprawic = QStringLiteral("Nie można poprawić wniosku. ");
 
 void KomunikatBrakUmowy(const QString &actionLine)
 {
-    Functions::ShowMsg(actionLine + QStringLiteral("\r\n") + kBrakUmowy, 48, nullptr);
+    Functions::ShowMsg(actionLine + QStringLiteral("\r\n") + kBrakUmowy, ui::MsgWarning, nullptr);
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
@@ -389,7 +390,7 @@ void frmWnioski::RefreshGrid(int idWniosek)
         if (!wnioski::Load(m_Okres.DataOd(), m_Okres.DataDo(), rs, msg, m_Pesel.trimmed(), m_ShowUsuniete, typ,
                            rodzaj)) {
             if (!msg.trimmed().isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             m_rsWnioski.reset();
             m_WnioskiModel->setRecordset(nullptr);
             enableControls();
@@ -564,7 +565,7 @@ void frmWnioski::ValidProperty(int kind)
         QString msg;
         if (Global::gOkresBiezacy && !Global::gOkresBiezacy->ValidRok(qint16(text.toInt()), msg)) {
             txtRok->setText(m_Okres.Rok());
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         m_Okres.setRok(text);
@@ -603,12 +604,12 @@ void frmWnioski::ApplyTypedYear()
 {
     const QString text = typedYear();
     if (!okresy::ValidRok(text)) {
-        Functions::ShowMsg(QStringLiteral("Niepoprawna wartość."), 48, this);
+        Functions::ShowMsg(QStringLiteral("Niepoprawna wartość."), ui::MsgWarning, this);
         return;
     }
     QString msg;
     if (Global::gOkresBiezacy && !Global::gOkresBiezacy->ValidRok(qint16(text.toInt()), msg)) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     m_Okres.setRok(text);
@@ -702,7 +703,7 @@ bool frmWnioski::LoadUmowa(umowaProps &umowa, const QString &actionLine, bool re
     const bool ok = umowaCtr::LoadByRok(umowa, Global::gOkresBiezacy ? Global::gOkresBiezacy->Rok() : 0, msg);
     if (!ok && reportFailure) {
         if (!msg.trimmed().isEmpty())
-            Functions::ShowMsg(msg, 48, nullptr);
+            Functions::ShowMsg(msg, ui::MsgWarning, nullptr);
         return false;
     }
     if (umowa.IDUmowy() == 0) {
@@ -772,7 +773,7 @@ void frmWnioski::cmdTakiJak_Click()
     QString msg;
     if (!wniosek::Load(*props, msg)) {
         if (!msg.trimmed().isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     if (Global::gUIVersion == 1) {
@@ -786,7 +787,7 @@ void frmWnioski::cmdTakiJak_Click()
     // The copy is a new order of the current period, dated today's day of that month.
     props->setIsNew(true);
     props->setid(0);
-    const QDate today = QDate::currentDate();
+    const QDate today = dzclock::today();
     QDate dzien;
     if (Global::gOkresBiezacy) {
         const QDate first(Global::gOkresBiezacy->Rok(), Global::gOkresBiezacy->Miesiac(), 1);
@@ -813,7 +814,7 @@ void frmWnioski::cmdNowyDla_Click()
     source.setid(currentId());
     QString msg;
     if (!wniosek::Load(source, msg) && !msg.trimmed().isEmpty()) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     auto copyFrom = [&](const auto &from) {
@@ -837,7 +838,7 @@ void frmWnioski::cmdNowyDla_Click()
             copyFrom(p);
         } else if (Global::gUIVersion != 1) {
             if (!pmsg.trimmed().isEmpty())
-                Functions::ShowMsg(pmsg, 48, this);
+                Functions::ShowMsg(pmsg, ui::MsgWarning, this);
             return;
         } else {
             target->setPacjentNotExist(true);
@@ -848,8 +849,8 @@ void frmWnioski::cmdNowyDla_Click()
         if (Functions::ShowMsg(QStringLiteral("Nie można pobrać danych pacjenta z kartoteki. W kartotece pacjentów może "
                                               "znajdować się wielu pacjentów z peselem 00000000000.\r\nCzy utworzyć nowy "
                                               "wniosek na podstawie danych osobowych pacjenta z wybranego wniosku?"),
-                               36, this)
-            != 6)
+                               ui::MsgQuestionYesNo, this)
+            != ui::MsgYes)
             return;
         copyFrom(source);
     }
@@ -872,37 +873,39 @@ void frmWnioski::cmdDelete_Click()
     props.setid(currentId());
     QString msg;
     if (!wniosek::Load(props, msg) && !msg.trimmed().isEmpty()) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
-    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"), 292, this) != 6)
+    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"),
+                           ui::MsgQuestionYesNoDefaultNo, this) != ui::MsgYes)
         return;
     if (wniosek::Delete(props, msg))
         RefreshGrid(0);
     else if (!msg.trimmed().isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
 }
 
 void frmWnioski::cmdPrzywroc_Click()
 {
     if (!HasRows())
         return;
-    if (Functions::ShowMsg(QStringLiteral("Czy przywrócić wybraną pozycję?"), 292, this) != 6)
+    if (Functions::ShowMsg(QStringLiteral("Czy przywrócić wybraną pozycję?"),
+                           ui::MsgQuestionYesNoDefaultNo, this) != ui::MsgYes)
         return;
     QString msg;
     if (wniosekRules::checkNrDocumentu(currentText("NrDokumentu"), currentText("Rodzaj"), msg)) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     wniosekProps props;
     props.setid(currentId());
     msg.clear();
     if (!wniosek::Load(props, msg) && !msg.trimmed().isEmpty()) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     if (wniosek::UnDelete(props, msg))
         RefreshGrid(0);
     else if (!msg.trimmed().isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
 }

@@ -1,5 +1,6 @@
 #include "patients/pacjent.h"
 #include "patients/pacjentpersist.h"
+#include "patients/pacjentwidths.h"
 #include "shell/functions.h"
 #include <array>
 
@@ -8,7 +9,9 @@ const QString pacjent::BrakPesel = QStringLiteral("00000000000");
 namespace {
 
 // Indexed by pacjent::Pole; the consent has no text.
-constexpr std::array<int, 7> kMaxLength{11, 30, 20, 6, 50, 40, 250};
+constexpr std::array<int, 7> kMaxLength{pacjentWidths::Pesel,       pacjentWidths::Nazwisko, pacjentWidths::Imie,
+                                        pacjentWidths::KodPocztowy, pacjentWidths::Ulica,    pacjentWidths::Miasto,
+                                        pacjentWidths::Inne};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "patients/pacjentpersist.h"
+#include "patients/pacjentwidths.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
 
@@ -112,16 +113,16 @@ bool PacjentPersist::Insert(pacjentProps &p, QString &strMsg)
                                strMsg, [&] {
         db::Connection &c = PersistSupport::connection();
         const bool consent = withConsent(p);
-        const Value user = text(PersistSupport::actingUser(), 20, "@InsUser", true);
+        const Value user = text(PersistSupport::actingUser(), pacjentWidths::User, "@InsUser", true);
         const Value now(PersistSupport::now());
-        const Value pesel = text(p.Pesel(), 11, "@Pesel", true);
-        const Value nazwisko = orNull(consent, text(p.Nazwisko(), 30, "@Nazwisko", true));
-        const Value imie = orNull(consent, text(p.Imie(), 20, "@Imie", true));
-        const Value upr = text(p.Uprawnienie(), 2, "@Uprawnienie", true);
-        const Value kod = orNull(consent, text(p.KodPocztowy(), 6, "@AdrKod", true));
-        const Value ulica = orNull(consent, text(p.Ulica(), 50, "@AdrUlica", true));
-        const Value miasto = orNull(consent, text(p.Miasto(), 40, "@AdrMiasto", true));
-        const Value inne = text(p.Inne(), 2000, "@Inne", true);
+        const Value pesel = text(p.Pesel(), pacjentWidths::Pesel, "@Pesel", true);
+        const Value nazwisko = orNull(consent, text(p.Nazwisko(), pacjentWidths::Nazwisko, "@Nazwisko", true));
+        const Value imie = orNull(consent, text(p.Imie(), pacjentWidths::Imie, "@Imie", true));
+        const Value upr = text(p.Uprawnienie(), pacjentWidths::Uprawnienie, "@Uprawnienie", true);
+        const Value kod = orNull(consent, text(p.KodPocztowy(), pacjentWidths::KodPocztowy, "@AdrKod", true));
+        const Value ulica = orNull(consent, text(p.Ulica(), pacjentWidths::Ulica, "@AdrUlica", true));
+        const Value miasto = orNull(consent, text(p.Miasto(), pacjentWidths::Miasto, "@AdrMiasto", true));
+        const Value inne = text(p.Inne(), pacjentWidths::InneStored, "@Inne", true);
         const Value zgoda(int(p.ZgodaNaPrzetwarzanie()));
 
         db::Transaction tx(c);
@@ -146,16 +147,16 @@ bool PacjentPersist::Update(const pacjentProps &p, QString &strMsg)
         const bool consent = withConsent(p);
         const Value id(int(p.id()));
         const std::vector<Value> binds{
-            text(p.Pesel(), 11, "@Pesel", false),
-            text(consent ? p.Nazwisko() : QString(), 30, "@Nazwisko", false),
-            text(consent ? p.Imie() : QString(), 20, "@Imie", false),
-            text(p.Uprawnienie(), 2, "@Uprawnienie", false),
-            text(consent ? p.KodPocztowy() : QString(), 6, "@AdrKod", true),
-            text(consent ? p.Ulica() : QString(), 50, "@AdrUlica", true),
-            text(consent ? p.Miasto() : QString(), 40, "@AdrMiasto", true),
-            text(p.Inne(), 2000, "@Inne", true),
+            text(p.Pesel(), pacjentWidths::Pesel, "@Pesel", false),
+            text(consent ? p.Nazwisko() : QString(), pacjentWidths::Nazwisko, "@Nazwisko", false),
+            text(consent ? p.Imie() : QString(), pacjentWidths::Imie, "@Imie", false),
+            text(p.Uprawnienie(), pacjentWidths::Uprawnienie, "@Uprawnienie", false),
+            text(consent ? p.KodPocztowy() : QString(), pacjentWidths::KodPocztowy, "@AdrKod", true),
+            text(consent ? p.Ulica() : QString(), pacjentWidths::Ulica, "@AdrUlica", true),
+            text(consent ? p.Miasto() : QString(), pacjentWidths::Miasto, "@AdrMiasto", true),
+            text(p.Inne(), pacjentWidths::InneStored, "@Inne", true),
             Value(int(p.ZgodaNaPrzetwarzanie())),
-            text(PersistSupport::actingUser(), 20, "@UpdUser", false),
+            text(PersistSupport::actingUser(), pacjentWidths::User, "@UpdUser", false),
             Value(PersistSupport::now()),
             id,
         };

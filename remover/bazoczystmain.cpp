@@ -13,8 +13,6 @@
 namespace {
 
 const QString Title = QStringLiteral("Duzedaviva");
-constexpr int StyleYesNoQuestionNoDefault = 292;
-constexpr int StyleExclamation = 48;
 
 }  // namespace
 
@@ -80,7 +78,7 @@ void BazoczystMain::cmdDelete_Click()
     if (name.isEmpty())
         return;
     if (ui::messages().show(QStringLiteral("Czy usunąć bazę dla wybranego oddziału JUV?"),
-                            StyleYesNoQuestionNoDefault, Title, this)
+                            ui::MsgQuestionYesNoDefaultNo, Title, this)
         != ui::MsgYes) {
         return;
     }
@@ -89,7 +87,7 @@ void BazoczystMain::cmdDelete_Click()
     bind(std::move(rs));
     const QString message = DbRemover::Message(result);
     if (!message.isEmpty())
-        ui::messages().show(message, StyleExclamation, Title, this);
+        ui::messages().show(message, ui::MsgWarning, Title, this);
 }
 
 void BazoczystMain::cmdExit_Click()

@@ -1,4 +1,5 @@
 #include "schema/dbupdate.h"
+#include "platform/core/clock.h"
 #include "platform/db/connection.h"
 #include "schema/tablerebuild.h"
 #include "shell/functions_log.h"
@@ -55,7 +56,7 @@ const char *const ExtraIndexes[] = {
 
 const QString DBUpdate::SchemaVersion = QStringLiteral("5.0.28");
 
-DBUpdate::DBUpdate() : m_today(QDate::currentDate())
+DBUpdate::DBUpdate() : m_today(dzclock::today())
 {
 }
 

@@ -1,4 +1,5 @@
 #include "settings/kluczpersist.h"
+#include "platform/core/clock.h"
 #include "platform/db/connection.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
@@ -21,7 +22,7 @@ const QString kCurrentKeySql = QStringLiteral(
 db::Statement queryCurrent(db::Connection &conn)
 {
     db::Statement st = conn.prepare(kCurrentKeySql);
-    st.bind(1, Value(QDateTime::currentDateTime()));
+    st.bind(1, Value(dzclock::now()));
     return st;
 }
 
@@ -74,6 +75,6 @@ bool KluczPersist::SetDataInst4CurrentKey(QString &strMsg)
         const Value wersja = st.value(0);
         const Value keyId = st.value(1);
         conn.execute(QStringLiteral("Update LIB_CRYPT_CONFIG Set DataInstal = ? Where Wersja = ? AND KeyID = ?"),
-                     {Value(QDate::currentDate()), wersja, keyId});
+                     {Value(dzclock::today()), wersja, keyId});
     });
 }

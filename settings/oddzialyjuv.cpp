@@ -1,5 +1,6 @@
 #include "settings/oddzialyjuv.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <array>
 #include <stdexcept>
 
@@ -14,10 +15,7 @@ const std::array<const char *, 16> kOpisy = {
     "16 - Zachodnio - Pomorski",
 };
 
-QString location(const char *operation)
-{
-    return Functions::Location(QStringLiteral("oddzialyJUV"), QString::fromLatin1(operation));
-}
+const QString kOwner = QStringLiteral("oddzialyJUV");
 
 Recordset build()
 {
@@ -37,19 +35,16 @@ Recordset build()
 
 bool oddzialyJUV::Load(std::optional<Recordset> &rsOddzialyJUV)
 {
-    try {
+    return Functions::Logged(kOwner, "Load", [&] {
         rsOddzialyJUV = build();
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), location("Load"));
-        return false;
-    }
+    });
 }
 
 int oddzialyJUV::GetKodByName(const QString &OddzialJuv, QString &strMsg)
 {
     strMsg.clear();
-    try {
+    return Functions::Logged(kOwner, "GetKodByName", [&] {
         std::optional<Recordset> rs;
         if (!Load(rs) || !rs || rs->isEmpty())
             return 0;
@@ -61,16 +56,13 @@ int oddzialyJUV::GetKodByName(const QString &OddzialJuv, QString &strMsg)
         if (!rs->find([&name](const Recordset::RowView &row) { return row[QStringLiteral("Opis")].text() == name; }))
             return 0;
         return int(rs->value(QStringLiteral("Kod")).toInt64().value_or(0));
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), location("GetKodByName"));
-        return 0;
-    }
+    });
 }
 
 QString oddzialyJUV::GetNameByKod(int KodJuv, QString &strMsg)
 {
     strMsg.clear();
-    try {
+    return Functions::Logged(kOwner, "GetNameByKod", [&] {
         std::optional<Recordset> rs;
         if (!Load(rs) || !rs || rs->isEmpty())
             return QString();
@@ -78,8 +70,5 @@ QString oddzialyJUV::GetNameByKod(int KodJuv, QString &strMsg)
         if (!rs->find([KodJuv](const Recordset::RowView &row) { return row[QStringLiteral("Kod")].toInt64() == KodJuv; }))
             return QString();
         return Functions::NzStr(rs->value(QStringLiteral("Opis")));
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), location("GetNameByKod"));
-        return QString();
-    }
+    });
 }

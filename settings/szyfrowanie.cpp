@@ -1,5 +1,6 @@
 #include "settings/szyfrowanie.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <stdexcept>
 
 bool Szyfrowanie::Load(std::optional<Recordset> &rsSzyfrowanie)
@@ -9,7 +10,7 @@ bool Szyfrowanie::Load(std::optional<Recordset> &rsSzyfrowanie)
         {"1", "Szyfruj sprawozdania dla JUV"},
         {"2", "Generuj obie wersje sprawozdań (zaszyfrowaną i niezaszyfrowaną)"},
     };
-    try {
+    return Functions::Logged(QStringLiteral("Szyfrowanie"), "Load", [&] {
         Recordset rs({Field{QStringLiteral("Typ"), FieldType::Text, 5, true},
                       Field{QStringLiteral("TypOpis"), FieldType::Text, 150, true}});
         for (const auto &mode : kModes) {
@@ -21,9 +22,5 @@ bool Szyfrowanie::Load(std::optional<Recordset> &rsSzyfrowanie)
         rs.moveFirst();
         rsSzyfrowanie = std::move(rs);
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
-                          Functions::Location(QStringLiteral("Szyfrowanie"), QStringLiteral("Load")));
-        return false;
-    }
+    });
 }

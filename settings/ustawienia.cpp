@@ -1,14 +1,19 @@
 #include "settings/ustawienia.h"
 #include "branches/oddzial.h"
+#include "platform/core/clock.h"
 #include "settings/klucz.h"
 #include "settings/ustawieniapersist.h"
+#include "settings/ustawieniawidths.h"
 #include "settlements/rozliczenia.h"
 #include "settlements/rozliczeniapersist.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 #include <stdexcept>
 
 namespace {
+
+const QString kOwner = QStringLiteral("ustawienia");
 
 ustawienia::BranchListedCheck &branchListedCheck()
 {
@@ -18,7 +23,7 @@ ustawienia::BranchListedCheck &branchListedCheck()
 
 QString location(const char *operation)
 {
-    return Functions::Location(QStringLiteral("ustawienia"), QLatin1String(operation));
+    return Functions::Location(kOwner, QLatin1String(operation));
 }
 
 void logErr(const std::exception &e, const char *operation)
@@ -52,7 +57,7 @@ bool ustawienia::Load(std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
 bool ustawienia::Save(const std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
 {
     strMsg.clear();
-    try {
+    return Functions::Logged(kOwner, "Save", [&] {
         if (!props)
             throw std::invalid_argument("no settings record to save");
         if (!props->IsDirty())
@@ -77,23 +82,17 @@ bool ustawienia::Save(const std::shared_ptr<ustawieniaProps> &props, QString &st
         if (result)
             Global::gDataOdKomunikatQRTEK = props->DataOdKomunikatQRTEK().date();
         return result;
-    } catch (const std::exception &e) {
-        logErr(e, "Save");
-        return false;
-    }
+    });
 }
 
 bool ustawienia::ValidOddzialJUV(int kod, QString &strMsg)
 {
-    try {
+    return Functions::Logged(kOwner, "ValidOddzialJUV", [&] {
         const BranchListedCheck &listed = branchListedCheck();
         if (!listed)
             throw std::logic_error("Nie podłączono sprawdzania listy baz danych oddziałów.");
         return !listed(kod, strMsg);
-    } catch (const std::exception &e) {
-        logErr(e, "ValidOddzialJUV");
-        return false;
-    }
+    });
 }
 
 void ustawienia::setBranchListedCheck(BranchListedCheck check)
@@ -101,15 +100,18 @@ void ustawienia::setBranchListedCheck(BranchListedCheck check)
     branchListedCheck() = std::move(check);
 }
 
-bool ustawienia::ValidKodDuzedavivaa(const QString &v) { return fits(v, 50); }
-bool ustawienia::ValidNumerUmowy(const QString &v) { return fits(v, 24); }
-bool ustawienia::ValidKodOddzialu(const QString &v) { return fits(v, 15); }
-bool ustawienia::ValidJednostkaOrganizacyjna(const QString &v) { return fits(v, 16); }
-bool ustawienia::ValidKomorkaOrganizacyjna(const QString &v) { return fits(v, 12); }
-bool ustawienia::ValidNazwaSwiadcz(const QString &v) { return fits(v, 150); }
-bool ustawienia::ValidKodPocztowy(const QString &v) { return fits(v, 6); }
-bool ustawienia::ValidUlica(const QString &v) { return fits(v, 50); }
-bool ustawienia::ValidMiasto(const QString &v) { return fits(v, 40); }
+bool ustawienia::ValidKodDuzedavivaa(const QString &v) { return fits(v, ustawieniaWidths::KodDuzedavivaa); }
+bool ustawienia::ValidNumerUmowy(const QString &v) { return fits(v, ustawieniaWidths::NumerUmowy); }
+bool ustawienia::ValidKodOddzialu(const QString &v) { return fits(v, ustawieniaWidths::KodOddzialu); }
+bool ustawienia::ValidJednostkaOrganizacyjna(const QString &v)
+{
+    return fits(v, ustawieniaWidths::JednostkaOrganizacyjna);
+}
+bool ustawienia::ValidKomorkaOrganizacyjna(const QString &v) { return fits(v, ustawieniaWidths::KomorkaOrganizacyjna); }
+bool ustawienia::ValidNazwaSwiadcz(const QString &v) { return fits(v, ustawieniaWidths::NazwaSwiadcz); }
+bool ustawienia::ValidKodPocztowy(const QString &v) { return fits(v, ustawieniaWidths::KodPocztowy); }
+bool ustawienia::ValidUlica(const QString &v) { return fits(v, ustawieniaWidths::Ulica); }
+bool ustawienia::ValidMiasto(const QString &v) { return fits(v, ustawieniaWidths::Miasto); }
 
 bool ustawienia::ValidGenDwaRozlicz(quint8 newValue, quint8 oldValue)
 {
@@ -125,18 +127,15 @@ bool ustawienia::ValidParamGen(quint8 newValue, quint8 oldValue)
 {
     if (newValue == oldValue)
         return true;
-    try {
+    return Functions::Logged(kOwner, "ValidParamGen", [&] {
         // The calendar month of the computer's clock, not the working period.
-        const QDate today = QDate::currentDate();
+        const QDate today = dzclock::today();
         std::optional<Recordset> reports;
         QString msg;
         if (!rozliczenia::Load(QString::number(today.year()), QString::number(today.month()), reports, msg))
             return false;
         return !reports || reports->recordCount() == 0;
-    } catch (const std::exception &e) {
-        logErr(e, "ValidParamGen");
-        return false;
-    }
+    });
 }
 
 bool ustawienia::ValidUstawienia(const std::shared_ptr<ustawieniaProps> &props, int &invalidProperty,
@@ -147,7 +146,7 @@ bool ustawienia::ValidUstawienia(const std::shared_ptr<ustawieniaProps> &props, 
         strMsg = text;
         return false;
     };
-    try {
+    return Functions::Logged(kOwner, "ValidUstawienia", [&] {
         if (!props)
             throw std::invalid_argument("no settings record to check");
         const ustawieniaProps &p = *props;
@@ -182,10 +181,7 @@ bool ustawienia::ValidUstawienia(const std::shared_ptr<ustawieniaProps> &props, 
                                              "poźniejszych niż podana data."));
         }
         return true;
-    } catch (const std::exception &e) {
-        logErr(e, "ValidUstawienia");
-        return false;
-    }
+    });
 }
 
 bool ustawienia::SprawdzHasloSerwisowe(const QString &Haslo)

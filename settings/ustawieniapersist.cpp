@@ -1,7 +1,9 @@
 #include "settings/ustawieniapersist.h"
+#include "platform/core/clock.h"
 #include "platform/core/datafolder.h"
 #include "platform/crypt/secrethash.h"
 #include "platform/db/connection.h"
+#include "settings/ustawieniawidths.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/persistsupport.h"
@@ -80,10 +82,10 @@ std::vector<Value> identityValues(const ustawieniaProps &p)
 {
     return {
         Value(p.OddzialJuv()),
-        text(p.KodDuzedavivaa(), 50, "@KodDuzedavivaa"),
-        text(p.NumerUmowy(), 50, "@NumerUmowy"),
-        text(p.idInstalacji(), 38, "@IdInstalacji"),
-        text(p.KodOddzialu(), 15, "@KodOddzialu"),
+        text(p.KodDuzedavivaa(), ustawieniaWidths::KodDuzedavivaa, "@KodDuzedavivaa"),
+        text(p.NumerUmowy(), ustawieniaWidths::NumerUmowyStored, "@NumerUmowy"),
+        text(p.idInstalacji(), ustawieniaWidths::IdInstalacji, "@IdInstalacji"),
+        text(p.KodOddzialu(), ustawieniaWidths::KodOddzialu, "@KodOddzialu"),
     };
 }
 
@@ -91,13 +93,13 @@ std::vector<Value> identityValues(const ustawieniaProps &p)
 std::vector<Value> descriptionValues(const ustawieniaProps &p)
 {
     return {
-        text(p.JuvInfoKontakt(), 100, "@JuvInfoKontakt"),
-        text(p.JednostkaOrganizacyjna(), 16, "@JednostkaOrganizacyjna"),
-        text(p.KomorkaOrganizacyjna(), 12, "@KomorkaOrganizacyjna"),
-        text(p.NazwaSwiadcz(), 150, "@NazwaSwiadcz"),
-        text(p.KodPocztowy(), 6, "@AdrKod"),
-        text(p.Ulica(), 50, "@AdrUlica"),
-        text(p.Miasto(), 40, "@AdrMiasto"),
+        text(p.JuvInfoKontakt(), ustawieniaWidths::JuvInfoKontakt, "@JuvInfoKontakt"),
+        text(p.JednostkaOrganizacyjna(), ustawieniaWidths::JednostkaOrganizacyjna, "@JednostkaOrganizacyjna"),
+        text(p.KomorkaOrganizacyjna(), ustawieniaWidths::KomorkaOrganizacyjna, "@KomorkaOrganizacyjna"),
+        text(p.NazwaSwiadcz(), ustawieniaWidths::NazwaSwiadcz, "@NazwaSwiadcz"),
+        text(p.KodPocztowy(), ustawieniaWidths::KodPocztowy, "@AdrKod"),
+        text(p.Ulica(), ustawieniaWidths::Ulica, "@AdrUlica"),
+        text(p.Miasto(), ustawieniaWidths::Miasto, "@AdrMiasto"),
     };
 }
 
@@ -208,7 +210,7 @@ bool UstawieniaPersist::Insert(const std::shared_ptr<ustawieniaProps> &props, QS
         const ustawieniaProps &p = *props;
         std::vector<Value> values = identityValues(p);
         append(values, descriptionValues(p));
-        append(values, {Value(QDate(2007, 10, 1)), Value(QDate::currentDate())});
+        append(values, {Value(QDate(2007, 10, 1)), Value(dzclock::today())});
         connection().execute(kInsertSql, values);
     });
 }

@@ -1,4 +1,5 @@
 #include "shell/functions_log.h"
+#include "platform/core/clock.h"
 #include "platform/core/datafolder.h"
 #include "platform/ui/messageservice.h"
 #include <QApplication>
@@ -9,17 +10,9 @@ namespace Functions {
 
 namespace {
 
-std::function<QDateTime()> &logClock()
-{
-    static std::function<QDateTime()> clock;
-    return clock;
-}
-
 QString timeText()
 {
-    const auto &clock = logClock();
-    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-    return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dzclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // One line per call, the file opened and closed around it, so that a crash never
@@ -82,9 +75,14 @@ int ShowMsg(const QString &prompt, int style, QWidget *owner)
     }
 }
 
+int ShowMsg(const QString &prompt, ui::MsgStyle style, QWidget *owner)
+{
+    return ShowMsg(prompt, static_cast<int>(style), owner);
+}
+
 void SetLogClock(std::function<QDateTime()> clock)
 {
-    logClock() = std::move(clock);
+    dzclock::setSource(std::move(clock));
 }
 
 }  // namespace Functions

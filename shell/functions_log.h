@@ -2,6 +2,7 @@
 // The error log "Error.Log" in the data folder and the program's one message box.
 // The log routines never fail towards their caller and never show anything.
 #include "platform/core/version.h"
+#include "platform/ui/messageservice.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -16,6 +17,9 @@ inline const QString AppTitle = QStringLiteral("Duzedaviva");
 // window's caption. The schema version the migrations reach is the schema's own.
 inline const QString AppVersion = QString::fromLatin1(BuildInfo::Version);
 
+// The reason logged for a failure that is not a std::exception.
+inline const QString UnexpectedFailure = QStringLiteral("Nieoczekiwany błąd");
+
 // Location text of a log line: "Duzedaviva.<owner>.<operation>".
 QString Location(const QString &owner, const QString &operation);
 
@@ -24,12 +28,17 @@ void LogErr(long number, const QString &description, const QString &location, bo
 // Message line: time, version, location and the text.
 void LogMsg(const QString &text, const QString &location);
 
-// Shows the message box titled "Duzedaviva" with the style (16, 48, 64, 36, 292, 35 ...);
-// gives 1 OK, 2 Cancel, 6 Yes, 7 No, or 0 when no box could be shown. Resets the owner's
+// Shows the message box titled "Duzedaviva" in one of the named styles (ui::MsgWarning,
+// ui::MsgQuestionYesNo ...); gives the answer as a ui::MsgResult (ui::MsgOk, ui::MsgYes,
+// ui::MsgNo, ui::MsgCancel), or ui::MsgNone when no box could be shown. Resets the owner's
 // busy cursor first.
+int ShowMsg(const QString &prompt, ui::MsgStyle style, QWidget *owner = nullptr);
+// The same for a style computed as the sum of a button set, an icon and a default button
+// (see ui::MsgStyle); call sites with a fixed style use the names above.
 int ShowMsg(const QString &prompt, int style, QWidget *owner = nullptr);
 
-// Tests fix the clock of the log lines.
+// The log lines read the program's clock (dzclock::now); this pins it as
+// dzclock::setSource does (an empty function puts the system clock back).
 void SetLogClock(std::function<QDateTime()> clock);
 
 }  // namespace Functions

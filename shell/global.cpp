@@ -24,7 +24,6 @@ std::shared_ptr<okresBiezacyProps> gOkresBiezacy;
 
 namespace {
 
-constexpr int StyleExclamation = 48;
 const QString UserDbFile = QStringLiteral("user.dat");
 
 // Opens an existing file of the data folder; the reason of a failure goes to `error`.
@@ -47,7 +46,7 @@ std::shared_ptr<db::Connection> openExisting(const QString &path, QString &error
 
 std::shared_ptr<db::Connection> failed(const QString &message, const QString &error)
 {
-    Functions::ShowMsg(message + QLatin1Char('\n') + error, StyleExclamation);
+    Functions::ShowMsg(message + QLatin1Char('\n') + error, ui::MsgWarning);
     return nullptr;
 }
 

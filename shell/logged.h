@@ -1,7 +1,12 @@
 #pragma once
 // Work whose failure must not travel further (a window's handler, a rule over the
-// storage): an exception it throws is written to the error log under owner.operation.
-// Work with an answer then answers its default, false for a check.
+// storage): an exception it throws is written to the error log as an error line under
+// "Duzedaviva.<owner>.<operation>" and nothing is shown. Work with an answer then answers
+// its default: false for a check, 0, an empty optional.
+//
+// This is the guard of windows and rules; the storage classes guard with
+// PersistSupport::guarded (shell/persistsupport.h), which also turns the failure into the
+// message the window shows. That header describes the whole convention.
 #include "shell/functions_log.h"
 #include <QString>
 #include <exception>
@@ -15,9 +20,11 @@ template <typename F> auto Logged(const QString &owner, const char *operation, F
         return body();
     } catch (const std::exception &e) {
         LogErr(0, QString::fromUtf8(e.what()), Location(owner, QLatin1String(operation)));
-        if constexpr (!std::is_void_v<decltype(body())>)
-            return {};
+    } catch (...) {
+        LogErr(0, UnexpectedFailure, Location(owner, QLatin1String(operation)));
     }
+    if constexpr (!std::is_void_v<decltype(body())>)
+        return {};
 }
 
 }  // namespace Functions

@@ -1,4 +1,5 @@
 #include "shell/okresprops.h"
+#include "platform/core/clock.h"
 #include "shell/functions_sql.h"
 #include <optional>
 
@@ -16,7 +17,7 @@ std::optional<int> yearOf(const QString &rok)
 
 }  // namespace
 
-okresProps::okresProps() : m_rok(QString::number(QDate::currentDate().year()))
+okresProps::okresProps() : m_rok(QString::number(dzclock::today().year()))
 {
 }
 

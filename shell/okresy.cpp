@@ -2,6 +2,7 @@
 #include "shell/functions_copy.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
+#include "shell/logged.h"
 #include <array>
 
 namespace {
@@ -20,7 +21,7 @@ constexpr int LastYear = 2099;
 
 bool okresy::Load(Recordset &rsOkresy, bool addEmpty)
 {
-    try {
+    return Functions::Logged(QStringLiteral("okresy"), "Load", [&] {
         Recordset rs({Field{QStringLiteral("Okres"), FieldType::Text, 15, true},
                       Field{QStringLiteral("Id"), FieldType::Integer, 0, true}});
         if (addEmpty)
@@ -34,10 +35,7 @@ bool okresy::Load(Recordset &rsOkresy, bool addEmpty)
         copy->moveFirst();
         rsOkresy = std::move(*copy);
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(QStringLiteral("okresy"), QStringLiteral("Load")));
-        return false;
-    }
+    });
 }
 
 QString okresy::GetOkresName(quint8 okresId)

@@ -1,4 +1,5 @@
 #include "shell/persistsupport.h"
+#include "platform/core/clock.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 
@@ -37,7 +38,7 @@ void setActingUserSource(ActingUserSource source)
 
 QDateTime now()
 {
-    return toSecond(QDateTime::currentDateTime());
+    return toSecond(dzclock::now());
 }
 
 QDateTime toSecond(const QDateTime &t)
@@ -64,27 +65,54 @@ Decimal number(const Value &v)
     return Functions::NzDec(v).toDecimal().value_or(Decimal());
 }
 
-bool guarded(const QString &owner, const char *operation, const QString &sentence, QString &msg,
-             const std::function<void()> &body)
+Currency money(const Value &v)
+{
+    if (v.kind() == Value::Kind::Currency)
+        return v.currency();
+    const Decimal d = number(v);
+    const std::optional<Currency> c = Currency::fromDecimal(d);
+    if (!c)
+        throw db::Error(QStringLiteral("Przepełnienie: kwota %1 jest poza zakresem.").arg(d.toString()));
+    return *c;
+}
+
+bool guardedCheck(const QString &owner, const char *operation, const QString &sentence, QString &msg,
+                  const std::function<bool()> &body)
 {
     QString reason;
     try {
-        body();
-        return true;
+        return body();
     } catch (const db::Error &e) {
         reason = e.message();
     } catch (const std::exception &e) {
         reason = QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = Functions::UnexpectedFailure;
     }
     Functions::LogMsg(reason, Functions::Location(owner, QLatin1String(operation)));
     msg = sentence.isEmpty() ? reason : sentence + QStringLiteral("\n[") + reason + QStringLiteral("]");
     return false;
 }
 
+bool guarded(const QString &owner, const char *operation, const QString &sentence, QString &msg,
+             const std::function<void()> &body)
+{
+    return guardedCheck(owner, operation, sentence, msg, [&] {
+        body();
+        return true;
+    });
+}
+
 bool logged(const QString &owner, const char *operation, const std::function<void()> &body)
 {
     QString ignored;
     return guarded(owner, operation, QString(), ignored, body);
+}
+
+bool loggedCheck(const QString &owner, const char *operation, const std::function<bool()> &body)
+{
+    QString ignored;
+    return guardedCheck(owner, operation, QString(), ignored, body);
 }
 
 }  // namespace PersistSupport

@@ -1,7 +1,9 @@
 #include "users/user.h"
+#include "platform/core/clock.h"
 #include "settings/ustawieniapersist.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 #include "users/logeduserprops.h"
 #include "users/userdbfiles.h"
 #include "users/userpersist.h"
@@ -33,18 +35,6 @@ bool failed(const char *operation, const QString &description)
     return false;
 }
 
-// Anything that escapes the data layer is logged; the message stays what it was.
-template <typename F> bool guarded(const char *operation, F &&body)
-{
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        return failed(operation, QString::fromUtf8(e.what()));
-    } catch (...) {
-        return failed(operation, QStringLiteral("Nieznany błąd."));
-    }
-}
-
 }  // namespace
 
 bool user::IsAdminCaller()
@@ -59,21 +49,22 @@ bool user::SameLogin(const QString &a, const QString &b)
 
 bool user::Load(std::shared_ptr<userProps> &props, QString &msg)
 {
-    return guarded("Load", [&] { return UserPersist::Load(props, msg); });
+    return Functions::Logged(kOwner, "Load", [&] { return UserPersist::Load(props, msg); });
 }
 
 bool user::Save(const userProps &props, bool IsNew, QString &msg)
 {
     if (!IsAdminCaller())
         return refused("Save", msg);
-    return guarded("Save", [&] { return IsNew ? UserPersist::Insert(props, msg) : UserPersist::Update(props, msg); });
+    return Functions::Logged(kOwner, "Save",
+                             [&] { return IsNew ? UserPersist::Insert(props, msg) : UserPersist::Update(props, msg); });
 }
 
 bool user::Delete(const QString &login, QString &msg)
 {
     if (!IsAdminCaller())
         return refused("Delete", msg);
-    return guarded("Delete", [&] { return UserPersist::Delete(login, msg); });
+    return Functions::Logged(kOwner, "Delete", [&] { return UserPersist::Delete(login, msg); });
 }
 
 bool user::UpdatePass(userProps &props, QString &msg)
@@ -89,7 +80,7 @@ bool user::UpdatePass(userProps &props, QString &msg)
             return false;
         }
     }
-    return guarded("UpdatePass", [&] {
+    return Functions::Logged(kOwner, "UpdatePass", [&] {
         props.setHaslo(props.HasloNowe1());
         return UserPersist::UpdatePass(props, msg);
     });
@@ -97,12 +88,12 @@ bool user::UpdatePass(userProps &props, QString &msg)
 
 bool user::IsLoged(userProps &props, QString &msg)
 {
-    return guarded("IsLoged", [&] {
+    return Functions::Logged(kOwner, "IsLoged", [&] {
         if (!UserPersist::IsLoged(props, msg))
             return false;
         // The built-in administrator starts with an empty password: it must be set now.
         if (SameLogin(props.login(), AdminLogin) && props.Haslo().isEmpty())
-            props.setZmianaHasla(QDateTime(QDate::currentDate(), QTime(0, 0)));
+            props.setZmianaHasla(QDateTime(dzclock::today(), QTime(0, 0)));
         return UstawieniaPersist::SaveOstatniUzytkownik(props.login(), msg);
     });
 }
@@ -156,7 +147,7 @@ bool user::ValidHaslo(const userProps &props, bool checkOldPass, int &invalidPro
 
 bool user::BackupUserDB(QString &backupName)
 {
-    return guarded("BackupUserDB", [&] {
+    return Functions::Logged(kOwner, "BackupUserDB", [&] {
         if (!IsAdminCaller())
             return failed("BackupUserDB", NoRightsMessage);
         const QDateTime at = UserDbFiles::now();
@@ -177,7 +168,7 @@ bool user::BackupUserDB(QString &backupName)
 
 bool user::RestoreBackupUserDB(const QString &backupName)
 {
-    return guarded("RestoreBackupUserDB", [&] {
+    return Functions::Logged(kOwner, "RestoreBackupUserDB", [&] {
         if (!IsAdminCaller())
             return failed("RestoreBackupUserDB", NoRightsMessage);
         const QString source = UserDbFiles::backupPath(backupName);

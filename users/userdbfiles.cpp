@@ -1,5 +1,6 @@
 #include "users/userdbfiles.h"
 #include "platform/core/appconfig.h"
+#include "platform/core/clock.h"
 #include "platform/core/datafolder.h"
 #include "platform/db/connection.h"
 #include "schema/templates.h"
@@ -69,7 +70,7 @@ QString UserDbFiles::copyName(const QDateTime &at)
 
 QDateTime UserDbFiles::now()
 {
-    return PersistSupport::toSecond(backupClock() ? backupClock()() : QDateTime::currentDateTime());
+    return PersistSupport::toSecond(backupClock() ? backupClock()() : dzclock::now());
 }
 
 void UserDbFiles::setClock(std::function<QDateTime()> c)

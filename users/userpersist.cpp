@@ -3,6 +3,7 @@
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/persistsupport.h"
+#include "users/userwidths.h"
 
 using PersistSupport::guarded;
 
@@ -29,9 +30,6 @@ const QString kLoginSql = QStringLiteral(
 const QString kUpgradeSql = QStringLiteral(
     "Update T_USER Set Haslo = ? Where Login = ? COLLATE CODE And Haslo = ?");
 
-constexpr int kLoginSize = 30;
-constexpr int kPelnaNazwaSize = 50;
-
 std::shared_ptr<db::Connection> open()
 {
     auto c = Global::OpenUserDB();
@@ -43,13 +41,6 @@ std::shared_ptr<db::Connection> open()
 Value loginParam(const QString &login)
 {
     return Functions::StrOrNull(Value(login));
-}
-
-Value checked(const QString &name, const QString &text, int size)
-{
-    if (text.size() > size)
-        throw db::Error(QStringLiteral("Wartość parametru %1 jest dłuższa niż %2 znaków.").arg(name).arg(size));
-    return Functions::StrOrNull(Value(text));
 }
 
 // A row without a valid expiry date cannot say whether the password is due: the
@@ -108,8 +99,9 @@ bool UserPersist::Insert(const userProps &p, QString &msg)
         }
         if (duplicate)
             return;
-        conn->execute(kInsertSql, {checked(QStringLiteral("@Login"), p.login(), kLoginSize), Value(p.GetPassHash()),
-                                   checked(QStringLiteral("@PelsnaNazwa"), p.PelnaNazwa(), kPelnaNazwaSize),
+        conn->execute(kInsertSql, {PersistSupport::text(p.login(), userWidths::Login, "@Login", true),
+                                   Value(p.GetPassHash()),
+                                   PersistSupport::text(p.PelnaNazwa(), userWidths::PelnaNazwa, "@PelsnaNazwa", true),
                                    Value(p.ZmianaHasla()), Value(int(p.ZmianaHaslaIle()))});
         tx.commit();
     });
@@ -126,7 +118,7 @@ bool UserPersist::Update(const userProps &p, QString &msg)
     msg.clear();
     return guarded(kOwner, "Update", QStringLiteral("Wystąpił błąd podczas modyfikowania danych użytkownika!"), msg, [&] {
         const auto conn = open();
-        conn->execute(kUpdateSql, {checked(QStringLiteral("@PelsnaNazwa"), p.PelnaNazwa(), kPelnaNazwaSize),
+        conn->execute(kUpdateSql, {PersistSupport::text(p.PelnaNazwa(), userWidths::PelnaNazwa, "@PelsnaNazwa", true),
                                    Value(p.ZmianaHasla()), Value(int(p.ZmianaHaslaIle())), loginParam(p.login())});
     });
 }

@@ -1,5 +1,7 @@
 #include "users/userprops.h"
+#include "platform/core/clock.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <exception>
 
 namespace {
@@ -34,7 +36,7 @@ QDateTime userProps::ZmianaHasla() const
 {
     if (m_ZmianaHaslaIle == 0)
         return NeverExpires();
-    return QDateTime(QDate::currentDate().addDays(m_ZmianaHaslaIle), QTime(0, 0));
+    return QDateTime(dzclock::today().addDays(m_ZmianaHaslaIle), QTime(0, 0));
 }
 
 void userProps::setZmianaHaslaIle(qint32 v)
@@ -47,18 +49,14 @@ void userProps::setZmianaHaslaIle(qint32 v)
 
 bool userProps::IsHasloDoZmiany() const
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0)) >= m_ZmianaHasla;
+    return QDateTime(dzclock::today(), QTime(0, 0)) >= m_ZmianaHasla;
 }
 
 QString userProps::GetPassSHA() const
 {
-    try {
+    return Functions::Logged(QStringLiteral("userProps"), "GetPassSHA", [&] {
         return HasloDigest::legacy(m_login, m_Haslo);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(QStringLiteral("userProps"),
-                                                                              QStringLiteral("GetPassSHA")));
-        return {};
-    }
+    });
 }
 
 QString userProps::GetPassHash() const

@@ -1,5 +1,6 @@
 #include "branches/ui/dlgoddzial.h"
 #include "branches/oddzial.h"
+#include "controls/inputrules.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
@@ -38,11 +39,6 @@ const TextRule kRules[] = {
     {&oddzial::ValidKomorkaOrganizacyjna, &oddzialProps::setKomorkaOrganizacyjna,
      &oddzialProps::KomorkaOrganizacyjna},
 };
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 // The character a key press types: Ctrl+letter as its control code (Ctrl+C 3, Ctrl+V
 // 22), Backspace 8; 0 for keys that type nothing (movement, Delete, Enter, Esc, Tab).
@@ -213,7 +209,7 @@ void dlgOddzial::Init(std::shared_ptr<oddzialProps> record)
         m_Cancel = true;
         QString msg;
         if (!oddzial::Load(record, msg) && !Functions::NzStr(Value(msg)).isEmpty()) {
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         m_filling = true;
@@ -310,31 +306,12 @@ void dlgOddzial::CtrSetFocus(std::int32_t code)
 
 QString dlgOddzial::ValidateKodPocztowy(const QString &text)
 {
-    QString out;
-    bool dash = false;
-    for (QChar c : text) {
-        if (isDigit(c)) {
-            out += c;
-            dash = false;
-        } else if (c == QLatin1Char('-')) {
-            if (!dash)
-                out += c;
-            dash = true;
-        }
-    }
-    return out;
+    return inputrules::cleanPostcode(text);
 }
 
 bool dlgOddzial::KodPocztowyKeyAllowed(const QString &text, int caret, int typed)
 {
-    const QChar dash = QLatin1Char('-');
-    if (typed == '-' && caret > 0) {
-        if (caret <= text.size() && text.at(caret - 1) == dash)
-            return false;
-        if (caret < text.size() && text.at(caret) == dash)
-            return false;
-    }
-    return (typed >= '0' && typed <= '9') || typed == '-' || typed == 8 || typed == 3 || typed == 22;
+    return inputrules::postcodeKeyAllowed(text, caret, QChar(typed));
 }
 
 // True when the key is dealt with here and the box must not see it.
@@ -402,7 +379,7 @@ bool dlgOddzial::validateAndSave()
     QString msg;
     if (!oddzial::ValidOddzial(*m_OddzialProps, field, msg)) {
         if (!Functions::NzStr(Value(msg)).isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         CtrSetFocus(field);
         m_Cancel = true;
         return false;
@@ -414,7 +391,7 @@ bool dlgOddzial::validateAndSave()
     }
     // The dialog stays open with what was typed, so nothing is lost.
     if (!Functions::NzStr(Value(msg)).isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     m_Cancel = true;
     return false;
 }
@@ -425,10 +402,10 @@ bool dlgOddzial::queryUnload()
     if (!m_OddzialProps || !m_OddzialProps->IsDirty())
         return true;
     if (m_Cancel) {
-        switch (Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), 35, this)) {
-        case 6:
+        switch (Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgQuestionYesNoCancel, this)) {
+        case ui::MsgYes:
             return validateAndSave();
-        case 7:
+        case ui::MsgNo:
             return true;
         default:
             return false;

@@ -257,7 +257,7 @@ void frmOddzialy::RefreshGrid()
                                                     : oddzialy::LoadFromUmowa(*rs, m_idUmowa, msg);
         if (!loaded) {
             if (!Functions::NzStr(Value(msg)).isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             bindGrid(nullptr);
             return;
         }
@@ -330,7 +330,8 @@ void frmOddzialy::cmdDelete_Click()
 {
     if (!hasRows())
         return;
-    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"), 292, this) != 6)
+    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"),
+                           ui::MsgQuestionYesNoDefaultNo, this) != ui::MsgYes)
         return;
     const QString kod = currentKod();
     // The deletion is soft, so a branch whose orders cannot be looked up is only asked
@@ -340,14 +341,14 @@ void frmOddzialy::cmdDelete_Click()
     if (wnioski::LoadByKodOddzial(kod, orders, msg) && orders && orders->recordCount() > 0
         && Functions::ShowMsg(QStringLiteral("Dla oddziału są zarejestrowane wnioski w systemie. "
                                              "Czy mimo wszystko chcesz go usunąć ?"),
-                              292, this)
-               != 6)
+                              ui::MsgQuestionYesNoDefaultNo, this)
+               != ui::MsgYes)
         return;
     if (oddzial::Delete(kod, msg)) {
         RefreshGrid();
         focusGrid();
     } else if (!Functions::NzStr(Value(msg)).isEmpty()) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     }
 }
 
@@ -355,14 +356,15 @@ void frmOddzialy::cmdPrzywroc_Click()
 {
     if (!hasRows())
         return;
-    if (Functions::ShowMsg(QStringLiteral("Czy przywrócić wybraną pozycję?"), 292, this) != 6)
+    if (Functions::ShowMsg(QStringLiteral("Czy przywrócić wybraną pozycję?"),
+                           ui::MsgQuestionYesNoDefaultNo, this) != ui::MsgYes)
         return;
     QString msg;
     if (oddzial::UnDelete(currentKod(), msg)) {
         RefreshGrid();
         focusGrid();
     } else if (!Functions::NzStr(Value(msg)).isEmpty()) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     }
 }
 
@@ -374,7 +376,7 @@ void frmOddzialy::cmdSelect_Click()
         m_oddzialProps->setidUmowa(m_idUmowa);
         QString msg;
         if (!oddzial::Load(m_oddzialProps, msg) && !Functions::NzStr(Value(msg)).isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
     }
     m_Cancel = false;
     closeWindow();

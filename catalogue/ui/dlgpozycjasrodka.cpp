@@ -4,6 +4,7 @@
 #include "catalogue/srodek.h"
 #include "catalogue/typprzedmiotu.h"
 #include "controls/ui/innumeric.h"
+#include "platform/core/clock.h"
 #include "platform/recordset/recordset.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
@@ -258,7 +259,7 @@ void dlgPozycjaSrodka::Init(std::shared_ptr<srodekProps> p)
             p = std::make_shared<srodekProps>();
         QString msg;
         if (!srodek::Load(*p, msg) && !msg.isEmpty()) {
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         m_filling = true;
@@ -292,7 +293,7 @@ void dlgPozycjaSrodka::Init(std::shared_ptr<srodekProps> p)
         setNumber(txtOkresUzytkowania, Decimal(p->okres()), 0);
         const QDate od = dateOf(p->DataOd());
         dtpDataOdCheck->setChecked(od.isValid());
-        dtpDataOd->setDate(od.isValid() ? od : QDate::currentDate());
+        dtpDataOd->setDate(od.isValid() ? od : dzclock::today());
         chbCenaJednostkowa->setChecked(p->CenaJednostkowa() == 1);
         chbZaopatrzenieComiesieczne->setChecked(p->ZaopatrzenieComiesieczne() == 1);
         chbWymaganeUmiejscowienie->setChecked(p->WymaganeUmiejscowienie() == 1);
@@ -448,10 +449,10 @@ bool dlgPozycjaSrodka::validate()
     if (srodek::ValidSrodek(*m_SrodekProps, code, msg))
         return true;
     if (srodek::IsWarning(code)) {
-        if (Functions::ShowMsg(msg, 36, this) == 6)
+        if (Functions::ShowMsg(msg, ui::MsgQuestionYesNo, this) == ui::MsgYes)
             return true;
     } else if (!msg.isEmpty()) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     }
     CtrSetFocus(code);
     return false;
@@ -466,15 +467,16 @@ bool dlgPozycjaSrodka::Form_QueryUnload()
         return true;
     QString msg;
     if (m_Cancel) {
-        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), 35, this);
-        if (answer == 7)
+        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"),
+                                              ui::MsgQuestionYesNoCancel, this);
+        if (answer == ui::MsgNo)
             return true;
-        if (answer != 6 || !validate())
+        if (answer != ui::MsgYes || !validate())
             return false;
         if (srodek::Save(*m_SrodekProps, msg))
             m_Cancel = false;
         else if (!msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return false;
     }
     if (!validate()) {
@@ -484,7 +486,7 @@ bool dlgPozycjaSrodka::Form_QueryUnload()
     if (!srodek::Save(*m_SrodekProps, msg)) {
         // The change stays on screen rather than being lost with the dialog.
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         m_Cancel = true;
         return false;
     }

@@ -259,7 +259,7 @@ void frmSrodki::RefreshGrid()
         QString msg;
         if (!Srodki::Load(*rs, msg, grupa, false)) {
             if (!msg.isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             // An empty grid that keeps its columns.
             std::vector<Field> fields;
             for (const char *f : kListFields)
@@ -318,7 +318,7 @@ void frmSrodki::cmdSelect_Click()
         m_srodekProps->setid(currentId());
         QString msg;
         if (!srodek::Load(*m_srodekProps, msg) && !msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
     }
     m_Cancel = false;
     closeWindow();
@@ -354,10 +354,10 @@ void frmSrodki::cmdImport_Click()
         QString msg;
         if (!importer.CheckXMLHead(path, msg)) {
             if (!msg.isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
-        if (!msg.isEmpty() && Functions::ShowMsg(msg, 36, this) != 6)
+        if (!msg.isEmpty() && Functions::ShowMsg(msg, ui::MsgQuestionYesNo, this) != ui::MsgYes)
             return;
         bool ok = false;
         {
@@ -367,7 +367,7 @@ void frmSrodki::cmdImport_Click()
             m_importing = false;
         }
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, ok ? 64 : 48, this);
+            Functions::ShowMsg(msg, ok ? ui::MsgInformation : ui::MsgWarning, this);
     }
     RefreshGrid();
 }

@@ -148,7 +148,7 @@ void ContractListWindow::reloadSearched(const Loader &load, const Filter &filter
         auto rs = std::make_shared<Recordset>();
         QString msg;
         if (!load(*rs, msg)) {
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         const QString search = searchText();

@@ -63,7 +63,7 @@ void dlgProduktHandlowy::Init(std::int32_t idUmowa, std::int32_t IdProdHandl)
         p->setIDUmowy(idUmowa);
         QString msg;
         if (!prodHandl::Load(p, msg)) {
-            Functions::ShowMsg(msg, 48, nullptr);
+            Functions::ShowMsg(msg, ui::MsgWarning, nullptr);
             return;
         }
         inIdProdHandl->setText(QString::number(p->IdProdHandl()));

@@ -176,7 +176,8 @@ bool dlgUmowaFilia::QueryUnload()
         return true;
     if (m_Cancel) {
         // Closing without "Zapisz".
-        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), 35, this);
+        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"),
+                                              ui::MsgQuestionYesNoCancel, this);
         if (answer == ui::MsgNo)
             return true;
         if (answer != ui::MsgYes)
@@ -192,7 +193,7 @@ bool dlgUmowaFilia::validAndSaved(bool stayOpenOnFailedSave)
     QString msg;
     if (!oddzial::ValidOddzial(*m_OddzialProps, field, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         CtrSetFocus(field);
         m_Cancel = true;
         return false;
@@ -202,7 +203,7 @@ bool dlgUmowaFilia::validAndSaved(bool stayOpenOnFailedSave)
         return true;
     }
     if (!msg.isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     m_Cancel = true;
     return !stayOpenOnFailedSave;
 }

@@ -72,7 +72,7 @@ void frmUmowaFilie::btnPokazFilie_Click()
     cell->setKod(Functions::NzStr(current("Kod")));
     QString msg;
     if (!oddzialPersist::LoadFromUmowa(cell, msg)) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     } else {
         dlgUmowaFilia dialog(this);
         dialog.Init(cell);

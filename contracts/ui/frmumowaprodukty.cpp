@@ -56,7 +56,7 @@ void frmUmowaProdukty::RefreshGrid()
         QString msg;
         if (!prodHandl::GetProdHandlListByIdUmowa(*rs, m_idUmowa, msg)) {
             if (!msg.isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             bindGrid(nullptr);
             m_searchBase.reset();
             return;

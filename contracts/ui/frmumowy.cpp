@@ -108,7 +108,7 @@ void frmUmowy::RefreshGrid()
         QString msg;
         if (!UmowyCtr::Load(*rs, msg)) {
             if (!msg.isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             bindGrid(nullptr);
             return;
         }
@@ -159,22 +159,22 @@ void frmUmowy::runImport()
     QString msg;
     if (m_Import->UmowaAsZip(fileName, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     std::shared_ptr<ustawieniaProps> settings;
     if (!ustawienia::Load(settings, msg) || !settings) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     umowaProps umowa;
     if (!m_Import->CheckXMLHead(fileName, settings->KodDuzedavivaa(), umowa, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
-    if (!msg.isEmpty() && Functions::ShowMsg(msg, 36, this) != ui::MsgYes)
+    if (!msg.isEmpty() && Functions::ShowMsg(msg, ui::MsgQuestionYesNo, this) != ui::MsgYes)
         return;
     const QString summary = QStringLiteral("Podstawowe informacje o importowanej umowie:\n"
                                            "Kod umowy: %1\n"
@@ -186,7 +186,7 @@ void frmUmowy::runImport()
                                 .arg(umowa.KodUmowy(), umowa.OWJUV(), umowa.KodSwiadczeniodawcy(),
                                      contractsui::shortDate(umowa.DataPodpisania()),
                                      contractsui::shortDate(umowa.DataOd()), contractsui::shortDate(umowa.DataDo()));
-    if (Functions::ShowMsg(summary, 36, this) != ui::MsgYes)
+    if (Functions::ShowMsg(summary, ui::MsgQuestionYesNo, this) != ui::MsgYes)
         return;
 
     msg.clear();
@@ -195,12 +195,12 @@ void frmUmowy::runImport()
     unsetCursor();
     if (!imported) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     RefreshGrid();
     if (!msg.isEmpty())
-        Functions::ShowMsg(msg, 64, this);
+        Functions::ShowMsg(msg, ui::MsgInformation, this);
 }
 
 void frmUmowy::m_Import_InitProgresBar(int MaxElem, const QString &info)
@@ -235,7 +235,7 @@ void frmUmowy::btnUmowaSzczegoly_Click()
         dlgUmowa dialog(this);
         dialog.Init(umowa);
     } else if (!msg.isEmpty()) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     }
     m_grid->setFocus();
     m_grid->viewport()->update();
@@ -247,12 +247,12 @@ void frmUmowy::btnUsun_Click()
         return;
     if (Functions::ShowMsg(QStringLiteral("Uwaga! Usunięcie umowy wg której mogły już zostać wypisane wnioski "
                                           "doprowadzi do utraty spójności danych.\nCzy kontynuować?"),
-                           36, this)
+                           ui::MsgQuestionYesNo, this)
         != ui::MsgYes)
         return;
     QString msg;
     if (umowaCtr::DeleteUmowa(idOf(current("IDUmowy")), msg))
         RefreshGrid();
     else if (!msg.isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
 }

@@ -3,6 +3,7 @@
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/logged.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,12 +15,12 @@
 #include <exception>
 
 namespace {
-constexpr int StyleExclamation = 48;
+
+const QString kWindow = QStringLiteral("dlgSlownikSchorzen");
 
 void logFailure(const std::exception &e, const char *operation)
 {
-    Functions::LogErr(0, QString::fromUtf8(e.what()),
-                      Functions::Location(QStringLiteral("dlgSlownikSchorzen"), QLatin1String(operation)));
+    Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kWindow, QLatin1String(operation)));
 }
 }  // namespace
 
@@ -95,7 +96,7 @@ void dlgSlownikSchorzen::Init()
         QString msg;
         if (!schorzenia::Load(rs, msg) || !rs) {
             if (!Functions::NzStr(Value(msg)).isEmpty())
-                Functions::ShowMsg(msg, StyleExclamation, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         bindGrid(std::move(*rs));
@@ -118,16 +119,14 @@ void dlgSlownikSchorzen::bindGrid(Recordset rs)
 
 void dlgSlownikSchorzen::cmdSearch_Click()
 {
-    try {
+    Functions::Logged(kWindow, "cmdSearch_Click", [&] {
         const auto &shared = m_model->recordset();
         if (!shared)
             return;
         std::optional<Recordset> rs = shared->clone();
         schorzenia::Filter(rs, Functions::NzStr(Value(m_txtSearch->text())));
         bindGrid(std::move(*rs));
-    } catch (const std::exception &e) {
-        logFailure(e, "cmdSearch_Click");
-    }
+    });
 }
 
 void dlgSlownikSchorzen::cmdWybierz_Click()

@@ -2,7 +2,9 @@
 #include "patients/pacjenthistoriapersist.h"
 #include "patients/pacjentpersist.h"
 #include "patients/tests/patientsdb.h"
+#include "platform/core/clock.h"
 #include "shell/global.h"
+#include <QFile>
 #include <gtest/gtest.h>
 
 using patientstest::PatientsDb;
@@ -95,7 +97,8 @@ TEST_F(PacjentPersistTest, InsertWithoutConsentKeepsOnlyPeselEntitlementAndNotes
 
 TEST_F(PacjentPersistTest, LoadByKeyGivesBackWhatWasInserted)
 {
-    const std::int32_t id = inserted(patient(QStringLiteral("44051401359"), QStringLiteral("NOWAK"), QStringLiteral("JAN")));
+    const std::int32_t id =
+        inserted(patient(QStringLiteral("44051401359"), QStringLiteral("NOWAK"), QStringLiteral("JAN")));
     pacjentProps p;
     p.setid(id);
     QString msg;
@@ -216,7 +219,8 @@ TEST_F(PacjentPersistTest, UpdateOfAPatientNotInTheRegisterFails)
 
 TEST_F(PacjentPersistTest, DeleteRemovesThePatientAndItsLogOnly)
 {
-    const std::int32_t id = inserted(patient(QStringLiteral("44051401359"), QStringLiteral("NOWAK"), QStringLiteral("JAN")));
+    const std::int32_t id =
+        inserted(patient(QStringLiteral("44051401359"), QStringLiteral("NOWAK"), QStringLiteral("JAN")));
     const std::int32_t other = inserted(patient(QStringLiteral("02070803628"), QStringLiteral("KOWAL"), QStringLiteral("EWA")));
     QString msg;
     ASSERT_TRUE(PacjentPersist::Delete(id, msg)) << msg.toStdString();
@@ -355,4 +359,31 @@ TEST_F(PacjentPersistTest, FailuresComeBackAsMessages)
     EXPECT_FALSE(PacjentPersist::Load(p, msg, notExist));
     EXPECT_TRUE(msg.startsWith("Wystąpił błąd podczas wczytywania danych personalnych pacjenta!\n["));
     EXPECT_FALSE(notExist);
+}
+
+TEST_F(PacjentPersistTest, PinnedClockReachesTheAuditColumnsAndTheErrorLog)
+{
+    const QDateTime pinned(QDate(2025, 6, 30), QTime(23, 59, 58, 750));
+    const dzclock::Pin pin(pinned);
+    const QDateTime stored(QDate(2025, 6, 30), QTime(23, 59, 58));
+
+    const std::int32_t id =
+        inserted(patient(QStringLiteral("44051401359"), QStringLiteral("NOWAK"), QStringLiteral("JAN")));
+    Recordset row = patientRow(id);
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row["InsData"].dateTime(), stored);
+    EXPECT_EQ(row["UpdData"].dateTime(), stored);
+    EXPECT_EQ(logRows(id)["InsData"].dateTime(), stored);
+
+    // A refused save writes its reason to the error log under the same time.
+    QString msg;
+    EXPECT_FALSE(PacjentPersist::Insert(*patient(QStringLiteral("440514013590"), QStringLiteral("KOWAL"),
+                                                 QStringLiteral("ADAM")),
+                                        msg));
+    QFile log(db.file(QStringLiteral("Error.Log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().startsWith("2025-06-30 23:59:58 [")) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().contains("@Pesel")) << lines.last().toStdString();
 }

@@ -1,4 +1,5 @@
 #include "patients/ui/dlgpacjent.h"
+#include "controls/inputrules.h"
 #include "controls/ui/twips.h"
 #include "patients/pacjent.h"
 #include "patients/uprawnienia.h"
@@ -26,11 +27,6 @@ const char *const kFieldNames[] = {"PESEL", "Nazwisko", "Imię", "Kod pocztowy",
 const QString kZgodaCaption = QStringLiteral(
     "Wyrażam zgodę na przetwarzanie moich danych osobowych na potrzeby rozliczenia refundacji za zaopatrzenie "
     "ortopedyczne z JUV zgodnie z Ustawą z dn. 29. 08. 97. roku o Ochronie Danych Osobowych (Dz. U. nr 133 poz. 883).");
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 QFrame *frame(QWidget *parent, QRect geometry)
 {
@@ -183,7 +179,7 @@ bool dlgPacjent::InitValue(std::shared_ptr<pacjentProps> p)
         bool notExist = false;
         if (!p || (!pacjent::Load(*p, msg, notExist) && !msg.isEmpty())) {
             if (!msg.isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         m_loading = true;
@@ -294,7 +290,7 @@ void dlgPacjent::fieldChanged(int code)
         Functions::ShowMsg(QStringLiteral("Wklejony tekst jest za długi!\nPole \"%1\" może zawierać najwyżej %2 znaków.")
                                .arg(QString::fromUtf8(kFieldNames[code]))
                                .arg(pacjent::MaxLength(code)),
-                           48, this);
+                           ui::MsgWarning, this);
     });
 }
 
@@ -346,7 +342,7 @@ bool dlgPacjent::keyFilter(int code, QKeyEvent *key)
         QLineEdit *edit = lineEdit(code);
         const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         const bool taken = typed.size() == 1
-                           && (isAsciiDigit(c)
+                           && (inputrules::isAsciiDigit(c)
                                || (code == pacjent::PoleKodPocztowy && c == QLatin1Char('-')
                                    && KodPocztowyDashAllowed(edit->text(), caret)));
         return !taken || !fitsAfterTyping(code, typed);
@@ -370,38 +366,17 @@ bool dlgPacjent::keyFilter(int code, QKeyEvent *key)
 
 bool dlgPacjent::KodPocztowyDashAllowed(const QString &text, int caret)
 {
-    if (caret <= 0)
-        return true;
-    const bool dashBefore = caret - 1 < text.size() && text.at(caret - 1) == QLatin1Char('-');
-    const bool dashAfter = caret < text.size() && text.at(caret) == QLatin1Char('-');
-    return !dashBefore && !dashAfter;
+    return inputrules::postcodeDashAllowed(text, caret);
 }
 
 QString dlgPacjent::ValidatePesel(const QString &text)
 {
-    QString out;
-    for (QChar c : text) {
-        if (isAsciiDigit(c))
-            out += c;
-    }
-    return out;
+    return inputrules::cleanPesel(text);
 }
 
 QString dlgPacjent::ValidateKodPocztowy(const QString &text)
 {
-    QString out;
-    bool dashSinceDigit = false;
-    for (QChar c : text) {
-        if (isAsciiDigit(c)) {
-            out += c;
-            dashSinceDigit = false;
-        } else if (c == QLatin1Char('-')) {
-            if (!dashSinceDigit)
-                out += c;
-            dashSinceDigit = true;
-        }
-    }
-    return out;
+    return inputrules::cleanPostcode(text);
 }
 
 void dlgPacjent::cleanOnLeaving(int code)
@@ -462,13 +437,13 @@ bool dlgPacjent::validate()
     if (pacjent::ValidPacjent(*m_PacjentProps, invalid, msg))
         return true;
     if (invalid == pacjent::PoleZgoda) {
-        if (Functions::ShowMsg(msg, 36, this) == 6)
+        if (Functions::ShowMsg(msg, ui::MsgQuestionYesNo, this) == ui::MsgYes)
             return true;
         m_cancel = true;
         return false;
     }
     if (!msg.isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     if (invalid == pacjent::PolePesel)
         txtPesel->setFocus();
     else if (invalid == pacjent::PoleNazwisko)
@@ -487,7 +462,7 @@ bool dlgPacjent::saveRecord()
     if (pacjent::Save(*m_PacjentProps, msg))
         return true;
     if (!msg.isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     m_cancel = true;
     return false;
 }
@@ -499,13 +474,13 @@ bool dlgPacjent::queryUnload()
         return true;
     storeUprawnienie();
     if (m_PacjentProps->IsDirty() && m_cancel) {
-        switch (Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), 35, this)) {
-        case 6:
+        switch (Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgQuestionYesNoCancel, this)) {
+        case ui::MsgYes:
             if (!validate() || !saveRecord())
                 return false;
             m_cancel = false;
             return true;  // never starts over, whatever was asked before
-        case 7:
+        case ui::MsgNo:
             return true;
         default:
             return false;

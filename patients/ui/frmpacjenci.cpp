@@ -224,7 +224,7 @@ void frmPacjenci::RefreshGrid(std::int32_t IdPacjent)
         QString msg;
         if (!pacjenci::Load(*rs, msg)) {
             if (!msg.isEmpty())
-                Functions::ShowMsg(msg, 48, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             bindGrid(nullptr);
             return;
         }
@@ -287,7 +287,8 @@ void frmPacjenci::cmdDelete_Click()
 {
     if (!hasRows())
         return;
-    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"), 292, this) != 6)
+    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"),
+                           ui::MsgQuestionYesNoDefaultNo, this) != ui::MsgYes)
         return;
     const QString pesel = currentPesel();
     const std::int32_t id = currentId();
@@ -297,20 +298,20 @@ void frmPacjenci::cmdDelete_Click()
         // their patient without anyone knowing.
         std::optional<Recordset> orders;
         if (!wnioski::LoadByPesel(pesel, orders, msg)) {
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         if (orders && orders->recordCount() > 0) {
             Functions::ShowMsg(QStringLiteral("Wybrana pozycja nie może zostać usunięta!\n"
                                               "Pacjent posiada zarejestrowane wnioski w systemie!"),
-                               48, this);
+                               ui::MsgWarning, this);
             return;
         }
     }
     if (pacjent::Delete(id, msg))
         RefreshGrid(0);
     else if (!msg.isEmpty())
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
 }
 
 void frmPacjenci::cmdSelect_Click()
@@ -323,7 +324,7 @@ void frmPacjenci::cmdSelect_Click()
         bool notExist = false;
         loaded = pacjent::Load(*m_pacjentProps, msg, notExist);
         if (!loaded && !msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
     }
     if (loaded)
         m_Cancel = false;

@@ -122,7 +122,7 @@ void frmPacjentHistoriaZmian::RefreshGrid(std::int32_t IdPacjent)
             return;
         }
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, 48, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         unsetCursor();
         m_rs.reset();
         m_model->setRecordset(nullptr);

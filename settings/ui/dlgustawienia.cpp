@@ -1,11 +1,13 @@
 #include "settings/ui/dlgustawienia.h"
 #include "controls/ui/innumeric.h"
+#include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
+#include "settings/ustawieniawidths.h"
 #include "shell/files/database.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -26,9 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int StyleExclamation = 48;
-constexpr int StyleYesNoCancelQuestion = 35;
 
 QCheckBox *checkBox(const QString &caption, const QString &name, QWidget *parent)
 {
@@ -132,7 +131,7 @@ QWidget *dlgUstawienia::buildDaneTab()
     txtKomorkaOrganizacyjna->setToolTip(QStringLiteral("Kod komórki organizacyjnej w systemie płatnika"));
     txtJuvInfoKontakt = new QLineEdit;
     txtJuvInfoKontakt->setObjectName(QStringLiteral("txtJuvInfoKontakt"));
-    txtJuvInfoKontakt->setMaxLength(100);
+    txtJuvInfoKontakt->setMaxLength(ustawieniaWidths::JuvInfoKontakt);
     txtJuvInfoKontakt->installEventFilter(this);
     connect(txtJuvInfoKontakt, &QLineEdit::textChanged, this, &dlgUstawienia::txtJuvInfoKontakt_Change);
 
@@ -346,7 +345,7 @@ void dlgUstawienia::Init(std::shared_ptr<ustawieniaProps> props, bool lockAddDB)
             QString msg;
             if (!ustawienia::Load(props, msg) || !props) {
                 if (!msg.trimmed().isEmpty())
-                    Functions::ShowMsg(msg, StyleExclamation, this);
+                    Functions::ShowMsg(msg, ui::MsgWarning, this);
                 m_Loading = false;
                 return;
             }
@@ -431,7 +430,7 @@ bool dlgUstawienia::QueryUnload()
         // The switch and the date of the newer format must agree before anything is kept.
         const QDateTime nieObowiazuje = ustawieniaProps::KomunikatQRTEKNieObowiazuje();
         if (p.IsKomunikatQRTEK() != 0 && p.DataOdKomunikatQRTEK() == nieObowiazuje) {
-            const QDate today = QDate::currentDate();
+            const QDate today = dzclock::today();
             p.setDataOdKomunikatQRTEK(QDateTime(QDate(today.year(), today.month(), 1).addMonths(1), QTime(0, 0)));
         } else if (p.IsKomunikatQRTEK() == 0) {
             p.setDataOdKomunikatQRTEK(nieObowiazuje);
@@ -440,7 +439,7 @@ bool dlgUstawienia::QueryUnload()
             return true;
         if (m_cancel) {
             const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"),
-                                                  StyleYesNoCancelQuestion, this);
+                                                  ui::MsgQuestionYesNoCancel, this);
             if (answer == ui::MsgNo)
                 return true;
             if (answer != ui::MsgYes)
@@ -450,7 +449,7 @@ bool dlgUstawienia::QueryUnload()
         QString msg;
         if (!ustawienia::ValidUstawienia(m_ustawieniaProps, invalidProperty, msg, true)) {
             if (!msg.trimmed().isEmpty())
-                Functions::ShowMsg(msg, StyleExclamation, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             CtrSetFocus(invalidProperty);
             m_cancel = true;
             return false;
@@ -458,7 +457,7 @@ bool dlgUstawienia::QueryUnload()
         // Only settings that were stored rename the list entry and the main window.
         if (!ustawienia::Save(m_ustawieniaProps, msg)) {
             if (!msg.trimmed().isEmpty())
-                Functions::ShowMsg(msg, StyleExclamation, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             m_cancel = true;
             return false;
         }

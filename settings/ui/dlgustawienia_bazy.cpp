@@ -8,6 +8,7 @@
 #include "shell/files/database.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 #include "shell/ui/databaseui.h"
 #include "shell/ui/dlgbackuprestore.h"
 #include "shell/ui/dlgcreatedb.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-constexpr int StyleExclamation = 48;
-constexpr int StyleInformation = 64;
-constexpr int StyleYesNoQuestion = 36;
+const QString kWindow = QStringLiteral("dlgUstawienia");
 
 }  // namespace
 
@@ -42,7 +41,7 @@ bool dlgUstawienia::askSelection()
     if (!selectedDB().isEmpty())
         return true;
     Functions::ShowMsg(QStringLiteral("Proszę wybrać oddział, dla którego wykonana zostanie operacja."),
-                       StyleInformation, this);
+                       ui::MsgInformation, this);
     return false;
 }
 
@@ -54,13 +53,13 @@ bool dlgUstawienia::adminAllowed()
         return true;
     Functions::LogMsg(QStringLiteral("Odmowa: operacja wymaga uprawnień administratora."),
                       Functions::Location(QStringLiteral("dlgUstawienia"), QStringLiteral("adminAllowed")));
-    Functions::ShowMsg(user::NoRightsMessage, StyleExclamation, this);
+    Functions::ShowMsg(user::NoRightsMessage, ui::MsgWarning, this);
     return false;
 }
 
 void dlgUstawienia::cmdAddDB_Click()
 {
-    try {
+    Functions::Logged(kWindow, "cmdAddDB_Click", [&] {
         dlgCreateDB dialog(this);
         dialog.Init();
         if (!dialog.Cancel()) {
@@ -70,40 +69,34 @@ void dlgUstawienia::cmdAddDB_Click()
             dataBase::LoadDBList(list, aktywnaDB, oddzialJuv);
             bindDBList(list);
         }
-    } catch (const std::exception &e) {
-        logErr(e, "cmdAddDB_Click");
-    }
+    });
 }
 
 void dlgUstawienia::cmdKopiaZapasowa_Click()
 {
-    try {
+    Functions::Logged(kWindow, "cmdKopiaZapasowa_Click", [&] {
         if (!askSelection())
             return;
         QString backupName;
         if (dataBaseUi::BackupDB(selectedDB(), backupName, this))
             Functions::ShowMsg(QStringLiteral("Utworzono kopię zapasową wskazanej bazy: ") + backupName,
-                               StyleInformation, this);
-    } catch (const std::exception &e) {
-        logErr(e, "cmdKopiaZapasowa_Click");
-    }
+                               ui::MsgInformation, this);
+    });
 }
 
 void dlgUstawienia::cmdOdtworzenie_Click()
 {
-    try {
+    Functions::Logged(kWindow, "cmdOdtworzenie_Click", [&] {
         if (!askSelection() || !adminAllowed())
             return;
         dlgBackupRestore dialog(this);
         dialog.Init(selectedDB());
-    } catch (const std::exception &e) {
-        logErr(e, "cmdOdtworzenie_Click");
-    }
+    });
 }
 
 void dlgUstawienia::cmdKompaktowanie_Click()
 {
-    try {
+    Functions::Logged(kWindow, "cmdKompaktowanie_Click", [&] {
         if (!askSelection() || !adminAllowed())
             return;
         const QString question =
@@ -112,37 +105,33 @@ void dlgUstawienia::cmdKompaktowanie_Click()
                            "dlatego przed wykonaniem kompaktowania należy wykonać funkcję  'Kopia zapasowa'.\n"
                            "\n"
                            "Czy kontynuować operację?");
-        if (Functions::ShowMsg(question, StyleYesNoQuestion, this) != ui::MsgYes)
+        if (Functions::ShowMsg(question, ui::MsgQuestionYesNo, this) != ui::MsgYes)
             return;
         // A failed compaction leaves the file as it was; the user is told so.
         if (!dataBase::CompactDB(selectedDB()))
             Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas kompaktowania bazy danych!\n"
                                               "Baza danych pozostała bez zmian."),
-                               StyleExclamation, this);
-    } catch (const std::exception &e) {
-        logErr(e, "cmdKompaktowanie_Click");
-    }
+                               ui::MsgWarning, this);
+    });
 }
 
 void dlgUstawienia::cmdSkasujSlownikPrzedmiotow_Click()
 {
-    try {
+    Functions::Logged(kWindow, "cmdSkasujSlownikPrzedmiotow_Click", [&] {
         if (!adminAllowed())
             return;
         if (Functions::ShowMsg(QStringLiteral("UWAGA - operacja ta nieodwracalnie kasuje słownik przedmiotów!\n"
                                               "Czy kontynuować?"),
-                               StyleYesNoQuestion, this)
+                               ui::MsgQuestionYesNo, this)
             != ui::MsgYes)
             return;
         QString msg;
         if (Srodki::DeleteAll(msg))
             Functions::ShowMsg(QStringLiteral("Wszystkie pozycje ze słownika przedmiotów zostały pomyślnie usunięte."),
-                               StyleInformation, this);
+                               ui::MsgInformation, this);
         else if (!msg.trimmed().isEmpty())
-            Functions::ShowMsg(msg, StyleExclamation, this);
-    } catch (const std::exception &e) {
-        logErr(e, "cmdSkasujSlownikPrzedmiotow_Click");
-    }
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
+    });
 }
 
 void dlgUstawienia::systemUzytkownikow_Click(quint8 value)

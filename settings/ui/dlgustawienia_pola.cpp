@@ -4,7 +4,9 @@
 #include "branches/oddzialprops.h"
 #include "branches/oddzialy.h"
 #include "branches/ui/frmoddzialy.h"
+#include "controls/inputrules.h"
 #include "controls/ui/innumeric.h"
+#include "platform/core/clock.h"
 #include "settings/klucz.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/szyfrowanie.h"
@@ -14,6 +16,7 @@
 #include "settings/ustawieniaprops.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 #include <QCheckBox>
 #include <algorithm>
 #include <QComboBox>
@@ -27,8 +30,7 @@
 
 namespace {
 
-constexpr int StyleExclamation = 48;
-constexpr int StyleInformation = 64;
+const QString kWindow = QStringLiteral("dlgUstawienia");
 
 // The length check and the record field behind each text box of the provider's data.
 struct TextRule {
@@ -68,7 +70,7 @@ const TextRule *ruleOf(int code)
 
 QDate firstOfNextMonth()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = dzclock::today();
     return QDate(today.year(), today.month(), 1).addMonths(1);
 }
 
@@ -93,32 +95,12 @@ int typedCode(const QKeyEvent *e)
 
 QString dlgUstawienia::ValidateKodPocztowy(const QString &text)
 {
-    QString result;
-    bool dash = false;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            result += c;
-            dash = false;
-        } else if (c == QLatin1Char('-') && !dash) {
-            result += c;
-            dash = true;
-        }
-    }
-    return result;
+    return inputrules::cleanPostcode(text);
 }
 
 bool dlgUstawienia::KodPocztowyKeyAllowed(const QString &text, int caret, QChar typed)
 {
-    const QChar dash = QLatin1Char('-');
-    if (typed == dash && caret > 0) {
-        if (caret <= text.size() && text.at(caret - 1) == dash)
-            return false;
-        if (caret < text.size() && text.at(caret) == dash)
-            return false;
-    }
-    const ushort code = typed.unicode();
-    return (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) || typed == dash || code == 8 || code == 3
-           || code == 22;
+    return inputrules::postcodeKeyAllowed(text, caret, typed);
 }
 
 void dlgUstawienia::fillDane()
@@ -319,7 +301,7 @@ void dlgUstawienia::ValidProperty(int code, QWidget *control)
             dcOddzialJUV->setCurrentIndex(dcOddzialJUV->findData(p.OddzialJuv()));
             m_Loading = false;
             if (!msg.trimmed().isEmpty())
-                Functions::ShowMsg(msg, StyleExclamation, this);
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
         const TextRule *rule = ruleOf(code);
@@ -343,27 +325,23 @@ void dlgUstawienia::ValidProperty(int code, QWidget *control)
 
 void dlgUstawienia::CtrSetFocus(int code)
 {
-    try {
+    Functions::Logged(kWindow, "CtrSetFocus", [&] {
         QWidget *target = code == CodeDataOdKomunikatQRTEK ? dtpDataOdKomunikatQRTEK : nullptr;
         if (code == CodeKodDuzedavivaa || code == CodeNumerUmowy || code == CodeKodOddzialu)
             target = fieldBox(code);
         // A field on a hidden tab or a disabled one cannot take the focus.
         if (target && target->isEnabled() && target->isVisible())
             target->setFocus(Qt::OtherFocusReason);
-    } catch (const std::exception &e) {
-        logErr(e, "CtrSetFocus");
-    }
+    });
 }
 
 void dlgUstawienia::PrzepiszDaneOddzialu(const QString &kod)
 {
-    try {
+    Functions::Logged(kWindow, "PrzepiszDaneOddzialu", [&] {
         m_ustawieniaProps->setKodOddzialu(kod);
         txtKodOddzialu->setText(m_ustawieniaProps->KodOddzialu());
         lbOddzial->setText(oddzialy::GetOddzialOpis(m_ustawieniaProps->KodOddzialu()));
-    } catch (const std::exception &e) {
-        logErr(e, "PrzepiszDaneOddzialu");
-    }
+    });
 }
 
 void dlgUstawienia::txtField_Change(int code)
@@ -382,22 +360,20 @@ void dlgUstawienia::txtJuvInfoKontakt_Change()
 
 void dlgUstawienia::txtKodPocztowy_Validate()
 {
-    try {
+    Functions::Logged(kWindow, "txtKodPocztowy_Validate", [&] {
         const int caret = txtKodPocztowy->cursorPosition();
         const QString cleaned = ValidateKodPocztowy(txtKodPocztowy->text());
         if (cleaned != txtKodPocztowy->text())
             txtKodPocztowy->setText(cleaned);
         txtKodPocztowy->setCursorPosition(std::min(caret, static_cast<int>(txtKodPocztowy->text().size())));
-    } catch (const std::exception &e) {
-        logErr(e, "txtKodPocztowy_Validate");
-    }
+    });
 }
 
 void dlgUstawienia::txtKodOddzialu_Validate()
 {
     if (!m_ustawieniaProps || !txtKodOddzialu->isEnabled())
         return;
-    try {
+    Functions::Logged(kWindow, "txtKodOddzialu_Validate", [&] {
         auto branch = std::make_shared<oddzialProps>();
         branch->setKod(Functions::NzStr(Value(txtKodOddzialu->text())));
         lbOddzial->clear();
@@ -407,25 +383,21 @@ void dlgUstawienia::txtKodOddzialu_Validate()
         QString msg;
         if (oddzial::Load(branch, msg))
             PrzepiszDaneOddzialu(branch->Kod());
-    } catch (const std::exception &e) {
-        logErr(e, "txtKodOddzialu_Validate");
-    }
+    });
 }
 
 void dlgUstawienia::cmdKodOddzialu_Click()
 {
     if (!m_ustawieniaProps)
         return;
-    try {
+    Functions::Logged(kWindow, "cmdKodOddzialu_Click", [&] {
         // The program's own branches only: the button is off in the contract years.
         frmOddzialy picker(this);
         picker.Init(Functions::NzStr(Value(txtKodOddzialu->text())), 0, 0);
         // A picker whose list was empty hands back no branch and changes nothing.
         if (!picker.Cancel() && picker.oddzialProps())
             PrzepiszDaneOddzialu(picker.oddzialProps()->Kod());
-    } catch (const std::exception &e) {
-        logErr(e, "cmdKodOddzialu_Click");
-    }
+    });
 }
 
 void dlgUstawienia::dcOddzialJUV_Validate()
@@ -469,7 +441,7 @@ void dlgUstawienia::settlementSwitch_Click(QCheckBox *box, bool (*valid)(quint8,
     Functions::ShowMsg(QStringLiteral("Uwaga! Nie można zmienić wartości tego parametru w okresie, w którym są już "
                                       "wygenerowana rozliczenia wg bieżących ustawień!\n"
                                       "Proszę zmodyfikować parametry w nowym okresie."),
-                       StyleInformation, this);
+                       ui::MsgInformation, this);
     m_Loading = true;
     box->setChecked((p.*get)() == 1);
     m_Loading = false;
@@ -484,7 +456,7 @@ void dlgUstawienia::chbUzywajZakresowPrzyGeneracjiLp_Click()
                                       "wnioski ze zdublowanymi numerami porządkowymi. \n"
                                       "Zdublowane numery porządkowe na wnioskach uniemożliwią rozliczenie "
                                       "sprawozdania za okres, którego dotyczą."),
-                       StyleInformation, this);
+                       ui::MsgInformation, this);
     m_ustawieniaProps->setUzywajZakresowPrzyGeneracjiLp(valueOf(chbUzywajZakresowPrzyGeneracjiLp));
     showLpRange();
 }
@@ -493,15 +465,13 @@ void dlgUstawienia::txtLpWniosku_Change()
 {
     if (m_Loading || !m_ustawieniaProps)
         return;
-    try {
+    Functions::Logged(kWindow, "txtLpWniosku_Change", [&] {
         const auto number = [](const InNumeric *box) {
             return Functions::NzDec(Value(box->text())).toDecimal().value_or(Decimal());
         };
         m_ustawieniaProps->setLpWnioskuOd(number(txtLpWnioskuOd));
         m_ustawieniaProps->setLpWnioskuDo(number(txtLpWnioskuDo));
-    } catch (const std::exception &e) {
-        logErr(e, "txtLpWniosku_Change");
-    }
+    });
 }
 
 void dlgUstawienia::chSwitch_Click()
@@ -548,7 +518,7 @@ void dlgUstawienia::chSerwKAsSpr_Click()
             } else if (!prompt.HasloOK()) {
                 Functions::ShowMsg(QStringLiteral("Podano nieprawidłowe hasło serwisowe.\n"
                                                   "Funkcja serwisowe kasowanie sprawozdań nie została włączona  "),
-                                   StyleExclamation, this);
+                                   ui::MsgWarning, this);
                 chSerwKAsSpr->setChecked(false);
             }
         }

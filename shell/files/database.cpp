@@ -258,7 +258,7 @@ void rerunMigration()
         DBUpdate update;
         QString msg;
         if (!update.UpdateLocalDB(msg) && !Functions::NzStr(Value(msg)).isEmpty())
-            Functions::ShowMsg(msg, 48);
+            Functions::ShowMsg(msg, ui::MsgWarning);
     } catch (const std::exception &e) {
         Functions::LogErr(0, describe(e), location("RestoreBackupDB"));
     }

@@ -108,3 +108,52 @@ TEST_F(PersistSupportTest, NowHasNoFractionOfASecondAndNumbersReadAsZeroWhenNone
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PersistSupportTest, MoneyReadsAmountsToFourDecimalsAndRefusesAnOverflow)
+{
+    struct Case {
+        Value in;
+        std::int64_t raw;  // ten-thousandths
+    };
+    const Case cases[] = {
+        {Value::null(), 0},
+        {Value(QStringLiteral("brak")), 0},
+        {Value(QStringLiteral("12,34")), 123400},
+        {Value(QStringLiteral("0,00005")), 0},       // half to even, down
+        {Value(QStringLiteral("0,00015")), 2},       // half to even, up
+        {Value(Currency::fromRaw(-98765)), -98765},  // an amount stays as it is
+        {Value(7), 70000},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PersistSupport::money(c.in).raw(), c.raw) << c.in.toDisplayString().toStdString();
+
+    // Far beyond the money range: refused, never read as 0.
+    QString msg;
+    EXPECT_FALSE(PersistSupport::guarded(QStringLiteral("Kwoty"), "Odczyt", QString(), msg, [] {
+        PersistSupport::money(Value(QStringLiteral("1000000000000000000000")));
+    }));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Przepełnienie"))) << msg.toStdString();
+}
+
+TEST_F(PersistSupportTest, CheckGuardGivesTheAnswerOrFalseWithTheLoggedReason)
+{
+    QString msg;
+    EXPECT_TRUE(PersistSupport::guardedCheck(QStringLiteral("W"), "Szukaj", QStringLiteral("Zdanie!"), msg,
+                                             [] { return true; }));
+    EXPECT_FALSE(PersistSupport::guardedCheck(QStringLiteral("W"), "Szukaj", QStringLiteral("Zdanie!"), msg,
+                                              [] { return false; }));
+    EXPECT_TRUE(msg.isEmpty()) << "a plain 'no' is no failure";
+
+    // Whatever is thrown, also what is not a std::exception, is logged and reported.
+    EXPECT_FALSE(PersistSupport::guardedCheck(QStringLiteral("W"), "Rzut", QStringLiteral("Zdanie!"), msg,
+                                              []() -> bool { throw 42; }));
+    EXPECT_EQ(msg, QStringLiteral("Zdanie!\n[Nieoczekiwany błąd]"));
+    EXPECT_TRUE(errorLog().contains("Duzedaviva.W.Rzut"));
+    EXPECT_FALSE(PersistSupport::loggedCheck(QStringLiteral("W"), "Cicho",
+                                             []() -> bool { throw std::runtime_error("x"); }));
+    EXPECT_TRUE(errorLog().contains("Duzedaviva.W.Cicho"));
+}
+
+}  // namespace

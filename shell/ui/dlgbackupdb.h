@@ -1,6 +1,7 @@
 #pragma once
 // The target of a backup: proposes "Backup/<name>_<yyyyMMddhhmmss>.bak" in the data
 // folder and lets the user pick another file.
+#include "platform/core/clock.h"
 #include "shell/ui/dlgbackupfile.h"
 #include <QDateTime>
 
@@ -13,7 +14,7 @@ public:
 
     // Fills the dialog for the database and shows it modally; `now` names the proposed
     // file. False (with nothing shown) when no name can be proposed for dbName.
-    bool Init(const QString &dbName, const QDateTime &now = QDateTime::currentDateTime());
+    bool Init(const QString &dbName, const QDateTime &now = dzclock::now());
 
 protected:
     void btnChangePath_Click() override;

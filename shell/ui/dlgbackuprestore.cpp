@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int StyleExclamation = 48;
-constexpr int StyleYesNoQuestionNoDefault = 292;
-
 // Shows the backup time with its seconds, also at midnight.
 class BackupTimeModel : public QIdentityProxyModel {
 public:
@@ -128,7 +125,7 @@ void dlgBackupRestore::cmdRestore_Click()
     while (!Functions::FileExists(path)) {
         Functions::ShowMsg(QStringLiteral("Uwaga! Nie można odtworzyć bazy z wybranej kopii. \nPilk: ") + path
                                + QStringLiteral(" nie został odnaleziony!"),
-                           StyleExclamation, this);
+                           ui::MsgWarning, this);
         dlgRestoreDB choice(this);
         choice.Init(m_dbName, path);
         if (choice.Cancel())
@@ -140,15 +137,15 @@ void dlgBackupRestore::cmdRestore_Click()
     const QString question = QStringLiteral("Zostanie odtworzona kopia bazy z ") + t
         + QStringLiteral("\nOperacja ta pociąga za sobą utratę wszystkich danych jakie zostały wprowadzone do bazy od ")
         + t + QStringLiteral(" do teraz.\nCzy kontynuować?");
-    if (Functions::ShowMsg(question, StyleYesNoQuestionNoDefault, this) != ui::MsgYes)
+    if (Functions::ShowMsg(question, ui::MsgQuestionYesNoDefaultNo, this) != ui::MsgYes)
         return;
 
     if (dataBase::RestoreBackupDB(path, m_dbName)) {
-        Functions::ShowMsg(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), StyleExclamation,
+        Functions::ShowMsg(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgWarning,
                            this);
         accept();
         return;
     }
     Functions::ShowMsg(QStringLiteral("Uwaga! Operacja odtworzenia bazy nie powiodła się. \nWystąpił niespodziewany błąd!"),
-                       StyleExclamation, this);
+                       ui::MsgWarning, this);
 }

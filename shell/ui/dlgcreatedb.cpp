@@ -68,7 +68,7 @@ void dlgCreateDB::cmdUtworz_Click()
     const QString oddzial = Functions::NzStr(Value(m_dcOddzialJUV->currentText()));
     QString msg;
     if (!dataBase::CreateDB(kod, oddzial, msg) && !msg.isEmpty()) {
-        Functions::ShowMsg(msg, 48, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     accept();

@@ -1,10 +1,12 @@
 #include "shell/ui/sdimain.h"
 #include "controls/ui/innumeric.h"
+#include "platform/core/clock.h"
 #include "platform/recordset/recordset.h"
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/global.h"
+#include "shell/logged.h"
 #include "shell/okresbiezacypersist.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/ui/backupreminder.h"
@@ -32,9 +34,6 @@ constexpr int ColumnWidth = 125;
 constexpr int YearMin = 1980;
 constexpr int YearMax = 2050;
 
-constexpr int StyleExclamation = 48;
-constexpr int StyleInformation = 64;
-
 std::map<SDIMain::Register, SDIMain::Opener> &openers()
 {
     static std::map<SDIMain::Register, SDIMain::Opener> map;
@@ -49,12 +48,14 @@ std::function<QDate()> &todayClock()
 
 QDate today()
 {
-    return todayClock() ? todayClock()() : QDate::currentDate();
+    return todayClock() ? todayClock()() : dzclock::today();
 }
+
+const QString kWindow = QStringLiteral("SDIMain");
 
 QString location(const QString &operation)
 {
-    return Functions::Location(QStringLiteral("SDIMain"), operation);
+    return Functions::Location(kWindow, operation);
 }
 
 // The newest backup of the open database; empty when no backup was ever made. With an
@@ -226,7 +227,7 @@ void SDIMain::SetCaption()
 
 void SDIMain::Form_Load()
 {
-    try {
+    Functions::Logged(kWindow, "Form_Load", [&] {
         SetCaption();
         // A failed read leaves the period as it was (year 0 for a new record) and is
         // in the error log; the window opens in work mode 0 then.
@@ -238,9 +239,7 @@ void SDIMain::Form_Load()
         inRok->setText(QString::number(Global::gOkresBiezacy->Rok()));
         SetEnabled4UIVersion();
         SetCaption4BackupDB();
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), location(QStringLiteral("Form_Load")));
-    }
+    });
 }
 
 void SDIMain::inRok_change(bool *)
@@ -290,7 +289,7 @@ void SDIMain::SetEnabled4UIVersion()
 
 void SDIMain::SetCaption4BackupDB()
 {
-    try {
+    Functions::Logged(kWindow, "SetCaption4BackupDB", [&] {
         btnBackupDB->setFont(QFont());
         btnBackupDB->setPalette(QPalette());
         btnBackupDB->setToolTip(QString());
@@ -307,10 +306,8 @@ void SDIMain::SetCaption4BackupDB()
         }
         const QString message = reminder.message();
         if (!message.isEmpty())
-            Functions::ShowMsg(message, StyleExclamation);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), location(QStringLiteral("SetCaption4BackupDB")));
-    }
+            Functions::ShowMsg(message, ui::MsgWarning);
+    });
 }
 
 void SDIMain::openRegister(Register r, const QString &handler)
@@ -364,13 +361,12 @@ void SDIMain::cmdUstawienia_Click()
 
 void SDIMain::btnBackupDB_Click()
 {
-    try {
+    Functions::Logged(kWindow, "btnBackupDB_Click", [&] {
         QString backupName;
         if (dataBaseUi::BackupDB(Functions::NzStr(Value(Global::gNazwaDB)), backupName, this))
-            Functions::ShowMsg(QStringLiteral("Utworzono kopię zapasową bazy: ") + backupName, StyleInformation, this);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), location(QStringLiteral("btnBackupDB_Click")));
-    }
+            Functions::ShowMsg(QStringLiteral("Utworzono kopię zapasową bazy: ") + backupName,
+                               ui::MsgInformation, this);
+    });
     SetCaption4BackupDB();
 }
 

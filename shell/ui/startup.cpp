@@ -22,8 +22,6 @@ namespace Global {
 
 namespace {
 
-constexpr int StyleCritical = 16;
-constexpr int StyleExclamation = 48;
 // How long the start waits for the removal tool to let go of the chosen database.
 constexpr int DbLockWaitMs = 3000;
 
@@ -42,7 +40,7 @@ void logUnexpected(const std::exception &e, const char *operation)
     Functions::LogErr(0, QString::fromUtf8(e.what()), location(operation));
 }
 
-void showWhenNotEmpty(const QString &msg, int style)
+void showWhenNotEmpty(const QString &msg, ui::MsgStyle style)
 {
     if (!Functions::NzStr(Value(msg)).isEmpty())
         Functions::ShowMsg(msg, style);
@@ -71,7 +69,7 @@ bool takeSingleInstance()
         QObject::connect(g_instance.get(), &SingleInstance::activationRequested, &raiseRunning);
         return true;
     }
-    Functions::ShowMsg(QStringLiteral("Aplkacja ta jest już uruchomiona!"), StyleCritical);
+    Functions::ShowMsg(QStringLiteral("Aplkacja ta jest już uruchomiona!"), ui::MsgCritical);
     if (!g_instance->activateRunning())
         Functions::LogErr(0, QStringLiteral("Nie można przywołać okna uruchomionej aplikacji."), location("Main"));
     g_instance.reset();
@@ -89,7 +87,7 @@ bool lockDatabase()
     if (lock->heldElsewhere()) {
         Functions::ShowMsg(QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n")
                                + QStringLiteral("Baza danych %1 jest zablokowana przez inny program.").arg(gNazwaDB),
-                           StyleExclamation);
+                           ui::MsgWarning);
         return false;
     }
     // No lock file can be made (a name the lock refuses, a folder that cannot be
@@ -114,7 +112,7 @@ StartResult Main()
         gNazwaDB = QStringLiteral("baza.mdb");
         if (!checkDataBase()) {
             Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas sprawdzania lokalnej bazy danych!"),
-                               StyleExclamation);
+                               ui::MsgWarning);
             return StartResult::Ended;
         }
         if (!loadListDB())
@@ -183,7 +181,7 @@ void AktualizacjaBazy()
         DBUpdate update;
         QString msg;
         if (!update.UpdateLocalDB(msg))
-            showWhenNotEmpty(msg, StyleExclamation);
+            showWhenNotEmpty(msg, ui::MsgWarning);
     } catch (const std::exception &e) {
         logUnexpected(e, "AktualizacjaBazy");
     }
@@ -195,7 +193,7 @@ bool UstawieniaOK()
         std::shared_ptr<ustawieniaProps> props;
         QString msg;
         if (!ustawienia::Load(props, msg)) {
-            showWhenNotEmpty(msg, StyleExclamation);
+            showWhenNotEmpty(msg, ui::MsgWarning);
             return false;
         }
         if (!props)
@@ -215,19 +213,19 @@ bool UstawieniaOK()
             const bool cancelled = g_forms.firstRunSettings ? g_forms.firstRunSettings(props) : true;
             if (cancelled) {
                 Functions::ShowMsg(QStringLiteral("Nie można uruchomić programu bez odpowiednich ustawień!"),
-                                   StyleExclamation);
+                                   ui::MsgWarning);
                 return false;
             }
             const QString kodOddzialu = props->KodOddzialu();
             if (g_forms.fillOrdersBranchCode) {
                 QString fillMsg;
                 if (!g_forms.fillOrdersBranchCode(kodOddzialu, fillMsg))
-                    showWhenNotEmpty(fillMsg, StyleExclamation);
+                    showWhenNotEmpty(fillMsg, ui::MsgWarning);
             }
             if (g_forms.fillReportsBranchCode) {
                 QString fillMsg;
                 if (!g_forms.fillReportsBranchCode(kodOddzialu, fillMsg))
-                    showWhenNotEmpty(fillMsg, StyleExclamation);
+                    showWhenNotEmpty(fillMsg, ui::MsgWarning);
             }
             dataBase::SetNazwaOddzJUV(props->OddzialJuv(), gNazwaOddzJUV);
         }

@@ -9,11 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-constexpr int StyleExclamation = 48;
-constexpr int StyleInformation = 64;
-}  // namespace
-
 dlgHaslo::dlgHaslo(QWidget *parent)
     : QDialog(parent, UserWidgets::fixedDialogFlags())
 {
@@ -85,7 +80,7 @@ void dlgHaslo::cmdZapisz_Click()
     QString msg;
     if (!user::ValidHaslo(*m_props, m_askOld, code, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, StyleExclamation, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         if (code == user::PropHaslo)
             UserWidgets::focusBox(txtHaslo);
         else if (code == user::PropHasloNowe)
@@ -95,10 +90,10 @@ void dlgHaslo::cmdZapisz_Click()
     }
     if (!user::UpdatePass(*m_props, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, StyleExclamation, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         m_Cancel = true;
         return;
     }
-    Functions::ShowMsg(QStringLiteral("Hasło zostało zmienione."), StyleInformation, this);
+    Functions::ShowMsg(QStringLiteral("Hasło zostało zmienione."), ui::MsgInformation, this);
     accept();
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int StyleInformation = 64;
-
 QString typed(const QLineEdit *box)
 {
     return Functions::NzStr(Value(box->text()));
@@ -127,7 +125,7 @@ void dlgLogin::btnOk_Click()
         return;
     }
     if (!msg.trimmed().isEmpty())
-        Functions::ShowMsg(msg, StyleInformation, this);
+        Functions::ShowMsg(msg, ui::MsgInformation, this);
     txtLogin->setFocus();
     txtLogin->selectAll();
     const auto delay = m_throttle.failed();

@@ -13,11 +13,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int StyleExclamation = 48;
-constexpr int StyleYesNoQuestionNoDefault = 292;
-}  // namespace
-
 dlgUserBackupRestore::dlgUserBackupRestore(QWidget *parent)
     : QDialog(parent, UserWidgets::fixedDialogFlags())
 {
@@ -80,7 +75,7 @@ void dlgUserBackupRestore::cmdRestore_Click()
     const QString question = QStringLiteral("Zostanie odtworzona lista użytkowników z kopii utworzonej ") + czas
         + QStringLiteral("\nOperacja ta pociąga za sobą utratę wszystkich użytkowników jacy zostali założeni od ")
         + czas + QStringLiteral(" do teraz.\nCzy kontynuować?");
-    if (Functions::ShowMsg(question, StyleYesNoQuestionNoDefault, this) != ui::MsgYes)
+    if (Functions::ShowMsg(question, ui::MsgQuestionYesNoDefaultNo, this) != ui::MsgYes)
         return;
 
     const QString name = Functions::NzStr(m_list->value(QStringLiteral("NazwaDBBackup")));
@@ -89,14 +84,14 @@ void dlgUserBackupRestore::cmdRestore_Click()
         Functions::ShowMsg(QStringLiteral("Uwaga! Nie można odtworzyć listy dlgUserBackupRestore z wybranej kopii. \n"
                                           "Kopia: ")
                                + name + QStringLiteral(" została skasowana z katalogu ‘backup’!"),
-                           StyleExclamation, this);
+                           ui::MsgWarning, this);
         return;
     }
     if (user::RestoreBackupUserDB(name))
         Functions::ShowMsg(QStringLiteral("Operacja odtworzenia listy użytkowników zakończyła się powodzeniem."),
-                           StyleExclamation, this);
+                           ui::MsgWarning, this);
     else
         Functions::ShowMsg(QStringLiteral("Uwaga! Operacja odtworzenia listy użytkowników nie powiodła się. \n"
                                           "Wystąpił niespodziewany błąd!"),
-                           StyleExclamation, this);
+                           ui::MsgWarning, this);
 }

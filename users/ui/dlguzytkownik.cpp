@@ -3,6 +3,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "users/ui/userwidgets.h"
 #include "users/user.h"
+#include "users/userwidths.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ dlgUzytkownik::dlgUzytkownik(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Nowy użytkownik"));
     Label2 = new QLabel(QStringLiteral("&Użytkownik : "), this);
-    txtLogin = UserWidgets::textBox(QStringLiteral("txtLogin"), 30, this);
+    txtLogin = UserWidgets::textBox(QStringLiteral("txtLogin"), userWidths::Login, this);
     Label2->setBuddy(txtLogin);
     Label1 = new QLabel(QStringLiteral("&Nowe hasło : "), this);
     txtHasloNew1 = UserWidgets::passwordBox(QStringLiteral("txtHasloNew1"), this);

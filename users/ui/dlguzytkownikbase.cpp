@@ -4,6 +4,7 @@
 #include "shell/functions.h"
 #include "users/ui/userwidgets.h"
 #include "users/user.h"
+#include "users/userwidths.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,9 +13,6 @@
 #include <QRadioButton>
 
 namespace {
-
-constexpr int StyleYesNoCancelQuestion = 35;
-constexpr int StyleExclamation = 48;
 
 InNumeric::Settings daysBoxSettings()
 {
@@ -33,7 +31,7 @@ dlgUzytkownikBase::dlgUzytkownikBase(bool isNew, QWidget *parent)
       m_isNew(isNew)
 {
     Label4 = new QLabel(QStringLiteral("&Pełna nazwa : "), this);
-    txtPelnaNazwa = UserWidgets::textBox(QStringLiteral("txtPelnaNazwa"), 50, this);
+    txtPelnaNazwa = UserWidgets::textBox(QStringLiteral("txtPelnaNazwa"), userWidths::PelnaNazwa, this);
     Label4->setBuddy(txtPelnaNazwa);
     optHasloWygasa[0] = new QRadioButton(QStringLiteral("Hasło nigdy nie wygasa"), this);
     optHasloWygasa[0]->setObjectName(QStringLiteral("optHasloWygasa0"));
@@ -159,7 +157,7 @@ bool dlgUzytkownikBase::validate()
     if (user::ValidUser(*m_props, code, msg))
         return true;
     if (!msg.isEmpty())
-        Functions::ShowMsg(msg, StyleExclamation, this);
+        Functions::ShowMsg(msg, ui::MsgWarning, this);
     UserWidgets::focusBox(fieldOf(code));
     return false;
 }
@@ -169,7 +167,7 @@ bool dlgUzytkownikBase::save()
     QString msg;
     if (!user::Save(*m_props, m_isNew, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, StyleExclamation, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return false;
     }
     m_props->setIsDirty(false);
@@ -187,7 +185,8 @@ void dlgUzytkownikBase::requestClose()
         return;
     }
     if (m_Cancel) {
-        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"), StyleYesNoCancelQuestion, this);
+        const int answer = Functions::ShowMsg(QStringLiteral("Czy chcesz zapisać zmiany?"),
+                                              ui::MsgQuestionYesNoCancel, this);
         if (answer == ui::MsgNo) {
             finish();
             return;

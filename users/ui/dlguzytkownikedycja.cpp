@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int StyleExclamation = 48;
 }
 
 dlgUzytkownikEdycja::dlgUzytkownikEdycja(QWidget *parent)
@@ -46,7 +45,7 @@ void dlgUzytkownikEdycja::Init(const QString &login)
     QString msg;
     if (!user::Load(m_props, msg)) {
         if (!msg.isEmpty())
-            Functions::ShowMsg(msg, StyleExclamation, this);
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
     m_filling = true;

@@ -12,16 +12,13 @@ namespace Logowanie {
 
 namespace {
 
-constexpr int StyleExclamation = 48;
-constexpr int StyleInformation = 64;
-
 LoginThrottle::Policy &throttlePolicy()
 {
     static LoginThrottle::Policy policy = LoginThrottle::growingDelay;
     return policy;
 }
 
-bool refuse(const QString &msg, int style)
+bool refuse(const QString &msg, ui::MsgStyle style)
 {
     if (!msg.trimmed().isEmpty())
         Functions::ShowMsg(msg, style);
@@ -41,7 +38,7 @@ bool LogowanieOK()
     std::shared_ptr<ustawieniaProps> settings;
     QString msg;
     if (!ustawienia::Load(settings, msg))
-        return refuse(msg, StyleExclamation);
+        return refuse(msg, ui::MsgWarning);
     if (settings->SystemUzytkownikow() == 0)
         return true;
 
@@ -52,15 +49,15 @@ bool LogowanieOK()
             Functions::LogMsg(error, Functions::Location(QStringLiteral("Global"), QStringLiteral("LogowanieOK")));
             return refuse(QStringLiteral("Wystąpił błąd podczas tworzenia bazy z użytkownikami systemu!\n[") + error
                               + QStringLiteral("]"),
-                          StyleExclamation);
+                          ui::MsgWarning);
         }
         settings->setCreateUserDAT(0);
         if (!ustawienia::Save(settings, msg))
-            return refuse(msg, StyleExclamation);
+            return refuse(msg, ui::MsgWarning);
     } else if (!Functions::FileExists(UserDbFiles::userDbPath())) {
         return refuse(QStringLiteral("Nie można zalogować się do programu.\nNie odnaleziono pliku user.dat.\n"
                                      "Proszę skontaktować się z administratorem lub dostawcą oprogramowania."),
-                      StyleInformation);
+                      ui::MsgInformation);
     }
 
     Global::gLogedUser->setSystemUzytkownikow(true);

@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr int StyleExclamation = 48;
-constexpr int StyleInformation = 64;
-constexpr int StyleYesNoQuestionNoDefault = 292;
-
 QLabel *boldRed(QWidget *parent, const QString &name)
 {
     QLabel *label = UserWidgets::loginLabel(parent);
@@ -169,7 +165,7 @@ void UsersTab::LoadUsers()
     QString msg;
     if (!users::Load(rs, msg)) {
         if (!msg.trimmed().isEmpty())
-            Functions::ShowMsg(msg, StyleExclamation, window());
+            Functions::ShowMsg(msg, ui::MsgWarning, window());
         return;
     }
     m_list = rs;
@@ -218,13 +214,13 @@ void UsersTab::btnKasuj_Click()
 {
     if (!m_list || m_list->isEmpty())
         return;
-    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"), StyleYesNoQuestionNoDefault, window())
+    if (Functions::ShowMsg(QStringLiteral("Czy usunąć wybraną pozycję?"), ui::MsgQuestionYesNoDefaultNo, window())
         != ui::MsgYes)
         return;
     const QString login = currentLogin();
     if (login == user::AdminLogin) {
         Functions::ShowMsg(QStringLiteral("Uwaga. Nie można usunąć użytkownika: ") + user::AdminLogin,
-                           StyleInformation, window());
+                           ui::MsgInformation, window());
         return;
     }
     QString msg;
@@ -232,7 +228,7 @@ void UsersTab::btnKasuj_Click()
         LoadUsers();
         dgUsers->viewport()->update();
     } else {
-        Functions::ShowMsg(msg, StyleInformation, window());
+        Functions::ShowMsg(msg, ui::MsgInformation, window());
     }
 }
 
@@ -257,7 +253,7 @@ void UsersTab::btnUserBackup_Click()
     QString backupName;
     if (user::BackupUserDB(backupName))
         Functions::ShowMsg(QStringLiteral("Utworzono kopię zapasową listy użytkowników: ") + backupName,
-                           StyleInformation, window());
+                           ui::MsgInformation, window());
 }
 
 void UsersTab::btnUserRestore_Click()
