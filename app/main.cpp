@@ -2,6 +2,7 @@
 // window is open, and a clean end whichever way the run ends.
 #include "app/forms.h"
 #include "shell/ui/startup.h"
+#include "platform/core/ownerfiles.h"
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,6 +10,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before anything is created: every file and folder of the run is the user's only.
+    OwnerFiles::restrictProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));
     const QLocale polish(QLocale::Polish, QLocale::Poland);
