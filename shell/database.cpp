@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
@@ -613,11 +614,18 @@ bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDat
                 *copied = true;
             reopened = pause.reopenQuietly(reopenError);
         }
-        RecordBackup(dbName, backupName, czas);
+        // From here on the copy exists: whatever fails after it is told as such.
+        const QString made = QStringLiteral("Kopia zapasowa została utworzona: %1\n").arg(QDir::toNativeSeparators(backupName));
+        QStringList problems;
+        try {
+            RecordBackup(dbName, backupName, czas);
+        } catch (const std::exception &e) {
+            problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii (%1).").arg(describe(e));
+        }
         if (!reopened)
-            fail(QStringLiteral("Kopia zapasowa została utworzona: %1\n"
-                                "Nie udało się jednak ponownie otworzyć bazy danych %2 (%3).")
-                     .arg(QDir::toNativeSeparators(backupName), dbName, reopenError));
+            problems << QStringLiteral("Nie udało się jednak ponownie otworzyć bazy danych %1 (%2).").arg(dbName, reopenError);
+        if (!problems.isEmpty())
+            fail(made + problems.join(QLatin1Char('\n')));
         return true;
     } catch (const std::exception &e) {
         Functions::LogMsg(describe(e), location("BackupDB"));

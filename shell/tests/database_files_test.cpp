@@ -197,6 +197,30 @@ TEST_F(DataBaseFiles, AFailedBackupIsReportedAndTheDatabaseStaysOpen)
     EXPECT_TRUE(backupRows(QString()).empty());
 }
 
+// A copy that was made is reported as made, whatever fails after it.
+TEST_F(DataBaseFiles, AFailureAfterTheCopyTellsTheCopyWasMade)
+{
+    makeDb(QStringLiteral("baza.mdb"), 4);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    ASSERT_TRUE(QDir().mkpath(dataBase::BackupFolder()));
+    const QString target = dataBase::BackupFolder() + QStringLiteral("/kopia.bak");
+    // The copy is in place once its folder is synced; the list is written next.
+    fileOps.ops().hookOn = QStringLiteral("syncdir");
+    fileOps.ops().hook = [this] { fileOps.ops().failOn = QStringLiteral("rename"); };
+    QString backupName, error;
+    bool copied = false;
+    EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, QDateTime::currentDateTime(), backupName, &error,
+                                    &copied));
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Kopia zapasowa została utworzona: ") + target
+                                 + QStringLiteral("\nNie udało się jednak zapisać jej na liście kopii (")))
+        << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("injected failure")));
+    EXPECT_EQ(bytes(target), bytes(folder.file(QStringLiteral("baza.mdb"))));
+    ASSERT_TRUE(Global::gDBConnection);
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 4);
+}
+
 TEST_F(DataBaseFiles, TimeOfTheLastBackup)
 {
     makeMigratedDb(QStringLiteral("baza.mdb"));
