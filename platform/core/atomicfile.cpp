@@ -154,7 +154,14 @@ bool Operations::rename(const QString &from, const QString &to, bool keepExistin
     const QByteArray src = encoded(from);
     const QByteArray dst = encoded(to);
     if (keepExisting) {
-        // A hard link never replaces what is there; the work name then goes.
+        // Never over what is there: the rename refuses an existing target itself, or,
+        // where the file system cannot do that, a hard link does and the work name goes.
+        if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = systemError(errno);
+            return false;
+        }
         if (::link(src.constData(), dst.constData()) != 0) {
             error = systemError(errno);
             return false;

@@ -158,15 +158,14 @@ TEST_F(AtomicFileTest, KeepExistingNeverReplaces)
     EXPECT_FALSE(AtomicFile::write(target, "new", &error, AtomicFile::Mode::KeepExisting));
     EXPECT_EQ(contentOf(target), "old");
     // A file appearing between the check and the rename is not replaced either.
-    ops->calls.clear();
     const QString other = folder + QStringLiteral("/other.dat");
-    EXPECT_FALSE(AtomicFile::produce(
-        other,
-        [&](const QString &, QString &) {
-            QFile f(other);
-            return f.open(QIODevice::WriteOnly) && f.write("racer") == 5;
-        },
-        &error, AtomicFile::Mode::KeepExisting));
+    ops->hookOn = QStringLiteral("rename");
+    ops->hook = [&] {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("racer");
+    };
+    EXPECT_FALSE(AtomicFile::write(other, "new", &error, AtomicFile::Mode::KeepExisting));
     EXPECT_EQ(contentOf(other), "racer");
     QFile::remove(other);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
