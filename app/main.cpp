@@ -3,10 +3,13 @@
 #include "app/forms.h"
 #include "platform/core/language.h"
 #include "shell/ui/startup.h"
+#include "platform/core/ownerfiles.h"
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Before anything is created: every file and folder of the run is the user's only.
+    OwnerFiles::restrictProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));
     Language::installPolish();

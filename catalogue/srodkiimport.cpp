@@ -7,6 +7,7 @@
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
+#include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
 
@@ -111,6 +112,24 @@ void store(const xml::Node &item)
 
 }  // namespace
 
+std::optional<xml::Document> SrodkiImport::parse(const QString &xmlFile, QString &reason)
+{
+    // Reading the bytes again is cheap; parsing them is what is done only once.
+    std::optional<QByteArray> bytes = xml::Document::readFile(xmlFile, &reason, xml::MessageSize::Catalogue);
+    const QString path = QFileInfo(xmlFile).absoluteFilePath();
+    if (!bytes) {
+        m_parsed.reset();
+        return std::nullopt;
+    }
+    if (m_parsed && m_parsed->path == path && m_parsed->bytes == *bytes)
+        return m_parsed->doc;
+    m_parsed.reset();
+    std::optional<xml::Document> doc = xml::Document::parseMemory(*bytes, &reason);
+    if (doc)
+        m_parsed = Parsed{path, std::move(*bytes), *doc};
+    return doc;
+}
+
 bool SrodkiImport::CheckXMLHead(const QString &xmlFile, QString &msg)
 {
     msg.clear();
@@ -118,10 +137,10 @@ bool SrodkiImport::CheckXMLHead(const QString &xmlFile, QString &msg)
     const QString badFormat = QStringLiteral("Niepoprawny format pliku: ") + xmlFile + QStringLiteral(" !\n");
 
     QString reason;
-    const std::optional<xml::Document> doc = xml::Document::parseFile(xmlFile, &reason);
+    const std::optional<xml::Document> doc = parse(xmlFile, reason);
     if (!doc) {
         logErr("CheckXMLHead", reason);
-        msg = openFailed;
+        msg = openFailed + QStringLiteral("\n[") + reason + QStringLiteral("]");
         return false;
     }
     const xml::Node head = doc->root().firstChildElement(QStringLiteral("naglowek"));
@@ -144,8 +163,9 @@ bool SrodkiImport::CheckXMLHead(const QString &xmlFile, QString &msg)
     const QString kodText = nz(*kod);
     const std::optional<Decimal> kodNumber = cataloguesql::polishNumber(kodText);
     if (!kodNumber) {
-        logErr("CheckXMLHead", QStringLiteral("Kod oddziału \"%1\" nie jest liczbą.").arg(kodText));
-        msg = openFailed;
+        const QString why = QStringLiteral("Kod oddziału \"%1\" nie jest liczbą.").arg(kodText);
+        logErr("CheckXMLHead", why);
+        msg = openFailed + QStringLiteral("\n[") + why + QStringLiteral("]");
         return false;
     }
 
@@ -184,9 +204,10 @@ bool SrodkiImport::ImportXML(const QString &xmlFile, QString &msg)
     };
 
     QString reason;
-    const std::optional<xml::Document> doc = xml::Document::parseFile(xmlFile, &reason);
+    const std::optional<xml::Document> doc = parse(xmlFile, reason);
+    m_parsed.reset();  // an import reads its file once; the next check reads it again
     if (!doc)
-        return fail(reason, QString());
+        return fail(reason, QStringLiteral("[") + reason + QStringLiteral("]"));
     const xml::Node root = doc->root();
     const xml::Node head = root.firstChildElement(QStringLiteral("naglowek"));
     const std::vector<xml::Node> nodes = head.isNull() ? root.childNodes() : head.childNodes();

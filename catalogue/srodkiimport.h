@@ -15,8 +15,11 @@
 // The window shows the progress: InitProgresBar with the number of the header's child
 // nodes, ChangeProgresBar after each of them, EndProgressBar at the end (also after a
 // failure once the file had been read).
+#include "platform/xml/xmldocument.h"
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class SrodkiImport : public QObject {
     Q_OBJECT
@@ -27,11 +30,24 @@ public:
     // user (naming the issuing branch when it is not the one this database serves).
     // False with the reason otherwise.
     bool CheckXMLHead(const QString &xmlFile, QString &msg);
-    // Imports the file; the message always holds the text to show.
+    // Imports the file; the message always holds the text to show. The document read
+    // by CheckXMLHead is used when the file has not changed since, so a file is parsed
+    // once.
     bool ImportXML(const QString &xmlFile, QString &msg);
 
 signals:
     void InitProgresBar(int MaxElem);
     void ChangeProgresBar();
     void EndProgressBar();
+
+private:
+    // The document of the file checked last, with the bytes it was parsed from.
+    struct Parsed {
+        QString path;
+        QByteArray bytes;
+        xml::Document doc;
+    };
+    std::optional<Parsed> m_parsed;
+
+    std::optional<xml::Document> parse(const QString &xmlFile, QString &reason);
 };

@@ -2,7 +2,7 @@
 # dependency is missing (through sudo when not root).
 DZ_PACKAGES="qt6-base-dev libsqlcipher-dev sqlcipher libxml2-dev libzip-dev libxlsxwriter-dev \
 libssl-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build g++ ccache \
-pkg-config qt6-translations-l10n"
+pkg-config qt6-translations-l10n binutils"
 
 dz_install_deps() {
     local missing=()

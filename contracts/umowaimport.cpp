@@ -66,7 +66,7 @@ xml::Node contractElement(const xml::Node &root)
 xml::Node parseRoot(const QString &xmlFile, std::optional<xml::Document> &doc)
 {
     QString error;
-    doc = xml::Document::parseFile(xmlFile, &error);
+    doc = xml::Document::parseFile(xmlFile, &error, xml::MessageSize::Contract);
     if (!doc)
         throw KomunikatKWL::Error(error);
     return doc->root();
@@ -278,7 +278,8 @@ bool UmowaImport::CheckXMLHead(const QString &xmlFile, const QString &kodDuzedav
         return true;
     } catch (const std::exception &e) {
         Functions::LogErr(0, describe(e), Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
-        msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile;
+        msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + describe(e)
+              + QStringLiteral("]");
         return false;
     }
 }

@@ -79,8 +79,9 @@ void DBUpdate::addSteps5(Script &s)
     if (IsModificationNeeded(QStringLiteral("5.0.14"))) {
         // The service access code is a setting; the table keeps only its salted hash.
         s.add(QStringLiteral("CREATE TABLE IF NOT EXISTS T_SERWIS_KOD (KodSerwisowy NCHAR VARYING (128))"));
+        const QString code = AppConfig::serviceCode();
         s.add(QStringLiteral("INSERT INTO T_SERWIS_KOD (KodSerwisowy) VALUES (?)"),
-              {Value(SecretHash::hash(AppConfig::serviceCode()))});
+              {Value(code.isEmpty() ? AppConfig::defaultServiceCodeHash() : SecretHash::hash(code))});
         s.bookkeeping(QStringLiteral("5.0.14"), true, m_today);
     }
 

@@ -1,5 +1,6 @@
 #include "schema/templates.h"
 #include "platform/core/appconfig.h"
+#include "platform/core/atomicfile.h"
 #include "platform/db/connection.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -56,25 +57,30 @@ bool copyTo(const QString &name, const QString &targetPath, QString *error)
     if (QFileInfo::exists(targetPath))
         return fail(error, QStringLiteral("Plik %1 już istnieje.").arg(targetPath));
 
-    // Built beside the target and renamed into place, so a failure leaves nothing half made.
-    const QString work = targetPath + QStringLiteral(".part");
-    QFile::remove(work);
-    if (!QFile::copy(source, work))
-        return fail(error, QStringLiteral("Nie można skopiować szablonu %1 do %2.").arg(name, targetPath));
-    QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    try {
-        const QString key = AppConfig::databasePassword();
-        if (key != buildKey())
-            rekey(work, key);
-    } catch (const db::Error &e) {
-        QFile::remove(work);
-        return fail(error, e.message());
-    }
-    if (!QFile::rename(work, targetPath)) {
-        QFile::remove(work);
-        return fail(error, QStringLiteral("Nie można utworzyć pliku %1.").arg(targetPath));
-    }
-    return true;
+    // Built beside the target and renamed into place, so a failure leaves nothing half
+    // made; a file that appears meanwhile is never replaced.
+    QString failure;
+    const bool made = AtomicFile::produce(
+        targetPath,
+        [&](const QString &work, QString &why) {
+            QFile::remove(work);
+            if (!QFile::copy(source, work)) {
+                why = QStringLiteral("Nie można skopiować szablonu %1 do %2.").arg(name, targetPath);
+                return false;
+            }
+            QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            try {
+                const QString key = AppConfig::databasePassword();
+                if (key != buildKey())
+                    rekey(work, key);
+            } catch (const db::Error &e) {
+                why = e.message();
+                return false;
+            }
+            return true;
+        },
+        &failure, AtomicFile::Mode::KeepExisting);
+    return made || fail(error, failure);
 }
 
 }  // namespace Templates

@@ -1,10 +1,10 @@
 #include "shell/functions_util.h"
+#include "platform/core/atomicfile.h"
 #include "shell/functions_log.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QUuid>
 #include <pwd.h>
 #include <unistd.h>
@@ -135,17 +135,13 @@ QString CleanFileName(const QString &text)
 
 bool SaveBytesToFile(const QByteArray &bytes, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        LogMsg(path + QStringLiteral(": ") + reason,
-               Location(QStringLiteral("functions"), QStringLiteral("SaveBytesToFile")));
-        if (error)
-            *error = reason;
-    }
-    return ok;
+    QString reason;
+    if (AtomicFile::write(path, bytes, &reason))
+        return true;
+    LogMsg(reason, Location(QStringLiteral("functions"), QStringLiteral("SaveBytesToFile")));
+    if (error)
+        *error = reason;
+    return false;
 }
 
 void TextSel(QWidget *control)

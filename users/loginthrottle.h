@@ -20,6 +20,8 @@ public:
     // A successful attempt starts the count afresh.
     void succeeded() { m_failures = 0; }
     int failures() const { return m_failures; }
+    // Goes on from failures counted earlier (by an earlier run).
+    void resume(int failures) { m_failures = failures > 0 ? failures : 0; }
 
 private:
     Policy m_policy;

@@ -145,25 +145,30 @@ bool user::ValidHaslo(const userProps &props, bool checkOldPass, int &invalidPro
     return true;
 }
 
-bool user::BackupUserDB(QString &backupName)
+bool user::BackupUserDB(QString &backupName, QString *error)
 {
-    return Functions::Logged(kOwner, "BackupUserDB", [&] {
-        if (!IsAdminCaller())
+    QString why;
+    const bool ok = Functions::Logged(kOwner, "BackupUserDB", [&] {
+        if (!IsAdminCaller()) {
+            why = NoRightsMessage;
             return failed("BackupUserDB", NoRightsMessage);
+        }
         const QDateTime at = UserDbFiles::now();
         backupName = UserDbFiles::copyName(at);
-        QString error;
-        if (!UserDbFiles::copyToBackup(backupName, false, error))
-            return failed("BackupUserDB", error);
+        if (!UserDbFiles::copyToBackup(backupName, true, why))
+            return failed("BackupUserDB", why);
         std::shared_ptr<Recordset> list;
         LoadUserBackupDBList(list);
         std::optional<Recordset> rows;
         if (list)
             rows = *list;
-        if (!UserDbFiles::appendToList(rows, backupName, at, error))
-            return failed("BackupUserDB", error);
+        if (!UserDbFiles::appendToList(rows, backupName, at, why))
+            return failed("BackupUserDB", why);
         return true;
     });
+    if (!ok && error)
+        *error = why.isEmpty() ? QStringLiteral("Nieznany błąd.") : why;
+    return ok;
 }
 
 bool user::RestoreBackupUserDB(const QString &backupName)

@@ -58,10 +58,11 @@ public:
     // password that is not empty and is confirmed exactly.
     static bool ValidHaslo(const userProps &props, bool checkOldPass, int &invalidProperty, QString &msg);
 
-    // Copies "user.dat" into "Backup" and lists the copy in "usrbackup.dat"; the copy's
-    // name comes back at once. False (logged) on any failure, also when the list could
-    // not be written. Administrator only.
-    static bool BackupUserDB(QString &backupName);
+    // Copies "user.dat" into "Backup" (made when missing) and lists the copy in
+    // "usrbackup.dat"; the copy's name comes back at once. False (logged, the reason in
+    // `error` when given) on any failure, also when the list could not be written.
+    // Administrator only.
+    static bool BackupUserDB(QString &backupName, QString *error = nullptr);
     // Copies the named copy of "Backup" over "user.dat", after checking that it is a
     // users database. The list keeps its rows. Administrator only.
     static bool RestoreBackupUserDB(const QString &backupName);

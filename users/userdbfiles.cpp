@@ -1,6 +1,7 @@
 #include "users/userdbfiles.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
 #include "platform/db/connection.h"
 #include "schema/templates.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -18,18 +17,6 @@ std::function<QDateTime()> &backupClock()
 {
     static std::function<QDateTime()> c;
     return c;
-}
-
-// POSIX rename replaces the target in one step.
-bool renameOver(const QString &from, const QString &to, QString &error)
-{
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
-    if (ec) {
-        error = QString::fromLocal8Bit(ec.message().c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -85,10 +72,8 @@ bool UserDbFiles::copyToBackup(const QString &copyName, bool createFolder, QStri
         error = QStringLiteral("Nie odnaleziono pliku %1.").arg(UserDb);
         return false;
     }
-    if (createFolder && !QDir().mkpath(backupDir())) {
-        error = QStringLiteral("Nie można utworzyć katalogu %1.").arg(backupDir());
+    if (createFolder && !AtomicFile::makeFolder(backupDir(), &error))
         return false;
-    }
     if (!QFileInfo(backupDir()).isDir()) {
         error = QStringLiteral("Nie odnaleziono katalogu %1.").arg(backupDir());
         return false;
@@ -141,19 +126,7 @@ bool UserDbFiles::appendToList(std::optional<Recordset> list, const QString &cop
 
 bool UserDbFiles::replaceFile(const QString &source, const QString &target, QString &error)
 {
-    const QString work = target + QStringLiteral(".part");
-    QFile::remove(work);
-    if (!QFile::copy(source, work)) {
-        error = QStringLiteral("Nie można skopiować pliku %1 do %2.").arg(source, target);
-        QFile::remove(work);
-        return false;
-    }
-    QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!renameOver(work, target, error)) {
-        QFile::remove(work);
-        return false;
-    }
-    return true;
+    return AtomicFile::copy(source, target, &error);
 }
 
 bool UserDbFiles::isUsersDatabase(const QString &path, QString &error)
@@ -192,16 +165,11 @@ bool UserDbFiles::replaceFromTemplate(QString &copyName, QString &error)
             Functions::LogMsg(listError, Functions::Location(QStringLiteral("UserDbFiles"),
                                                              QStringLiteral("replaceFromTemplate")));
     }
-    const QString fresh = target + QStringLiteral(".new");
-    QFile::remove(fresh);
-    QString copyError;
-    if (!Templates::copyTo(Templates::UsersTemplate, fresh, &copyError)) {
-        error = copyError;
-        return false;
-    }
-    if (!renameOver(fresh, target, error)) {
-        QFile::remove(fresh);
-        return false;
-    }
-    return true;
+    return AtomicFile::produce(
+        target,
+        [](const QString &fresh, QString &why) {
+            QFile::remove(fresh);  // the template copy makes the file itself
+            return Templates::copyTo(Templates::UsersTemplate, fresh, &why);
+        },
+        &error);
 }

@@ -1,6 +1,7 @@
 #include "catalogue/srodek.h"
 #include "catalogue/srodkiimport.h"
 #include "catalogue/tests/cataloguedb.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -66,18 +67,26 @@ TEST_F(SrodkiImportTest, TheHeaderCheckNamesTheSenderOrRefuses)
          QStringLiteral("Niepoprawny format pliku: %1 !\nNie odnaleziono nagłówka!")},
         {"no branch code", "<s><naglowek kod=\"7\"/></s>", false,
          QStringLiteral("Niepoprawny format pliku: %1 !\nNie udało się odczytać kodu odziału!")},
+        // A refused file names the reason in brackets ("...[" stands for any reason).
         {"branch code not a number", "<s><naglowek kod-oddzialu=\"X\"/></s>", false,
-         QStringLiteral("Wystąpił błąd podczas otwarcia pliku: %1")},
-        {"not XML", "to nie jest XML", false, QStringLiteral("Wystąpił błąd podczas otwarcia pliku: %1")},
+         QStringLiteral("Wystąpił błąd podczas otwarcia pliku: %1\n[Kod oddziału \"X\" nie jest liczbą.]")},
+        {"not XML", "to nie jest XML", false, QStringLiteral("Wystąpił błąd podczas otwarcia pliku: %1\n[Błąd XML w wierszu 1: ...[")},
         {"DOCTYPE", "<!DOCTYPE s [<!ENTITY e SYSTEM \"/etc/passwd\">]><s><naglowek kod-oddzialu=\"7\">&e;</naglowek></s>",
-         false, QStringLiteral("Wystąpił błąd podczas otwarcia pliku: %1")},
+         false,
+         QStringLiteral("Wystąpił błąd podczas otwarcia pliku: %1\n"
+                        "[Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.]")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = file(c.xml);
         QString msg;
         EXPECT_EQ(import.CheckXMLHead(path, msg), c.ok);
-        EXPECT_EQ(msg, c.msg.contains(QLatin1String("%1")) ? c.msg.arg(path) : c.msg);
+        const QString expected = c.msg.contains(QLatin1String("%1")) ? c.msg.arg(path) : c.msg;
+        if (expected.endsWith(QLatin1String("...["))) {
+            EXPECT_TRUE(msg.startsWith(expected.chopped(4)) && msg.endsWith(QLatin1Char(']'))) << msg.toStdString();
+        } else {
+            EXPECT_EQ(msg, expected);
+        }
     }
     QString msg;
     EXPECT_FALSE(import.CheckXMLHead(dir.filePath(QStringLiteral("brak.xml")), msg));
@@ -213,7 +222,29 @@ TEST_F(SrodkiImportTest, AnUnreadableFileEndsTheProgress)
     QString msg;
     const QString path = file("<s><naglowek kod-oddzialu=\"7\"><przedmiot kod=\"A\"></naglowek></s>");
     EXPECT_FALSE(import.ImportXML(path, msg));
-    EXPECT_EQ(msg, QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + path);
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + path + QStringLiteral("\n[Błąd XML w wierszu 1: ")))
+        << msg.toStdString();
     EXPECT_EQ(events, QStringList({"end"}));
+    EXPECT_EQ(db.items(), 0);
+}
+
+// One item with fifty thousand attributes (half a megabyte) would hold the window for
+// most of a minute in the parser; the check and the import refuse it at once.
+TEST_F(SrodkiImportTest, AFloodOfAttributesIsRefusedWithinASecond)
+{
+    QByteArray item = " <przedmiot kod=\"A01\"";
+    for (int i = 0; i < 50000; ++i)
+        item += " x" + QByteArray::number(i) + "=\"1\"";
+    item += "/>\n";
+    const QString path = dictionary(item);
+    const QString refusal = QStringLiteral("ma więcej niż %1 atrybutów.]").arg(xml::Document::MaxAttributesPerElement);
+    QElapsedTimer timer;
+    timer.start();
+    QString msg;
+    EXPECT_FALSE(import.CheckXMLHead(path, msg));
+    EXPECT_TRUE(msg.endsWith(refusal)) << msg.toStdString();
+    EXPECT_FALSE(import.ImportXML(path, msg));
+    EXPECT_TRUE(msg.endsWith(refusal)) << msg.toStdString();
+    EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(db.items(), 0);
 }

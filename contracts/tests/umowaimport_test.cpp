@@ -3,6 +3,7 @@
 #include "contracts/umowactr.h"
 #include "contracts/umowaimport.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -170,28 +171,42 @@ TEST_F(ImportTest, TheHeaderCheckRefusesWhatItCannotTake)
          QStringLiteral("Plik KWL nie zawiera umowy w rodzaju zaopatrzenie ortopedyczne i nie może być wczytany do "
                         "programu.\nNależy wskazać plik KWL zawierający umowę w rodzaju zaopatrzenie ortopedyczne")},
         {"a generation that is no whole number", with([](Kwl &k) { k.nrGen = QStringLiteral("99999999999"); }), false,
-         openError},
+         openError + QStringLiteral("\n[Przepełnienie")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         umowaProps h;
         QString msg;
         EXPECT_EQ(check(c.kwl, h, msg), c.ok);
-        EXPECT_EQ(msg, c.msg);
+        // A refusal after an error opening the file carries its reason in brackets.
+        if (c.msg.startsWith(openError)) {
+            EXPECT_TRUE(msg.startsWith(c.msg) && msg.endsWith(QLatin1Char(']'))) << msg.toStdString();
+        } else {
+            EXPECT_EQ(msg, c.msg);
+        }
     }
 
     // Files that are no message at all.
+    QByteArray flood = "<komunikat typ=\"KWL\"";
+    for (int i = 0; i < 50000; ++i)
+        flood += " x" + QByteArray::number(i) + "=\"1\"";
+    flood += "/>";
     const struct {
         const char *what;
         QByteArray bytes;
+        QString reason;  // the start of what follows the sentence in brackets
     } broken[] = {
-        {"empty", QByteArray()},
-        {"not well-formed", QByteArray("<komunikat typ=\"KWL\">")},
-        {"with a DOCTYPE", QByteArray("<?xml version=\"1.0\"?><!DOCTYPE komunikat [<!ENTITY x \"y\">]>"
-                                      "<komunikat typ=\"KWL\"/>")},
+        {"empty", QByteArray(), QStringLiteral("Błąd XML")},
+        {"not well-formed", QByteArray("<komunikat typ=\"KWL\">"), QStringLiteral("Błąd XML w wierszu 1: ")},
+        {"with a DOCTYPE",
+         QByteArray("<?xml version=\"1.0\"?><!DOCTYPE komunikat [<!ENTITY x \"y\">]>"
+                    "<komunikat typ=\"KWL\"/>"),
+         QStringLiteral("Dokument XML zawiera deklarację DOCTYPE")},
         {"a contract date that is no date",
          QByteArray("<komunikat typ=\"KWL\" kod-swd=\"S\" wersja=\"00.02.01\" rok=\"2024\" nr-gen=\"1\" oddz-juv=\"7\">"
-                    "<dane-umowy rodzaj-swiadcz=\"12\" kod-umowy=\"U\" data-od=\"jutro\"/></komunikat>")},
+                    "<dane-umowy rodzaj-swiadcz=\"12\" kod-umowy=\"U\" data-od=\"jutro\"/></komunikat>"),
+         QStringLiteral("Wartość \"jutro\" nie jest datą.")},
+        {"fifty thousand attributes", flood, QStringLiteral("Element w wierszu 1 dokumentu XML ma więcej niż")},
     };
     for (const auto &b : broken) {
         SCOPED_TRACE(b.what);
@@ -199,9 +214,25 @@ TEST_F(ImportTest, TheHeaderCheckRefusesWhatItCannotTake)
         UmowaImport import;
         umowaProps h;
         QString msg;
+        QElapsedTimer timer;
+        timer.start();
         EXPECT_FALSE(import.CheckXMLHead(path(), QString(), h, msg));
-        EXPECT_EQ(msg, openError);
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_TRUE(msg.startsWith(openError + QStringLiteral("\n[") + b.reason) && msg.endsWith(QLatin1Char(']')))
+            << msg.toStdString();
     }
+    // The import itself refuses the flood as quickly, and stores nothing.
+    umowaProps h;
+    QString msg;
+    ASSERT_TRUE(check(Kwl(), h, msg)) << msg.toStdString();
+    ASSERT_TRUE(contractstest::writeFile(path(), flood));
+    UmowaImport import;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(import.ImportXML(path(), h, msg));
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM T_UMOWA")).toInt64(), 0);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_TRUE(msg.contains(QStringLiteral("atrybutów"))) << msg.toStdString();
 }
 
 TEST_F(ImportTest, TheOverwriteQuestionComparesGenerations)

@@ -54,7 +54,12 @@ void setDatabasePassword(const QString &pw)
 
 QString serviceCode()
 {
-    return read(kServiceCodeKey, QStringLiteral("KD31MAGNETYKAL"));
+    return read(kServiceCodeKey, QString());
+}
+
+QString defaultServiceCodeHash()
+{
+    return QStringLiteral("pbkdf2-sha256$600000$snr5fZH89sZGo8STXuux9Q==$TBeo8of33SVO5jf5LljjNHCRJBxR4BbxL+KC5aiSBnU=");
 }
 
 void setServiceCode(const QString &code)

@@ -7,8 +7,12 @@
 namespace AppConfig {
 QString databasePassword();                  // default "VZ58KEMB"
 void setDatabasePassword(const QString &pw);
-QString serviceCode();                       // default "KD31MAGNETYKAL"
+// The service access code the file names; empty when it names none. The built-in code
+// is kept only as its salted hash (defaultServiceCodeHash), never in clear.
+QString serviceCode();
 void setServiceCode(const QString &code);
+// The salted hash (platform/crypt SecretHash form) of the built-in service code.
+QString defaultServiceCodeHash();
 // Any other key of the file, for later subsystems; empty default when missing.
 QString value(const QString &key, const QString &defaultValue = {});
 void setValue(const QString &key, const QString &value);

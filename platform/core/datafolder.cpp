@@ -6,6 +6,10 @@
 #include <QMutexLocker>
 #include <QStandardPaths>
 #include <QtGlobal>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +67,28 @@ bool isPlainFileName(const QString &name)
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && !name.contains(QChar(0));
+}
+
+bool checkWritable(QString &why)
+{
+    const QString folder = path();
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        why = QStringLiteral("Folder danych programu %1 nie istnieje i nie można go utworzyć.")
+                  .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    // Permissions alone do not tell (a read-only mount, another owner): a file is made.
+    QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.zapis.XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        why = QStringLiteral("W folderze danych programu %1 nie można zapisywać plików (%2).")
+                  .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return true;
 }
 
 void reset()

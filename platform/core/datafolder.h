@@ -12,6 +12,9 @@ QString path();
 QString file(const QString &name);
 // True for a bare file name: not empty, no '/', no '\\', not "." or "..", no NUL.
 bool isPlainFileName(const QString &name);
+// True when the folder exists and a file can be made and removed in it; otherwise
+// false with the reason (naming the folder) in `why`.
+bool checkWritable(QString &why);
 // Forgets the cached folder (tests switch $DUZEDAVIVA_HOME between cases).
 void reset();
 }

@@ -1,11 +1,12 @@
 #include "platform/recordset/recordsetfile.h"
 
+#include "platform/core/atomicfile.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -298,14 +299,7 @@ std::optional<Recordset> RecordsetFile::decode(const QByteArray &bytes, QString 
 
 bool RecordsetFile::write(const Recordset &rs, const QString &path, QString *error)
 {
-    const QByteArray bytes = encode(rs);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, tr("Nie można zapisać pliku %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, encode(rs), error);
 }
 
 std::optional<Recordset> RecordsetFile::read(const QString &path, QString *error)

@@ -34,8 +34,8 @@
 // The visible rows of the recordset are saved, in visible order. Reading checks the
 // magic, the version, the length and the checksum before anything else, and every
 // value while decoding: a damaged, truncated or foreign file gives nullopt and an
-// error text, never a part of the rows. Files are written through QSaveFile, so an
-// existing file is replaced only by a complete new one.
+// error text, never a part of the rows. Files are written through AtomicFile, so an
+// existing file is replaced only by a complete new one, owner-only and synced.
 #include "platform/recordset/recordset.h"
 #include <QByteArray>
 #include <QString>

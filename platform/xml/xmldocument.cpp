@@ -1,7 +1,9 @@
 #include "platform/xml/xmldocument.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QByteArrayView>
 #include <climits>
+#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -38,6 +40,63 @@ QString doctypeRefused()
     return QStringLiteral("Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.");
 }
 
+// The line of the byte at `offset`, counted from 1.
+int lineAt(const QByteArray &bytes, qsizetype offset)
+{
+    return int(QByteArrayView(bytes.constData(), offset).count('\n')) + 1;
+}
+
+// Walks the markup without parsing it and finds the first start tag with more than
+// `cap` attributes (counted by their '=' outside quoted values); -1 when there is none.
+// Comments, CDATA sections, processing instructions and declarations are skipped. The
+// bytes are read as ASCII, which all the encodings of the messages agree on for markup.
+qsizetype overcrowdedTag(const QByteArray &bytes, int cap)
+{
+    const char *const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    const QByteArrayView all(data, size);
+    auto skipPast = [&](qsizetype from, const char *end) {
+        const qsizetype at = all.indexOf(end, from);
+        return at < 0 ? size : at + qsizetype(std::strlen(end));
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype open = all.indexOf('<', i);
+        if (open < 0 || open + 1 >= size)
+            return -1;
+        const char next = data[open + 1];
+        if (all.sliced(open).startsWith("<!--")) {
+            i = skipPast(open + 4, "-->");
+        } else if (all.sliced(open).startsWith("<![CDATA[")) {
+            i = skipPast(open + 9, "]]>");
+        } else if (next == '?') {
+            i = skipPast(open + 2, "?>");
+        } else if (next == '!' || next == '/') {
+            i = skipPast(open + 2, ">");
+        } else {
+            int attributes = 0;
+            char quote = 0;
+            qsizetype j = open + 1;
+            for (; j < size; ++j) {
+                const char c = data[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > cap)
+                        return open;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            i = j + 1;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *error)
@@ -49,6 +108,10 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
     };
     if (bytes.size() > INT_MAX)
         return fail(QStringLiteral("Dokument XML jest zbyt duży."));
+    if (const qsizetype crowded = overcrowdedTag(bytes, MaxAttributesPerElement); crowded >= 0)
+        return fail(QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.")
+                        .arg(lineAt(bytes, crowded))
+                        .arg(MaxAttributesPerElement));
     xmlInitParser();
     std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt || !ctxt->sax)
@@ -77,9 +140,9 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
     return Document(std::move(doc));
 }
 
-std::optional<Document> Document::parseFile(const QString &path, QString *error, qint64 maxBytes)
+std::optional<QByteArray> Document::readFile(const QString &path, QString *error, qint64 maxBytes)
 {
-    auto fail = [error](const QString &reason) -> std::optional<Document> {
+    auto fail = [error](const QString &reason) -> std::optional<QByteArray> {
         if (error)
             *error = reason;
         return std::nullopt;
@@ -89,12 +152,20 @@ std::optional<Document> Document::parseFile(const QString &path, QString *error,
         return fail(QStringLiteral("Nie można otworzyć pliku %1.").arg(path));
     if (f.size() > maxBytes)
         return fail(QStringLiteral("Plik %1 jest zbyt duży (%2 bajtów).").arg(path).arg(f.size()));
-    const QByteArray bytes = f.read(maxBytes + 1);
+    QByteArray bytes = f.read(maxBytes + 1);
     if (f.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, f.errorString()));
     if (bytes.size() > maxBytes)
         return fail(QStringLiteral("Plik %1 jest zbyt duży.").arg(path));
-    return parseMemory(bytes, error);
+    return bytes;
+}
+
+std::optional<Document> Document::parseFile(const QString &path, QString *error, qint64 maxBytes)
+{
+    const std::optional<QByteArray> bytes = readFile(path, error, maxBytes);
+    if (!bytes)
+        return std::nullopt;
+    return parseMemory(*bytes, error);
 }
 
 Node Document::root() const

@@ -21,18 +21,32 @@
 
 namespace xml {
 
+// Size caps fitted to each kind of message the program reads: the largest real
+// message of the kind with ample room. A file over its cap is refused unread.
+namespace MessageSize {
+inline constexpr qint64 Catalogue = qint64(32) * 1024 * 1024;  // the payer's item dictionary
+inline constexpr qint64 Contract = qint64(32) * 1024 * 1024;   // the contract message (KWL)
+}
+
 class Document {
 public:
     // Files larger than this are refused before they are read.
     static constexpr qint64 DefaultMaxBytes = qint64(256) * 1024 * 1024;
+    // No element of a message carries more attributes than this. The parser's check
+    // for repeated attributes grows with the square of their number, so a document
+    // over the cap is refused by a quick scan before it is parsed.
+    static constexpr int MaxAttributesPerElement = 256;
 
     // Reads the file and parses it. nullopt when the file cannot be read, is larger than
-    // maxBytes, is not well-formed XML or carries a DOCTYPE; `error` (when given) then
-    // receives the reason.
+    // maxBytes, has an element with more than MaxAttributesPerElement attributes, is not
+    // well-formed XML or carries a DOCTYPE; `error` (when given) then receives the reason.
     static std::optional<Document> parseFile(const QString &path, QString *error = nullptr,
                                              qint64 maxBytes = DefaultMaxBytes);
     // The same for bytes in memory.
     static std::optional<Document> parseMemory(const QByteArray &bytes, QString *error = nullptr);
+    // The bytes of the file as parseFile reads them, with the same refusals.
+    static std::optional<QByteArray> readFile(const QString &path, QString *error = nullptr,
+                                              qint64 maxBytes = DefaultMaxBytes);
 
     Node root() const;
     // The encoding the document declared ("windows-1250"), empty when it declared none.

@@ -1,10 +1,13 @@
 // Entry of "bazoczyst", the tool that removes a branch database and its list entry.
 #include "platform/core/language.h"
 #include "remover/bazoczystmain.h"
+#include "platform/core/ownerfiles.h"
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Before anything is created: every file and folder of the run is the user's only.
+    OwnerFiles::restrictProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bazoczyst"));
     Language::installPolish();

@@ -295,7 +295,7 @@ TEST_F(UstawieniaPersistTest, LastUserCannotBeSavedWithoutAUsersDatabase)
 
 TEST_F(UstawieniaPersistTest, ServiceCodeIsCheckedWithoutEverLoggingIt)
 {
-    const QString code = AppConfig::serviceCode();
+    const QString code = QStringLiteral("KD31MAGNETYKAL");  // the built-in code, which the program holds only hashed
     EXPECT_TRUE(UstawieniaPersist::SprawdzHasloSerwisowe(code));
     EXPECT_TRUE(UstawieniaPersist::SprawdzHasloSerwisowe(code.toLower()));  // codes ignore letter case
     EXPECT_FALSE(UstawieniaPersist::SprawdzHasloSerwisowe(code + QStringLiteral("X")));
@@ -315,7 +315,7 @@ TEST_F(UstawieniaPersistTest, ServiceCodeIsCheckedWithoutEverLoggingIt)
 TEST_F(UstawieniaPersistTest, ServiceCodeCheckFailsClosedWithoutItsTable)
 {
     db.conn().exec(QStringLiteral("DROP TABLE T_SERWIS_KOD"));
-    EXPECT_FALSE(UstawieniaPersist::SprawdzHasloSerwisowe(AppConfig::serviceCode()));
+    EXPECT_FALSE(UstawieniaPersist::SprawdzHasloSerwisowe(QStringLiteral("KD31MAGNETYKAL")));
     EXPECT_TRUE(errorLog().contains(QStringLiteral("Nie można sprawdzić hasła serwisowego")));
 }
 

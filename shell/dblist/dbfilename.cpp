@@ -51,4 +51,61 @@ QStringList companionPaths(const QString &databasePath)
             databasePath + QStringLiteral("-shm")};
 }
 
+namespace {
+
+// The part of `path` that exists with its links resolved, and the rest appended.
+QString resolvedPath(const QString &path)
+{
+    QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
+    QString rest;
+    while (!info.exists() && !info.isSymLink()) {
+        rest = rest.isEmpty() ? info.fileName() : info.fileName() + QLatin1Char('/') + rest;
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            break;
+        info = QFileInfo(parent);
+    }
+    QString base = info.canonicalFilePath();
+    if (base.isEmpty())  // a dangling link: where it points
+        base = info.symLinkTarget();
+    return rest.isEmpty() ? base : QDir::cleanPath(base + QLatin1Char('/') + rest);
+}
+
+bool isOwnedName(const QString &name)
+{
+    static const QStringList fixed{
+        QStringLiteral("user.dat"),        QStringLiteral("bazy.lst"),       QStringLiteral("dbbackup.dat"),
+        QStringLiteral("usrbackup.dat"),   QStringLiteral("duzedaviva.conf"), QStringLiteral("Error.Log"),
+        QStringLiteral("defdb.bin"),       QStringLiteral("defsu.bin"),      QStringLiteral("tmpdb.mdb"),
+        QStringLiteral("tmprestore.mdb"),  QStringLiteral("Backup")};
+    QString base = name;
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral(".lock"), QStringLiteral(".part"), QStringLiteral(".new")}) {
+        if (base.endsWith(suffix, Qt::CaseInsensitive))
+            base.chop(suffix.size());
+    }
+    return base.startsWith(QLatin1Char('.')) || isDatabaseName(base.toLower())
+        || fixed.contains(base, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool isProgramFile(const QString &path)
+{
+    const QString folder = QFileInfo(DataFolder::path()).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    const QString resolved = resolvedPath(path);
+    if (resolved == folder)
+        return true;
+    const QFileInfo info(resolved);
+    const QString parent = info.absolutePath();
+    const QString name = info.fileName();
+    if (parent == folder)
+        return isOwnedName(name);
+    if (parent == folder + QStringLiteral("/Backup"))
+        return name.startsWith(QLatin1Char('.')) || name.startsWith(QStringLiteral("user.dat_"), Qt::CaseInsensitive);
+    return false;
+}
+
 }  // namespace DbFileName

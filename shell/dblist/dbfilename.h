@@ -29,4 +29,10 @@ std::optional<QString> resolveIn(const QString &folder, const QString &name);
 // SQLite's companion files of a database ("-journal", "-wal", "-shm" appended).
 QStringList companionPaths(const QString &databasePath);
 
+// True when `path` is (or, through a symbolic link or "..", reaches) a file the main
+// program or the removal tool keeps in the data folder: a branch database, "user.dat",
+// a list, the configuration, the log, a lock, a template, a work file, or a copy of
+// "user.dat" in "Backup". Such a file is never the target of a copy the user chooses.
+bool isProgramFile(const QString &path);
+
 }  // namespace DbFileName

@@ -1,6 +1,7 @@
 #include "shell/files/database.h"
 
 #include "platform/core/appconfig.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
 #include "platform/db/connection.h"
 #include "schema/dbupdate.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
@@ -244,6 +246,22 @@ public:
         Global::gDBConnection = Global::OpenDB();
         return bool(Global::gDBConnection);
     }
+    // The same without a message of its own: the reason goes to `why`, for a caller
+    // that tells the user what happened as a whole.
+    bool reopenQuietly(QString &why)
+    {
+        if (!m_closed)
+            return true;
+        m_closed = false;
+        try {
+            const QString path = existingDatabase(Global::gNazwaDB);
+            Global::gDBConnection = db::Connection::open(path, AppConfig::databasePassword());
+            return true;
+        } catch (const std::exception &e) {
+            why = describe(e);
+            return false;
+        }
+    }
 
 private:
     bool m_closed = false;
@@ -340,8 +358,14 @@ void dataBase::RecordBackup(const QString &dbName, const QString &backupName, co
 bool dataBase::LoadDBListLocked(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv)
 {
     Recordset file(DbListFile::fields());
-    if (auto stored = DbListFile::open())
+    QString readError;
+    if (auto stored = DbListFile::open(&readError))
         file = std::move(*stored);
+    else if (DbListFile::exists())
+        // A list that cannot be read is never replaced by a new one: it may be the
+        // only record of the user's branch databases.
+        fail(QStringLiteral("Nie można odczytać listy baz danych %1 (%2).")
+                 .arg(QDir::toNativeSeparators(DbListFile::path()), readError));
     else
         CreateDBList(file);
 
@@ -354,7 +378,8 @@ bool dataBase::LoadDBListLocked(Recordset &rsDB, QString &aktywnaDB, QString &Od
         return true;
     }
     if (usable.recordCount() == 0)
-        return false;
+        fail(QStringLiteral("Lista baz danych %1 nie zawiera żadnej poprawnej nazwy pliku bazy danych.")
+                 .arg(QDir::toNativeSeparators(DbListFile::path())));
     usable.moveFirst();
     aktywnaDB = text(usable, F_NazwaDB);
     OddzialJuv = text(usable, F_NazwaOddz);
@@ -393,7 +418,7 @@ Recordset dataBase::ListFileLocked()
     return openList();
 }
 
-bool dataBase::LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv)
+bool dataBase::LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv, QString *error)
 {
     rsDB = Recordset(DbListFile::fields());
     try {
@@ -402,6 +427,8 @@ bool dataBase::LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJ
         return LoadDBListLocked(rsDB, aktywnaDB, OddzialJuv);
     } catch (const std::exception &e) {
         Functions::LogErr(0, describe(e), location("LoadDBList"));
+        if (error)
+            *error = describe(e);
         return false;
     }
 }
@@ -507,6 +534,8 @@ bool dataBase::CreateDB(const QString &Kod, const QString &oddzial, QString &msg
         return true;
     } catch (const std::exception &e) {
         Functions::LogMsg(describe(e), location("CreateDB"));
+        msg = QStringLiteral("Wystąpił błąd podczas tworzenia bazy danych dla oddziału!\n[") + describe(e)
+            + QStringLiteral("]");
         return false;
     }
 }
@@ -561,24 +590,42 @@ bool dataBase::CompactDB(const QString &dbName)
 }
 
 bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
-                        QString *error)
+                        QString *error, bool *copied)
 {
+    if (copied)
+        *copied = false;
     try {
         const QString path = existingDatabase(dbName);
+        QString why;
+        if (!IsAllowedBackupTarget(target, why))
+            fail(why);
         const QFileInfo targetInfo(target);
-        if (targetInfo.absolutePath() == QDir(BackupFolder()).absolutePath() && !QDir().mkpath(BackupFolder()))
-            fail(QStringLiteral("Nie można utworzyć folderu %1.").arg(BackupFolder()));
+        if (targetInfo.absolutePath() == QDir(BackupFolder()).absolutePath()
+            && !AtomicFile::makeFolder(BackupFolder(), &why))
+            fail(why);
         FileWorkLock lock(dbName);
         bool reopened = true;
+        QString reopenError;
         {
             ConnectionPause pause(isCurrent(dbName));
             backupName = target;
             DbFileWork::copyReplacing(path, target);
-            reopened = pause.reopen();
+            if (copied)
+                *copied = true;
+            reopened = pause.reopenQuietly(reopenError);
         }
-        RecordBackup(dbName, backupName, czas);
+        // From here on the copy exists: whatever fails after it is told as such.
+        const QString made = QStringLiteral("Kopia zapasowa została utworzona: %1\n").arg(QDir::toNativeSeparators(backupName));
+        QStringList problems;
+        try {
+            RecordBackup(dbName, backupName, czas);
+        } catch (const std::exception &e) {
+            problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii (%1).").arg(describe(e));
+        }
         if (!reopened)
-            fail(QStringLiteral("Kopia została utworzona, ale nie udało się ponownie otworzyć bazy danych %1.").arg(dbName));
+            problems << QStringLiteral("Nie udało się jednak ponownie otworzyć bazy danych %1 (%2).").arg(dbName, reopenError);
+        if (!problems.isEmpty())
+            fail(made + problems.join(QLatin1Char('\n')));
         return true;
     } catch (const std::exception &e) {
         Functions::LogMsg(describe(e), location("BackupDB"));
@@ -586,6 +633,16 @@ bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDat
             *error = describe(e);
         return false;
     }
+}
+
+bool dataBase::IsAllowedBackupTarget(const QString &target, QString &why)
+{
+    if (!DbFileName::isProgramFile(target))
+        return true;
+    why = QStringLiteral("Plik %1 należy do programu i nie może zostać zastąpiony kopią zapasową.\n"
+                         "Wybierz inną nazwę pliku lub inny folder.")
+              .arg(QDir::toNativeSeparators(target));
+    return false;
 }
 
 bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbName)

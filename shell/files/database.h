@@ -19,8 +19,10 @@ public:
     // default list when there is no list file; marks the first row in the file when none
     // is marked (the set handed back shows the rows as read). Rows whose NazwaDB is not a
     // database name of the data folder are left out. False when no row is left or the
-    // list cannot be read (the strings then keep what the caller passed).
-    static bool LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv);
+    // list cannot be read (the strings then keep what the caller passed); `error` (when
+    // given) then receives the reason, naming the list file. A list file that cannot be
+    // read is left as it is.
+    static bool LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv, QString *error = nullptr);
     // The backup list, newest first, in `rsBackup`; with a non-empty NazwaDB only that
     // database's rows are visible. Creates an empty list when there is none.
     static bool LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB);
@@ -43,15 +45,21 @@ public:
     static bool CompactDB(const QString &dbName);
     // Copies the database to `target` (replacing a file there) and records the backup
     // with the time `czas`; backupName receives the path written. `error` (when given)
-    // receives what went wrong.
+    // receives what went wrong; `copied` (when given) whether the copy was made, which
+    // it may be although the open database could not be opened again afterwards.
+    // A target that is one of the program's own files is refused.
     static bool BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
-                         QString *error = nullptr);
+                         QString *error = nullptr, bool *copied = nullptr);
+    // False, with the reason for the user in `why`, for a backup target that is one of
+    // the files the program or the removal tool keeps in the data folder.
+    static bool IsAllowedBackupTarget(const QString &target, QString &why);
     // The time of the newest backup of dbName (empty: the open database); 1900-01-01 when
     // it has none, the settings' DateLastBackup when the list has no rows at all.
     static void GetTime4LastBackup(QDateTime &backupTime, const QString &dbName);
     // Creates a database for the payer branch `Kod` (its number as text) and lists it.
-    // False with msg set when the branch is listed already; false with msg untouched
-    // after a failure (logged).
+    // False with msg set when the branch is listed already, and after a failure (logged)
+    // with the reason in brackets; nothing is left of a database that could not be
+    // listed.
     static bool CreateDB(const QString &Kod, const QString &oddzial, QString &msg);
     // True (with msg set) when the list has a row of the payer branch `code`.
     static bool OddzialIstnieje(int code, QString &msg);

@@ -1,55 +1,15 @@
 #include "shell/files/dbfilework.h"
 
 #include "platform/core/appconfig.h"
+#include "platform/core/atomicfile.h"
 #include "platform/db/connection.h"
 #include "shell/dblist/dbfilename.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <filesystem>
-#include <system_error>
 
 DbFileError::DbFileError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
-
-namespace {
-
-bool systemRename(const QString &from, const QString &to, QString &error)
-{
-    std::error_code ec;
-    // POSIX rename replaces the target in one step.
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
-    if (ec)
-        error = QString::fromLocal8Bit(ec.message().c_str());
-    return !ec;
-}
-
-DbFileWork::RenameFunction &renameFunction()
-{
-    static DbFileWork::RenameFunction f = systemRename;
-    return f;
-}
-
-void copyInto(QFile &source, QIODevice &target, const QString &targetName)
-{
-    constexpr qint64 Chunk = 1 << 20;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(Chunk);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError)
-            throw DbFileError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(source.fileName(), source.errorString()));
-        if (target.write(block) != block.size())
-            throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(targetName, target.errorString()));
-    }
-}
-
-void openSource(QFile &source)
-{
-    if (!QFileInfo(source.fileName()).isFile() || !source.open(QIODevice::ReadOnly))
-        throw DbFileError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(source.fileName(), source.errorString()));
-}
-
-}  // namespace
 
 namespace DbFileWork {
 
@@ -69,38 +29,32 @@ void checkDatabase(const QString &path, bool needWersja)
 
 void copyNew(const QString &from, const QString &to)
 {
-    QFile source(from);
-    openSource(source);
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw DbFileError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(to, target.errorString()));
-    try {
-        copyInto(source, target, to);
-        if (!target.flush())
-            throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, target.errorString()));
-    } catch (...) {
-        target.remove();
-        throw;
-    }
+    QString error;
+    if (!AtomicFile::copy(from, to, &error, AtomicFile::Mode::KeepExisting))
+        throw DbFileError(error);
 }
 
 void copyReplacing(const QString &from, const QString &to)
 {
-    QFile source(from);
-    openSource(source);
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        throw DbFileError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(to, target.errorString()));
-    copyInto(source, target, to);
-    if (!target.commit())
-        throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, target.errorString()));
+    QString error;
+    if (!AtomicFile::copy(from, to, &error))
+        throw DbFileError(error);
 }
 
 void replace(const QString &newFile, const QString &target)
 {
     QString error;
-    if (!renameFunction()(newFile, target, error))
-        throw DbFileError(QStringLiteral("Nie można zastąpić pliku %1: %2").arg(target, error));
+    const bool ok = AtomicFile::install(newFile, target, &error);
+    // Once the rename is done (even when the folder could not be synced) the new file
+    // is in place, and the old database's companions must not be applied to it.
+    if (ok || !QFileInfo::exists(newFile))
+        removeCompanions(target);
+    if (!ok)
+        throw DbFileError(error);
+}
+
+void removeCompanions(const QString &target)
+{
     for (const QString &companion : DbFileName::companionPaths(target))
         removeIfExists(companion);
 }
@@ -112,13 +66,6 @@ void removeIfExists(const QString &path)
         return;
     if (!file.remove())
         throw DbFileError(QStringLiteral("Nie można usunąć pliku %1: %2").arg(path, file.errorString()));
-}
-
-RenameFunction setRenameFunction(RenameFunction f)
-{
-    RenameFunction previous = std::move(renameFunction());
-    renameFunction() = std::move(f);
-    return previous;
 }
 
 }  // namespace DbFileWork

@@ -4,7 +4,6 @@
 // database by a new file in one rename. Every function throws DbFileError with a
 // description for the log when it fails.
 #include <QString>
-#include <functional>
 #include <stdexcept>
 
 class DbFileError : public std::runtime_error {
@@ -25,15 +24,13 @@ void checkDatabase(const QString &path, bool needWersja);
 void copyNew(const QString &from, const QString &to);
 // Copies over whatever is at `to`, which keeps its old content until the copy is whole.
 void copyReplacing(const QString &from, const QString &to);
-// Puts `newFile` in the place of `target` in one rename (the old file stays untouched
-// when that fails), then removes SQLite's companion files of the old database, which
-// would otherwise be applied to the new one.
+// Puts `newFile` in the place of `target` in one rename, synced to the disk
+// (AtomicFile::install; the old file stays untouched when that fails), then removes
+// SQLite's companion files of the old database, which would otherwise be applied to
+// the new one.
 void replace(const QString &newFile, const QString &target);
+void removeCompanions(const QString &target);
 // Removes a file when it is there.
 void removeIfExists(const QString &path);
-
-// The rename that replace() uses; tests put in one that fails. Returns the previous one.
-using RenameFunction = std::function<bool(const QString &from, const QString &to, QString &error)>;
-RenameFunction setRenameFunction(RenameFunction f);
 
 }  // namespace DbFileWork

@@ -201,9 +201,13 @@ TEST(SaveBytesToFile, WritesReplacesAndReportsFailure)
         old.write("stara, dłuższa zawartość pliku");
     }
     QString error;
+    const mode_t umaskBefore = ::umask(022);
     EXPECT_TRUE(SaveBytesToFile(bytes, path, &error));
+    ::umask(umaskBefore);
     EXPECT_EQ(readAll(path), bytes);
     EXPECT_TRUE(error.isEmpty());
+    // An exported file is the user's only, whatever the umask.
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
 
     const QString missing = home.file("brak/szablon.xls");
     EXPECT_FALSE(SaveBytesToFile(bytes, missing, &error));

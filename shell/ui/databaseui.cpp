@@ -15,6 +15,11 @@ bool dataBaseUi::BackupDB(const QString &dbName, QString &backupName, QWidget *o
     if (!dialog.Init(dbName, czas) || dialog.Cancel())
         return false;
     const QString target = dialog.fileName();
+    QString refusal;
+    if (!dataBase::IsAllowedBackupTarget(target, refusal)) {
+        Functions::ShowMsg(refusal, ui::MsgWarning, owner);
+        return false;
+    }
     if (Functions::FileExists(target)
         && Functions::ShowMsg(target + QStringLiteral(" już istnieje.\nCzy chcesz go zastąpić?"),
                               ui::MsgQuestionYesNo, owner)
@@ -22,9 +27,14 @@ bool dataBaseUi::BackupDB(const QString &dbName, QString &backupName, QWidget *o
         return false;
     }
     QString error;
-    if (dataBase::BackupDB(dbName, target, czas, backupName, &error))
+    bool copied = false;
+    if (dataBase::BackupDB(dbName, target, czas, backupName, &error, &copied))
         return true;
-    Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas tworzenia kopii zapasowej bazy danych!\n[%1]").arg(error),
-                       ui::MsgWarning, owner);
+    // A copy that was made is no failure of the backup; what failed after it is told.
+    if (copied)
+        Functions::ShowMsg(error, ui::MsgWarning, owner);
+    else
+        Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas tworzenia kopii zapasowej bazy danych!\n[%1]").arg(error),
+                           ui::MsgWarning, owner);
     return false;
 }

@@ -67,8 +67,11 @@ void dlgCreateDB::cmdUtworz_Click()
     const QString kod = Functions::NzDec(Value(m_dcOddzialJUV->currentData().toString())).toDisplayString();
     const QString oddzial = Functions::NzStr(Value(m_dcOddzialJUV->currentText()));
     QString msg;
-    if (!dataBase::CreateDB(kod, oddzial, msg) && !msg.isEmpty()) {
-        Functions::ShowMsg(msg, ui::MsgWarning, this);
+    if (!dataBase::CreateDB(kod, oddzial, msg)) {
+        // The dialog stays for another choice or Anuluj; nothing was made.
+        Functions::ShowMsg(msg.isEmpty() ? QStringLiteral("Wystąpił błąd podczas tworzenia bazy danych dla oddziału!")
+                                         : msg,
+                           ui::MsgWarning, this);
         return;
     }
     accept();

@@ -2,11 +2,13 @@
 #include "platform/core/datafolder.h"
 #include "platform/db/connection.h"
 #include "platform/recordset/recordset.h"
+#include "platform/ui/messageservice.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/files/database.h"
 #include "shell/dblist/dbfilelock.h"
+#include "shell/dblist/dblistfile.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/global.h"
@@ -16,6 +18,8 @@
 #include "shell/ui/singleinstance.h"
 #include "users/ui/logowanie.h"
 #include <QApplication>
+#include <QDir>
+#include <cstdio>
 #include <stdexcept>
 
 namespace Global {
@@ -38,6 +42,30 @@ QString location(const char *operation)
 void logUnexpected(const std::exception &e, const char *operation)
 {
     Functions::LogErr(0, QString::fromUtf8(e.what()), location(operation));
+}
+
+// A failure that ends the start: on standard error as well, where it can be read when
+// no window can be shown, and in the log when the log can be written.
+void reportEnd(const QString &msg, const char *operation)
+{
+    std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    std::fflush(stderr);
+    Functions::LogMsg(msg, location(operation));
+    Functions::ShowMsg(msg, ui::MsgCritical);
+}
+
+// True when the list of databases names `name` (read without changing anything).
+bool listNames(const QString &name)
+{
+    const auto list = DbListFile::open();
+    if (!list)
+        return false;
+    Recordset rows = *list;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        if (DbListFile::text(rows.value(QStringLiteral("NazwaDB"))) == name)
+            return true;
+    }
+    return false;
 }
 
 void showWhenNotEmpty(const QString &msg, ui::MsgStyle style)
@@ -106,6 +134,12 @@ void setStartupForms(StartupForms forms)
 StartResult Main()
 {
     try {
+        QString folderError;
+        if (!DataFolder::checkWritable(folderError)) {
+            reportEnd(folderError + QStringLiteral("\nProgram nie może działać bez możliwości zapisu w tym folderze."),
+                      "Main");
+            return StartResult::Ended;
+        }
         if (!takeSingleInstance())
             return StartResult::AlreadyRunning;
 
@@ -146,7 +180,18 @@ bool checkDataBase()
         QString name;
         if (dataBase::ExistDB(name))
             return true;
-        return dataBase::RestoreDB();
+        // A database the list names is expected to hold the user's data: making an
+        // empty one in its place must not pass unnoticed.
+        const bool listed = listNames(name);
+        if (!dataBase::RestoreDB())
+            return false;
+        if (listed) {
+            Functions::ShowMsg(QStringLiteral("Nie odnaleziono pliku bazy danych %1, który wskazuje lista baz danych (%2).\n"
+                                              "Utworzono nową, pustą bazę danych %1.")
+                                   .arg(name, QDir::toNativeSeparators(DbListFile::path())),
+                               ui::MsgWarning);
+        }
+        return true;
     } catch (const std::exception &e) {
         logUnexpected(e, "checkDataBase");
         return false;
@@ -157,7 +202,12 @@ bool loadListDB()
 {
     try {
         Recordset rsDB;
-        bool ok = dataBase::LoadDBList(rsDB, gNazwaDB, gNazwaOddzJUV);
+        QString error;
+        bool ok = dataBase::LoadDBList(rsDB, gNazwaDB, gNazwaOddzJUV, &error);
+        if (!ok) {
+            reportEnd(QStringLiteral("Wystąpił błąd podczas odczytu listy baz danych!\n[%1]").arg(error), "loadListDB");
+            return false;
+        }
         if (ok && rsDB.recordCount() > 1) {
             dlgWyborOddzialu chooser;
             chooser.Init(rsDB, gNazwaDB);

@@ -2,7 +2,10 @@
 // fresh users database made from the template.
 #include "users/tests/userdbfixture.h"
 #include "users/user.h"
+#include <QDir>
 #include <QFile>
+#include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,12 +45,32 @@ protected:
     }
 };
 
-TEST_F(Backups, WithoutTheBackupFolderNothingChanges)
+// A fresh installation has no "Backup" yet: the first copy makes it, owner-only like
+// the copy and the list. What cannot be made is reported with its reason.
+TEST_F(Backups, TheFirstCopyMakesTheBackupFolderAndAFailureGivesItsReason)
 {
-    QString name;
-    EXPECT_FALSE(user::BackupUserDB(name));
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("usrbackup.dat"))));
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Backup"))));
+    namespace fs = std::filesystem;
+    const auto modeOf = [](const QString &path) { return fs::status(path.toStdString()).permissions() & fs::perms::mask; };
+    const mode_t previous = ::umask(022);
+    QString name, error;
+    ASSERT_TRUE(user::BackupUserDB(name, &error)) << qPrintable(error);
+    ::umask(previous);
+    EXPECT_TRUE(QFile::exists(backupFile(name)));
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("Backup"))), fs::perms::owner_all);
+    EXPECT_EQ(modeOf(backupFile(name)), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("usrbackup.dat"))), fs::perms::owner_read | fs::perms::owner_write);
+    auto rs = list();
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(copyNames(*rs), QStringList{name});
+
+    // "Backup" taken by a file: nothing is copied, and the reason comes back.
+    ASSERT_TRUE(QDir(folder.file(QStringLiteral("Backup"))).removeRecursively());
+    QFile blocker(folder.file(QStringLiteral("Backup")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    clockTime = at(15, 0, 0);
+    EXPECT_FALSE(user::BackupUserDB(name, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Backup"))) << qPrintable(error);
 }
 
 TEST_F(Backups, CopiesAreNamedByTheSecondAndListedNewestFirst)

@@ -1,8 +1,10 @@
 #include "users/ui/dlglogin.h"
+#include "platform/core/clock.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "users/logeduserprops.h"
+#include "users/loginfailures.h"
 #include "users/user.h"
 #include <QEvent>
 #include <QFormLayout>
@@ -76,7 +78,29 @@ void dlgLogin::Init(std::shared_ptr<userProps> props)
     m_IsLoged = false;
     m_props = props ? std::move(props) : std::make_shared<userProps>();
     txtLogin->setText(m_props->login());
+    if (!typed(txtLogin).isEmpty())
+        resumeFor(typed(txtLogin));
     ui::execDialog(*this);
+}
+
+bool dlgLogin::resumeFor(const QString &login)
+{
+    const QString folded = login.toCaseFolded();
+    if (folded == m_throttled)
+        return isWaiting();
+    m_throttled = folded;
+    m_wait.stop();
+    btnOk->setEnabled(true);
+    const LoginFailures::State stored = LoginFailures::Load(login);
+    m_throttle.resume(stored.failures);
+    if (!stored.waitUntil.isValid())
+        return false;
+    const qint64 left = dzclock::now().msecsTo(stored.waitUntil);
+    if (left <= 0)
+        return false;
+    btnOk->setEnabled(false);
+    m_wait.start(std::chrono::milliseconds(left));
+    return true;
 }
 
 bool dlgLogin::event(QEvent *e)
@@ -111,11 +135,16 @@ void dlgLogin::btnOk_Click()
 {
     if (isWaiting() || !m_props)
         return;
-    m_props->setLogin(typed(txtLogin));
+    const QString login = typed(txtLogin);
+    // Another login typed than the one counted so far: its own stored wait holds.
+    if (resumeFor(login))
+        return;
+    m_props->setLogin(login);
     m_props->setHaslo(typed(txtHaslo));
     QString msg;
     if (user::IsLoged(*m_props, msg)) {
         m_throttle.succeeded();
+        LoginFailures::Clear(login);
         if (Global::gLogedUser) {
             Global::gLogedUser->setUzytkownik(m_props->login());
             Global::gLogedUser->setUzytkownikOpis(m_props->PelnaNazwa());
@@ -124,11 +153,12 @@ void dlgLogin::btnOk_Click()
         accept();
         return;
     }
+    const auto delay = m_throttle.failed();
+    LoginFailures::Save(login, {m_throttle.failures(), dzclock::now().addMSecs(delay.count())});
     if (!msg.trimmed().isEmpty())
         Functions::ShowMsg(msg, ui::MsgInformation, this);
     txtLogin->setFocus();
     txtLogin->selectAll();
-    const auto delay = m_throttle.failed();
     if (delay.count() > 0) {
         btnOk->setEnabled(false);
         m_wait.start(delay);

@@ -4,7 +4,9 @@
 // (Global::gLogedUser: Uzytkownik the login as typed, trimmed; UzytkownikOpis the full
 // name). It stays above other windows. A failed attempt shows the check's message and
 // keeps the dialog open; each failure in a row makes the next attempt wait longer
-// (LoginThrottle), during which "Ok" is disabled.
+// (LoginThrottle), during which "Ok" is disabled. The count and the wait are kept per
+// login in "user.dat" (LoginFailures), so a new dialog - also after a restart - goes on
+// waiting where the last one stopped.
 //
 //   dlgLogin dlg;
 //   dlg.Init(props);          // modal; props->login() is proposed in the login box
@@ -49,6 +51,11 @@ private:
     LoginThrottle m_throttle;
     QTimer m_wait;
 
+    QString m_throttled;  // the login whose failures m_throttle counts (case-folded)
+
     void btnOk_Click();
     void focusStart();
+    // Takes over the stored failures of `login` when the count is another login's; the
+    // rest of a stored wait disables "Ok". True while that wait runs.
+    bool resumeFor(const QString &login);
 };

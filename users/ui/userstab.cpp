@@ -251,9 +251,14 @@ void UsersTab::btnZmianaHaslaUser_Click()
 void UsersTab::btnUserBackup_Click()
 {
     QString backupName;
-    if (user::BackupUserDB(backupName))
+    QString error;
+    if (user::BackupUserDB(backupName, &error))
         Functions::ShowMsg(QStringLiteral("Utworzono kopię zapasową listy użytkowników: ") + backupName,
                            ui::MsgInformation, window());
+    else
+        Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas tworzenia kopii zapasowej listy użytkowników!\n[")
+                               + error + QStringLiteral("]"),
+                           ui::MsgWarning, window());
 }
 
 void UsersTab::btnUserRestore_Click()

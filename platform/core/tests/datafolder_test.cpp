@@ -90,7 +90,7 @@ using AppConfigFixture = DataFolderFixture;
 TEST_F(AppConfigFixture, DefaultsUntilSetThenStoredOwnerOnly)
 {
     EXPECT_EQ(AppConfig::databasePassword(), QStringLiteral("VZ58KEMB"));
-    EXPECT_EQ(AppConfig::serviceCode(), QStringLiteral("KD31MAGNETYKAL"));
+    EXPECT_EQ(AppConfig::serviceCode(), QString());  // the built-in one is known only by its hash
     EXPECT_EQ(AppConfig::value(QStringLiteral("other/key"), QStringLiteral("dflt")), QStringLiteral("dflt"));
 
     AppConfig::setDatabasePassword(QStringLiteral("nowe hasło;=#"));

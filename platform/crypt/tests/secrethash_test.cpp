@@ -1,3 +1,4 @@
+#include "platform/core/appconfig.h"
 #include "platform/crypt/secrethash.h"
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -70,6 +71,16 @@ TEST(SecretHash, RefusesTextsThatAreNotItsHashes)
         EXPECT_FALSE(SecretHash::isHash(text)) << text.toStdString();
         EXPECT_FALSE(SecretHash::verify(QStringLiteral("abc"), text)) << text.toStdString();
     }
+}
+
+// The built-in service code lives in the program only as this hash; it still opens the
+// service functions with the code the supplier hands out, and nothing else.
+TEST(SecretHash, TheBuiltInServiceCodeHashMatchesTheCode)
+{
+    const QString stored = AppConfig::defaultServiceCodeHash();
+    EXPECT_TRUE(SecretHash::isHash(stored));
+    EXPECT_TRUE(SecretHash::verify(QStringLiteral("KD31MAGNETYKAL"), stored));
+    EXPECT_FALSE(SecretHash::verify(QStringLiteral("kd31magnetykal"), stored));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/xml/xmldocument.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -172,4 +173,53 @@ TEST(XmlDocument, ParsesFilesWithinTheSizeLimit)
     EXPECT_FALSE(xml::Document::parseFile(dir.filePath(QStringLiteral("brak.xml")), &error).has_value());
     EXPECT_TRUE(error.contains(QString::fromUtf8("Nie można otworzyć pliku"))) << error.toStdString();
     EXPECT_FALSE(xml::Document::parseFile(dir.path(), &error).has_value());
+}
+
+namespace {
+
+// An element with `count` attributes a0="v" a1="v" ...
+QByteArray crowded(int count, const QByteArray &prefix = "<a>\n ", const QByteArray &suffix = "</a>")
+{
+    QByteArray tag = "<p";
+    for (int i = 0; i < count; ++i)
+        tag += " a" + QByteArray::number(i) + "=\"v\"";
+    return prefix + tag + "/>" + suffix;
+}
+
+}  // namespace
+
+// An element with a flood of attributes is refused at once, before the parser (whose
+// check for repeated attributes takes time with the square of their number) sees it.
+// Signs that look like attributes but are not do not count.
+TEST(XmlDocument, RefusesAnElementWithTooManyAttributesQuickly)
+{
+    const int cap = xml::Document::MaxAttributesPerElement;
+    const QByteArray manyEquals(5000, '=');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool ok;
+    } cases[] = {
+        {"at the cap", crowded(cap), true},
+        {"one over the cap", crowded(cap + 1), false},
+        {"fifty thousand", crowded(50000), false},
+        {"signs in values", "<a><p v=\"" + manyEquals + "\" w='" + manyEquals + "'/></a>", true},
+        {"signs in text, comments, CDATA and instructions",
+         "<?xml version=\"1.0\"?><?pi " + manyEquals + "?><a>" + manyEquals + "<!-- " + manyEquals
+             + " --><![CDATA[<p " + manyEquals + ">]]></a>",
+         true},
+        {"a value holding '>'", "<a><p v=\"x>y\" " + crowded(cap + 1, "", "").mid(3) + "</a>", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        EXPECT_EQ(xml::Document::parseMemory(c.bytes, &error).has_value(), c.ok) << error.toStdString();
+        EXPECT_LT(timer.elapsed(), 1000);
+        const int line = c.bytes.startsWith("<a>\n") ? 2 : 1;
+        if (!c.ok) {
+            EXPECT_EQ(error, QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.").arg(line).arg(cap));
+        }
+    }
 }

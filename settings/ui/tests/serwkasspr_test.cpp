@@ -9,6 +9,8 @@
 namespace settingsui {
 namespace {
 
+// The built-in service code, which the program itself knows only by its hash.
+const QString DefaultServiceCode = QStringLiteral("KD31MAGNETYKAL");
 const QString WrongCode = QStringLiteral("Podano nieprawidłowe hasło serwisowe.\n"
                                          "Funkcja serwisowe kasowanie sprawozdań nie została włączona  ");
 
@@ -50,7 +52,7 @@ class ServiceSwitchTest : public SettingsUiTest, public ::testing::WithParamInte
 TEST_P(ServiceSwitchTest, TheSwitchNeedsTheServicePassword)
 {
     const PromptCase &c = GetParam();
-    const QString serviceCode = AppConfig::serviceCode();
+    const QString serviceCode = DefaultServiceCode;
     QString typed = c.code;
     typed.replace(QStringLiteral("<code>"), serviceCode);
     storeSettings();
@@ -108,7 +110,7 @@ TEST_F(ServiceFlagTest, ACheckThatCannotRunCountsAsAWrongCode)
     storeSettings();
     conn().exec(QStringLiteral("DROP TABLE T_SERWIS_KOD"));
     openDialog(nullptr, false, [&](dlgUstawienia &dlg) {
-        s.expectDialog(answerPrompt(AppConfig::serviceCode(), Leave::Ok));
+        s.expectDialog(answerPrompt(DefaultServiceCode, Leave::Ok));
         s.expectMessage(WrongCode, ui::MsgOk, 48);
         click(dlg, "chSerwKAsSpr");
         EXPECT_FALSE(child<QCheckBox>(dlg, "chSerwKAsSpr")->isChecked());
@@ -122,7 +124,7 @@ TEST_F(ServiceFlagTest, ThePromptForgetsTheCodeOnceChecked)
     dlgWZTLogin prompt;
     s.expectDialog([](QDialog &d) {
         auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtHaslo"));
-        box->setText(AppConfig::serviceCode());
+        box->setText(DefaultServiceCode);
         d.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
         EXPECT_TRUE(box->text().isEmpty());
     });

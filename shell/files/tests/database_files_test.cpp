@@ -3,8 +3,11 @@
 #include "shell/dblist/backuplistfile.h"
 #include "shell/files/dbfilework.h"
 #include "shell/files/tests/databasefixture.h"
+#include "testsupport/fileops.h"
 #include <QDir>
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -12,21 +15,7 @@ using namespace databasetest;
 
 class DataBaseFiles : public DatabaseFixture {
 protected:
-    void TearDown() override
-    {
-        if (m_rename)
-            DbFileWork::setRenameFunction(m_rename);
-        DatabaseFixture::TearDown();
-    }
-    void failRenames()
-    {
-        auto previous = DbFileWork::setRenameFunction([](const QString &, const QString &, QString &error) {
-            error = QStringLiteral("symulowany błąd");
-            return false;
-        });
-        if (!m_rename)
-            m_rename = previous;
-    }
+    testsupport::FileOpsGuard fileOps;
     QString version(const QString &name) const
     {
         return open(name)->scalar(QStringLiteral("SELECT WersjaBazy FROM T_WERSJA")).text();
@@ -40,9 +29,6 @@ protected:
             rows.emplace_back(rs.value(QStringLiteral("NazwaDBBackup")).text(), rs.value(QStringLiteral("Czas")).dateTime());
         return rows;
     }
-
-private:
-    DbFileWork::RenameFunction m_rename;
 };
 
 TEST_F(DataBaseFiles, CompactingTheOpenDatabaseKeepsEveryRowAndReopensIt)
@@ -87,9 +73,10 @@ TEST_F(DataBaseFiles, CompactionRefusesWhatIsNoDatabaseOfTheFolder)
         EXPECT_FALSE(dataBase::CompactDB(QString::fromLatin1(name))) << name;
 }
 
-// Compaction and restore put the new file in place with one rename; when it fails the
-// database stays as it was and the program's connection is open again.
-TEST_F(DataBaseFiles, AFailedRenameLeavesTheDatabaseIntact)
+// Compaction and restore put the new file in place with one rename, after the new file
+// is synced; when a step fails (as when the program is stopped there) the database is
+// the old one, whole, and the program's connection is open again.
+TEST_F(DataBaseFiles, AnInterruptedReplacementLeavesTheDatabaseIntact)
 {
     makeDb(QStringLiteral("baza.mdb"), 40);
     const QString backup = folder.file(QStringLiteral("kopia.bak"));
@@ -97,21 +84,36 @@ TEST_F(DataBaseFiles, AFailedRenameLeavesTheDatabaseIntact)
     addRows(*open(QStringLiteral("baza.mdb")), 40, 10);
     openAsCurrent(QStringLiteral("baza.mdb"));
     const QByteArray original = bytes(folder.file(QStringLiteral("baza.mdb")));
-    failRenames();
 
     const std::vector<std::pair<const char *, std::function<bool()>>> operations{
         {"CompactDB", [] { return dataBase::CompactDB(QStringLiteral("baza.mdb")); }},
         {"RestoreBackupDB", [&backup] { return dataBase::RestoreBackupDB(backup, QStringLiteral("baza.mdb")); }},
     };
-    for (const auto &[label, run] : operations) {
-        EXPECT_FALSE(run()) << label;
-        EXPECT_EQ(bytes(folder.file(QStringLiteral("baza.mdb"))), original) << label;
-        ASSERT_TRUE(Global::gDBConnection) << label;
-        EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 50) << label;
-        EXPECT_FALSE(exists(QStringLiteral("tmpdb.mdb"))) << label;
-        EXPECT_FALSE(exists(QStringLiteral("tmprestore.mdb"))) << label;
-        EXPECT_TRUE(errorLog().contains(QStringLiteral("symulowany błąd"))) << label;
+    for (const char *step : {"sync", "rename"}) {
+        fileOps.ops().failOn = QString::fromLatin1(step);
+        for (const auto &[label, run] : operations) {
+            EXPECT_FALSE(run()) << label << " " << step;
+            EXPECT_EQ(bytes(folder.file(QStringLiteral("baza.mdb"))), original) << label << " " << step;
+            ASSERT_TRUE(Global::gDBConnection) << label;
+            EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 50)
+                << label << " " << step;
+            EXPECT_FALSE(exists(QStringLiteral("tmpdb.mdb"))) << label;
+            EXPECT_FALSE(exists(QStringLiteral("tmprestore.mdb"))) << label;
+            EXPECT_TRUE(errorLog().contains(QStringLiteral("injected failure"))) << label;
+        }
     }
+    // The replacement itself: the new file is synced before it takes the place, the
+    // folder after.
+    fileOps.ops().failOn.clear();
+    fileOps.ops().calls.clear();
+    ASSERT_TRUE(dataBase::RestoreBackupDB(backup, QStringLiteral("baza.mdb"))) << qPrintable(errorLog());
+    const QStringList calls = fileOps.ops().calls;
+    const qsizetype rename = calls.indexOf(QStringLiteral("rename tmprestore.mdb -> baza.mdb"));
+    ASSERT_GT(rename, 0) << qPrintable(calls.join(" | "));
+    EXPECT_EQ(calls[rename - 1], QStringLiteral("sync tmprestore.mdb"));
+    ASSERT_LT(rename + 1, calls.size());
+    EXPECT_EQ(calls[rename + 1], QStringLiteral("syncdir ") + QDir(folder.path()).dirName());
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 40);
 }
 
 TEST_F(DataBaseFiles, BackupThenRestoreOfTheOpenDatabase)
@@ -195,6 +197,30 @@ TEST_F(DataBaseFiles, AFailedBackupIsReportedAndTheDatabaseStaysOpen)
     EXPECT_TRUE(backupRows(QString()).empty());
 }
 
+// A copy that was made is reported as made, whatever fails after it.
+TEST_F(DataBaseFiles, AFailureAfterTheCopyTellsTheCopyWasMade)
+{
+    makeDb(QStringLiteral("baza.mdb"), 4);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    ASSERT_TRUE(QDir().mkpath(dataBase::BackupFolder()));
+    const QString target = dataBase::BackupFolder() + QStringLiteral("/kopia.bak");
+    // The copy is in place once its folder is synced; the list is written next.
+    fileOps.ops().hookOn = QStringLiteral("syncdir");
+    fileOps.ops().hook = [this] { fileOps.ops().failOn = QStringLiteral("rename"); };
+    QString backupName, error;
+    bool copied = false;
+    EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, QDateTime::currentDateTime(), backupName, &error,
+                                    &copied));
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Kopia zapasowa została utworzona: ") + target
+                                 + QStringLiteral("\nNie udało się jednak zapisać jej na liście kopii (")))
+        << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("injected failure")));
+    EXPECT_EQ(bytes(target), bytes(folder.file(QStringLiteral("baza.mdb"))));
+    ASSERT_TRUE(Global::gDBConnection);
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 4);
+}
+
 TEST_F(DataBaseFiles, TimeOfTheLastBackup)
 {
     makeMigratedDb(QStringLiteral("baza.mdb"));
@@ -254,6 +280,83 @@ TEST_F(DataBaseFiles, ANarrowBackupListIsWidenedAndKept)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->fields()[stored->fieldIndex(QStringLiteral("NazwaDBBackup"))].size, BackupListFile::PathSize);
     EXPECT_EQ(stored->recordCount(), 2);
+}
+
+// Whatever the process umask, the files and folders the operations make or replace are
+// the owner's only: the list, a backup with its folder and list, a compacted and a
+// restored database.
+TEST_F(DataBaseFiles, EveryFileTheOperationsMakeIsOwnerOnly)
+{
+    namespace fs = std::filesystem;
+    const auto modeOf = [](const QString &path) { return fs::status(path.toStdString()).permissions() & fs::perms::mask; };
+    const fs::perms file = fs::perms::owner_read | fs::perms::owner_write;
+    const mode_t previous = ::umask(022);
+    makeDb(QStringLiteral("baza.mdb"), 30);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+
+    Recordset rs;
+    QString db, oddz;
+    ASSERT_TRUE(dataBase::LoadDBList(rs, db, oddz)) << qPrintable(errorLog());
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("bazy.lst"))), file) << "list";
+
+    const QDateTime czas(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const QString target = dataBase::BackupFolder() + QStringLiteral("/kopia.bak");
+    QString backupName, error;
+    ASSERT_TRUE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, czas, backupName, &error)) << qPrintable(error);
+    EXPECT_EQ(modeOf(target), file) << "backup";
+    EXPECT_EQ(modeOf(dataBase::BackupFolder()), fs::perms::owner_all) << "backup folder";
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("dbbackup.dat"))), file) << "backup list";
+
+    ASSERT_TRUE(dataBase::CompactDB(QStringLiteral("baza.mdb"))) << qPrintable(errorLog());
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("baza.mdb"))), file) << "compaction";
+
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(dataBase::RestoreBackupDB(target, QStringLiteral("baza.mdb"))) << qPrintable(errorLog());
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("baza.mdb"))), file) << "restore";
+    ::umask(previous);
+}
+
+// A backup never takes the place of a file the program or the removal tool keeps in the
+// data folder, whichever way the target names it; the file stays as it was.
+TEST_F(DataBaseFiles, ABackupNeverReplacesAFileOfTheProgram)
+{
+    makeDb(QStringLiteral("baza.mdb"), 5);
+    makeDb(QStringLiteral("baza2.mdb"), 7);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    ASSERT_TRUE(QDir().mkpath(dataBase::BackupFolder()));
+    for (const char *name : {"user.dat", "bazy.lst", "dbbackup.dat", "usrbackup.dat", "Backup/user.dat_20240101120000"}) {
+        QFile f(folder.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("baza2.mdb")), dataBase::BackupFolder() + QStringLiteral("/link.bak")));
+
+    const std::vector<std::pair<QString, QString>> targets{
+        {QStringLiteral("the open database"), folder.file(QStringLiteral("baza.mdb"))},
+        {QStringLiteral("a branch database"), folder.file(QStringLiteral("baza2.mdb"))},
+        {QStringLiteral("a new branch name"), folder.file(QStringLiteral("baza9.mdb"))},
+        {QStringLiteral("a path with dots"), dataBase::BackupFolder() + QStringLiteral("/../baza2.mdb")},
+        {QStringLiteral("a link into the folder"), dataBase::BackupFolder() + QStringLiteral("/link.bak")},
+        {QStringLiteral("the users database"), folder.file(QStringLiteral("user.dat"))},
+        {QStringLiteral("the list"), folder.file(QStringLiteral("bazy.lst"))},
+        {QStringLiteral("the backup list"), folder.file(QStringLiteral("dbbackup.dat"))},
+        {QStringLiteral("the users backup list"), folder.file(QStringLiteral("usrbackup.dat"))},
+        {QStringLiteral("a users backup"), dataBase::BackupFolder() + QStringLiteral("/user.dat_20240101120000")},
+        {QStringLiteral("a lock file"), folder.file(QStringLiteral("baza2.mdb.lock"))},
+    };
+    for (const auto &[label, target] : targets) {
+        const QByteArray before = bytes(target);
+        QString backupName, error;
+        EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, QDateTime::currentDateTime(), backupName, &error))
+            << qPrintable(label);
+        EXPECT_TRUE(error.contains(QStringLiteral("należy do programu"))) << qPrintable(label) << ": " << qPrintable(error);
+        EXPECT_EQ(bytes(target), before) << qPrintable(label);
+    }
+    EXPECT_FALSE(exists(QStringLiteral("baza9.mdb")));
+    EXPECT_EQ(rowCount(QStringLiteral("baza2.mdb")), 7);
+    ASSERT_TRUE(Global::gDBConnection);
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 5);
+    EXPECT_EQ(bytes(folder.file(QStringLiteral("dbbackup.dat"))), QByteArray("kept"));  // nothing was recorded
 }
 
 TEST(DataBaseNames, BackupFileNameAndPlace)

@@ -5,6 +5,7 @@
 
 #include "shell/files/database.h"
 #include "shell/files/tests/databasefixture.h"
+#include "testsupport/fileops.h"
 #include "testsupport/scripted.h"
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -127,6 +129,47 @@ TEST_F(DatabaseUi, NewBranchDialogCreatesAndRefuses)
     EXPECT_EQ(storedList().size(), 2u);
 }
 
+// "Utwórz" that cannot make the database or cannot list it shows why and stays open;
+// neither the list nor the folder keeps anything of the attempt.
+TEST_F(DatabaseUi, NewBranchDialogShowsAFailureWithItsReason)
+{
+    makeDb(QStringLiteral("baza.mdb"));
+    writeList({marked(Lodz)});
+    struct Case {
+        const char *name;
+        std::function<void(testsupport::RecordingFileOps &)> arrange;
+    };
+    const Case cases[] = {
+        {"the template copy fails", [](testsupport::RecordingFileOps &ops) { ops.failOn = QStringLiteral("rename"); }},
+        {"the list cannot be written",
+         [](testsupport::RecordingFileOps &ops) {
+             // The copy is in place once its folder is synced; what follows is the list.
+             ops.hookOn = QStringLiteral("syncdir");
+             ops.hook = [&ops] { ops.failOn = QStringLiteral("rename"); };
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FileOpsGuard fileOps;
+        c.arrange(fileOps.ops());
+        dlgCreateDB dlg;
+        testsupport::Scripted s;
+        s.expectDialog([](QDialog &d) {
+            auto *combo = d.findChild<QComboBox *>(QStringLiteral("dcOddzialJUV"));
+            QTest::keyClick(combo, Qt::Key_Return);  // "Utwórz" is the default button
+            EXPECT_TRUE(d.isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        s.expectMessage(QStringLiteral("Wystąpił błąd podczas tworzenia bazy danych dla oddziału!\n["), ui::MsgOk, 48);
+        dlg.Init();
+        ASSERT_FALSE(s.messages().empty());
+        EXPECT_TRUE(s.messages().back().prompt.endsWith(QStringLiteral("injected failure]")))
+            << qPrintable(s.messages().back().prompt);
+        EXPECT_EQ(storedList(), (std::vector<ListRow>{marked(Lodz)}));
+        EXPECT_FALSE(exists(QStringLiteral("baza2.mdb")));
+    }
+}
+
 class BackupUi : public DatabaseFixture {
 protected:
     void SetUp() override
@@ -233,6 +276,49 @@ TEST_F(BackupUi, AFailedBackupIsShown)
     EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
     ASSERT_TRUE(Global::gDBConnection);
     EXPECT_EQ(backupCount(), 0u);
+}
+
+// Choosing one of the program's own files is refused before any question about
+// replacing it; a copy made although the database could not be opened again afterwards
+// is reported as made, with what failed.
+TEST_F(BackupUi, AFileOfTheProgramIsRefusedAndAMadeCopyIsToldSo)
+{
+    makeDb(QStringLiteral("baza2.mdb"), 3);
+    const QByteArray before = bytes(folder.file(QStringLiteral("baza2.mdb")));
+    auto choose = [](testsupport::Scripted &s, const QString &file) {
+        s.expectDialog([](QDialog &d) {
+            click(d, "btnChangePath");
+            click(d, "btnOk");
+        });
+        s.expectFile({true, file, 1});
+    };
+    for (const char *name : {"baza2.mdb", "baza.mdb"}) {
+        testsupport::Scripted s;
+        choose(s, folder.file(QString::fromLatin1(name)));
+        s.expectMessage(QStringLiteral("należy do programu i nie może zostać zastąpiony kopią zapasową"), ui::MsgOk,
+                        ui::MsgWarning);
+        QString backupName;
+        EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName)) << name;
+    }
+    EXPECT_EQ(bytes(folder.file(QStringLiteral("baza2.mdb"))), before);
+    EXPECT_EQ(backupCount(), 0u);
+
+    ASSERT_TRUE(QDir().mkpath(dataBase::BackupFolder()));
+    testsupport::FileOpsGuard fileOps;
+    // The copy is in place when its folder is synced; the database then refuses to open.
+    fileOps.ops().hookOn = QStringLiteral("syncdir");
+    fileOps.ops().hook = [] { AppConfig::setDatabasePassword(QStringLiteral("inne-haslo")); };
+    const QString target = folder.file(QStringLiteral("Backup/kopia.bak"));
+    testsupport::Scripted s;
+    choose(s, target);
+    s.expectMessage(QStringLiteral("Kopia zapasowa została utworzona: ") + target
+                        + QStringLiteral("\nNie udało się jednak ponownie otworzyć bazy danych baza.mdb ("),
+                    ui::MsgOk, ui::MsgWarning);
+    QString backupName;
+    EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
+    EXPECT_EQ(bytes(target), bytes(folder.file(QStringLiteral("baza.mdb"))));
+    EXPECT_EQ(backupCount(), 1u);
+    EXPECT_FALSE(s.messages().back().prompt.contains(QStringLiteral("Wystąpił błąd podczas tworzenia kopii")));
 }
 
 class RestoreUi : public BackupUi {

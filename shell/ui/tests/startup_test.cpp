@@ -11,6 +11,7 @@
 #include "testsupport/scripted.h"
 #include "users/logeduserprops.h"
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -199,6 +200,108 @@ TEST_F(Startup, AListedFileThatIsMissingEndsWithTheConnectionMessage)
     EXPECT_FALSE(exists(QStringLiteral("baza3.mdb")));
     EXPECT_FALSE(Global::gDBConnection);
     EXPECT_FALSE(Global::gMainForm);
+}
+
+// A list of databases the program cannot use ends the start with a message that says
+// what is wrong and where (on standard error too); the list is left for the user.
+TEST_F(Startup, AListThatCannotBeUsedEndsTheStartWithItsReason)
+{
+    putReadyDb(QStringLiteral("baza.mdb"));
+    const QString list = folder.file(QStringLiteral("bazy.lst"));
+    const struct {
+        const char *name;
+        std::function<void()> write;
+        QString reason;
+    } cases[] = {
+        {"damaged",
+         [&] {
+             QFile f(list);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("DZRECSET to nie jest lista");
+         },
+         QStringLiteral("Nie można odczytać listy baz danych ") + list},
+        {"empty",
+         [&] {
+             QFile f(list);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         QStringLiteral("Nie można odczytać listy baz danych ") + list},
+        {"no usable row",
+         [&] { writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("../baza.mdb"), 1},
+                          {5, QStringLiteral("05 - Łódzki"), QStringLiteral("Error.Log"), 0}}); },
+         QStringLiteral("Lista baz danych ") + list + QStringLiteral(" nie zawiera żadnej poprawnej nazwy pliku bazy danych.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(list);
+        c.write();
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        const QString expected = QStringLiteral("Wystąpił błąd podczas odczytu listy baz danych!\n[") + c.reason;
+        testsupport::Scripted s;
+        s.expectMessage(expected, ui::MsgOk, ui::MsgCritical);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Global::Main(), StartResult::Ended);
+        const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(err.contains(expected)) << err.toStdString();
+        EXPECT_FALSE(Global::gMainForm);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+        Global::Shutdown();
+        startuptest::resetGlobals();
+    }
+}
+
+// A data folder where nothing can be written ends the start at once, with the folder
+// named, on standard error too, before anything else is tried.
+TEST_F(Startup, ADataFolderThatCannotBeWrittenEndsTheStartWithItsReason)
+{
+    QFile blocker(folder.file(QStringLiteral("plik")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unusable = folder.file(QStringLiteral("plik/dane"));
+    qputenv("DUZEDAVIVA_HOME", unusable.toUtf8());
+    DataFolder::reset();
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Folder danych programu ") + unusable, ui::MsgOk, ui::MsgCritical);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Global::Main(), StartResult::Ended);
+    const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    qputenv("DUZEDAVIVA_HOME", folder.path().toUtf8());
+    DataFolder::reset();
+    EXPECT_TRUE(err.contains(QStringLiteral("Folder danych programu ") + unusable)) << err.toStdString();
+    EXPECT_FALSE(Global::gDBConnection);
+    EXPECT_FALSE(Global::gMainForm);
+}
+
+// The default database the list names is gone: an empty one is made, as the start needs
+// it, and the user is told so rather than finding the data missing later.
+TEST_F(Startup, AListedDefaultDatabaseThatIsMissingIsMadeAndTheUserIsTold)
+{
+    writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("baza.mdb"), 1}});
+    FirstRun run;
+    run.cancel = true;
+    installFirstRun(run);
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Nie odnaleziono pliku bazy danych baza.mdb, który wskazuje lista baz danych (")
+                        + folder.file(QStringLiteral("bazy.lst"))
+                        + QStringLiteral(").\nUtworzono nową, pustą bazę danych baza.mdb."),
+                    ui::MsgOk, ui::MsgWarning);
+    s.expectMessage(QStringLiteral("Nie można uruchomić programu bez odpowiednich ustawień!"), ui::MsgOk, 48);
+    EXPECT_EQ(Global::Main(), StartResult::Ended);
+    EXPECT_TRUE(exists(QStringLiteral("baza.mdb")));
+
+    // A first start, with no list yet, makes the database without a word.
+    Global::Shutdown();
+    startuptest::resetGlobals();
+    QFile::remove(folder.file(QStringLiteral("baza.mdb")));
+    QFile::remove(folder.file(QStringLiteral("bazy.lst")));
+    testsupport::Scripted quiet;
+    quiet.expectMessage(QStringLiteral("Nie można uruchomić programu bez odpowiednich ustawień!"), ui::MsgOk, 48);
+    EXPECT_EQ(Global::Main(), StartResult::Ended);
 }
 
 TEST_F(Startup, SettingsThatAreMissingOrIncompleteOpenTheFirstRunDialog)

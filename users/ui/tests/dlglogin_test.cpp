@@ -1,4 +1,5 @@
 // The login dialog, headless: the scripted runner plays the user.
+#include "platform/core/clock.h"
 #include "shell/global.h"
 #include "testsupport/scripted.h"
 #include "users/tests/userdbfixture.h"
@@ -106,4 +107,82 @@ TEST_F(LoginDialog, WithoutAProposedLoginTheFocusStartsInTheLoginBox)
     });
     dlg.Init(props);
     EXPECT_FALSE(dlg.IsLoged());
+}
+
+// The count and the wait belong to the login, not to the dialog: a new dialog (as after
+// a restart of the program) goes on waiting, and the next failure waits longer still.
+TEST_F(LoginDialog, TheWaitSurvivesANewDialog)
+{
+    const QDateTime start(QDate(2024, 5, 6), QTime(8, 0, 0));
+    std::vector<int> asked;
+    const auto hourPerFailure = [&asked](int failures) {
+        asked.push_back(failures);
+        return std::chrono::milliseconds(std::chrono::hours(failures));
+    };
+    {
+        dzclock::Pin pin(start);
+        script.expectMessage(QStringLiteral("Niepoprawny"));
+        script.expectDialog([&](QDialog &d) {
+            QTest::keyClicks(dlg.txtHaslo, QStringLiteral("zle"));
+            QTest::keyClick(dlg.txtHaslo, Qt::Key_Return);
+            EXPECT_FALSE(dlg.btnOk->isEnabled());
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        dlg.setThrottlePolicy(hourPerFailure);
+        dlg.Init(props);
+        ASSERT_FALSE(dlg.IsLoged());
+
+        // Half an hour later, in a new dialog, the right password is not even tried.
+        dzclock::Pin later(start.addSecs(30 * 60));
+        dlgLogin again;
+        again.setThrottlePolicy(hourPerFailure);
+        script.expectDialog([&](QDialog &d) {
+            EXPECT_TRUE(again.isWaiting());
+            EXPECT_FALSE(again.btnOk->isEnabled());
+            QTest::keyClicks(again.txtHaslo, QStringLiteral("Kot"));
+            QTest::keyClick(again.txtHaslo, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        auto other = std::make_shared<userProps>();
+        other->setLogin(QStringLiteral("JAN"));
+        again.Init(other);
+        EXPECT_FALSE(again.IsLoged());
+    }
+    EXPECT_EQ(asked, std::vector<int>{1});
+
+    // After the hour: the next failure counts on from the first, a good login ends it.
+    {
+        dzclock::Pin after(start.addSecs(61 * 60));
+        dlgLogin third;
+        third.setThrottlePolicy([&asked](int failures) {
+            asked.push_back(failures);
+            return std::chrono::milliseconds(0);
+        });
+        script.expectMessage(QStringLiteral("Niepoprawny"));
+        script.expectDialog([&](QDialog &) {
+            EXPECT_TRUE(third.btnOk->isEnabled());
+            QTest::keyClicks(third.txtHaslo, QStringLiteral("zle"));
+            QTest::keyClick(third.txtHaslo, Qt::Key_Return);
+            third.txtHaslo->clear();
+            QTest::keyClicks(third.txtHaslo, QStringLiteral("Kot"));
+            QTest::keyClick(third.txtHaslo, Qt::Key_Return);
+        });
+        third.Init(props);
+        EXPECT_TRUE(third.IsLoged());
+    }
+    EXPECT_EQ(asked, (std::vector<int>{1, 2}));
+    dlgLogin fourth;
+    fourth.setThrottlePolicy([&asked](int failures) {
+        asked.push_back(failures);
+        return std::chrono::milliseconds(0);
+    });
+    script.expectMessage(QStringLiteral("Niepoprawny"));
+    script.expectDialog([&](QDialog &d) {
+        QTest::keyClicks(fourth.txtHaslo, QStringLiteral("zle"));
+        QTest::keyClick(fourth.txtHaslo, Qt::Key_Return);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    fourth.Init(props);
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 1}));
 }

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 class UsersTabTest : public UserDbTest {
@@ -136,6 +139,24 @@ TEST_F(UsersTabTest, AddingReloadsTheGridAndBackupNamesTheCopy)
     script.expectMessage(QStringLiteral("Utworzono kopię zapasową listy użytkowników: user.dat_20080311143005"),
                          ui::MsgOk, 64);
     tab.btnUserBackup->click();
+}
+
+// On a fresh installation the first backup makes "Backup"; a backup that fails says why.
+TEST_F(UsersTabTest, TheBackupButtonMakesTheFolderAndShowsAFailure)
+{
+    tab.prepare(false, 1);
+    UserDbFiles::setClock([] { return QDateTime(QDate(2008, 3, 11), QTime(14, 30, 5)); });
+    ASSERT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Backup"))));
+    script.expectMessage(QStringLiteral("Utworzono kopię zapasową listy użytkowników: user.dat_20080311143005"),
+                         ui::MsgOk, 64);
+    QTest::keyClick(tab.btnUserBackup, Qt::Key_Space);
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("Backup/user.dat_20080311143005"))));
+
+    QFile::remove(folder.file(QStringLiteral("user.dat")));
+    script.expectMessage(QStringLiteral("Wystąpił błąd podczas tworzenia kopii zapasowej listy użytkowników!\n"
+                                        "[Nie odnaleziono pliku user.dat.]"),
+                         ui::MsgOk, ui::MsgWarning);
+    QTest::keyClick(tab.btnUserBackup, Qt::Key_Space);
 }
 
 TEST_F(UsersTabTest, AMissingUsersDatabaseGivesAnEmptyGridAndIdleButtons)

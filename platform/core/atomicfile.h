@@ -1,0 +1,61 @@
+#pragma once
+// The one way the program puts a file in place: the new content is written to a
+// temporary file in the target's own folder (created owner-only), flushed and synced
+// to the disk, renamed over the target in one step, and then the folder itself is
+// synced so that the rename survives a power cut. A reader - or the program after a
+// crash - finds either the old file or the complete new one, never a part of it.
+//
+//   QString error;
+//   if (!AtomicFile::write(path, bytes, &error)) ...           // bytes in memory
+//   AtomicFile::produce(path, [&](const QString &tmp, QString &err) {
+//       return writeWithLibrary(tmp, err);                      // a library writes `tmp`
+//   }, &error);
+//   AtomicFile::copy(source, path, &error);                      // a copy of a file
+//   AtomicFile::install(workFile, path, &error);                 // a finished file beside
+//
+// With Mode::KeepExisting a file already at the target is never replaced: the call
+// fails and the target stays as it was.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace AtomicFile {
+
+enum class Mode { Replace, KeepExisting };
+
+// Writes `bytes` as the new content of `path`.
+bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr, Mode mode = Mode::Replace);
+
+// Hands `producer` the path of an empty owner-only temporary file beside `path`; when
+// it answers true the file is synced and takes the place of `path`. The temporary file
+// is removed whatever happens otherwise. The producer may write the path anew (open it
+// for writing, truncate it, or attach it as a database).
+using Producer = std::function<bool(const QString &tempPath, QString &error)>;
+bool produce(const QString &path, const Producer &producer, QString *error = nullptr, Mode mode = Mode::Replace);
+
+// Copies the file `source` into `path`.
+bool copy(const QString &source, const QString &path, QString *error = nullptr, Mode mode = Mode::Replace);
+
+// Puts `workFile`, a complete file in the same folder as `path`, in its place: syncs
+// it, renames it and syncs the folder. On failure `workFile` is left where it is.
+bool install(const QString &workFile, const QString &path, QString *error = nullptr, Mode mode = Mode::Replace);
+
+// Syncs a folder's entry list (after files were created, renamed or removed in it).
+bool syncFolder(const QString &folder, QString *error = nullptr);
+
+// Creates a folder (and any missing parent) owner-only; true when it exists.
+bool makeFolder(const QString &folder, QString *error = nullptr);
+
+// The system calls underneath, so that a test can watch their order or make one fail.
+class Operations {
+public:
+    virtual ~Operations() = default;
+    virtual bool syncFile(int fd, const QString &path, QString &error);
+    virtual bool rename(const QString &from, const QString &to, bool keepExisting, QString &error);
+    virtual bool syncFolder(const QString &folder, QString &error);
+};
+// Installs `ops` (nullptr: the real calls); returns the one in use before.
+std::shared_ptr<Operations> setOperations(std::shared_ptr<Operations> ops);
+
+}  // namespace AtomicFile

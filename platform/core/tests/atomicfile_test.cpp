@@ -1,0 +1,198 @@
+#include "platform/core/atomicfile.h"
+#include "platform/core/ownerfiles.h"
+#include "testsupport/fileops.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::perms modeOf(const QString &path)
+{
+    return fs::status(path.toStdString()).permissions() & fs::perms::mask;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        folder = tmp.filePath(QStringLiteral("work"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        target = folder + QStringLiteral("/list.dat");
+    }
+
+    QStringList leftovers() const
+    {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeAll(QStringLiteral("list.dat"));
+        return names;
+    }
+    void put(const QByteArray &bytes) const
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    QTemporaryDir tmp;
+    QString folder;
+    QString target;
+    testsupport::FileOpsGuard guard;
+    testsupport::RecordingFileOps *ops = &guard.ops();
+};
+
+// Every way of putting a file in place: what ends up there, and that the file is synced
+// before the rename and the folder after it.
+TEST_F(AtomicFileTest, EachWaySyncsTheFileBeforeAndTheFolderAfterTheRename)
+{
+    const QString source = tmp.filePath(QStringLiteral("source.bin"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3 << 20, 'c'));  // more than one copy block
+    }
+    struct Case {
+        const char *name;
+        std::function<bool(QString &)> run;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {"bytes", [&](QString &e) { return AtomicFile::write(target, "new bytes", &e); }, "new bytes"},
+        {"producer",
+         [&](QString &e) {
+             return AtomicFile::produce(
+                 target,
+                 [](const QString &path, QString &) {
+                     QFile f(path);  // a library opening the path it was handed
+                     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("produced") == 8;
+                 },
+                 &e);
+         },
+         "produced"},
+        {"copy", [&](QString &e) { return AtomicFile::copy(source, target, &e); }, QByteArray(3 << 20, 'c')},
+    };
+    for (const Case &c : cases) {
+        put("old");
+        ops->calls.clear();
+        QString error;
+        ASSERT_TRUE(c.run(error)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(contentOf(target), c.expected) << c.name;
+        EXPECT_EQ(modeOf(target), fs::perms::owner_read | fs::perms::owner_write) << c.name;
+        EXPECT_TRUE(leftovers().isEmpty()) << c.name << ": " << leftovers().join(' ').toStdString();
+        ASSERT_EQ(ops->calls.size(), 3) << c.name << ": " << ops->calls.join(" | ").toStdString();
+        EXPECT_TRUE(ops->calls[0].startsWith(QStringLiteral("sync .list.dat."))) << c.name;
+        EXPECT_TRUE(ops->calls[1].startsWith(QStringLiteral("rename .list.dat.")) && ops->calls[1].endsWith(" -> list.dat"))
+            << c.name << ": " << ops->calls[1].toStdString();
+        EXPECT_EQ(ops->calls[2], QStringLiteral("syncdir work")) << c.name;
+    }
+}
+
+TEST_F(AtomicFileTest, InstallSyncsAFinishedFileAndTheFolder)
+{
+    put("old");
+    const QString work = folder + QStringLiteral("/tmpdb.mdb");
+    {
+        QFile f(work);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("compacted");
+    }
+    QString error;
+    ASSERT_TRUE(AtomicFile::install(work, target, &error)) << error.toStdString();
+    EXPECT_EQ(ops->calls, (QStringList{"sync tmpdb.mdb", "rename tmpdb.mdb -> list.dat", "syncdir work"}));
+    EXPECT_EQ(contentOf(target), "compacted");
+    EXPECT_EQ(modeOf(target), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(QFileInfo::exists(work));
+}
+
+// A failure at any step leaves the old file whole and no temporary file behind, and says
+// what went wrong. A folder that cannot be synced is reported although the file is new.
+TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndReportsIt)
+{
+    struct Case {
+        const char *failOn;
+        QByteArray expected;
+    };
+    for (const Case &c : {Case{"sync", "old"}, Case{"rename", "old"}, Case{"syncdir", "new"}}) {
+        put("old");
+        ops->failOn = QString::fromLatin1(c.failOn);
+        QString error;
+        EXPECT_FALSE(AtomicFile::write(target, "new", &error)) << c.failOn;
+        EXPECT_TRUE(error.contains(QStringLiteral("injected failure"))) << c.failOn << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(target)) << c.failOn;
+        EXPECT_EQ(contentOf(target), c.expected) << c.failOn;
+        EXPECT_TRUE(leftovers().isEmpty()) << c.failOn;
+    }
+    ops->failOn.clear();
+    put("old");
+    QString error;
+    EXPECT_FALSE(AtomicFile::produce(
+        target, [](const QString &, QString &why) { why = QStringLiteral("library refused"); return false; }, &error));
+    EXPECT_EQ(error, QStringLiteral("library refused"));
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    EXPECT_FALSE(AtomicFile::write(tmp.filePath(QStringLiteral("missing/x.dat")), "new", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing/x.dat")));
+}
+
+TEST_F(AtomicFileTest, KeepExistingNeverReplaces)
+{
+    put("old");
+    QString error;
+    EXPECT_FALSE(AtomicFile::write(target, "new", &error, AtomicFile::Mode::KeepExisting));
+    EXPECT_EQ(contentOf(target), "old");
+    // A file appearing between the check and the rename is not replaced either.
+    const QString other = folder + QStringLiteral("/other.dat");
+    ops->hookOn = QStringLiteral("rename");
+    ops->hook = [&] {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("racer");
+    };
+    EXPECT_FALSE(AtomicFile::write(other, "new", &error, AtomicFile::Mode::KeepExisting));
+    EXPECT_EQ(contentOf(other), "racer");
+    QFile::remove(other);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+
+    QFile::remove(target);
+    ASSERT_TRUE(AtomicFile::write(target, "new", &error, AtomicFile::Mode::KeepExisting)) << error.toStdString();
+    EXPECT_EQ(contentOf(target), "new");
+}
+
+TEST(OwnerFiles, TheProcessCreatesOwnerOnlyFilesAndFolders)
+{
+    const mode_t before = ::umask(022);
+    OwnerFiles::restrictProcess();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString file = tmp.filePath(QStringLiteral("plain.txt"));
+    {
+        QFile f(file);  // created with the library's default 0666
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString sub = tmp.filePath(QStringLiteral("a/b"));
+    ASSERT_TRUE(AtomicFile::makeFolder(sub));
+    ASSERT_TRUE(QDir().mkdir(tmp.filePath(QStringLiteral("c"))));
+    ::umask(before);
+    EXPECT_EQ(modeOf(file), fs::perms::owner_read | fs::perms::owner_write);
+    for (const char *folder : {"a", "a/b", "c"})
+        EXPECT_EQ(modeOf(tmp.filePath(QString::fromLatin1(folder))), fs::perms::owner_all) << folder;
+}
+
+}  // namespace
