@@ -115,11 +115,11 @@ TEST_F(Startup, AFreshFolderGetsItsDatabaseMigratedSettledAndTheMainWindow)
     ASSERT_EQ(s.messages().size(), 2u);
     EXPECT_TRUE(s.messages().back().prompt.contains(NoBackupYet));
 
-    // A clean first start leaves no error behind.
+    // A clean first start leaves nothing in the error log.
     QFile log(folder.file(QStringLiteral("Error.Log")));
     if (log.open(QIODevice::ReadOnly)) {
         const QString text = QString::fromUtf8(log.readAll());
-        EXPECT_FALSE(text.contains(QStringLiteral("] :: "))) << text.toStdString();
+        EXPECT_TRUE(text.trimmed().isEmpty()) << text.toStdString();
     }
 
     EXPECT_TRUE(exists(QStringLiteral("baza.mdb")));
