@@ -101,7 +101,10 @@ TEST_F(OrderDialog, LeavingAChangedOrderAsksAndHonoursTheAnswer)
             s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
         const bool cancel = open(copyOf(QDate(2007, 3, 10)), dlgWniosek::Copy, [&](QDialog &d) {
             EXPECT_TRUE(button(d, "cmdZapisz")->isEnabled());  // a copy counts as changed
-            child<QComboBox>(d, "dcMiesiac")->setCurrentIndex(5);
+            auto *month = child<QComboBox>(d, "dcMiesiac");
+            ASSERT_TRUE(enter(month));
+            for (int i = month->currentIndex(); i < 5; ++i)
+                QTest::keyClick(month, Qt::Key_Down);
             click(d, "cmdAnuluj");
             if (!c.closesCancelled) {
                 EXPECT_EQ(period(), 200706);  // the period stays while the dialog stays open
@@ -161,7 +164,10 @@ TEST_F(OrderDialog, MonthChangeCarriesTheDayAndMovesBothDates)
     s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
     open(w, dlgWniosek::Copy, [&](QDialog &d) {
         auto *month = child<QComboBox>(d, "dcMiesiac");
-        month->setCurrentIndex(month->findData(2));
+        ASSERT_TRUE(enter(month));
+        ASSERT_EQ(month->currentData().toInt(), 1);
+        QTest::keyClick(month, Qt::Key_Down);  // on to February
+        ASSERT_EQ(month->currentData().toInt(), 2);
         EXPECT_EQ(child<QDateEdit>(d, "dtpDataDo")->date(), QDate(2007, 3, 3));
         EXPECT_EQ(w->Data(), QDate(2007, 3, 3));
         EXPECT_EQ(w->DataOd(), QDate(2007, 3, 3));
