@@ -183,4 +183,22 @@ TEST_F(ProductChoice, ListedProductWithoutContractItemKeepsItsIdAndNoCode)
     });
 }
 
+TEST_F(ProductChoice, AProductIdStillInItsBoxIsTakenWhenTheDialogClosesWithEsc)
+{
+    bool stayedOpen = true;
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    run([&](QDialog &d) {
+        auto *box = child<InNumeric>(d, "inIdProdHandl");
+        retype(box, QStringLiteral("101"));
+        ASSERT_TRUE(box->hasFocus());
+        ASSERT_EQ(pos.IdProdHandl(), 0);  // nothing taken while the box has the focus
+        // Esc closes without leaving the box: the id is read, so the question comes.
+        QTest::keyClick(box, Qt::Key_Escape);
+        stayedOpen = d.isVisible();
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(pos.IdProdHandl(), 101);
+    EXPECT_EQ(pos.KodSrodka(), QStringLiteral("P.01"));
+}
+
 }  // namespace
