@@ -100,6 +100,15 @@ void KomunikatKWL::readDates(const xml::Node &element, umowaProps &header)
 
 void KomunikatKWL::readSrodek(const xml::Node &element, umowaSrodekProps &item)
 {
+    // What an item does not say is empty: it never takes the value of the item before.
+    item.KodSrodka.clear();
+    item.Nazwa.clear();
+    item.KodSwiadczenia.clear();
+    item.KodWGRozp.clear();
+    item.setTypSrodka(QString());
+    item.RodzajVivedizirade.clear();
+    item.WymaganeUmiejscowienie = 0;
+    item.PodstawaRealizacji.clear();
     scan(element, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("kod-srodka"))
             item.KodSrodka = text(value);
@@ -155,6 +164,13 @@ void KomunikatKWL::readOkres(const xml::Node &element, umowaSrodekOkresProps &pe
 
 void KomunikatKWL::readProdukt(const xml::Node &element, umowaProduktProps &product)
 {
+    product.IdProdHandl = 0;
+    product.KodProdHandl.clear();
+    product.KodSrodka.clear();
+    product.Nazwa.clear();
+    product.Producent.clear();
+    product.Model.clear();
+    product.ZamowienieInd.clear();
     scan(element, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("id-prod-handl"))
             product.IdProdHandl = int32(value);
@@ -205,6 +221,11 @@ void KomunikatKWL::readFilia(const xml::Node &element, umowaFiliaProps &cell)
 
 void KomunikatKWL::readPakiet(const xml::Node &element, umowaPakietProps &package)
 {
+    package.IDPakiet = 0;
+    package.KodProduktu.clear();
+    package.Nazwa.clear();
+    package.IdProdHandl = 0;
+    package.Cena = Currency();
     scan(element, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("id-pakietu-zaopatrz"))
             package.IDPakiet = int32(value);

@@ -5,8 +5,9 @@
 //
 // Elements answer to their local name (a namespace prefix does not matter). Attributes
 // are found either by name, exactly as written (a prefixed attribute is not found), or
-// by a scan over all attributes of the element comparing the trimmed local name, where
-// an absent attribute leaves its field as it was.
+// by a scan over all attributes of the element comparing the trimmed local name. The
+// record of an element starts empty, so an absent attribute gives an empty field (0 for
+// a number), never the value of the element read before.
 //
 // A value that does not convert (a number out of its width, a text that is no date)
 // and a required attribute that is missing throw KomunikatKWL::Error.
@@ -53,16 +54,17 @@ public:
     // --- filling the records from one element
     // The contract element (or its annex): the dates it carries.
     static void readDates(const xml::Node &element, umowaProps &header);
-    // prod-qrtek: only the attributes present change the record.
+    // prod-qrtek: the fields the message fills are emptied first.
     static void readSrodek(const xml::Node &element, umowaSrodekProps &item);
     // limit-okres with its limit-ilosc and limit-ceny children: every field but the
     // numbers is reset first.
     static void readOkres(const xml::Node &element, umowaSrodekOkresProps &period);
-    // produkt-handlowy: only the attributes present change the record.
+    // produkt-handlowy: the fields the message fills are emptied first.
     static void readProdukt(const xml::Node &element, umowaProduktProps &product);
     // komorka: the texts are emptied first.
     static void readFilia(const xml::Node &element, umowaFiliaProps &cell);
-    // pakiet-zaopatrz (the package fields) and poz-pak-zaopatrz (product and price).
+    // pakiet-zaopatrz (the package fields, emptied first) and poz-pak-zaopatrz
+    // (product and price).
     static void readPakiet(const xml::Node &element, umowaPakietProps &package);
     static void readPozycjaPakietu(const xml::Node &element, umowaPakietProps &package);
 };

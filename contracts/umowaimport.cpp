@@ -102,9 +102,26 @@ bool ImportProdukt(const xml::Node &e, umowaProduktProps &product, QString &msg)
     return umowaCtr::SaveProdukt(product, msg);
 }
 
-bool ImportFilia(const xml::Node &e, umowaFiliaProps &cell, QString &msg)
+// The cells of a contract are told apart by their code, and the program compares codes
+// without regard to letter case: a cell without a code, or one whose code differs from
+// an earlier cell's only in letter case, could not be told apart and is refused.
+bool ImportFilia(const xml::Node &e, umowaFiliaProps &cell, QStringList &codes, QString &msg)
 {
     KomunikatKWL::readFilia(e, cell);
+    if (cell.KodKomorki.isEmpty())
+        throw KomunikatKWL::Error(QStringLiteral("Komórka \"%1\" (wiersz %2) nie ma kodu.")
+                                      .arg(cell.Nazwa)
+                                      .arg(e.line()));
+    for (const QString &earlier : codes) {
+        if (earlier != cell.KodKomorki && earlier.compare(cell.KodKomorki, Qt::CaseInsensitive) == 0)
+            throw KomunikatKWL::Error(
+                QStringLiteral("Kod komórki \"%1\" (wiersz %2) różni się od kodu \"%3\" innej komórki tylko "
+                               "wielkością liter.")
+                    .arg(cell.KodKomorki)
+                    .arg(e.line())
+                    .arg(earlier));
+    }
+    codes << cell.KodKomorki;
     return umowaCtr::SaveFilia(cell, msg);
 }
 
@@ -186,7 +203,6 @@ bool UmowaImport::UmowaAsZip(QString &fileName, QString &msg)
 bool UmowaImport::CheckXMLHead(const QString &xmlFile, const QString &kodDuzedavivaa, umowaProps &header,
                                QString &msg)
 {
-    Q_UNUSED(kodDuzedavivaa);
     using K = KomunikatKWL;
     const QString F = QStringLiteral("Niepoprawny format pliku: ") + xmlFile + QStringLiteral(" !");
     auto refuse = [&msg](const QString &text) {
@@ -262,6 +278,16 @@ bool UmowaImport::CheckXMLHead(const QString &xmlFile, const QString &kodDuzedav
             header.setRodzajUmowy(QStringLiteral("U"));
         }
 
+        // A contract made with another provider would put that provider's items, branches
+        // and plan in place of the supplier's own.
+        const QString own = kodDuzedavivaa.trimmed();
+        const QString addressed = header.KodSwiadczeniodawcy().trimmed();
+        if (addressed.compare(own, Qt::CaseInsensitive) != 0)
+            return refuse(QStringLiteral("Wskazana umowa dotyczy świadczeniodawcy o kodzie '%1', a w ustawieniach "
+                                         "programu podano kod świadczeniodawcy '%2'.\nNie można wczytać umowy "
+                                         "zawartej z innym świadczeniodawcą.")
+                              .arg(addressed, own));
+
         umowaProps stored;
         if (!umowaPersist::LoadByRok(stored, header.Rok(), msg))
             return false;
@@ -309,6 +335,7 @@ bool UmowaImport::ImportXML(const QString &xmlFile, umowaProps &header, QString 
         umowaProduktProps product;
         umowaFiliaProps cell;
         umowaPakietProps package;
+        QStringList cellCodes;
         item.IDUmowy = period.IDUmowy = product.IDUmowy = cell.IDUmowy = package.IDUmowy = header.IDUmowy();
         item.IdSrodek = start(umowaCtr::GetNextIdSrodek(), "T_UMOWA_SRODEK");
         period.IDSrodekOkres = start(umowaCtr::GetNextIdSrodekOkres(), "T_UMOWA_SRODEK_OKRES");
@@ -324,7 +351,7 @@ bool UmowaImport::ImportXML(const QString &xmlFile, umowaProps &header, QString 
                 next(product.IDProdukt);
                 ok = ImportProdukt(node, product, msg);
             } else if (name == QLatin1String("komorka")) {
-                ok = ImportFilia(node, cell, msg);
+                ok = ImportFilia(node, cell, cellCodes, msg);
             } else if (name == QLatin1String("pakiet-zaopatrz")) {
                 ok = ImportPakiet(node, package, msg);
             }
@@ -334,7 +361,9 @@ bool UmowaImport::ImportXML(const QString &xmlFile, umowaProps &header, QString 
             emit ChangeProgresBar();
         }
 
-        const xml::Node planElement = root.firstChildElement(QStringLiteral("dane-umowy"));
+        // The plan belongs to the orthopaedic contract, the element the header was read
+        // from; the data of a contract of another kind may come first.
+        const xml::Node planElement = contractElement(root);
         if (planElement.isNull())
             throw KomunikatKWL::Error(QStringLiteral("Komunikat nie zawiera elementu dane-umowy."));
         const std::vector<xml::Node> positions = steps(planElement);

@@ -29,8 +29,9 @@ public:
     bool UmowaAsZip(QString &fileName, QString &msg);
     // True: the header is valid and read into `header` (IDUmowy: the stored contract of
     // the year that the import will replace, 0 for none); msg is then empty or the
-    // question whether to replace it. False: msg says why. The provider code of the
-    // settings is not compared with the message's.
+    // question whether to replace it. False: msg says why; a message addressed to a
+    // provider other than kodDuzedavivaa (compared trimmed, without regard to case) is
+    // refused with both codes named.
     bool CheckXMLHead(const QString &xmlFile, const QString &kodDuzedavivaa, umowaProps &header, QString &msg);
     // Writes the contract; msg is then Success. False: nothing changed, msg says why.
     // Raises InitProgresBar once per phase, ChangeProgresBar after every step and

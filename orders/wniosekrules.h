@@ -43,6 +43,8 @@ public:
         PoleDataOd = 26,
         PoleLpWniosku = 27,
         PoleZakresLp = 28,
+        // No entitlement chosen: the order cannot be stored without one.
+        PoleUprawnienie = 29,
     };
     // True for the codes of findings the user may accept.
     static bool IsPotwierdzenie(std::int32_t invalidProperty);

@@ -138,6 +138,12 @@ bool wniosekRules::ValidWniosek(wniosekProps &props, std::int32_t &invalidProper
                                            kCrLf + QStringLiteral("Proszę wprowadzić poprawny PESEL pacjenta."));
         }
 
+        // A patient who is not in the register (the one without PESEL above all) brings
+        // no entitlement; the order is stored only with one chosen.
+        const QString uprawnienie = props.Uprawnienie().trimmed();
+        if (uprawnienie.isEmpty() || uprawnienie == QLatin1String("Empty"))
+            return hard(PoleUprawnienie, QStringLiteral("Proszę określić rodzaj uprawnienia pacjenta!"));
+
         if (props.KodOddzialu().isEmpty())
             return hard(PoleKodOddzialu, QStringLiteral("Proszę wprowadzić kod filii!"));
         auto filia = std::make_shared<oddzialProps>();

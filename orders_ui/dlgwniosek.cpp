@@ -255,7 +255,7 @@ void dlgWniosek::Impl::InitValue(std::shared_ptr<wniosekProps> props, long mode)
                 lbUbezpieczony->setText(QStringLiteral("Brak pacjenta w katalogu pacjentów."));
                 setCombo(dcUprawnienia, w.Uprawnienie());
                 if (workMode != View)
-                    dcUprawnienia->setEnabled(gUIVersion == 1);
+                    dcUprawnienia->setEnabled(UprawnienieDoWyboru(w.Pesel()));
             } else {
                 showPacjent();
             }

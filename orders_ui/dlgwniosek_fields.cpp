@@ -169,7 +169,8 @@ void dlgWniosek::Impl::txtPesel_Validate()
     }
     lbUbezpieczony->setText(kBrakPacjenta);
     setCombo(dcUprawnienia, kEmpty);
-    dcUprawnienia->setEnabled(gUIVersion == 1);
+    // The look-up hands back an emptied record: the PESEL is the box's.
+    dcUprawnienia->setEnabled(UprawnienieDoWyboru(Functions::NzStr(Value(txtPesel->text()))));
 }
 
 void dlgWniosek::Impl::WyborPacjentaZListy()
@@ -239,6 +240,13 @@ bool dlgWniosek::Impl::DanePacjentaZgodneZKartoteka()
     }
     return p.Nazwisko() == w.Nazwisko() && p.Imie() == w.Imie() && p.Uprawnienie() == w.Uprawnienie() &&
            p.KodPocztowy() == w.KodPocztowy() && p.Miasto() == w.Miasto() && p.Ulica() == w.Ulica();
+}
+
+bool dlgWniosek::Impl::UprawnienieDoWyboru(const QString &pesel)
+{
+    // A patient without PESEL is never looked up in the register, so nothing else can
+    // give the order its entitlement; the order check requires one.
+    return gUIVersion == 1 || pesel == QLatin1String("00000000000");
 }
 
 void dlgWniosek::Impl::ZmianaUprawnienia()

@@ -93,6 +93,8 @@ struct dlgWniosek::Impl {
     void PrzepiszDanePacjenta(const pacjentProps &p);
     bool DanePacjentaZgodneZKartoteka();
     void ZmianaUprawnienia();
+    // Whether the entitlement of a patient missing from the register is chosen by hand.
+    static bool UprawnienieDoWyboru(const QString &pesel);
     void showPacjent();
 
     // header fields

@@ -77,6 +77,7 @@ void dlgWniosek::Impl::CtrSetFocus(int code)
     case 24: target = txtKodSchorzenia; break;
     case 26: target = dtpDataOd; break;
     case 27: target = txtLpWniosku; break;
+    case 29: target = dcUprawnienia; break;
     default: return;
     }
     if (target->isEnabled())

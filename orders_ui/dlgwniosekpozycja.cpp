@@ -414,8 +414,10 @@ bool dlgWniosekPozycja::eventFilter(QObject *watched, QEvent *event)
         auto *w = qobject_cast<QWidget *>(watched);
         bool cancel = false;
         if (watched == m_txtKodSrodka) {
-            if (!m_Loading && Functions::NzStr(Value(m_txtKodSrodka->text())) != m_WniosekPozycjaProps->KodSrodka())
+            if (!m_Loading && Functions::NzStr(Value(m_txtKodSrodka->text())) != m_WniosekPozycjaProps->KodSrodka()) {
+                m_checkedKod = m_txtKodSrodka->text();
                 KodSrodkaValidate(cancel);
+            }
         } else if (watched == m_txtIlosc) {
             if (!m_Loading && number(m_txtIlosc) != Decimal(m_WniosekPozycjaProps->Ilosc()))
                 IloscValid();
@@ -424,6 +426,7 @@ bool dlgWniosekPozycja::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == m_txtRefundacja) {
             txtRefundacja_Validate();
         } else if (watched == m_inIdProdHandl) {
+            m_checkedIdProdHandl = m_inIdProdHandl->text();
             inIdProdHandl_Validate(cancel);
         } else if (watched == m_dcKodySwiadczen) {
             dcKodySwiadczen_Click();

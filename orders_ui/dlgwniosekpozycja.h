@@ -93,6 +93,10 @@ private:
 
     // Closing.
     void cmdZapisz_Click();
+    // Takes what every control shows into the record, as leaving each of them would:
+    // an accelerator or Esc closes the dialog while the focus still sits in a field.
+    // False when a refused value stopped it (only with stopAtRefusal) or it failed.
+    bool takeFields(bool stopAtRefusal);
     void tryClose();
     bool queryUnload();
     bool check();
@@ -105,6 +109,10 @@ private:
     const wniosekProps *m_order = nullptr;
     bool m_Cancel = true;
     bool m_Loading = false;
+    // The texts of the code and product id boxes last checked, so that closing does not
+    // check (and refuse) the same text once more.
+    QString m_checkedKod;
+    QString m_checkedIdProdHandl;
 
     QLineEdit *m_txtSzukaj = nullptr;
     QPushButton *m_btnSzukaj = nullptr;

@@ -11,6 +11,7 @@
 #include "shell/logged.h"
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <stdexcept>
 
@@ -24,13 +25,40 @@ void dlgWniosekPozycja::cmdZapisz_Click()
 {
     if (!m_WniosekPozycjaProps)
         return;
+    if (!takeFields(true))
+        return;
+    m_Cancel = !m_WniosekPozycjaProps->IsDirty();
+    tryClose();
+}
+
+void dlgWniosekPozycja::reject()
+{
+    // Leaving does not stop at a refused value: the question and the closing check
+    // decide what happens to the changes.
+    if (m_WniosekPozycjaProps)
+        takeFields(false);
+    tryClose();
+}
+
+bool dlgWniosekPozycja::takeFields(bool stopAtRefusal)
+{
     wniosekPozycjaProps &pos = *m_WniosekPozycjaProps;
     bool proceed = false;
-    Functions::Logged(kWindow, "cmdZapisz_Click", [&] {
-        if (Functions::NzStr(Value(m_txtKodSrodka->text())) != pos.KodSrodka()) {
-            bool cancel = false;
+    Functions::Logged(kWindow, "takeFields", [&] {
+        // A code or product id already refused is not checked (and refused) again.
+        bool cancel = false;
+        if (!m_txtKodSrodka->isReadOnly() && Functions::NzStr(Value(m_txtKodSrodka->text())) != pos.KodSrodka()
+            && m_txtKodSrodka->text() != m_checkedKod) {
+            m_checkedKod = m_txtKodSrodka->text();
             KodSrodkaValidate(cancel);
-            if (cancel)
+            if (cancel && stopAtRefusal)
+                return;
+        }
+        if (m_inIdProdHandl->isEnabled() && m_inIdProdHandl->text() != m_checkedIdProdHandl) {
+            cancel = false;
+            m_checkedIdProdHandl = m_inIdProdHandl->text();
+            inIdProdHandl_Validate(cancel);
+            if (cancel && stopAtRefusal)
                 return;
         }
         if (number(m_txtIlosc) != Decimal(pos.Ilosc()))
@@ -43,16 +71,19 @@ void dlgWniosekPozycja::cmdZapisz_Click()
             pos.setRefundacja(amount::fromDecimal(number(m_txtRefundacja)));
             showAmounts();
         }
-        m_Cancel = !pos.IsDirty();
+        if (m_dcKodySwiadczen->isEnabled() && m_dcKodySwiadczen->currentIndex() >= 0)
+            dcKodySwiadczen_Click();
+        if (m_dtpOkresOd->isEnabled() && okresOdValue() != pos.OkresOd())
+            dtpOkresOd_Store();
+        // A covered end month shows no value of its own: the picker's date is not the user's.
+        if (m_dtpOkresDo->isEnabled() && m_picOkresDo->isHidden()) {
+            const QDate d = m_dtpOkresDo->date();
+            if (pos.OkresDo() != QDate(d.year(), d.month(), 1))
+                dtpOkresDo_Store();
+        }
         proceed = true;
     });
-    if (proceed)
-        tryClose();
-}
-
-void dlgWniosekPozycja::reject()
-{
-    tryClose();
+    return proceed;
 }
 
 void dlgWniosekPozycja::tryClose()

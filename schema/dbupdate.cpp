@@ -75,6 +75,7 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
 
     if (!CheckDBVersion()) {
         if (m_conn) {
+            ensureBuiltinCollations(*m_conn);
             try {
                 ensureIndexes(*m_conn);
             } catch (const db::Error &) {
@@ -138,6 +139,7 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
         return false;
     }
 
+    ensureBuiltinCollations(c);
     try {
         ensureIndexes(c);
     } catch (const db::Error &) {
@@ -268,4 +270,38 @@ void DBUpdate::ensureIndexes(db::Connection &c)
         }
     }
     tx.commit();
+}
+
+void DBUpdate::ensureBuiltinCollations(db::Connection &c)
+{
+    // Databases made before name the program's own CODE collation on a few code columns,
+    // which no other SQLite tool can open; the rebuild gives them NOCASE (the codes are
+    // ASCII) and keeps rows, indexes and counters. It belongs to no version: it runs
+    // wherever it finds the old definition.
+    const QString location = Functions::Location(Owner, QStringLiteral("ensureBuiltinCollations"));
+    Recordset tables;
+    try {
+        tables = c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE '%COLLATE%'"));
+    } catch (const db::Error &e) {
+        Functions::LogErr(e.code(), e.message(), location);
+        return;
+    }
+    for (int i = 0; i < tables.recordCount(); ++i) {
+        const QString table = tables.valueAt(i, 0).text();
+        try {
+            if (!schema::usesCollation(c, table, QStringLiteral("CODE")))
+                continue;
+            db::Transaction tx(c);
+            schema::replaceCollation(c, table, QStringLiteral("CODE"), QStringLiteral("NOCASE"));
+            // The same databases stored the quantity limit in ten-thousandths; its column
+            // keeps six places, stored now as millionths.
+            if (table.compare(QLatin1String("T_PRZEDMIOTY"), Qt::CaseInsensitive) == 0
+                && c.columnExists(table, QStringLiteral("IloscSztuk")))
+                c.execute(QStringLiteral("UPDATE T_PRZEDMIOTY SET IloscSztuk = IloscSztuk * 100 "
+                                         "WHERE typeof(IloscSztuk) = 'integer'"));
+            tx.commit();
+        } catch (const db::Error &e) {
+            Functions::LogErr(e.code(), e.message(), location);
+        }
+    }
 }

@@ -56,6 +56,7 @@ private:
     bool IsModificationNeeded(const QString &version);
     void runItem(db::Connection &c, const schema::ScriptItem &item);
     void ensureIndexes(db::Connection &c);
+    void ensureBuiltinCollations(db::Connection &c);
 
     void addSteps2(schema::Script &s);
     void addSteps3(schema::Script &s);

@@ -14,7 +14,7 @@ using schema::Script;
 void DBUpdate::addSteps2(Script &s)
 {
     if (IsModificationNeeded(QStringLiteral("2.0.10"))) {
-        s.add(QStringLiteral("CREATE TABLE IF NOT EXISTS T_ODDZIALY (Kod NCHAR VARYING (15) NOT NULL COLLATE CODE, "
+        s.add(QStringLiteral("CREATE TABLE IF NOT EXISTS T_ODDZIALY (Kod NCHAR VARYING (15) NOT NULL COLLATE NOCASE, "
                              "Nazwa NCHAR VARYING (150), AdrKod NCHAR VARYING (6) NULL, "
                              "AdrUlica NCHAR VARYING (50) NULL, AdrMiasto NCHAR VARYING (40) NULL, Aktywny TINYINT)"));
         s.add(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS PrimaryKeyOddzialy ON T_ODDZIALY (Kod ASC)"));

@@ -77,7 +77,7 @@ void DBUpdate::addSteps3(Script &s)
         s.add(QStringLiteral("CREATE TABLE IF NOT EXISTS T_WNIOSEK_POTWIERDZENIE (IdWniosek INTEGER, "
                              "IdWniosekPozycja INTEGER, Waga NCHAR VARYING (1), Kod NCHAR VARYING (10), "
                              "Opis NCHAR VARYING (250))"));
-        s.add(QStringLiteral("CREATE TABLE IF NOT EXISTS T_RODZAJE_SCHORZEN (Kod NCHAR VARYING (3) COLLATE CODE, "
+        s.add(QStringLiteral("CREATE TABLE IF NOT EXISTS T_RODZAJE_SCHORZEN (Kod NCHAR VARYING (3) COLLATE NOCASE, "
                              "Opis NCHAR VARYING (250))"));
         s.add(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS PrimaryKeyKod ON T_RODZAJE_SCHORZEN (Kod ASC)"));
         AddSchorzenia_A46_D89(s);

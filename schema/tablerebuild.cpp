@@ -1,7 +1,9 @@
 #include "schema/tablerebuild.h"
 #include "platform/db/connection.h"
 #include "platform/db/storage.h"
+#include <QRegularExpression>
 #include <QStringList>
+#include <functional>
 
 namespace schema {
 namespace {
@@ -147,43 +149,15 @@ QString convertedValue(const QString &column, const QString &oldType, const QStr
 
 }  // namespace
 
-void changeColumnType(db::Connection &c, const QString &table, const QString &column, const QString &type)
+namespace {
+
+// The copy with the given definitions takes the place of the table: rows copied through
+// the column and value lists, indexes and triggers made again (their SQL passed through
+// `dependentSql`), the autonumber counter kept. One savepoint: on a failure the table is
+// as it was.
+void rebuild(db::Connection &c, const QString &name, const QStringList &definitions, const QStringList &columns,
+             const QStringList &values, const std::function<QString(const QString &)> &dependentSql)
 {
-    const Recordset master = c.query(
-        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
-    if (master.isEmpty())
-        throw db::Error(QStringLiteral("no such table: %1").arg(table));
-    const QString name = master.value(0).text();
-    const QString createSql = master.value(1).text();
-    const int open = createSql.indexOf(QLatin1Char('('));
-    const int close = createSql.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || close < open)
-        throw db::Error(QStringLiteral("cannot read the definition of %1").arg(name));
-
-    QStringList definitions = splitDefinitions(createSql.mid(open + 1, close - open - 1));
-    QStringList columns;
-    QStringList values;
-    bool found = false;
-    for (QString &def : definitions) {
-        if (isTableConstraint(def))
-            continue;
-        const ColumnDef col = parseColumn(def);
-        columns << quoted(col.name);
-        if (col.name.compare(column, Qt::CaseInsensitive) != 0) {
-            values << quoted(col.name);
-            continue;
-        }
-        found = true;
-        if (normalisedType(col.type) == normalisedType(type))
-            return;
-        values << convertedValue(col.name, col.type, type);
-        def = col.nameAsWritten + QLatin1Char(' ') + type;
-        if (!col.constraints.isEmpty())
-            def += QLatin1Char(' ') + col.constraints;
-    }
-    if (!found)
-        throw db::Error(QStringLiteral("no such column: %1.%2").arg(name, column));
-
     const Recordset dependents = c.query(
         QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? "
                        "AND sql IS NOT NULL"),
@@ -202,12 +176,102 @@ void changeColumnType(db::Connection &c, const QString &table, const QString &co
     c.execute(QStringLiteral("DROP TABLE %1").arg(quoted(name)));
     c.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(copy), quoted(name)));
     for (int i = 0; i < dependents.recordCount(); ++i)
-        c.execute(dependents.valueAt(i, 0).text());
+        c.execute(dependentSql(dependents.valueAt(i, 0).text()));
     // Numbers handed out before stay used, also those of rows deleted since.
     if (!sequence.isNull()
         && c.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {sequence, name}) == 0)
         c.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {name, sequence});
     tx.commit();
+}
+
+struct TableDefinition {
+    QString name;
+    QStringList definitions;
+};
+
+TableDefinition readTable(db::Connection &c, const QString &table)
+{
+    const Recordset master = c.query(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
+    if (master.isEmpty())
+        throw db::Error(QStringLiteral("no such table: %1").arg(table));
+    TableDefinition t;
+    t.name = master.value(0).text();
+    const QString createSql = master.value(1).text();
+    const int open = createSql.indexOf(QLatin1Char('('));
+    const int close = createSql.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        throw db::Error(QStringLiteral("cannot read the definition of %1").arg(t.name));
+    t.definitions = splitDefinitions(createSql.mid(open + 1, close - open - 1));
+    return t;
+}
+
+// "COLLATE <name>" as written in a definition, the name bare, quoted or bracketed.
+QRegularExpression collateClause(const QString &collation)
+{
+    return QRegularExpression(QStringLiteral("\\bCOLLATE\\s+([\"`\\[]?)%1([\"`\\]]?)(?![\\w])")
+                                  .arg(QRegularExpression::escape(collation)),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+}  // namespace
+
+void changeColumnType(db::Connection &c, const QString &table, const QString &column, const QString &type)
+{
+    TableDefinition t = readTable(c, table);
+    QStringList columns;
+    QStringList values;
+    bool found = false;
+    for (QString &def : t.definitions) {
+        if (isTableConstraint(def))
+            continue;
+        const ColumnDef col = parseColumn(def);
+        columns << quoted(col.name);
+        if (col.name.compare(column, Qt::CaseInsensitive) != 0) {
+            values << quoted(col.name);
+            continue;
+        }
+        found = true;
+        if (normalisedType(col.type) == normalisedType(type))
+            return;
+        values << convertedValue(col.name, col.type, type);
+        def = col.nameAsWritten + QLatin1Char(' ') + type;
+        if (!col.constraints.isEmpty())
+            def += QLatin1Char(' ') + col.constraints;
+    }
+    if (!found)
+        throw db::Error(QStringLiteral("no such column: %1.%2").arg(t.name, column));
+    rebuild(c, t.name, t.definitions, columns, values, [](const QString &sql) { return sql; });
+}
+
+bool usesCollation(db::Connection &c, const QString &table, const QString &collation)
+{
+    const QRegularExpression clause = collateClause(collation);
+    const Recordset rs = c.query(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"), {table});
+    for (int i = 0; i < rs.recordCount(); ++i)
+        if (clause.match(rs.valueAt(i, 0).text()).hasMatch())
+            return true;
+    return false;
+}
+
+bool replaceCollation(db::Connection &c, const QString &table, const QString &from, const QString &to)
+{
+    if (!usesCollation(c, table, from))
+        return false;
+    const QRegularExpression clause = collateClause(from);
+    const QString replacement = QStringLiteral("COLLATE ") + to;
+    auto replaced = [&clause, &replacement](QString sql) { return sql.replace(clause, replacement); };
+
+    TableDefinition t = readTable(c, table);
+    QStringList columns;
+    for (QString &def : t.definitions) {
+        if (!isTableConstraint(def))
+            columns << quoted(parseColumn(def).name);
+        def = replaced(def);
+    }
+    rebuild(c, t.name, t.definitions, columns, columns, replaced);
+    return true;
 }
 
 }  // namespace schema

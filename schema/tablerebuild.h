@@ -17,4 +17,13 @@ namespace schema {
 // on a failure (db::Error) the table is as it was.
 void changeColumnType(db::Connection &c, const QString &table, const QString &column, const QString &type);
 
+// True when the table, one of its columns or one of its indexes names the collation.
+bool usesCollation(db::Connection &c, const QString &table, const QString &collation);
+
+// Rebuilds the table with every "COLLATE from" of its definition and of its indexes
+// and triggers made "COLLATE to", keeping the rows, the indexes and the autonumber
+// counter. False, and nothing done, when the table does not name `from`. One
+// savepoint, as above.
+bool replaceCollation(db::Connection &c, const QString &table, const QString &from, const QString &to);
+
 }  // namespace schema

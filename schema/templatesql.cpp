@@ -55,7 +55,7 @@ CREATE TABLE T_WNIOSKI_POZYCJE (
 
 CREATE TABLE T_PRZEDMIOTY (
   Id INTEGER PRIMARY KEY AUTOINCREMENT,
-  Kod VARCHAR(10) COLLATE CODE,
+  Kod VARCHAR(10) COLLATE NOCASE,
   Opis VARCHAR(255),
   LimitCeny CURRENCY,
   Refundacja CURRENCY,
@@ -105,14 +105,15 @@ CREATE TABLE T_USTAWIENIA (
 )sql");
 }
 
-// Logins compare without regard to letter case (CODE collation), so the unique
-// constraint refuses "admin" beside "Admin". Haslo is wide enough for a salted hash;
+// Logins compare without regard to letter case (NOCASE; the program adds Polish letters
+// by naming its CODE collation in its queries), so the unique constraint refuses "admin"
+// beside "Admin". Haslo is wide enough for a salted hash;
 // "Admin" stands for the administrator's empty password until it is first set.
 QString usersDatabase()
 {
     return QStringLiteral(R"sql(
 CREATE TABLE T_User (
-  Login VARCHAR(30) COLLATE CODE UNIQUE,
+  Login VARCHAR(30) COLLATE NOCASE UNIQUE,
   Haslo VARCHAR(255),
   PelnaNazwa VARCHAR(50),
   ZmianaHasla DATETIME,

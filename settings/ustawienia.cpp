@@ -54,6 +54,11 @@ bool ustawienia::Load(std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
     return result;
 }
 
+bool ustawienia::LoadOddzialJuv(std::optional<int> &oddzialJuv, QString &strMsg)
+{
+    return UstawieniaPersist::LoadOddzialJuv(oddzialJuv, strMsg);
+}
+
 bool ustawienia::Save(const std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
 {
     strMsg.clear();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ustawienia {
 public:
@@ -21,6 +22,9 @@ public:
     // the database has no settings row the record stays IsEmpty and gets a new
     // installation identifier, which marks it dirty so that the next Save inserts it.
     static bool Load(std::shared_ptr<ustawieniaProps> &props, QString &strMsg);
+    // Only the payer branch of the stored settings, from a database of any schema
+    // version; none when the database has no settings row.
+    static bool LoadOddzialJuv(std::optional<int> &oddzialJuv, QString &strMsg);
     // Saves a dirty record (insert while IsEmpty, else update); a clean one is left
     // alone and gives true. IsEmpty and IsDirty are not changed. Only a successful save
     // stamps the current payer key's installation date (after an insert) and refreshes

@@ -201,6 +201,27 @@ bool UstawieniaPersist::Load(std::shared_ptr<ustawieniaProps> &props, QString &m
     return ok;
 }
 
+bool UstawieniaPersist::LoadOddzialJuv(std::optional<int> &oddzialJuv, QString &msg)
+{
+    msg.clear();
+    oddzialJuv.reset();
+    return guarded(kOwner, "LoadOddzialJuv", QStringLiteral("Wystąpił błąd podczas odczytu ustawień programu!"), msg,
+                   [&] {
+                       std::shared_ptr<db::Connection> own;
+                       db::Connection *conn = Global::gDBConnection.get();
+                       if (!conn) {
+                           own = Global::OpenDB(QString());
+                           if (!own)
+                               throw db::Error(
+                                   QStringLiteral("Nie można otworzyć bazy danych %1.").arg(Global::gNazwaDB));
+                           conn = own.get();
+                       }
+                       db::Statement st = conn->prepare(QStringLiteral("Select OddzialJuv From T_Ustawienia"));
+                       if (st.step())
+                           oddzialJuv = int(number(st.value(0)).rounded(0).toInt64().value_or(0));
+                   });
+}
+
 bool UstawieniaPersist::Insert(const std::shared_ptr<ustawieniaProps> &props, QString &msg)
 {
     msg.clear();

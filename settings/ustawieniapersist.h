@@ -6,6 +6,7 @@
 #include "settings/ustawieniaprops.h"
 #include <QString>
 #include <memory>
+#include <optional>
 
 class UstawieniaPersist {
 public:
@@ -13,6 +14,10 @@ public:
     // Without a row: true, IsEmpty true, fields untouched. While gDBConnection holds no
     // connection a connection of its own is opened and closed again.
     static bool Load(std::shared_ptr<ustawieniaProps> &props, QString &msg);
+    // The payer branch of the first settings row, read from the column every schema
+    // version has, so that a database not yet migrated can be asked too. Without a row:
+    // true and no branch.
+    static bool LoadOddzialJuv(std::optional<int> &oddzialJuv, QString &msg);
     // The first row: the identity and address texts from the record, every other column
     // its first-run default.
     static bool Insert(const std::shared_ptr<ustawieniaProps> &props, QString &msg);

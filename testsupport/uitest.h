@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for driving the windows headless: finding a control, typing, leaving a
 // field and reading a grid.
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFocusEvent>
@@ -27,6 +28,47 @@ inline void type(QWidget *w, const QString &text)
 {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+// Makes the shown window the active one, as the user's click on it would: only the
+// active window gets the focus, keys and accelerators.
+inline bool activate(QWidget &window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// Puts the cursor into the control as reaching it with Tab does.
+inline bool enter(QWidget *w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    return w->hasFocus();
+}
+
+// Replaces the control's text as the user does: into the control, select everything,
+// type the new text (nothing: delete it).
+inline void retype(QWidget *w, const QString &text)
+{
+    enter(w);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(w, Qt::Key_Delete);
+    else
+        type(w, text);
+}
+
+// Leaves the control with Tab.
+inline void tabOut(QWidget *w)
+{
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+
+// Presses Alt and the accelerator's letter while the focus stays where it is, and waits
+// until the button it names has done its work (an accelerator clicks with a short delay).
+inline void accelerator(QWidget *focused, Qt::Key letter, QAbstractButton *button)
+{
+    QTest::keyClick(focused, letter, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([button] { return !button || !button->isDown(); }, 2000));
 }
 
 // What the window does when the focus leaves the control.

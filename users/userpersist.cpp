@@ -1,5 +1,6 @@
 #include "users/userpersist.h"
 #include "platform/db/connection.h"
+#include "schema/tablerebuild.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/persistsupport.h"
@@ -35,6 +36,14 @@ std::shared_ptr<db::Connection> open()
     auto c = Global::OpenUserDB();
     if (!c)
         throw db::Error(QStringLiteral("Brak połączenia z bazą użytkowników."));
+    // Files made before name the program's own collation on the login, which no other
+    // SQLite tool can open; rebuilt once with NOCASE. The program compares logins with
+    // its collation named in every query, so a failure here changes nothing for it.
+    try {
+        schema::replaceCollation(*c, QStringLiteral("T_User"), QStringLiteral("CODE"), QStringLiteral("NOCASE"));
+    } catch (const db::Error &e) {
+        Functions::LogErr(e.code(), e.message(), Functions::Location(kOwner, QStringLiteral("open")));
+    }
     return c;
 }
 

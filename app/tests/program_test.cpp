@@ -10,6 +10,7 @@
 #include "shell/ui/startup.h"
 #include "testsupport/scripted.h"
 #include "testsupport/tempdatafolder.h"
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -94,6 +95,7 @@ TEST_F(Program, ConfirmedFirstRunSettingsOpenTheMainWindow)
     ASSERT_EQ(Global::Main(), Global::StartResult::Started);
     ASSERT_TRUE(Global::gMainForm);
     EXPECT_TRUE(Global::gMainForm->isVisible());
+    QCoreApplication::processEvents();  // the backup reminder follows the shown window
     EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT KodOddzialu FROM T_Ustawienia")).toDisplayString(),
               QStringLiteral("F1"));
     // The confirmed settings' branch is filled into the stored orders without one.
@@ -136,6 +138,7 @@ TEST_F(Program, OnAFreshFolderTheFirstBranchIsAddedInThePickerOfTheFirstRunSetti
     ASSERT_EQ(Global::Main(), Global::StartResult::Started);
     ASSERT_TRUE(Global::gMainForm);
     EXPECT_TRUE(Global::gMainForm->isVisible());
+    QCoreApplication::processEvents();  // the backup reminder follows the shown window
     EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT KodOddzialu FROM T_Ustawienia")).toDisplayString(),
               QStringLiteral("F1"));
     EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT Nazwa FROM T_ODDZIALY WHERE Kod = 'F1' AND Aktywny = 1"))

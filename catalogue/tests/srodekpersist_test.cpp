@@ -20,7 +20,7 @@ protected:
         p.setRefundacja(Currency::fromWhole(70));
         p.setRodzaj(QStringLiteral("2"));
         p.setAktywny(QStringLiteral("1"));
-        p.setIloscSztuk(*Decimal::parse("2.5"));
+        p.setIloscSztuk(*Decimal::parse("2.333333"));  // the column keeps six places
         p.setokres(12);
         p.setOkresJednostka(QStringLiteral("R"));
         p.setDataOd(Value(QDate(2008, 3, 1)));
@@ -68,7 +68,7 @@ TEST_F(SrodekPersistTest, RoundTripsACatalogueItem)
     EXPECT_GT(read.id(), 0);
     EXPECT_FALSE(read.IsDirty());
     expectSame(read, written);
-    EXPECT_EQ(read.LimitIlosciowy(), *Decimal::parse("2.5"));
+    EXPECT_EQ(read.LimitIlosciowy(), *Decimal::parse("2.333333"));
 
     // Update finds the row by its code alone.
     read.setid(0);

@@ -47,7 +47,7 @@ protected:
         listen(import);
         umowaProps header;
         QString file = path();
-        if (import.UmowaAsZip(file, msg) || !import.CheckXMLHead(file, QString(), header, msg))
+        if (import.UmowaAsZip(file, msg) || !import.CheckXMLHead(file, QStringLiteral("SWD-77"), header, msg))
             return false;
         msg.clear();
         const bool ok = import.ImportXML(file, header, msg);
@@ -291,8 +291,9 @@ TEST_F(ImportTest, AMessageFillsTheSevenTables)
         {"SELECT TypSrodka FROM T_UMOWA_SRODEK WHERE IDSrodek = 2", Value("2")},
         {"SELECT WymaganeUmiejscowienie FROM T_UMOWA_SRODEK WHERE IDSrodek = 2", Value(2)},
         {"SELECT KodWGRozp FROM T_UMOWA_SRODEK WHERE IDSrodek = 2", Value("P.07")},
-        // The second item takes what it does not say itself from the first one.
-        {"SELECT Nazwa FROM T_UMOWA_SRODEK WHERE IDSrodek = 3", Value("Kula łokciowa")},
+        // What the second item does not say stays empty; nothing is taken from the first.
+        {"SELECT Nazwa FROM T_UMOWA_SRODEK WHERE IDSrodek = 3", Value(QString())},
+        {"SELECT KodSwiadczenia || '/' || KodWGRozp FROM T_UMOWA_SRODEK WHERE IDSrodek = 3", Value("/")},
         {"SELECT WymaganeUmiejscowienie FROM T_UMOWA_SRODEK WHERE IDSrodek = 3", Value(0)},
         {"SELECT TypSrodka FROM T_UMOWA_SRODEK WHERE IDSrodek = 3", Value("3")},
         {"SELECT RodzajOkresu FROM T_UMOWA_SRODEK_OKRES WHERE IDSrodekOkres = 2", Value("R")},
@@ -321,14 +322,16 @@ TEST_F(ImportTest, AMessageFillsTheSevenTables)
         EXPECT_EQ(cell(QLatin1String(c.sql)), c.expected) << c.sql;
 }
 
-TEST_F(ImportTest, PlanComesFromTheFirstContractDataAndTwoCellsSetNoDefault)
+TEST_F(ImportTest, PlanComesFromTheOrthopaedicContractDataAndTwoCellsSetNoDefault)
 {
     Kwl k;
     k.otherKindFirst = true;
     k.secondCell = true;
     QString msg;
     ASSERT_TRUE(import(k, msg)) << msg.toStdString();
-    EXPECT_EQ(column(QStringLiteral("SELECT KodKomorki FROM T_UMOWA_PLAN")), QStringList({"K9"}));
+    // The data of the contract of another kind, which comes first, is not the plan.
+    EXPECT_EQ(column(QStringLiteral("SELECT KodKomorki FROM T_UMOWA_PLAN ORDER BY IDPlanPozycja")),
+              QStringList({"K1", "K2", "K1", "K1"}));
     EXPECT_EQ(cell(QStringLiteral("SELECT KodUmowy FROM T_UMOWA")), Value("07-24-00001-12"));
     EXPECT_EQ(cell(QStringLiteral("SELECT Ulica FROM T_UMOWA_FILIA WHERE KodKomorki = 'K2'")), Value::null());
     EXPECT_EQ(cell(QStringLiteral("SELECT Count(*) FROM T_UMOWA_FILIA_ZAKRESY_LP")), Value(0));
@@ -430,7 +433,7 @@ TEST_F(ImportTest, AWindows1250MessageKeepsItsPolishLetters)
     UmowaImport import;
     umowaProps header;
     QString msg;
-    ASSERT_TRUE(import.CheckXMLHead(path(), QString(), header, msg)) << msg.toStdString();
+    ASSERT_TRUE(import.CheckXMLHead(path(), QStringLiteral("SWD-77"), header, msg)) << msg.toStdString();
     ASSERT_TRUE(import.ImportXML(path(), header, msg)) << msg.toStdString();
     EXPECT_EQ(cell(QStringLiteral("SELECT Miejscowosc || '/' || Nazwa FROM T_UMOWA_FILIA")), Value("ŁÓDŹ/Łódź Centrum"));
     EXPECT_EQ(cell(QStringLiteral("SELECT Nazwa FROM T_UMOWA_SRODEK WHERE IDSrodek = 2")), Value("Kula łokciowa"));
@@ -477,7 +480,7 @@ TEST_F(ImportTest, ArchivesAreUnpackedIntoAPrivateFolderThatGoesWithTheImporter)
             EXPECT_NE(folder, QFileInfo(archive).absolutePath());
             EXPECT_EQ(QFile::permissions(folder) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
             umowaProps header;
-            ASSERT_TRUE(import.CheckXMLHead(file, QString(), header, msg)) << msg.toStdString();
+            ASSERT_TRUE(import.CheckXMLHead(file, QStringLiteral("SWD-77"), header, msg)) << msg.toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(folder));
     }
@@ -520,8 +523,88 @@ TEST_F(ImportTest, AZippedMessageOfTheNewerVersionImports)
     QString msg;
     ASSERT_FALSE(import.UmowaAsZip(file, msg)) << msg.toStdString();
     umowaProps header;
-    ASSERT_TRUE(import.CheckXMLHead(file, QString(), header, msg)) << msg.toStdString();
+    ASSERT_TRUE(import.CheckXMLHead(file, QStringLiteral("SWD-77"), header, msg)) << msg.toStdString();
     ASSERT_TRUE(import.ImportXML(file, header, msg)) << msg.toStdString();
     EXPECT_EQ(msg, UmowaImport::Success);
     EXPECT_EQ(db.count(QStringLiteral("T_UMOWA_PLAN"), 1), 4);
+}
+
+TEST_F(ImportTest, AContractForAnotherProviderIsRefusedNamingBothCodes)
+{
+    // The message is addressed to "swd-77 ".
+    const struct {
+        const char *settings;
+        bool ok;
+    } cases[] = {{"SWD-77", true}, {" swd-77 ", true}, {"SWD-78", false}, {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.settings);
+        ASSERT_TRUE(Kwl().write(path()));
+        UmowaImport import;
+        umowaProps h;
+        QString msg;
+        EXPECT_EQ(import.CheckXMLHead(path(), QString::fromLatin1(c.settings), h, msg), c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+        } else {
+            EXPECT_EQ(msg, QStringLiteral("Wskazana umowa dotyczy świadczeniodawcy o kodzie 'SWD-77', a w ustawieniach "
+                                          "programu podano kod świadczeniodawcy '%1'.\nNie można wczytać umowy "
+                                          "zawartej z innym świadczeniodawcą.")
+                               .arg(QString::fromLatin1(c.settings).trimmed()));
+        }
+    }
+}
+
+TEST_F(ImportTest, AnAttributeMissingFromAnElementLeavesItsFieldEmpty)
+{
+    Kwl k;
+    k.extraDictionary = QStringLiteral(
+        "    <produkt-handlowy id-prod-handl=\"202\" kod-srodka=\"P.07.01\"/>\n"
+        "    <pakiet-zaopatrz id-pakietu-zaopatrz=\"10\">\n"
+        "      <poz-pak-zaopatrz id-prod-handl=\"202\" cena-brutto=\"1\"/>\n"
+        "    </pakiet-zaopatrz>\n");
+    QString msg;
+    ASSERT_TRUE(import(k, msg)) << msg.toStdString();
+    const struct {
+        const char *sql;
+        Value expected;
+    } checks[] = {
+        {"SELECT IFNULL(Nazwa, '') || '/' || IFNULL(Producent, '') || '/' || IFNULL(Model, '') || '/' || "
+         "IFNULL(KodProdHandl, '') FROM T_UMOWA_PRODUKT WHERE IdProdHandl = 202",
+         Value("///")},
+        {"SELECT Nazwa FROM T_UMOWA_PRODUKT WHERE IdProdHandl = 101", Value("Kula łokciowa Vitea")},
+        {"SELECT IFNULL(KodProduktu, '') || '/' || IFNULL(Nazwa, '') FROM T_UMOWA_PAKIET WHERE IDPakiet = 10",
+         Value("/")},
+        {"SELECT Count(*) FROM T_UMOWA_PAKIET WHERE IDPakiet = 9 AND Nazwa = 'Pakiet kul'", Value(3)},
+    };
+    for (const auto &c : checks)
+        EXPECT_EQ(cell(QLatin1String(c.sql)), c.expected) << c.sql;
+}
+
+TEST_F(ImportTest, CellsThatCannotBeToldApartAreRefusedByName)
+{
+    QString msg;
+    ASSERT_TRUE(import(Kwl(), msg)) << msg.toStdString();
+    const QStringList before = snapshot();
+    const struct {
+        const char *what;
+        QString cells;
+        QString msg;
+    } cases[] = {
+        {"no code", QStringLiteral("    <komorka nazwa=\"Bez kodu\"/>\n"),
+         QStringLiteral("Wystąpił błąd podczas importu umowy!\n[Komórka \"Bez kodu\" (wiersz 26) nie ma kodu.]")},
+        {"a blank code", QStringLiteral("    <komorka kod-kom=\"  \" nazwa=\"Puste\"/>\n"),
+         QStringLiteral("Wystąpił błąd podczas importu umowy!\n[Komórka \"Puste\" (wiersz 26) nie ma kodu.]")},
+        {"codes differing in letter case", QStringLiteral("    <komorka kod-kom=\"k1\" nazwa=\"Mała\"/>\n"),
+         QStringLiteral("Wystąpił błąd podczas importu umowy!\n[Kod komórki \"k1\" (wiersz 26) różni się od kodu "
+                        "\"K1\" innej komórki tylko wielkością liter.]")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Kwl k;
+        k.kodUmowy = QStringLiteral("NOWA");
+        k.extraDictionary = c.cells;
+        EXPECT_FALSE(import(k, msg));
+        EXPECT_EQ(msg, c.msg);
+        EXPECT_EQ(snapshot(), before);
+    }
 }

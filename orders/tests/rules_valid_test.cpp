@@ -57,6 +57,14 @@ TEST_F(RulesValidTest, HardRulesStopAtTheFirstFailure)
         {"unknown patient on a new order", [](auto &, wniosekProps &w) { w.setPesel(QStringLiteral("02070803628")); }, 0,
          QStringLiteral("W bazie nie odnaleziono pacjenta o podanym numerze PESEL!\r\nProszę wprowadzić poprawny PESEL "
                         "pacjenta.")},
+        {"no entitlement chosen", [](auto &, wniosekProps &w) { w.setUprawnienie(QStringLiteral("Empty")); }, 29,
+         QStringLiteral("Proszę określić rodzaj uprawnienia pacjenta!")},
+        {"a patient without PESEL and without entitlement",
+         [](auto &, wniosekProps &w) {
+             w.setPesel(QStringLiteral("00000000000"));
+             w.setUprawnienie(QString());
+         },
+         29, QStringLiteral("Proszę określić rodzaj uprawnienia pacjenta!")},
         {"no branch", [](auto &, wniosekProps &w) { w.setKodOddzialu(QString()); }, 8,
          QStringLiteral("Proszę wprowadzić kod filii!")},
         {"unknown branch", [](auto &, wniosekProps &w) { w.setKodOddzialu(QStringLiteral("XX")); }, 8,

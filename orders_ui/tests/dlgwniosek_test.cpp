@@ -51,7 +51,10 @@ protected:
     // Opens the dialog on the record in the mode, lets the script play the user.
     bool open(std::shared_ptr<wniosekProps> props, long mode, const std::function<void(QDialog &)> &script)
     {
-        s.expectDialog(script);
+        s.expectDialog([&script](QDialog &d) {
+            ASSERT_TRUE(activate(d));
+            script(d);
+        });
         dlgWniosek dlg;
         dlg.Init(std::move(props), mode, nullptr, {});
         return dlg.Cancel();
@@ -98,7 +101,10 @@ TEST_F(OrderDialog, LeavingAChangedOrderAsksAndHonoursTheAnswer)
             s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
         const bool cancel = open(copyOf(QDate(2007, 3, 10)), dlgWniosek::Copy, [&](QDialog &d) {
             EXPECT_TRUE(button(d, "cmdZapisz")->isEnabled());  // a copy counts as changed
-            child<QComboBox>(d, "dcMiesiac")->setCurrentIndex(5);
+            auto *month = child<QComboBox>(d, "dcMiesiac");
+            ASSERT_TRUE(enter(month));
+            for (int i = month->currentIndex(); i < 5; ++i)
+                QTest::keyClick(month, Qt::Key_Down);
             click(d, "cmdAnuluj");
             if (!c.closesCancelled) {
                 EXPECT_EQ(period(), 200706);  // the period stays while the dialog stays open
@@ -158,7 +164,10 @@ TEST_F(OrderDialog, MonthChangeCarriesTheDayAndMovesBothDates)
     s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
     open(w, dlgWniosek::Copy, [&](QDialog &d) {
         auto *month = child<QComboBox>(d, "dcMiesiac");
-        month->setCurrentIndex(month->findData(2));
+        ASSERT_TRUE(enter(month));
+        ASSERT_EQ(month->currentData().toInt(), 1);
+        QTest::keyClick(month, Qt::Key_Down);  // on to February
+        ASSERT_EQ(month->currentData().toInt(), 2);
         EXPECT_EQ(child<QDateEdit>(d, "dtpDataDo")->date(), QDate(2007, 3, 3));
         EXPECT_EQ(w->Data(), QDate(2007, 3, 3));
         EXPECT_EQ(w->DataOd(), QDate(2007, 3, 3));
@@ -173,10 +182,8 @@ TEST_F(OrderDialog, YearOnTheOtherSideOf2008IsRefused)
     s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
     open(copyOf(QDate(2007, 3, 10)), dlgWniosek::Copy, [&](QDialog &d) {
         auto *rok = child<InNumeric>(d, "txtRok");
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(rok, &in);
-        rok->setText(QStringLiteral("2009"));
-        leave(rok);
+        retype(rok, QStringLiteral("2009"));
+        tabOut(rok);
         EXPECT_EQ(rok->text(), QStringLiteral("2007"));
         EXPECT_EQ(Global::gOkresBiezacy->Rok(), 2007);
         click(d, "cmdAnuluj");
@@ -190,15 +197,16 @@ TEST_F(OrderDialog, TextBoxesKeepWithinTheirFieldLength)
     s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
     open(w, dlgWniosek::Copy, [&](QDialog &d) {
         auto *pesel = child<QLineEdit>(d, "txtPesel");
-        pesel->setText(QStringLiteral("12345678901"));
+        retype(pesel, QStringLiteral("12345678901"));
         EXPECT_EQ(w->Pesel(), QStringLiteral("12345678901"));
-        pesel->setText(QStringLiteral("123456789012"));  // a 12th character
+        QTest::keyClick(pesel, Qt::Key_End);
+        type(pesel, QStringLiteral("2"));  // a 12th character
         EXPECT_EQ(pesel->text(), QStringLiteral("12345678901"));
-        pesel->clear();  // an accepted PESEL cannot be emptied
+        retype(pesel, QString());  // an accepted PESEL cannot be emptied
         EXPECT_EQ(pesel->text(), QStringLiteral("12345678901"));
         auto *kod = child<QLineEdit>(d, "txtKodSchorzenia");
-        kod->setText(QStringLiteral("M16"));
-        kod->setText(QStringLiteral("M16X"));
+        retype(kod, QStringLiteral("M16"));
+        type(kod, QStringLiteral("X"));
         EXPECT_EQ(kod->text(), QStringLiteral("M16"));
         EXPECT_EQ(w->KodSchorzenia(), QStringLiteral("M16"));
         click(d, "cmdAnuluj");
@@ -228,10 +236,10 @@ TEST_F(OrderDialog, UnknownDiseaseCodeIsReported)
     s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
     open(copyOf(QDate(2007, 3, 10)), dlgWniosek::Copy, [&](QDialog &d) {
         auto *kod = child<QLineEdit>(d, "txtKodSchorzenia");
-        kod->setFocus();
+        ASSERT_TRUE(enter(kod));
         type(kod, QStringLiteral("zz9"));
         EXPECT_EQ(kod->text(), QStringLiteral("ZZ9"));
-        emit kod->editingFinished();
+        tabOut(kod);
         click(d, "cmdAnuluj");
     });
 }
@@ -256,23 +264,27 @@ TEST_F(OrderDialog, TypedPeselIsLookedUpInTheRegister)
 
     struct Case {
         const char *pesel, *name, *address, *upr;
+        bool chosenByHand;
     };
-    for (const Case c : {Case{"80010112345", "Jan Kowalski", "00-001 Warszawa, Długa 1", "IB"},
-                         Case{"99999999999", "Brak pacjenta w katalogu pacjentów.", "", "Empty"}}) {
+    // Work mode 0: the entitlement comes from the register; only a patient without
+    // PESEL who is not there has it chosen by hand, since nothing else can give it.
+    for (const Case c : {Case{"80010112345", "Jan Kowalski", "00-001 Warszawa, Długa 1", "IB", false},
+                         Case{"99999999999", "Brak pacjenta w katalogu pacjentów.", "", "Empty", false},
+                         Case{"00000000000", "Brak pacjenta w katalogu pacjentów.", "", "Empty", true}}) {
         SCOPED_TRACE(c.pesel);
         auto w = copyOf(QDate(2007, 3, 10));
         s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
         open(w, dlgWniosek::Copy, [&](QDialog &d) {
             auto *pesel = child<QLineEdit>(d, "txtPesel");
+            ASSERT_TRUE(enter(pesel));
             type(pesel, QStringLiteral("a") + QString::fromLatin1(c.pesel));  // the letter is swallowed
             EXPECT_EQ(pesel->text(), QString::fromLatin1(c.pesel));
-            emit pesel->editingFinished();
+            tabOut(pesel);
             EXPECT_EQ(child<QLabel>(d, "lbUbezpieczony")->text(), QString::fromUtf8(c.name));
             EXPECT_EQ(child<QLabel>(d, "lbAdres")->text(), QString::fromUtf8(c.address));
             EXPECT_EQ(w->Pesel(), QString::fromLatin1(c.pesel));
             EXPECT_EQ(w->Uprawnienie(), QString::fromLatin1(c.upr));
-            // Work mode 0: the entitlement is never chosen by hand.
-            EXPECT_FALSE(child<QComboBox>(d, "dcUprawnienia")->isEnabled());
+            EXPECT_EQ(child<QComboBox>(d, "dcUprawnienia")->isEnabled(), c.chosenByHand);
             click(d, "cmdAnuluj");
         });
     }
@@ -312,6 +324,34 @@ TEST_F(OrderDialog, DeletingAPositionAsksWithNoAsDefaultAndUpdatesTheTotals)
         click(d, "cmdDelete");  // an empty list asks nothing
         click(d, "cmdAnuluj");
     });
+}
+
+TEST_F(OrderDialog, APatientWithoutPeselNeedsAnEntitlementBeforeTheOrderIsStored)
+{
+    auto w = copyOf(QDate(2007, 3, 10));
+    s.expectMessage(QStringLiteral("Proszę określić rodzaj uprawnienia pacjenta!"), ui::MsgOk, ui::MsgWarning);
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    const bool cancel = open(w, dlgWniosek::Copy, [&](QDialog &d) {
+        auto *pesel = child<QLineEdit>(d, "txtPesel");
+        ASSERT_TRUE(enter(pesel));
+        type(pesel, QStringLiteral("00000000000"));
+        tabOut(pesel);
+        auto *upr = child<QComboBox>(d, "dcUprawnienia");
+        ASSERT_TRUE(upr->isEnabled());
+        // Saved without an entitlement: the check names the field, nothing reaches storage.
+        accelerator(pesel, Qt::Key_Z, button(d, "cmdZapisz"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(upr->hasFocus());
+        EXPECT_EQ(w->id(), 0);
+        // The entitlement is chosen with the keyboard where the focus already is.
+        QTest::keyClick(upr, Qt::Key_Down);
+        EXPECT_NE(w->Uprawnienie(), QStringLiteral("Empty"));
+        EXPECT_FALSE(w->Uprawnienie().isEmpty());
+        accelerator(upr, Qt::Key_A, button(d, "cmdAnuluj"));
+    });
+    EXPECT_TRUE(cancel);
+    // Only the check's finding and the closing question were shown: no storage error.
+    EXPECT_EQ(s.messages().size(), 2u);
 }
 
 }  // namespace

@@ -81,20 +81,30 @@ protected:
 
     void run(const std::function<void(QDialog &)> &script)
     {
-        s.expectDialog(script);
+        s.expectDialog([&script](QDialog &d) {
+            ASSERT_TRUE(activate(d));
+            script(d);
+        });
         dlgWniosekPozycja dlg;
         dlg.Init(pos, order);
     }
+    // The user types the id and leaves the box with Tab.
     static void typeId(QDialog &d, const QString &id)
     {
         auto *box = child<InNumeric>(d, "inIdProdHandl");
-        box->setText(id);
-        leave(box);
+        retype(box, id);
+        tabOut(box);
+    }
+    // "&Anuluj" through its accelerator.
+    static void cancel(QDialog &d)
+    {
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+        accelerator(focused, Qt::Key_A, child<QAbstractButton>(d, "cmdAnuluj"));
     }
     static void closeUnsaved(Scripted &s, QDialog &d)
     {
         s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
-        child<QAbstractButton>(d, "cmdAnuluj")->click();
+        cancel(d);
     }
 };
 
@@ -103,12 +113,12 @@ TEST_F(ProductChoice, SearchListsTheMatchingPlannedProductsAndTakesTheChosenOne)
     run([this](QDialog &d) {
         auto *search = child<QLineEdit>(d, "txtSzukaj");
         auto *grid = child<QTableView>(d, "dgProdukty");
-        search->setText(QStringLiteral("kula VITEA"));
+        retype(search, QStringLiteral("kula VITEA"));
         QTest::keyClick(search, Qt::Key_F3);
         ASSERT_FALSE(grid->isHidden());
         // 103 is of another basis; both words must match.
         EXPECT_EQ(column(*grid, QStringLiteral("Id produktu")).size(), 2);
-        search->setText(QStringLiteral("kula K-1"));
+        retype(search, QStringLiteral("kula K-1"));
         QTest::keyClick(search, Qt::Key_F3);
         ASSERT_EQ(column(*grid, QStringLiteral("Nazwa produktu")), QStringList{QStringLiteral("Kula łokciowa")});
         // The price column shows money ("120,50 zł").
@@ -154,7 +164,7 @@ TEST_F(ProductChoice, TypedProductIds)
             if (pos.IsDirty())
                 closeUnsaved(s, d);
             else
-                child<QAbstractButton>(d, "cmdAnuluj")->click();
+                cancel(d);
         });
     }
 }
@@ -164,13 +174,31 @@ TEST_F(ProductChoice, ListedProductWithoutContractItemKeepsItsIdAndNoCode)
     s.expectMessage(QStringLiteral("W bazie nie odnaleziono środka o podanym kodzie!"), ui::MsgOk, 48);
     run([this](QDialog &d) {
         auto *search = child<QLineEdit>(d, "txtSzukaj");
-        search->setText(QStringLiteral("pachowa"));
+        retype(search, QStringLiteral("pachowa"));
         QTest::keyClick(search, Qt::Key_F3);
         QTest::keyClick(child<QTableView>(d, "dgProdukty"), Qt::Key_Return);
         EXPECT_EQ(pos.IdProdHandl(), 102);
         EXPECT_TRUE(pos.KodSrodka().isEmpty());
         closeUnsaved(s, d);
     });
+}
+
+TEST_F(ProductChoice, AProductIdStillInItsBoxIsTakenWhenTheDialogClosesWithEsc)
+{
+    bool stayedOpen = true;
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    run([&](QDialog &d) {
+        auto *box = child<InNumeric>(d, "inIdProdHandl");
+        retype(box, QStringLiteral("101"));
+        ASSERT_TRUE(box->hasFocus());
+        ASSERT_EQ(pos.IdProdHandl(), 0);  // nothing taken while the box has the focus
+        // Esc closes without leaving the box: the id is read, so the question comes.
+        QTest::keyClick(box, Qt::Key_Escape);
+        stayedOpen = d.isVisible();
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(pos.IdProdHandl(), 101);
+    EXPECT_EQ(pos.KodSrodka(), QStringLiteral("P.01"));
 }
 
 }  // namespace

@@ -69,26 +69,41 @@ protected:
     // Opens the dialog on the position, lets the script play the user, gives Cancel.
     bool run(const std::function<void(QDialog &)> &script)
     {
-        s.expectDialog(script);
+        s.expectDialog([&script](QDialog &d) {
+            ASSERT_TRUE(activate(d));
+            script(d);
+        });
         dlgWniosekPozycja dlg;
         dlg.Init(pos, order);
         EXPECT_EQ(dlg.WniosekPozycjaProps(), &pos);
         return dlg.Cancel();
     }
 
+    // The user types into the box and leaves it with Tab.
     static void typeCode(QDialog &d, const QString &kod)
     {
         auto *box = child<QLineEdit>(d, "txtKodSrodka");
-        box->setText(kod);
-        leave(box);
+        retype(box, kod);
+        tabOut(box);
     }
     static void setNumber(QDialog &d, const char *name, const QString &text)
     {
         auto *box = child<InNumeric>(d, name);
-        box->setText(text);
-        leave(box);
+        retype(box, text);
+        tabOut(box);
     }
-    static void click(QDialog &d, const char *name) { child<QAbstractButton>(d, name)->click(); }
+    // "&Zapisz" and "&Anuluj" through their accelerators, the focus staying where it is.
+    static void click(QDialog &d, const char *name)
+    {
+        auto *b = child<QAbstractButton>(d, name);
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+        if (QLatin1String(name) == QLatin1String("cmdZapisz"))
+            accelerator(focused, Qt::Key_Z, b);
+        else if (QLatin1String(name) == QLatin1String("cmdAnuluj"))
+            accelerator(focused, Qt::Key_A, b);
+        else
+            QTest::mouseClick(b, Qt::LeftButton);
+    }
 };
 
 TEST_F(PositionDialog, CatalogueModeOpensWithTheCatalogueControls)
@@ -254,7 +269,7 @@ TEST_F(PositionDialog, RefundAboveTheLimitWarnsButIsKept)
         EXPECT_EQ(child<InNumeric>(d, "txtDoplata")->GetNumber().toDecimal(), Decimal(120));
         // A refund typed but not yet left is taken over at Zapisz without the warning;
         // above the gross amount it fails the closing check and keeps the dialog open.
-        child<InNumeric>(d, "txtRefundacja")->setText(QStringLiteral("250,00"));
+        retype(child<InNumeric>(d, "txtRefundacja"), QStringLiteral("250,00"));
         s.expectMessage(QStringLiteral("Kwota refundacji nie może być większa od kwoty brutto!"), ui::MsgOk, 48);
         click(d, "cmdZapisz");
         EXPECT_TRUE(d.isVisible());
@@ -344,8 +359,10 @@ TEST_F(PositionDialog, SupplyPeriodOfASupplyCardPosition)
         EXPECT_TRUE(od->isEnabled());
         EXPECT_TRUE(child<QWidget>(d, "picOkresOd")->isHidden());
         EXPECT_EQ(doPicker->date(), QDate(2024, 3, 1));
-        od->setDate(QDate(2024, 2, 1));
-        leave(od);
+        enter(od);                       // the year is selected
+        QTest::keyClick(od, Qt::Key_Tab);  // on to the month
+        QTest::keyClick(od, Qt::Key_Up);
+        tabOut(od);
         EXPECT_EQ(pos.OkresOd(), QDate(2024, 2, 1));
         EXPECT_EQ(pos.OkresDo(), QDate(2024, 4, 1));  // the length stays, the end follows
         EXPECT_EQ(doPicker->date(), QDate(2024, 4, 1));
@@ -357,6 +374,54 @@ TEST_F(PositionDialog, SupplyPeriodOfASupplyCardPosition)
         EXPECT_EQ(doPicker->minimumDate(), QDate(2000, 1, 1));
         click(d, "cmdAnuluj");
     });
+}
+
+TEST_F(PositionDialog, AMonthStillInItsPickerIsTakenWhicheverWayTheDialogCloses)
+{
+    addItem({"MC", "100", 1, 0, 0, 1});  // one piece a month
+    struct Case {
+        const char *what;
+        const char *picker;
+        int steps;            // Up presses on the month
+        Qt::Key key;          // pressed with the focus still in the picker
+        int answer;           // to the question about the changes; 0: none asked
+        QDate od, doMonth;    // the period stored
+        bool cancel;
+    } cases[] = {
+        {"end month, Alt+Z", "dtpOkresDo", 2, Qt::Key_Z, 0, QDate(2024, 1, 1), QDate(2024, 3, 1), false},
+        {"end month, Esc and Yes", "dtpOkresDo", 2, Qt::Key_Escape, ui::MsgYes, QDate(2024, 1, 1), QDate(2024, 3, 1),
+         false},
+        {"start month, Alt+Z", "dtpOkresOd", 1, Qt::Key_Z, 0, QDate(2024, 2, 1), QDate(2024, 2, 1), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A stored position of the supply card, opened for a correction.
+        pos.setKodSrodka(QStringLiteral("MC"));
+        pos.setIlosc(1);
+        pos.setKodSwiadczenia(QStringLiteral("36.18"));
+        pos.setKartaVivedizirade(true);
+        pos.setOkresOd(QDate(2024, 1, 1));
+        pos.setOkresDo(QDate(2024, 1, 1));
+        pos.setIsNew(false);
+        const bool cancel = run([this, &c](QDialog &d) {
+            auto *picker = child<QDateEdit>(d, c.picker);
+            ASSERT_TRUE(enter(picker));
+            QTest::keyClick(picker, Qt::Key_Tab);  // from the year on to the month
+            for (int i = 0; i < c.steps; ++i)
+                QTest::keyClick(picker, Qt::Key_Up);
+            ASSERT_TRUE(picker->hasFocus());
+            if (c.answer)
+                s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), c.answer, ui::MsgQuestionYesNoCancel);
+            if (c.key == Qt::Key_Z)
+                accelerator(picker, Qt::Key_Z, child<QAbstractButton>(d, "cmdZapisz"));
+            else
+                QTest::keyClick(picker, c.key);
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(cancel, c.cancel);
+        EXPECT_EQ(pos.OkresOd(), c.od);
+        EXPECT_EQ(pos.OkresDo(), c.doMonth);
+    }
 }
 
 }  // namespace

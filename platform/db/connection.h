@@ -6,7 +6,9 @@
 // Storage conventions (the same for every table):
 //   - TEXT / VARCHAR(n) / NCHAR VARYING (n) / MEMO ........ UTF-8 text
 //   - INTEGER, LONG, SMALLINT, TINYINT, BYTE, COUNTER ..... whole numbers
-//   - CURRENCY, MONEY, DECIMAL(p,s), NUMERIC(p,s) ......... whole ten-thousandths (value * 10^4)
+//   - CURRENCY, MONEY, DECIMAL(p,s), NUMERIC(p,s) ......... whole ten-thousandths (value * 10^4);
+//     DECIMAL(p,s) / NUMERIC(p,s) with s > 4 ............... whole units of 10^-s (value * 10^s),
+//     for values that an INSERT ... VALUES or UPDATE ... SET parameter writes into them
 //   - DATETIME, DATE ....................................... text "yyyy-MM-dd HH:mm:ss"
 //   - BIT, YESNO, BOOLEAN ................................. 1 / 0
 // A column is read back by its declared type; an expression column (no declared type)
@@ -78,6 +80,7 @@ private:
     Connection *m_conn = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     std::vector<storage::ColumnType> m_types;  // per column, from the declared types
+    std::vector<storage::ColumnType> m_targets;  // per parameter, the column it writes
 };
 
 class Connection {

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/parametertargets.h"
 #include <sqlite3.h>
 #include <utility>
 
@@ -10,11 +11,15 @@ Statement::Statement(Connection *c, sqlite3_stmt *s) : m_conn(c), m_stmt(s)
     m_types.reserve(n);
     for (int i = 0; i < n; ++i)
         m_types.push_back(storage::fromDeclaredType(sqlite3_column_decltype(m_stmt, i)));
+    // A statement that writes learns the columns its parameters go into.
+    const int params = sqlite3_bind_parameter_count(m_stmt);
+    if (params > 0 && !sqlite3_stmt_readonly(m_stmt))
+        m_targets = storage::parameterTargets(c->handle(), QString::fromUtf8(sqlite3_sql(m_stmt)), params);
 }
 
 Statement::Statement(Statement &&o) noexcept
     : m_conn(std::exchange(o.m_conn, nullptr)), m_stmt(std::exchange(o.m_stmt, nullptr)),
-      m_types(std::move(o.m_types))
+      m_types(std::move(o.m_types)), m_targets(std::move(o.m_targets))
 {
 }
 
@@ -25,6 +30,7 @@ Statement &Statement::operator=(Statement &&o) noexcept
         m_conn = std::exchange(o.m_conn, nullptr);
         m_stmt = std::exchange(o.m_stmt, nullptr);
         m_types = std::move(o.m_types);
+        m_targets = std::move(o.m_targets);
     }
     return *this;
 }
@@ -36,7 +42,10 @@ Statement::~Statement()
 
 Statement &Statement::bind(int pos, const Value &v)
 {
-    storage::bind(m_stmt, pos, v);
+    if (pos >= 1 && size_t(pos) <= m_targets.size())
+        storage::bind(m_stmt, pos, v, m_targets[size_t(pos - 1)]);
+    else
+        storage::bind(m_stmt, pos, v);
     return *this;
 }
 
@@ -48,7 +57,7 @@ Statement &Statement::bindAll(const std::vector<Value> &values)
                         .arg(sqlite3_bind_parameter_count(m_stmt)),
                     SQLITE_RANGE);
     for (int i = 0; i < int(values.size()); ++i)
-        storage::bind(m_stmt, i + 1, values[i]);
+        bind(i + 1, values[i]);
     return *this;
 }
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db::storage {
@@ -76,6 +77,9 @@ std::optional<qint64> scaledRaw(sqlite3_stmt *stmt, int col)
 
 Value readDecimal(qint64 raw, int scale)
 {
+    // A column finer than ten-thousandths stores whole units of its own last place.
+    if (scale > 4 && scale <= Decimal::MaxScale)
+        return Value(Decimal::fromParts(raw, scale));
     const Decimal d = Decimal::fromParts(raw, 4);
     // DECIMAL(p,2) reads back with its two places when nothing finer is stored.
     if (scale >= 0 && scale < 4) {
@@ -187,6 +191,33 @@ void bind(sqlite3_stmt *stmt, int pos, const Value &v)
         rc = sqlite3_bind_int(stmt, pos, v.boolean() ? 1 : 0);
         break;
     }
+    if (rc != SQLITE_OK)
+        throw Error(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+}
+
+void bind(sqlite3_stmt *stmt, int pos, const Value &v, const ColumnType &target)
+{
+    const int places = target.storedPlaces();
+    std::optional<Decimal> d;
+    if (places > 4) {
+        switch (v.kind()) {
+        case Value::Kind::Decimal: d = v.decimal(); break;
+        case Value::Kind::Currency: d = v.currency().toDecimal(); break;
+        case Value::Kind::Integer: d = Decimal(std::int64_t(v.integer())); break;
+        default: break;
+        }
+    }
+    if (!d || places > Decimal::MaxScale) {
+        bind(stmt, pos, v);
+        return;
+    }
+    const Decimal r = d->rounded(places);
+    __int128 m = r.mantissa();
+    for (int s = r.scale(); s < places; ++s)
+        m *= 10;
+    if (m > std::numeric_limits<qint64>::max() || m < std::numeric_limits<qint64>::min())
+        throw Error(QStringLiteral("Wartość %1 jest poza zakresem.").arg(d->toString()), SQLITE_RANGE);
+    const int rc = sqlite3_bind_int64(stmt, pos, static_cast<qint64>(m));
     if (rc != SQLITE_OK)
         throw Error(QString::fromUtf8(sqlite3_errstr(rc)), rc);
 }

@@ -18,6 +18,9 @@ struct ColumnType {
     FieldType type = FieldType::Text;
     int size = 0;           // VARCHAR(n) and the like: n
     int scale = -1;         // DECIMAL(p,s): s; -1 when not given
+    // The places a stored whole number counts: 4 (ten-thousandths) unless the column
+    // declares more.
+    int storedPlaces() const { return type == FieldType::Decimal && scale > 4 ? scale : 4; }
 };
 
 // Reads a declared type such as "VARCHAR(50)", "NCHAR VARYING (255)", "DECIMAL(18,2)".
@@ -26,6 +29,10 @@ ColumnType fromDeclaredType(const char *declared);
 
 // Binds one value; throws db::Error when SQLite refuses or the value cannot be stored.
 void bind(sqlite3_stmt *stmt, int pos, const Value &v);
+// The same for a value written into a column of the given type: a number going into a
+// DECIMAL(p,s) column finer than ten-thousandths (s > 4) is stored as whole units of
+// 10^-s (rounded half to even), so that it keeps every place the column declares.
+void bind(sqlite3_stmt *stmt, int pos, const Value &v, const ColumnType &target);
 void bindBlob(sqlite3_stmt *stmt, int pos, const QByteArray &bytes);
 
 // Reads column `col` of the current row by the given type.

@@ -1,6 +1,7 @@
 // The migration of a new branch database from the template to "5.0.28".
 #include "migratedb.h"
 #include "platform/crypt/secrethash.h"
+#include "schema/tablerebuild.h"
 #include "schema/ui/dlgupdatedb.h"
 #include <QMap>
 #include <QProcess>
@@ -270,21 +271,97 @@ TEST_F(BranchDb, ProgressWindowCountsEveryStatement)
     EXPECT_EQ(window.progressValue(), window.progressMaximum());
 }
 
-TEST_F(BranchDb, SqlcipherCommandLineReadsTheMigratedDatabase)
+// Runs the standard sqlcipher client on the database with the program's key; its output.
+QString sqlcipherClient(const QString &file, const QString &commands)
+{
+    const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    EXPECT_FALSE(cli.isEmpty()) << "the sqlcipher client is not installed";
+    if (cli.isEmpty())
+        return {};
+    QProcess p;
+    p.start(cli, {file});
+    EXPECT_TRUE(p.waitForStarted());
+    p.write((QStringLiteral("PRAGMA key = '%1';\n").arg(AppConfig::databasePassword()) + commands).toUtf8());
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QString errors = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(errors.trimmed().isEmpty()) << errors.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// What the standard client is asked on a migrated database, and what it must answer.
+void expectStandardClientWorks(const QString &file)
+{
+    const struct {
+        const char *commands;
+        const char *output;
+    } cases[] = {
+        {"SELECT WersjaBazy FROM T_WERSJA;", "5.0.28"},
+        {"SELECT count(*) > 0 FROM T_RODZAJE_SCHORZEN;", "1"},
+        {"SELECT Opis FROM T_RODZAJE_SCHORZEN WHERE Kod = 'c46';", "Mięsak Kaposi'ego"},
+        {"INSERT INTO T_PRZEDMIOTY (Kod, Opis) VALUES ('CLI.1', 'z konsoli'); "
+         "SELECT Opis FROM T_PRZEDMIOTY WHERE Kod = 'cli.1';",
+         "z konsoli"},
+        {"INSERT INTO T_ODDZIALY (Kod, Nazwa) VALUES ('F9', 'Filia'); SELECT count(*) FROM T_ODDZIALY WHERE Kod = 'f9';",
+         "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commands);
+        EXPECT_EQ(sqlcipherClient(file, QString::fromUtf8(c.commands) + QLatin1Char('\n')), QString::fromUtf8(c.output));
+    }
+}
+
+TEST_F(BranchDb, SqlcipherCommandLineReadsAndWritesTheMigratedDatabase)
 {
     migrate();
-    const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
-    if (cli.isEmpty())
-        GTEST_SKIP() << "sqlcipher is not installed";
+    const qint64 diseases = count(QStringLiteral("SELECT count(*) FROM T_RODZAJE_SCHORZEN"));
     conn.reset();
     Global::gDBConnection.reset();
-    QProcess p;
-    p.start(cli, {folder.file(QStringLiteral("baza.mdb"))});
-    ASSERT_TRUE(p.waitForStarted());
-    p.write("PRAGMA key = 'VZ58KEMB';\nSELECT WersjaBazy FROM T_WERSJA;\n");
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("5.0.28"));
+    expectStandardClientWorks(folder.file(QStringLiteral("baza.mdb")));
+    EXPECT_EQ(sqlcipherClient(folder.file(QStringLiteral("baza.mdb")), QStringLiteral("SELECT count(*) FROM T_RODZAJE_SCHORZEN;\n")),
+              QString::number(diseases));
+}
+
+TEST_F(BranchDb, ADatabaseWithTheProgramsOwnCollationIsRebuiltOnceKeepingItsRows)
+{
+    migrate();
+    // The definitions databases of earlier releases carry.
+    for (const char *table : {"T_PRZEDMIOTY", "T_ODDZIALY", "T_RODZAJE_SCHORZEN"})
+        ASSERT_TRUE(schema::replaceCollation(*conn, QString::fromLatin1(table), QStringLiteral("NOCASE"),
+                                             QStringLiteral("CODE")))
+            << table;
+    // Rows, a counter ahead of them and a quantity limit in ten-thousandths, as stored then.
+    conn->execute(QStringLiteral("INSERT INTO T_PRZEDMIOTY (Kod, Opis, IloscSztuk) VALUES ('P.1', 'Kula', 25000)"));
+    conn->execute(QStringLiteral("INSERT INTO T_PRZEDMIOTY (Kod, Opis) VALUES ('P.2', 'Laska')"));
+    conn->execute(QStringLiteral("DELETE FROM T_PRZEDMIOTY WHERE Kod = 'P.2'"));
+    conn->execute(QStringLiteral("INSERT INTO T_ODDZIALY (Kod, Nazwa, Aktywny) VALUES ('F1', 'Filia', 1)"));
+    const qint64 sequence = count(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'T_PRZEDMIOTY'"));
+    const qint64 diseases = count(QStringLiteral("SELECT count(*) FROM T_RODZAJE_SCHORZEN"));
+    const qint64 steps = count(QStringLiteral("SELECT count(*) FROM T_MODYFIKACJE_BAZY"));
+    const qint64 indexes = count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"));
+
+    for (int run = 0; run < 2; ++run) {  // the second run finds nothing to do
+        SCOPED_TRACE(run);
+        DBUpdate update;
+        QString msg;
+        EXPECT_TRUE(update.UpdateLocalDB(msg)) << msg.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE CODE%'")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM T_RODZAJE_SCHORZEN")), diseases);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM T_ODDZIALY WHERE Kod = 'f1'")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'T_PRZEDMIOTY'")), sequence);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")), indexes);
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT IloscSztuk FROM T_PRZEDMIOTY WHERE Kod = 'P.1'")),
+                  Value(*Decimal::parse("2.5")));
+        // Neither the version nor the list of steps moves.
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT WersjaBazy FROM T_WERSJA")).text(), QStringLiteral("5.0.28"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM T_MODYFIKACJE_BAZY")), steps);
+    }
+    // Item codes stay unique without regard to letter case.
+    EXPECT_THROW(conn->execute(QStringLiteral("INSERT INTO T_PRZEDMIOTY (Kod) VALUES ('p.1')")), db::Error);
+
+    conn.reset();
+    Global::gDBConnection.reset();
+    expectStandardClientWorks(folder.file(QStringLiteral("baza.mdb")));
 }
 
 }  // namespace

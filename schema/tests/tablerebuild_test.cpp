@@ -75,4 +75,27 @@ TEST_F(Rebuild, SameTypeOrUnknownColumnChangesNothing)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt64(), 2);
 }
 
+TEST_F(Rebuild, AnotherCollationReplacesTheProgramsOwnEverywhereItIsNamed)
+{
+    c->exec(QStringLiteral("CREATE INDEX IxUwagi ON T (Uwagi COLLATE \"code\" DESC);"
+                           "CREATE TABLE U (Nazwa VARCHAR(10) COLLATE NOCASE, [CODE] VARCHAR(10) COLLATE RTRIM);"));
+    EXPECT_TRUE(schema::usesCollation(*c, QStringLiteral("t"), QStringLiteral("CODE")));
+    // A column named so is no collation.
+    EXPECT_FALSE(schema::usesCollation(*c, QStringLiteral("U"), QStringLiteral("CODE")));
+    EXPECT_FALSE(schema::replaceCollation(*c, QStringLiteral("U"), QStringLiteral("CODE"), QStringLiteral("NOCASE")));
+
+    ASSERT_TRUE(schema::replaceCollation(*c, QStringLiteral("t"), QStringLiteral("CODE"), QStringLiteral("NOCASE")));
+    EXPECT_FALSE(schema::usesCollation(*c, QStringLiteral("T"), QStringLiteral("CODE")));
+    EXPECT_TRUE(sqlOf(QStringLiteral("T")).contains(QStringLiteral("Kod VARCHAR(10) COLLATE NOCASE")));
+    EXPECT_TRUE(sqlOf(QStringLiteral("IxUwagi")).contains(QStringLiteral("Uwagi COLLATE NOCASE DESC")));
+    EXPECT_TRUE(sqlOf(QStringLiteral("T")).contains(QStringLiteral("Uwagi NCHAR VARYING (5) NOT NULL DEFAULT 'x'")));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT [Limit] FROM T WHERE Kod = 'a'")), Value(Currency::fromRaw(15000)));
+    // The unique index holds without regard to letter case; numbers are not given again.
+    EXPECT_THROW(c->execute(QStringLiteral("INSERT INTO T (Kod) VALUES ('b')")), db::Error);
+    c->execute(QStringLiteral("INSERT INTO T (Kod) VALUES ('D')"));
+    EXPECT_EQ(c->lastInsertRowId(), 4);
+    // Nothing is left to do the second time.
+    EXPECT_FALSE(schema::replaceCollation(*c, QStringLiteral("T"), QStringLiteral("CODE"), QStringLiteral("NOCASE")));
+}
+
 }  // namespace

@@ -399,12 +399,13 @@ void dataBase::CreateDBList(Recordset &rsDB)
     Global::gNazwaDB = DbFileName::defaultName();
 
     // The default database may have settings already: its row then names their branch.
-    std::shared_ptr<ustawieniaProps> props;
+    // The database is not migrated yet, so only what every schema version holds is read.
+    std::optional<int> oddzialJuv;
     QString msg;
-    ustawienia::Load(props, msg);
-    if (props && !props->IsEmpty()) {
+    ustawienia::LoadOddzialJuv(oddzialJuv, msg);
+    if (oddzialJuv) {
         QString scratch;
-        if (setBranch(list, props->OddzialJuv(), scratch))
+        if (setBranch(list, *oddzialJuv, scratch))
             saveList(list);
     }
     rsDB = openList();

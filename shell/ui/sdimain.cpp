@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -305,8 +306,12 @@ void SDIMain::SetCaption4BackupDB()
             btnBackupDB->setToolTip(reminder.toolTip());
         }
         const QString message = reminder.message();
-        if (!message.isEmpty())
-            Functions::ShowMsg(message, ui::MsgWarning);
+        // A box over nothing would stand on an empty screen at the first start: it
+        // waits until the window is there to be read beside it.
+        if (!isVisible())
+            m_pendingReminder = message;
+        else if (!message.isEmpty())
+            Functions::ShowMsg(message, ui::MsgWarning, this);
     });
 }
 
@@ -398,6 +403,17 @@ void SDIMain::Form_Unload()
 void SDIMain::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    if (!m_pendingReminder.isEmpty()) {
+        // Queued, so that the window is painted before the box takes the user's eye.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QString message = std::exchange(m_pendingReminder, QString());
+                if (!message.isEmpty())
+                    Functions::ShowMsg(message, ui::MsgWarning, this);
+            },
+            Qt::QueuedConnection);
+    }
     if (m_centred)
         return;
     m_centred = true;

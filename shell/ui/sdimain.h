@@ -45,7 +45,8 @@ public:
     // payer branch).
     void SetCaption();
     void SetEnabled4UIVersion();
-    // The backup reminder on btnBackupDB.
+    // The backup reminder on btnBackupDB. Its warning box is shown at once, or, while
+    // the window has not been shown yet, once it is on the screen.
     void SetCaption4BackupDB();
 
 protected:
@@ -87,4 +88,5 @@ private:
     QPushButton *cmdExit = nullptr;
     bool m_centred = false;
     bool m_unloaded = false;
+    QString m_pendingReminder;  // the warning box waiting for the first show
 };

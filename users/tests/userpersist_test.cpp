@@ -1,4 +1,5 @@
 // Accounts in "user.dat": round trips, the login check with both stored forms, rights.
+#include "schema/tablerebuild.h"
 #include "users/tests/userdbfixture.h"
 #include "users/user.h"
 #include "users/userpersist.h"
@@ -266,4 +267,26 @@ TEST_F(Login, MissingUsersDatabaseFailsWithTheLoginMessage)
     QString msg;
     EXPECT_FALSE(logIn(QStringLiteral("Admin"), QString(), msg));
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas logowania!\n[")));
+}
+
+TEST_F(Accounts, AnOlderUsersFileLosesTheProgramsOwnCollationAndKeepsItsAccounts)
+{
+    // "user.dat" as earlier releases made it: the login declared with the program's CODE.
+    {
+        const auto c = openUserDb();
+        ASSERT_TRUE(schema::replaceCollation(*c, QStringLiteral("T_User"), QStringLiteral("NOCASE"),
+                                             QStringLiteral("CODE")));
+    }
+    putRow(QStringLiteral("Łukasz"), QStringLiteral("x"), Value(QDateTime(QDate(2099, 1, 1), QTime(0, 0))));
+    QString msg;
+    auto p = std::make_shared<userProps>();
+    p->setLogin(QStringLiteral("łukasz"));  // Polish letters still fold in the program's look-up
+    ASSERT_TRUE(user::Load(p, msg)) << msg.toStdString();
+    const auto c = openUserDb();
+    EXPECT_EQ(c->scalar(QStringLiteral("Select Count(*) From sqlite_master Where sql Like '%COLLATE CODE%'")).toInt64(),
+              0);
+    EXPECT_EQ(c->scalar(QStringLiteral("Select Count(*) From T_User")).toInt64(), 2);
+    // The unique login still refuses another letter case of an existing one.
+    EXPECT_THROW(c->execute(QStringLiteral("Insert Into T_User (Login) Values ('admin')")), db::Error);
+    EXPECT_FALSE(user::Save(account(QStringLiteral("ŁUKASZ"), QStringLiteral("x")), true, msg));
 }

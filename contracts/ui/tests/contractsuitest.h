@@ -45,7 +45,7 @@ inline void importKwl(contractstest::ContractsDb &db, const contractstest::Kwl &
     UmowaImport import;
     umowaProps header;
     QString msg;
-    ASSERT_TRUE(import.CheckXMLHead(path, QString(), header, msg)) << msg.toStdString();
+    ASSERT_TRUE(import.CheckXMLHead(path, QStringLiteral("SWD-77"), header, msg)) << msg.toStdString();
     ASSERT_TRUE(import.ImportXML(path, header, msg)) << msg.toStdString();
 }
 

@@ -1,5 +1,7 @@
 #include "contracts/ui/frmumowy.h"
 #include "contracts/ui/tests/contractsuitest.h"
+#include "settings/ustawienia.h"
+#include "settings/ustawieniaprops.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QGroupBox>
@@ -74,6 +76,14 @@ TEST_F(FrmUmowyTest, ImportingAMessageAsksThenStoresAndReportsProgress)
 {
     const QString path = db.file(QStringLiteral("umowa.kwl"));
     ASSERT_TRUE(Kwl().writeZip(path, QStringLiteral("umowa.xml")));
+    {
+        // The supplier the message is addressed to.
+        std::shared_ptr<ustawieniaProps> settings;
+        QString msg;
+        ASSERT_TRUE(ustawienia::Load(settings, msg)) << msg.toStdString();
+        settings->setKodDuzedavivaa(QStringLiteral("swd-77"));
+        ASSERT_TRUE(ustawienia::Save(settings, msg)) << msg.toStdString();
+    }
     QStringList progress;
     run([&](QDialog &d) {
         auto *panel = child<QGroupBox>(d, "frm_pb");

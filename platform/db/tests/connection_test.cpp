@@ -33,6 +33,14 @@ const StorageCase kStorage[] = {
      FieldType::Decimal, 0},
     {"NUMERIC(10,4)", Value(*Decimal::parse("-0.00025")), Value(*Decimal::parse("-0.0002")), "-2",
      FieldType::Decimal, 0},
+    // Finer columns keep every place they declare.
+    {"NUMERIC (16,6)", Value(*Decimal::parse("1.234567")), Value(*Decimal::parse("1.234567")), "1234567",
+     FieldType::Decimal, 0},
+    {"NUMERIC(16,6)", Value(*Decimal::parse("0.3333335")), Value(*Decimal::parse("0.333334")), "333334",
+     FieldType::Decimal, 0},
+    {"DECIMAL(20,8)", Value(Currency::fromRaw(25000)), Value(*Decimal::parse("2.5")), "250000000",
+     FieldType::Decimal, 0},
+    {"DECIMAL(20,8)", Value(3), Value(*Decimal::parse("3")), "300000000", FieldType::Decimal, 0},
     {"DATETIME", Value(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7))),
      Value(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7))), "2024-02-29 13:45:07", FieldType::Date, 0},
     {"DATE", Value(QDate(1899, 12, 30)), Value(QDate(1899, 12, 30)), "1899-12-30 00:00:00", FieldType::Date, 0},
@@ -72,6 +80,33 @@ TEST_P(StorageTest, RoundTripKeepsKindValueStoredFormAndField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conventions, StorageTest, ::testing::ValuesIn(kStorage));
+
+TEST_F(DbTest, FineDecimalsAreBoundByTheColumnTheyWrite)
+{
+    db->exec(QStringLiteral("CREATE TABLE [T F] (id INTEGER PRIMARY KEY, f NUMERIC (16,6), m DECIMAL(18,2))"));
+    const Decimal third = *Decimal::parse("0.333333");
+    struct Case {
+        const char *what;
+        QString sql;
+        std::vector<Value> binds;
+        const char *f;  // the fine column as read back
+    } cases[] = {
+        {"insert", QStringLiteral("INSERT INTO [T F] (id, m, f) VALUES (1, ?, ?)"), {Value(Decimal(2)), Value(third)},
+         "0.333333"},
+        {"update", QStringLiteral("UPDATE \"T F\" SET m = ?, f = ? WHERE id = ?"),
+         {Value(Decimal(3)), Value(*Decimal::parse("12.000001")), Value(1)}, "12.000001"},
+        {"replace", QStringLiteral("UPDATE [T F] SET f = ? WHERE id = (SELECT min(id) FROM [T F] WHERE m > ?)"),
+         {Value(*Decimal::parse("-7.5")), Value(Decimal(1))}, "-7.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db->execute(c.sql, c.binds);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM [T F] WHERE id = 1")), Value(*Decimal::parse(c.f)));
+    }
+    // The coarse column beside it keeps ten-thousandths; the fine one millionths.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CAST(m AS TEXT) FROM [T F]")).text(), QStringLiteral("30000"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CAST(f AS TEXT) FROM [T F]")).text(), QStringLiteral("-7500000"));
+}
 
 TEST_F(DbTest, QueryGivesRowsInOrderAndTypesExpressionColumnsByTheirValues)
 {

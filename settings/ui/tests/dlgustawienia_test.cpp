@@ -184,8 +184,7 @@ TEST_F(DlgUstawieniaTest, AFailedSaveKeepsTheWindowOpenAndRenamesNothing)
 TEST_F(DlgUstawieniaTest, AnsweringYesSavesAndClosesAsSavingDoes)
 {
     storeSettings();
-    s.expectMessage(QStringLiteral("kopia bazy danych"), ui::MsgOk);  // the main window's backup reminder
-    SDIMain mainForm;
+    SDIMain mainForm;  // not shown: its backup reminder waits for the screen
     Global::gMainForm = &mainForm;
     openDialog(nullptr, false, [&](dlgUstawienia &dlg) {
         auto *combo = child<QComboBox>(dlg, "dcOddzialJUV");

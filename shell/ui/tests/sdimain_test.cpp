@@ -270,6 +270,16 @@ TEST_F(MainWindow, TheBackupButtonShowsTheReminder)
         EXPECT_EQ(b->font().bold(), c.highlighted);
         EXPECT_EQ(b->palette().color(QPalette::Button) == QColor(Qt::red), c.highlighted);
         EXPECT_EQ(b->toolTip(), c.toolTip);
+        // The box waits for the window: nothing stands on an empty screen.
+        EXPECT_TRUE(s.messages().empty());
+        w.show();
+        EXPECT_TRUE(s.messages().empty());  // not before the window has been painted
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.messages().size(), c.message.isEmpty() ? 0u : 1u);
+        w.hide();
+        w.show();  // shown again later: the box is not repeated
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.messages().size(), c.message.isEmpty() ? 0u : 1u);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "testsupport/scripted.h"
 #include "users/logeduserprops.h"
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,21 @@ TEST_F(Startup, AFreshFolderGetsItsDatabaseMigratedSettledAndTheMainWindow)
     s.expectMessage(NoBackupYet, ui::MsgOk, 48);
 
     ASSERT_EQ(Global::Main(), StartResult::Started);
+
+    // The reminder of the missing backup waits until the main window is on the screen.
+    ASSERT_EQ(s.messages().size(), 1u);
+    ASSERT_TRUE(Global::gMainForm);
+    EXPECT_TRUE(Global::gMainForm->isVisible());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.messages().size(), 2u);
+    EXPECT_TRUE(s.messages().back().prompt.contains(NoBackupYet));
+
+    // A clean first start leaves nothing in the error log.
+    QFile log(folder.file(QStringLiteral("Error.Log")));
+    if (log.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(log.readAll());
+        EXPECT_TRUE(text.trimmed().isEmpty()) << text.toStdString();
+    }
 
     EXPECT_TRUE(exists(QStringLiteral("baza.mdb")));
     EXPECT_TRUE(exists(QStringLiteral("bazy.lst")));

@@ -1,0 +1,18 @@
+#pragma once
+// Which column each '?' of an INSERT or UPDATE writes, for binding a value the way that
+// column stores it. Only the plain forms are recognised: "INSERT INTO t (a, b) VALUES
+// (?, ?)" (one row) and "UPDATE t SET a = ?, b = ? WHERE ..."; a parameter inside an
+// expression, one of a WHERE clause and anything else stays without a column.
+#include "platform/db/storage.h"
+#include <QString>
+#include <vector>
+
+struct sqlite3;
+
+namespace db::storage {
+
+// One entry per parameter, in order: the declared type of the column it writes, or an
+// undeclared type when it writes none (or the statement is not of a plain form).
+std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int parameterCount);
+
+}  // namespace db::storage
