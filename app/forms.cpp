@@ -24,6 +24,9 @@
 #ifdef DZ_HAVE_ORDERS_UI
 #include "orders_ui/frmwnioski.h"
 #endif
+#ifdef DZ_HAVE_SETTLEMENTS
+#include "settlements/rozliczenia.h"
+#endif
 
 void installForms()
 {
@@ -45,6 +48,11 @@ void installForms()
 #ifdef DZ_HAVE_ORDERS
     startup.fillOrdersBranchCode = [](const QString &kodOddzialu, QString &msg) {
         return wnioski::UpdateKodOddzial(kodOddzialu, msg);
+    };
+#endif
+#ifdef DZ_HAVE_SETTLEMENTS
+    startup.fillReportsBranchCode = [](const QString &kodOddzialu, QString &msg) {
+        return rozliczenia::UpdateKodOddzial(kodOddzialu, msg);
     };
 #endif
     Global::setStartupForms(std::move(startup));
