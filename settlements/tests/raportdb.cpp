@@ -2,6 +2,7 @@
 #include "settings/ustawienia.h"
 #include "shell/global.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace raporttest {
 
@@ -109,3 +110,50 @@ void PrintTo(const Value &v, std::ostream *os)
 {
     *os << v.toDisplayString().toStdString();
 }
+
+namespace raporttest {
+
+std::int64_t addReport(db::Connection &c, int rok, int miesiac, const char *typ, int status, int przyrost, int numer)
+{
+    c.execute(QStringLiteral("Insert Into T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RozliczTyp, NumerDokumentu, "
+                             "RodzajWysylki, Status, IsRozliczPrzyrost, IdInstalacji, DataGeneracji, KwotaBrutto, "
+                             "RefundacjaJuv) Values (?, 'M', ?, ?, ?, ?, ?, ?, '{INST-1}', ?, 0, 0)"),
+              {QString::number(rok), QString::number(miesiac), QString::fromLatin1(typ), numer,
+               numer == 1 ? QStringLiteral("S") : QStringLiteral("K"), status, przyrost,
+               Value(QDateTime(QDate(rok, miesiac, 28), QTime(8, 0)))});
+    return c.lastInsertRowId();
+}
+
+std::int64_t addPosition(db::Connection &c, std::int64_t raport, int wniosek, const char *brutto,
+                         std::int64_t korygowana)
+{
+    if (korygowana != 0)
+        c.execute(QStringLiteral("Insert Into T_RAPORTY_POZYCJE (RaportId, IdPozKoryg, IdInstalacji, IdWniosek) "
+                                 "Values (?, ?, '{INST-1}', ?)"),
+                  {raport, korygowana, wniosek});
+    else
+        c.execute(QStringLiteral("Insert Into T_RAPORTY_POZYCJE (RaportId, IdWniosek, ZlecKod, ZlecBrutto, ZlecRefundacja, "
+                                 "IdPozKoryg, Aktywny, LpWniosku) Values (?, ?, 'A1', ?, ?, 0, '1', ?)"),
+                  {raport, wniosek, Value(money(brutto)), Value(money(brutto)), Value(Decimal(wniosek))});
+    return c.lastInsertRowId();
+}
+
+FailingSelects::FailingSelects(db::Connection &c, int allowed) : m_conn(c), m_allowed(allowed)
+{
+    sqlite3_set_authorizer(m_conn.handle(), &FailingSelects::authorize, this);
+}
+
+FailingSelects::~FailingSelects()
+{
+    sqlite3_set_authorizer(m_conn.handle(), nullptr, nullptr);
+}
+
+int FailingSelects::authorize(void *self, int action, const char *, const char *, const char *, const char *)
+{
+    auto *me = static_cast<FailingSelects *>(self);
+    if (action == SQLITE_SELECT && ++me->m_seen > me->m_allowed)
+        return SQLITE_DENY;
+    return SQLITE_OK;
+}
+
+}  // namespace raporttest

@@ -70,3 +70,30 @@ Currency money(const char *text);
 
 // Values print as their text in failure messages.
 void PrintTo(const Value &v, std::ostream *os);
+
+namespace raporttest {
+
+// A report header written straight into the table; its id.
+std::int64_t addReport(db::Connection &c, int rok, int miesiac, const char *typ, int status, int przyrost,
+                       int numer = 1);
+// A report position: an own position of the order (korygowana 0) or a correction row.
+std::int64_t addPosition(db::Connection &c, std::int64_t raport, int wniosek, const char *brutto,
+                         std::int64_t korygowana = 0);
+
+// Refuses every SELECT after the first `allowed` ones prepared while it lives, so a
+// chosen look-up of an operation fails.
+class FailingSelects {
+public:
+    FailingSelects(db::Connection &c, int allowed);
+    ~FailingSelects();
+    FailingSelects(const FailingSelects &) = delete;
+    FailingSelects &operator=(const FailingSelects &) = delete;
+
+private:
+    static int authorize(void *self, int action, const char *, const char *, const char *, const char *);
+    db::Connection &m_conn;
+    int m_allowed;
+    int m_seen = 0;
+};
+
+}  // namespace raporttest
