@@ -27,6 +27,9 @@
 #ifdef DZ_HAVE_SETTLEMENTS
 #include "settlements/rozliczenia.h"
 #endif
+#ifdef DZ_HAVE_SETTLEMENTS_UI
+#include "settlements/ui/frmrozliczenia.h"
+#endif
 
 void installForms()
 {
@@ -75,6 +78,12 @@ void installForms()
     SDIMain::setRegisterOpener(SDIMain::Register::Slowniki, [](QWidget *owner) {
         frmSrodki window(owner);
         window.setworkMode(1);  // browse: Enter opens the item
+        window.Show();
+    });
+#endif
+#ifdef DZ_HAVE_SETTLEMENTS_UI
+    SDIMain::setRegisterOpener(SDIMain::Register::Rozliczenia, [](QWidget *owner) {
+        frmRozliczenia window(owner);
         window.Show();
     });
 #endif
