@@ -116,8 +116,8 @@ namespace raporttest {
 std::int64_t addReport(db::Connection &c, int rok, int miesiac, const char *typ, int status, int przyrost, int numer)
 {
     c.execute(QStringLiteral("Insert Into T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RozliczTyp, NumerDokumentu, "
-                             "RodzajWysylki, Status, IsRozliczPrzyrost, IdInstalacji, DataGeneracji, KwotaBrutto, "
-                             "RefundacjaJuv) Values (?, 'M', ?, ?, ?, ?, ?, ?, '{INST-1}', ?, 0, 0)"),
+                             "RodzajWysylki, Status, IsRozliczPrzyrost, IdInstalacji, DataGeneracji, KwotaBrutto, NumerWysylki, "
+                             "RefundacjaJuv) Values (?, 'M', ?, ?, ?, ?, ?, ?, '{INST-1}', ?, 0, 1, 0)"),
               {QString::number(rok), QString::number(miesiac), QString::fromLatin1(typ), numer,
                numer == 1 ? QStringLiteral("S") : QStringLiteral("K"), status, przyrost,
                Value(QDateTime(QDate(rok, miesiac, 28), QTime(8, 0)))});
