@@ -1,10 +1,14 @@
 // Generation of a month's settlement report from 20,000 orders (40,000 positions),
-// beside the floor of copying the same rows with one bare INSERT ... SELECT. The run
-// fails when a generation takes a second or more, or more than twice the floor.
+// beside the floor of copying the same rows with one bare INSERT ... SELECT, and moving
+// the report window onto such a report (its positions loaded, bound and sorted). The run
+// fails when a generation takes a second or more, or more than twice the floor, or when
+// moving onto the report takes 300 ms or more.
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "settlements/rozliczenie.h"
 #include "settlements/rozliczeniepersist.h"
 #include "shell/global.h"
 #include <QCoreApplication>
@@ -132,7 +136,52 @@ void BM_GenerateMonth(benchmark::State &state)
     }
 }
 
+// What the report window does when its current row moves onto a report: the positions
+// are read, handed to the grid's model and put in the chosen order.
+void BM_MoveOntoReport(benchmark::State &state)
+{
+    NaglowekRozliczenia n;
+    n.KodDuzedavivaa = QStringLiteral("DOST1");
+    std::int64_t id = 0;
+    QString msg;
+    if (!RozliczeniePersist().UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), QString(), QStringLiteral("00"),
+                                                id, QStringLiteral("1"), QStringLiteral("S"), n, 0, 0, msg)) {
+        state.SkipWithError("generation failed");
+        g_failed = true;
+        return;
+    }
+    RecordsetModel model;
+    double worst = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        std::optional<Recordset> rs;
+        if (!rozliczenie::LoadPozycje(id, QStringLiteral("Sprawozdanie"), rs, msg) || !rs) {
+            state.SkipWithError("load failed");
+            g_failed = true;
+            break;
+        }
+        auto shown = std::make_shared<Recordset>(std::move(*rs));
+        model.setRecordset(shown);
+        shown->sort(Recordset::parseSort(QStringLiteral("LpWniosku ASC")));
+        rows = model.rowCount();
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(s);
+        worst = std::max(worst, s);
+        model.setRecordset(nullptr);
+    }
+    RozliczeniePersist().UsunRozliczenie(id, msg);
+    state.counters["positions"] = rows;
+    state.counters["worst_ms"] = worst * 1000;
+    if (rows != 2 * kOrders || worst >= 0.3) {
+        state.SkipWithError("moving onto the report took 300 ms or more, or rows missing");
+        g_failed = true;
+    }
+}
+
 BENCHMARK(BM_GenerateMonth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_MoveOntoReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 
