@@ -347,8 +347,11 @@ void frmRozliczenia::buildUi()
         if (!statementHook())
             b->setToolTip(b->toolTip() + QStringLiteral(" (") + kNotYet + QLatin1Char(')'));
     }
-    // The confirmation details belong to the confirmation import.
+    // The confirmation details open only for a report whose confirmation carries a weight.
+    if (!hooks().count(Akcja::Szczegoly) || !hooks()[Akcja::Szczegoly])
+        btnSzczegoly->setToolTip(kNotYet);
     btnSzczegoly->setEnabled(false);
+    connect(btnSzczegoly, &QPushButton::clicked, this, [this] { runHook(Akcja::Szczegoly); });
 
     QWidget *order[] = {dcMiesiac, txtRok, dcTypSprawozdania, dcStatusSprawozdania, chkInfo, chkOstrzerzenie, chkBlad,
                         cmdWeryfikacja, cmdAdd, cmdRegeneruj, cmdZatwierdz, btnUsun, dgRozliczenia, btnSzczegoly,
@@ -607,8 +610,10 @@ void frmRozliczenia::SetInfoPic(const QString &waga)
     else {
         picInfo->clear();
         picInfo->setVisible(false);
+        btnSzczegoly->setEnabled(false);
         return;
     }
+    btnSzczegoly->setEnabled(hooks().count(Akcja::Szczegoly) && hooks()[Akcja::Szczegoly]);
     picInfo->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
     picInfo->setVisible(true);
 }
@@ -673,7 +678,7 @@ void frmRozliczenia::runHook(Akcja akcja)
     if (it == hooks().end() || !it->second)
         return;
     static const char *const names[] = {"cmdExport_Click", "btnKomunikatZwrotny_Click", "btnExport2Excel_Click",
-                                        "cmdWeryfikacja_Click"};
+                                        "cmdWeryfikacja_Click", "btnSzczegoly_Click"};
     Functions::Logged(kWindow, names[int(akcja)], [&] { it->second(*this); });
 }
 
