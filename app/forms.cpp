@@ -13,6 +13,9 @@
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"
 
+#include "settlements/lists/rozliczenia.h"
+#include "settlements/ui/frmrozliczenia.h"
+
 void installServices()
 {
     // The audit columns name the logged-in user.
@@ -39,6 +42,9 @@ void installForms()
     startup.fillOrdersBranchCode = [](const QString &kodOddzialu, QString &msg) {
         return wnioski::UpdateKodOddzial(kodOddzialu, msg);
     };
+    startup.fillReportsBranchCode = [](const QString &kodOddzialu, QString &msg) {
+        return rozliczenia::UpdateKodOddzial(kodOddzialu, msg);
+    };
     Global::setStartupForms(std::move(startup));
 
     SDIMain::setRegisterOpener(SDIMain::Register::Pacjenci, [](QWidget *owner) {
@@ -54,6 +60,10 @@ void installForms()
     SDIMain::setRegisterOpener(SDIMain::Register::Slowniki, [](QWidget *owner) {
         frmSrodki window(owner);
         window.setworkMode(1);  // browse: Enter opens the item
+        window.Show();
+    });
+    SDIMain::setRegisterOpener(SDIMain::Register::Rozliczenia, [](QWidget *owner) {
+        frmRozliczenia window(owner);
         window.Show();
     });
     SDIMain::setRegisterOpener(SDIMain::Register::Wnioski, [](QWidget *owner) {

@@ -2,6 +2,7 @@
 // open, and a clean end whichever way the run ends.
 #include "app/forms.h"
 #include "platform/core/language.h"
+#include "platform/core/clock.h"
 #include "shell/ui/startup.h"
 #include "platform/core/ownerfiles.h"
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     // Before anything is created: every file and folder of the run is the user's only.
     OwnerFiles::restrictProcess();
+    dzclock::keepLocalZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));
     Language::installPolish();

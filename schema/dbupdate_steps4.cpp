@@ -1,7 +1,7 @@
 // Steps 4.0.3 to 4.0.16: the newer, incremental report format, the backup date and
 // the work table of the summary statement.
 #include "schema/dbupdate.h"
-#include "settlements/rozliczeniapersist.h"
+#include "settlements/lists/rozliczeniapersist.h"
 
 using schema::Script;
 

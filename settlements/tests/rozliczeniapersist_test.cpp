@@ -1,6 +1,6 @@
 #include "platform/core/datafolder.h"
 #include "schema/testing/migrateddb.h"
-#include "settlements/rozliczeniapersist.h"
+#include "settlements/lists/rozliczeniapersist.h"
 #include "shell/global.h"
 #include <QFile>
 #include <gtest/gtest.h>

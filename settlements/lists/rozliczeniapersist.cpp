@@ -1,4 +1,4 @@
-#include "settlements/rozliczeniapersist.h"
+#include "settlements/lists/rozliczeniapersist.h"
 #include "platform/db/connection.h"
 #include "shell/functions_log.h"
 #include "shell/global.h"

@@ -1,6 +1,6 @@
 // RozliczeniaPersist: the report list of a month and the question whether older-format
 // reports exist from a given month on.
-#include "settlements/rozliczeniapersist.h"
+#include "settlements/lists/rozliczeniapersist.h"
 #include "platform/db/connection.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
@@ -92,4 +92,14 @@ bool RozliczeniaPersist::IstniejaRozliczeniaPoDataRozlicz(const QDateTime &DataR
         fail("IstniejaRozliczeniaPoDataRozlicz", QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!"), e, msg);
         return false;
     }
+}
+
+bool RozliczeniaPersist::UpdateKodOddzial(const QString &kodOddzial, QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(kOwner, "UpdateKodOddzial", QString(), msg, [&] {
+        connection().execute(QStringLiteral("Update T_RAPORTY_POZYCJE Set KodOddzialu = ? "
+                                            "Where KodOddzialu Is Null Or trim(KodOddzialu) = ''"),
+                             {PersistSupport::text(kodOddzial, 15, "KodOddzialu", true)});
+    });
 }
