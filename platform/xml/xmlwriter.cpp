@@ -75,32 +75,44 @@ bool XmlWriter::check(int rc, const char *what)
 
 QByteArray XmlWriter::cleanUtf8(const QString &value)
 {
-    const qsizetype n = value.size();
-    const QChar *p = value.constData();
-    qsizetype i = 0;
-    // Most values hold nothing to mend: look first, copy only when needed.
-    for (; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c < 0x20 ? !allowed(c) : (c >= 0xD800 || c == 0xFFFE))
-            break;
-    }
-    if (i == n)
-        return value.toUtf8();
+    QByteArray out;
+    encodeClean(value, out);
+    return out;
+}
 
-    QString mended;
-    mended.reserve(n);
-    for (i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
-            mended.append(p[i]).append(p[i + 1]);
+void XmlWriter::encodeClean(const QString &value, QByteArray &out)
+{
+    // One pass: UTF-16 to UTF-8, mending what XML cannot carry on the way. The buffer is
+    // the caller's, so a writer reuses one allocation for every value.
+    const qsizetype n = value.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(value.constData());
+    out.resize(n * 3);
+    char *o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = p[i];
+        if (c < 0x80) {
+            *o++ = allowed(c) ? char(c) : ' ';
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), p[i + 1]);
             ++i;
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         } else if (QChar::isSurrogate(c) || !allowed(c)) {
-            mended.append(QLatin1Char(' '));
+            *o++ = ' ';
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
         } else {
-            mended.append(p[i]);
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         }
     }
-    return mended.toUtf8();
+    out.resize(o - out.constData());
 }
 
 bool XmlWriter::startDocument()
@@ -149,7 +161,8 @@ bool XmlWriter::attribute(const char *name, const QString &value)
 {
     if (!m_writer || hasError())
         return false;
-    return check(xmlTextWriterWriteAttribute(m_writer.get(), X(name), X(cleanUtf8(value))), name);
+    encodeClean(value, m_scratch);
+    return check(xmlTextWriterWriteAttribute(m_writer.get(), X(name), X(m_scratch)), name);
 }
 
 bool XmlWriter::attribute(const QString &name, const QString &value)
@@ -161,7 +174,8 @@ bool XmlWriter::text(const QString &value)
 {
     if (!m_writer || hasError())
         return false;
-    return check(xmlTextWriterWriteString(m_writer.get(), X(cleanUtf8(value))), "text");
+    encodeClean(value, m_scratch);
+    return check(xmlTextWriterWriteString(m_writer.get(), X(m_scratch)), "text");
 }
 
 bool XmlWriter::flush()

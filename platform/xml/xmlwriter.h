@@ -71,12 +71,14 @@ public:
 
 private:
     bool check(int rc, const char *what);
+    static void encodeClean(const QString &value, QByteArray &out);
 
     struct Sink;
     std::unique_ptr<Sink> m_sink;
     std::unique_ptr<_xmlTextWriter, void (*)(_xmlTextWriter *)> m_writer;
     Options m_options;
     QString m_error;
+    QByteArray m_scratch;  // the value being written, in UTF-8
 };
 
 }  // namespace xml
