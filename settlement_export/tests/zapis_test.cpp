@@ -6,6 +6,7 @@
 #include "settlement_export/rozliczeniaeksport.h"
 #include "settlement_export/rozliczeniezapis.h"
 #include "settlement_export/tests/exportdb.h"
+#include "shell/global.h"
 #include "testsupport/scripted.h"
 #include <QDir>
 #include <QFile>
@@ -307,6 +308,33 @@ TEST_F(Zapis, PlainCopyPath)
     };
     for (const auto &[chosen, copy] : cases)
         EXPECT_EQ(RozliczenieZapis::plainCopyPath(QString::fromLatin1(chosen)), QString::fromLatin1(copy)) << chosen;
+}
+
+TEST_F(Zapis, MonthFromTheVersionDateOnOrdersBySequenceNumber)
+{
+    const int id = addReport(QStringLiteral("2007"), QStringLiteral("11"));
+    const int early = addPosition(id, QStringLiteral("P01"), QStringLiteral("Z/early"), QDate(2007, 11, 2));
+    const int late = addPosition(id, QStringLiteral("P01"), QStringLiteral("Z/late"), QDate(2007, 11, 20));
+    setPositionColumn(early, "LpWniosku", Value(Decimal(9)));
+    setPositionColumn(late, "LpWniosku", Value(Decimal(1)));
+    struct Case {
+        QDate versionDate;
+        bool lateFirst;
+    };
+    const Case cases[] = {{QDate(2007, 11, 1), true}, {QDate(2007, 10, 15), true}, {QDate(2007, 11, 2), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.versionDate.toString(Qt::ISODate).toStdString());
+        Global::gObowiazujeKomunikat21 = c.versionDate;
+        const QString path = dir.filePath(QStringLiteral("order.xml"));
+        QFile::remove(path);
+        testsupport::Scripted s;
+        s.expectFile({true, path, 1});
+        s.expectMessage(kSaved);
+        ASSERT_TRUE(RozliczenieZapis::exportReport(id, nullptr));
+        const QByteArray saved = readFile(path);
+        ASSERT_TRUE(saved.contains("Z/early") && saved.contains("Z/late"));
+        EXPECT_EQ(saved.indexOf("Z/late") < saved.indexOf("Z/early"), c.lateFirst);
+    }
 }
 
 TEST_F(Zapis, CancelledQuestionWritesNothing)
