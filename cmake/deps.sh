@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs with apt-get whatever build and test
 # dependency is missing (through sudo when not root).
-DZ_PACKAGES="qt6-base-dev libsqlcipher-dev sqlcipher libxml2-dev libzip-dev libxlsxwriter-dev \
+DZ_PACKAGES="qt6-base-dev libsqlcipher-dev sqlcipher libxml2-dev libzip-dev libxlsxwriter-dev openssl \
 libssl-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build g++ ccache \
 pkg-config qt6-translations-l10n binutils"
 

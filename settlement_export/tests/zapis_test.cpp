@@ -1,0 +1,350 @@
+// The export action: contract checks, the file question, the encryption modes and the
+// files they leave on disk.
+#include "platform/crypt/cmsenvelope.h"
+#include "schema/payerkey.h"
+#include "settlement_export/atomicfile.h"
+#include "settlement_export/rozliczeniaeksport.h"
+#include "settlement_export/rozliczeniezapis.h"
+#include "settlement_export/tests/exportdb.h"
+#include "shell/global.h"
+#include "testsupport/scripted.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace exporttest {
+namespace {
+
+const QString kSaved = QStringLiteral("Generacja komunikatu XML została wykonana poprawnie.");
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+class Zapis : public ExportDb {
+protected:
+    // An approved older-format report of 2007 (no contract check) with one position.
+    int oldReport()
+    {
+        const int id = addReport(QStringLiteral("2007"), QStringLiteral("11"));
+        addPosition(id, QStringLiteral("P01"), QStringLiteral("Z/1/2007"), QDate(2007, 11, 3));
+        return id;
+    }
+    // The plain message of a report as the exporter writes it.
+    QByteArray messageOf(int id)
+    {
+        RozliczeniaEksport e;
+        QByteArray out;
+        QString name, msg;
+        EXPECT_TRUE(e.Eksport2XML(id, 1, name, out, true, msg)) << msg.toStdString();
+        return out;
+    }
+    QByteArray decrypt(const QByteArray &der)
+    {
+        QByteArray plain;
+        QString error;
+        EXPECT_TRUE(cms::decrypt(der, readFile(QStringLiteral(DZ_PAYER_KEY)), PayerKey::certificateDer(), plain, &error))
+            << error.toStdString();
+        return plain;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Zapis, ModeKeyAndChosenNameGiveTheseFiles)
+{
+    const int id = oldReport();
+    const QByteArray plain = messageOf(id);
+    enum Key { Present, Absent, Corrupt };
+    enum Kind { Plain, Encrypted };
+    struct Expected {
+        QString name;
+        Kind kind;
+    };
+    const char *names[] = {"x", "x.xms", "x.XMS", "x.xml"};
+    // The plain copy of mode 2, by chosen name.
+    const QString copies[] = {QStringLiteral("x.xml"), QStringLiteral("x.xml"), QStringLiteral("x.xml"),
+                              QStringLiteral("x.xml.xml")};
+
+    int caseNo = 0;
+    for (int mode : {0, 1, 2}) {
+        for (Key key : {Present, Absent, Corrupt}) {
+            for (int n = 0; n < 4; ++n) {
+                const QString chosenName = QString::fromLatin1(names[n]);
+                SCOPED_TRACE(QStringLiteral("mode %1, key %2, name %3").arg(mode).arg(int(key)).arg(chosenName).toStdString());
+                const QString folder = dir.filePath(QString::number(++caseNo));
+                ASSERT_TRUE(QDir().mkpath(folder));
+                setSetting("Szyfrowanie", mode);
+                conn->execute(QStringLiteral("Update LIB_CRYPT_CONFIG Set DataOd = ?, Binary_Value_R = ?"),
+                              {Value(QDateTime(QDate(key == Absent ? 2990 : 2005, 11, 1), QTime(0, 0))),
+                               key == Corrupt ? QStringLiteral("00") : PayerKey::partR()});
+
+                std::vector<Expected> expected;
+                const bool refused = mode != 0 && key != Present;
+                testsupport::Scripted s;
+                if (refused) {
+                    s.expectMessage(QStringLiteral("klucz"), ui::MsgOk, ui::MsgWarning);
+                } else {
+                    s.expectFile({true, folder + QLatin1Char('/') + chosenName, 1});
+                    s.expectMessage(kSaved, ui::MsgOk, ui::MsgInformation);
+                    expected.push_back({chosenName, mode == 0 ? Plain : Encrypted});
+                    if (mode == 2)
+                        expected.push_back({copies[n], Plain});
+                }
+                EXPECT_EQ(RozliczenieZapis::exportReport(id, nullptr), !refused);
+
+                QStringList want;
+                for (const Expected &e : expected)
+                    want << e.name;
+                want.sort();
+                EXPECT_EQ(filesIn(folder), want);
+                for (const Expected &e : expected) {
+                    const QByteArray bytes = readFile(folder + QLatin1Char('/') + e.name);
+                    EXPECT_EQ(e.kind == Plain ? bytes : decrypt(bytes), plain) << e.name.toStdString();
+                    EXPECT_EQ(QFile::permissions(folder + QLatin1Char('/') + e.name) & (QFile::ReadOther | QFile::ReadGroup),
+                              QFile::Permissions());
+                }
+                if (!refused) {
+                    ASSERT_FALSE(s.fileQuestions().empty());
+                    const ui::FileQuestion &q = s.fileQuestions().front();
+                    EXPECT_TRUE(q.save);
+                    EXPECT_EQ(q.fileName, mode == 0 ? QStringLiteral("ABC_2007_11_1.xml") : QStringLiteral("ABC_2007_11_1_S1.xms"));
+                    EXPECT_TRUE(q.filter.endsWith(mode == 0 ? QStringLiteral("|*.xml") : QStringLiteral("|*.xms")));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Zapis, EncryptedFileOpensWithTheOpensslTool)
+{
+    const int id = oldReport();
+    setSetting("Szyfrowanie", 1);
+    const QString path = dir.filePath(QStringLiteral("raport.xms"));
+    {
+        testsupport::Scripted s;
+        s.expectFile({true, path, 1});
+        s.expectMessage(kSaved);
+        ASSERT_TRUE(RozliczenieZapis::exportReport(id, nullptr));
+    }
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {QStringLiteral("cms"), QStringLiteral("-decrypt"), QStringLiteral("-inform"),
+                                              QStringLiteral("DER"), QStringLiteral("-binary"), QStringLiteral("-in"), path,
+                                              QStringLiteral("-inkey"), QStringLiteral(DZ_PAYER_KEY)});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    const QByteArray viaTool = openssl.readAllStandardOutput();
+    EXPECT_EQ(viaTool, messageOf(id));
+    EXPECT_EQ(viaTool, decrypt(readFile(path)));
+}
+
+TEST_F(Zapis, OverwriteQuestionCoversBothFiles)
+{
+    const int id = oldReport();
+    setSetting("Szyfrowanie", 2);
+    const QString enc = dir.filePath(QStringLiteral("r.xms"));
+    const QString copy = dir.filePath(QStringLiteral("r.xml"));
+    struct Case {
+        const char *what;
+        bool encExists, copyExists;
+        std::vector<int> answers;  // to the questions, in order
+        bool written;
+    };
+    const Case cases[] = {
+        {"copy exists, declined", false, true, {ui::MsgNo}, false},
+        {"both exist, second declined", true, true, {ui::MsgYes, ui::MsgNo}, false},
+        {"both exist, both agreed", true, true, {ui::MsgYes, ui::MsgYes}, true},
+        {"encrypted exists, declined", true, false, {ui::MsgNo}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(enc);
+        QFile::remove(copy);
+        for (const auto &[exists, path] : {std::pair{c.encExists, enc}, {c.copyExists, copy}}) {
+            if (exists) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("old");
+            }
+        }
+        testsupport::Scripted s;
+        s.expectFile({true, enc, 1});
+        for (int a : c.answers)
+            s.expectMessage(QStringLiteral("już istnieje.\nCzy chcesz go zastąpić?"), a, ui::MsgQuestionYesNo);
+        if (c.written)
+            s.expectMessage(kSaved);
+        EXPECT_EQ(RozliczenieZapis::exportReport(id, nullptr), c.written);
+        for (const auto &[exists, path] : {std::pair{c.encExists, enc}, {c.copyExists, copy}}) {
+            if (!c.written) {
+                EXPECT_EQ(readFile(path), exists ? QByteArray("old") : QByteArray()) << path.toStdString();
+            } else {
+                EXPECT_NE(readFile(path), QByteArray("old"));
+            }
+        }
+    }
+}
+
+TEST_F(Zapis, FailedWriteShowsAMessageAndKeepsTheOldFile)
+{
+    const int id = oldReport();
+    const QString path = dir.filePath(QStringLiteral("r.xml"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old report");
+    old.close();
+
+    struct Case {
+        const char *what;
+        bool applicable;
+        std::function<void()> breakIt, mendIt;
+    };
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const QFile::Permissions perms = QFile::permissions(dir.path());
+    const Case cases[] = {
+        // Root writes into any folder whatever its mode; a file size limit fails the write for anyone.
+        {"folder without write permission", geteuid() != 0,
+         [&] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner); },
+         [&] { QFile::setPermissions(dir.path(), perms); }},
+        {"write cut short", true,
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit small = saved;
+             small.rlim_cur = 16;
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &saved); }},
+    };
+    for (const Case &c : cases) {
+        if (!c.applicable)
+            continue;
+        SCOPED_TRACE(c.what);
+        testsupport::Scripted s;
+        s.expectFile({true, path, 1});
+        s.expectMessage(QStringLiteral("już istnieje"), ui::MsgYes);
+        s.expectMessage(QStringLiteral("Nie można zapisać pliku ") + path, ui::MsgOk, ui::MsgWarning);
+        c.breakIt();
+        const bool ok = RozliczenieZapis::exportReport(id, nullptr);
+        c.mendIt();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(readFile(path), "old report");
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("r.xml")});
+    }
+}
+
+TEST_F(Zapis, ContractChecksBeforeAnythingIsWritten)
+{
+    // reportId: March 2008 with positions P01, P02, P03 (on the contract) and P99 (not).
+    const QString path = dir.filePath(QStringLiteral("r.xml"));
+    struct Case {
+        const char *what;
+        bool withContract;
+        int answer;  // to the question about items off the contract; 0: no question
+        bool written;
+    };
+    const Case cases[] = {
+        {"no contract for the year", false, 0, false},
+        {"items off the contract, user stops", true, ui::MsgNo, false},
+        {"items off the contract, user goes on", true, ui::MsgYes, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.withContract)
+            removeContract();
+        testsupport::Scripted s;
+        if (!c.withContract)
+            s.expectMessage(RozliczenieZapis::KomunikatBrakUmowy(QStringLiteral("Nie można wykonać funkcji Eksport do JUV. ")),
+                            ui::MsgOk, ui::MsgWarning);
+        if (c.answer)
+            s.expectMessage(QStringLiteral("Czy chcesz kontynuować?"), c.answer, ui::MsgQuestionYesNoDefaultNo);
+        if (c.written) {
+            s.expectFile({true, path, 1});
+            // An incremental correction reminds the user to send the whole set.
+            s.expectMessage(QStringLiteral("Uwaga! W przypadku wygenerowania korekty"), ui::MsgOk, ui::MsgInformation);
+        }
+        EXPECT_EQ(RozliczenieZapis::exportReport(reportId, nullptr), c.written);
+        EXPECT_EQ(QFile::exists(path), c.written);
+        if (!c.withContract)
+            conn->execute(QStringLiteral("Insert Into T_UMOWA (IDUmowy, KodUmowy, Rok) Values (?, 'U-2008', 2008)"),
+                          {ContractId});
+    }
+}
+
+TEST_F(Zapis, ItemsOnTheContract)
+{
+    struct Case {
+        const char *what;
+        QStringList kody;
+        QDate date;
+        bool onContract;
+    };
+    const QDate march(2008, 3, 1);
+    const Case cases[] = {
+        {"no positions", {}, march, true},
+        {"all listed, repeats", {"P01", "P01", "P02", "P03"}, march, true},
+        {"one not listed", {"P01", "P99"}, march, false},
+        {"empty code first", {"", "P01"}, march, false},
+        {"empty code later", {"P01", ""}, march, false},
+        {"blank code", {"   "}, march, false},
+        {"outside the contract period", {"P01"}, QDate(2009, 1, 1), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RozliczenieZapis::SaWszystkieSrodkiNaUmowie(c.kody, ContractId, c.date), c.onContract);
+    }
+}
+
+TEST_F(Zapis, PlainCopyPath)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/d/x", "/d/x.xml"},          {"/d/x.xms", "/d/x.xml"},         {"/d/x.XMS", "/d/x.xml"},
+        {"/d/x.Xms", "/d/x.xml"},      {"/d/x.xml", "/d/x.xml.xml"},     {"/d/x.xms.txt", "/d/x.xms.txt.xml"},
+        {"/d/a.b/xms", "/d/a.b/xms.xml"},
+    };
+    for (const auto &[chosen, copy] : cases)
+        EXPECT_EQ(RozliczenieZapis::plainCopyPath(QString::fromLatin1(chosen)), QString::fromLatin1(copy)) << chosen;
+}
+
+TEST_F(Zapis, MonthFromTheVersionDateOnOrdersBySequenceNumber)
+{
+    const int id = addReport(QStringLiteral("2007"), QStringLiteral("11"));
+    const int early = addPosition(id, QStringLiteral("P01"), QStringLiteral("Z/early"), QDate(2007, 11, 2));
+    const int late = addPosition(id, QStringLiteral("P01"), QStringLiteral("Z/late"), QDate(2007, 11, 20));
+    setPositionColumn(early, "LpWniosku", Value(Decimal(9)));
+    setPositionColumn(late, "LpWniosku", Value(Decimal(1)));
+    struct Case {
+        QDate versionDate;
+        bool lateFirst;
+    };
+    const Case cases[] = {{QDate(2007, 11, 1), true}, {QDate(2007, 10, 15), true}, {QDate(2007, 11, 2), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.versionDate.toString(Qt::ISODate).toStdString());
+        Global::gObowiazujeKomunikat21 = c.versionDate;
+        const QString path = dir.filePath(QStringLiteral("order.xml"));
+        QFile::remove(path);
+        testsupport::Scripted s;
+        s.expectFile({true, path, 1});
+        s.expectMessage(kSaved);
+        ASSERT_TRUE(RozliczenieZapis::exportReport(id, nullptr));
+        const QByteArray saved = readFile(path);
+        ASSERT_TRUE(saved.contains("Z/early") && saved.contains("Z/late"));
+        EXPECT_EQ(saved.indexOf("Z/late") < saved.indexOf("Z/early"), c.lateFirst);
+    }
+}
+
+TEST_F(Zapis, CancelledQuestionWritesNothing)
+{
+    const int id = oldReport();
+    testsupport::Scripted s;
+    s.expectFile({false, QString(), 1});
+    EXPECT_FALSE(RozliczenieZapis::exportReport(id, nullptr));
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+}  // namespace
+}  // namespace exporttest
