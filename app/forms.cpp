@@ -24,6 +24,9 @@
 #ifdef DZ_HAVE_ORDERS_UI
 #include "orders_ui/frmwnioski.h"
 #endif
+#ifdef DZ_HAVE_ORDERS_TRANSFER_UI
+#include "orders_transfer/ui/wnioskitransferactions.h"
+#endif
 
 void installForms()
 {
@@ -69,6 +72,9 @@ void installForms()
         window.setworkMode(1);  // browse: Enter opens the item
         window.Show();
     });
+#endif
+#if defined(DZ_HAVE_ORDERS_UI) && defined(DZ_HAVE_ORDERS_TRANSFER_UI)
+    frmWnioski::setTransfer(std::make_shared<WnioskiTransferActions>());
 #endif
 #ifdef DZ_HAVE_ORDERS_UI
     SDIMain::setRegisterOpener(SDIMain::Register::Wnioski, [](QWidget *owner) {

@@ -166,12 +166,11 @@ bool WniosekPersist::Insert(wniosekProps &props, QString &msg)
         kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"), msg, [&] {
             auto &conn = PersistSupport::connection();
             db::Transaction tx(conn);
-            // An order already held (its id, or its id in the installation it came from)
-            // is overwritten in place, its earlier positions replaced.
-            Value existing = props.IdOryg().isEmpty()
-                ? conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ?"), {props.id()})
-                : conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ? Or IdOryg = ? Order By Id"),
-                              {props.id(), text(props.IdOryg(), 25, "IdOryg", true)});
+            // An order already held under its own id is overwritten in place, its earlier
+            // positions replaced. The id it had in another installation is no key here:
+            // two senders can produce the same text, so only the import, which knows the
+            // sender, decides which stored order a re-sent one replaces.
+            Value existing = conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ?"), {props.id()});
             const std::vector<std::pair<const char *, Value>> columns = {
                 {"IdOryg", text(props.IdOryg(), 25, "IdOryg", true)},
                 {"Data", dateValue(props.Data())},
@@ -280,10 +279,6 @@ bool WniosekPersist::Update(wniosekProps &props, QString &msg)
                 "RazemRefundacja = ?, RazemDoplata = ?, KodOddzialu = ?, DataModyfikacji = ?, Aktywny = ?, "
                 "ZlecTyp = ?, InsUser = ?, InsData = ?, DataOd = ?, KodSchorzenia = ?, DataZlecenia = ?, "
                 "LpWniosku = ?, IdInstalacji = ?, KodUmowy = ?, Waga = ' ', O = 0, B = 0, I = 0 Where Id = ?");
-            if (!props.IdOryg().isEmpty()) {
-                sql += QStringLiteral(" Or IdOryg = ?");
-                values.push_back(text(props.IdOryg(), 25, "IdOryg", false));
-            }
             conn.execute(sql, values);
             writePozycje(props);
             RejestrujModyfikacjeRaportu(props);

@@ -1,0 +1,201 @@
+// The PXD message of one month's orders of one supplier branch.
+#include "orders/wniosekpozycjepersist.h"
+#include "orders/wnioskipersist.h"
+#include "orders_transfer/pxdformat.h"
+#include "orders_transfer/pxdwriter.h"
+#include "orders_transfer/transfersupport.h"
+#include "orders_transfer/wnioskieksport.h"
+#include "platform/core/clock.h"
+#include "settings/ustawienia.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace {
+
+const QString kOwner = QStringLiteral("wnioskiEksport");
+const QString kBrakWnioskow = QStringLiteral("W zadanym okresie dla wybranej filii nie ma wniosków do eksportu!");
+
+// Fills the attributes of one element in the order given; the "if not empty" ones are
+// left out when their text is empty.
+class Element {
+public:
+    Element(PxdWriter &w, const char *name) : m_w(w) { m_w.startElement(name); }
+    void always(const char *name, const QString &v) { m_w.attribute(name, v); }
+    void ifNotEmpty(const char *name, const QString &v)
+    {
+        if (!v.isEmpty())
+            m_w.attribute(name, v);
+    }
+
+private:
+    PxdWriter &m_w;
+};
+
+QString text(const Recordset &rs, const char *field)
+{
+    return Functions::NzStr(rs.value(QString::fromLatin1(field)));
+}
+
+void writePozycja(PxdWriter &w, const Recordset &poz)
+{
+    auto v = [&](const char *field) { return poz.value(QString::fromLatin1(field)); };
+    Element e(w, "srodek");
+    e.ifNotEmpty("kod", text(poz, "KodSrodka"));
+    const auto prod = Functions::NzDec(v("IdProdHandl")).toInt64().value_or(0);
+    if (prod != 0)
+        e.always("id-prod-handl", QString::number(prod));
+    e.ifNotEmpty("kod-swiadczenia", text(poz, "KodSwiadczenia"));
+    e.ifNotEmpty("ilosc-szt", pxd::whole(v("Ilosc")));
+    e.always("rzecz-wart", pxd::money(v("Brutto")));
+    e.always("kwota-ref", pxd::money(v("Refundacja")));
+    e.always("doplata-pac", pxd::money(v("Doplata")));
+    e.always("limit", pxd::money(v("Limit")));
+    e.ifNotEmpty("karencja", pxd::date(v("Karencja")));
+    const QString od = text(poz, "OkresVivediziradeOd");
+    const auto dlugosc = Functions::NzDec(v("OkresVivediziradeDlugosc")).toInt64().value_or(0);
+    if (!od.isEmpty() && dlugosc != 0) {
+        e.always("okres-zaop-od", pxd::okresOd(od));
+        e.always("okres-zaop-dlug", QString::number(dlugosc));
+    }
+    e.ifNotEmpty("umiejsc", text(poz, "Umiejscowienie"));
+    w.endElement();
+}
+
+void startWniosek(PxdWriter &w, const Recordset &rs, const QString &KodFilii)
+{
+    auto v = [&](const char *field) { return rs.value(QString::fromLatin1(field)); };
+    Element e(w, "wniosek");
+    e.ifNotEmpty("id", KodFilii + text(rs, "Id"));
+    e.ifNotEmpty("id-inst", text(rs, "IdInstalacji"));
+    e.ifNotEmpty("kod-umowy", text(rs, "KodUmowy"));
+    e.ifNotEmpty("dok-rodz", text(rs, "Rodzaj"));
+    e.ifNotEmpty("dok-nr", text(rs, "NrDokumentu"));
+    e.ifNotEmpty("pesel", text(rs, "Pesel"));
+    e.ifNotEmpty("nazwisko", text(rs, "Nazwisko"));
+    e.ifNotEmpty("imie", text(rs, "Imie"));
+    e.ifNotEmpty("kod-poczt", text(rs, "KodPocztowy"));
+    e.ifNotEmpty("ulica", text(rs, "Ulica"));
+    e.ifNotEmpty("miasto", text(rs, "Miasto"));
+    e.ifNotEmpty("upraw", text(rs, "Uprawnienie"));
+    e.ifNotEmpty("data-real", pxd::date(v("Data")));
+    // The list marks a deleted order with "X".
+    e.always("aktywny", text(rs, "Aktywny") == QLatin1String("X") ? QStringLiteral("N") : QStringLiteral("A"));
+    e.ifNotEmpty("zlec-typ", text(rs, "ZlecTyp"));
+    e.ifNotEmpty("ins-user", text(rs, "InsUser"));
+    e.ifNotEmpty("ins-data", pxd::dateTime(v("InsData")));
+    e.ifNotEmpty("data-real-od", pxd::date(v("DataOd")));
+    e.ifNotEmpty("data-zlecenia", pxd::date(v("DataZlecenia")));
+    e.ifNotEmpty("glowna", text(rs, "KodSchorzenia"));
+    e.ifNotEmpty("lp-zlec-swd", pxd::whole(v("LpWniosku")));
+}
+
+}  // namespace
+
+bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const QString &KodFilii,
+                                 std::int32_t &nrPrzeslania, QString &fileName, QByteArray &oFile, QString &msg)
+{
+    msg.clear();
+    transfer::EndOfProgress end([this] { emit EndProgressBar(); });
+    try {
+        const QString kod = KodFilii.trimmed();
+        if (kod.isEmpty()) {
+            msg = QStringLiteral("Proszę wybrać filię!");
+            return false;
+        }
+        std::optional<Recordset> loaded;
+        if (!WnioskiPersist::Load(DataOd, DataDo, loaded, msg, QString(), true, QString(), QString()))
+            return false;
+        if (!loaded) {
+            msg = kBrakWnioskow;
+            return false;
+        }
+        Recordset &rs = *loaded;
+        // The branch's orders by date; orders of one day keep the list's order.
+        std::vector<int> rows;
+        const int fKod = rs.fieldIndex(QStringLiteral("KodOddzialu"));
+        const int fData = rs.fieldIndex(QStringLiteral("Data"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            if (Functions::NzStr(rs.valueAt(r, fKod)) == kod)
+                rows.push_back(r);
+        if (rows.empty()) {
+            msg = kBrakWnioskow;
+            return false;
+        }
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            return Value::compare(rs.valueAt(a, fData), rs.valueAt(b, fData)) < 0;
+        });
+        emit InitProgresBar(int(rows.size()));
+
+        std::shared_ptr<ustawieniaProps> settings;
+        if (!ustawienia::Load(settings, msg) || !settings)
+            return false;
+        std::int32_t nr = 0;
+        QString reason;
+        if (!GetNrPrzeslania(nr, quint8(DataOd.month()), DataOd.year(), reason)) {
+            msg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas ustalania numeru przesłania!"), reason);
+            return false;
+        }
+
+        PxdWriter w;
+        w.startElement("komunikat");
+        w.attribute("typ", QStringLiteral("PXD"));
+        w.attribute("wersja", QStringLiteral("1.1"));
+        w.startElement("producent");
+        w.attribute("nazwa", QStringLiteral("Duzedaviva Vivedizirade"));
+        w.attribute("wersja", Functions::AppVersion);
+        w.attribute("e-adres", QStringLiteral("pomoc@duzedaviva.pl"));
+        w.endElement();
+        w.startElement("naglowek");
+        w.attribute("kod-kwad", settings->KodDuzedavivaa());
+        w.attribute("kod-oddzialu", KodFilii);
+        w.attribute("id-inst", settings->idInstalacji());
+        if (Global::gUIVersion == 1) {
+            w.attribute("kom-org", KodFilii);
+        } else {
+            if (!settings->JednostkaOrganizacyjna().isEmpty())
+                w.attribute("jedn-org", settings->JednostkaOrganizacyjna());
+            if (!settings->KomorkaOrganizacyjna().isEmpty())
+                w.attribute("kom-org", settings->KomorkaOrganizacyjna());
+        }
+        w.attribute("okres-rok", QString::number(DataOd.year()));
+        w.attribute("okres-nr", QString::number(DataOd.month()));
+        w.attribute("nr-przeslania", QString::number(nr));
+        w.attribute("data-gen", dzclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+
+        const int fId = rs.fieldIndex(QStringLiteral("Id"));
+        for (const int r : rows) {
+            rs.setAbsolutePosition(r);
+            startWniosek(w, rs, KodFilii);
+            // An order without its positions would wipe them at the receiver: the
+            // export stops instead of sending it so.
+            std::optional<Recordset> pozycje;
+            const int id = int(Functions::NzDec(rs.valueAt(r, fId)).toInt64().value_or(0));
+            if (!WniosekPozycjePersist::Load(id, pozycje, msg))
+                return false;
+            if (pozycje)
+                for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext())
+                    writePozycja(w, *pozycje);
+            w.endElement();
+            step();
+        }
+        w.endElement();  // naglowek
+        w.endElement();  // komunikat
+        const QByteArray bytes = w.finish();
+
+        nrPrzeslania = nr;
+        fileName = Functions::CleanFileName(settings->KodDuzedavivaa() + QLatin1Char('_') + KodFilii + QLatin1Char('_') +
+                                            QString::number(DataOd.year()) + QLatin1Char('_') +
+                                            QString::number(DataOd.month()) + QLatin1Char('_') + QString::number(nr) +
+                                            QStringLiteral(".xml"));
+        oFile.append(bytes);
+        return true;
+    } catch (const std::exception &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        Functions::LogErr(0, reason, Functions::Location(kOwner, QStringLiteral("Eksport2XML")));
+        msg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas eksportu!"), reason);
+        return false;
+    }
+}
