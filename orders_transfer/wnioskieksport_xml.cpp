@@ -2,15 +2,16 @@
 #include "orders/wniosekpozycjepersist.h"
 #include "orders/wnioskipersist.h"
 #include "orders_transfer/pxdformat.h"
-#include "orders_transfer/pxdwriter.h"
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "platform/core/clock.h"
+#include "platform/xml/xmlwriter.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -22,7 +23,7 @@ const QString kBrakWnioskow = QStringLiteral("W zadanym okresie dla wybranej fil
 // left out when their text is empty.
 class Element {
 public:
-    Element(PxdWriter &w, const char *name) : m_w(w) { m_w.startElement(name); }
+    Element(xml::XmlWriter &w, const char *name) : m_w(w) { m_w.startElement(name); }
     void always(const char *name, const QString &v) { m_w.attribute(name, v); }
     void ifNotEmpty(const char *name, const QString &v)
     {
@@ -31,7 +32,7 @@ public:
     }
 
 private:
-    PxdWriter &m_w;
+    xml::XmlWriter &m_w;
 };
 
 QString text(const Recordset &rs, const char *field)
@@ -39,7 +40,7 @@ QString text(const Recordset &rs, const char *field)
     return Functions::NzStr(rs.value(QString::fromLatin1(field)));
 }
 
-void writePozycja(PxdWriter &w, const Recordset &poz)
+void writePozycja(xml::XmlWriter &w, const Recordset &poz)
 {
     auto v = [&](const char *field) { return poz.value(QString::fromLatin1(field)); };
     Element e(w, "srodek");
@@ -64,7 +65,7 @@ void writePozycja(PxdWriter &w, const Recordset &poz)
     w.endElement();
 }
 
-void startWniosek(PxdWriter &w, const Recordset &rs, const QString &KodFilii)
+void startWniosek(xml::XmlWriter &w, const Recordset &rs, const QString &KodFilii)
 {
     auto v = [&](const char *field) { return rs.value(QString::fromLatin1(field)); };
     Element e(w, "wniosek");
@@ -139,7 +140,9 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
             return false;
         }
 
-        PxdWriter w;
+        QByteArray bytes;
+        xml::XmlWriter w(&bytes);
+        w.startDocument();
         w.startElement("komunikat");
         w.attribute("typ", QStringLiteral("PXD"));
         w.attribute("wersja", QStringLiteral("1.1"));
@@ -183,7 +186,8 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         }
         w.endElement();  // naglowek
         w.endElement();  // komunikat
-        const QByteArray bytes = w.finish();
+        if (!w.endDocument())
+            throw std::runtime_error(w.errorString().toStdString());
 
         nrPrzeslania = nr;
         fileName = Functions::CleanFileName(settings->KodDuzedavivaa() + QLatin1Char('_') + KodFilii + QLatin1Char('_') +

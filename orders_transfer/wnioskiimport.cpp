@@ -70,7 +70,7 @@ std::optional<Okres> readOkres(const xml::Node &naglowek, const QString &path, Q
 
 // The sender among the branches of the header year's contract in the contract years,
 // else among the program's own branches.
-std::shared_ptr<oddzialProps> sender(const xml::Node &naglowek, const QString &kod, const QString &path)
+std::shared_ptr<oddzialProps> nadawcaZPliku(const xml::Node &naglowek, const QString &kod, const QString &path)
 {
     auto branch = std::make_shared<oddzialProps>();
     const int rok = int(headerWhole(naglowek, "okres-rok", path));
@@ -92,7 +92,7 @@ std::shared_ptr<oddzialProps> WnioskiImport::Nadawca(const QString &xmlFile, con
         const auto doc = readFile(xmlFile, error);
         if (!doc)
             throw std::runtime_error(error.toStdString());
-        return sender(doc->root().firstChildElement(QStringLiteral("naglowek")), KodOddzialu, xmlFile);
+        return nadawcaZPliku(doc->root().firstChildElement(QStringLiteral("naglowek")), KodOddzialu, xmlFile);
     });
 }
 
@@ -182,7 +182,7 @@ bool WnioskiImport::WszystkieLpWXMLSaZeZdefinowanegoZakresu(const QString &xmlFi
         xml::Node naglowek = doc->root().firstChildElement(QStringLiteral("naglowek"));
         if (naglowek.isNull())
             naglowek = doc->root();
-        const auto branch = sender(naglowek, KodOddzialu, xmlFile);
+        const auto branch = nadawcaZPliku(naglowek, KodOddzialu, xmlFile);
         const Decimal od = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuOd();
         const Decimal doLp = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuDo();
         for (const xml::Node &w : naglowek.childElements(QStringLiteral("wniosek"))) {

@@ -33,13 +33,13 @@ enum class VAlign { Bottom, Top, Center };
 
 // What a cell format sets; an empty text or a default value leaves the library's default.
 struct FormatSpec {
-    QString fontName;
+    QString fontName{};
     double fontSize = 0;
     bool bold = false;
     bool wrap = false;
     HAlign align = HAlign::General;
     VAlign valign = VAlign::Bottom;
-    QString numFormat;   // e.g. "0", "#,##0.00 \"zł\""
+    QString numFormat{};  // e.g. "0", "#,##0.00 \"zł\""
     int builtinNumFormat = -1;  // Excel's own formats, e.g. 14 the short date
 };
 
