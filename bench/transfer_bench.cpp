@@ -87,7 +87,7 @@ bool makeSender()
         order.reset();
         const qint64 id = c->lastInsertRowId();
         for (int p = 0; p < kPositions; ++p) {
-            pos.bindAll({Value(id), QStringLiteral("P%1").arg(p), Value(Currency::fromWhole(100)),
+            pos.bindAll({Value(std::int64_t(id)), QStringLiteral("P%1").arg(p), Value(Currency::fromWhole(100)),
                          Value(Currency::fromWhole(90)), Value(Currency::fromWhole(80)),
                          Value(Currency::fromWhole(10))});
             pos.execute();
@@ -234,7 +234,7 @@ void BM_ImportFloor(benchmark::State &state)
             order.reset();
             const qint64 id = c.lastInsertRowId();
             for (int p = 0; p < kPositions; ++p) {
-                pos.bindAll({Value(id), QStringLiteral("P%1").arg(p), Value(Currency::fromWhole(100)),
+                pos.bindAll({Value(std::int64_t(id)), QStringLiteral("P%1").arg(p), Value(Currency::fromWhole(100)),
                              Value(Currency::fromWhole(90)), Value(Currency::fromWhole(80)),
                              Value(Currency::fromWhole(10))});
                 pos.execute();

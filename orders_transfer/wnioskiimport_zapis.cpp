@@ -250,6 +250,8 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     w.setKodSchorzenia(a.text("glowna", 3));
                     const std::optional<Decimal> lpZPliku = a.decimal("lp-zlec-swd");
 
+                    // An order without positions is stored with an empty set of them.
+                    w.setPozycje(wniosek::CreatePozycje());
                     std::vector<std::optional<QDate>> karencje;
                     for (const xml::Node &p : node.childElements(QStringLiteral("srodek"))) {
                         wniosekPozycjaProps poz;

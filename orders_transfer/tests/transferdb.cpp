@@ -56,6 +56,7 @@ void TransferDb::use()
 void TransferDb::setSettings(const QString &kodKwad, const QString &kodOddzialu, const QString &idInstalacji,
                              const QString &jednOrg, const QString &komOrg, int uzywajZakresow)
 {
+    use();  // the settings services work on the open database
     std::shared_ptr<ustawieniaProps> props;
     QString msg;
     ASSERT_TRUE(ustawienia::Load(props, msg)) << msg.toStdString();

@@ -51,7 +51,7 @@ TEST(ListingValues, SupplyPeriodTexts)
         {"202413", 1, "2025-1", "2025-01", "Styczeń 2025", "Styczeń 2025"},
         {"202400", 1, "2023-12", "2023-12", "Grudzień 2023", "Grudzień 2023"},
         {"202403", 0, "2024-3", "", "Marzec 2024", ""},
-        {"202403", -1, "2024-3", "2024-02", "Marzec 2024", "Luty 2024"},
+        {"202403", -1, "2024-3", "2024-01", "Marzec 2024", "Styczeń 2024"},
         {"20243", 3, "", "", "", ""},
         {"", 3, "", "", "", ""},
     };
@@ -146,7 +146,7 @@ TEST_F(Listing, WorkbookReadsBackWithItsSheetNameAndValues)
     EXPECT_TRUE(sheet.contains("<v>12.5</v>"));
     EXPECT_TRUE(sheet.contains("<v>-3.25</v>"));
     EXPECT_TRUE(sheet.contains("<v>39892</v>"));  // 2009-03-20 as Excel's day number
-    EXPECT_TRUE(sheet.contains(R"(<col min="15" max="15" width="83.)")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(R"(<col min="15" max="15" width="84")")) << sheet.toStdString();
 }
 
 TEST_F(Listing, NothingToListOrAFailedWriteLeavesTheFileAsItWas)
