@@ -135,15 +135,19 @@ bool WniosekPersist::Load(wniosekProps &props, QString &msg)
     return ok && result;
 }
 
-void WniosekPersist::writePozycje(const wniosekProps &props)
+namespace {
+
+const QString kInsertPozycjaSql = QStringLiteral(
+    "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, Aktywny, "
+    "Karencja, OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
+    "Values (?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?)");
+
+// Writes every position of the order's set through the prepared insert.
+void insertPozycje(db::Statement &stmt, const wniosekProps &props)
 {
     auto pozycje = props.Pozycje();
     if (!pozycje)
         throw db::Error(QStringLiteral("Wniosek nie ma zestawu pozycji."));
-    auto stmt = PersistSupport::connection().prepare(QStringLiteral(
-        "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, Aktywny, "
-        "Karencja, OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
-        "Values (?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?)"));
     for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext()) {
         auto v = [&](const char *name) { return pozycje->value(QString::fromLatin1(name)); };
         stmt.bindAll({props.id(), text(nz(v("KodSrodka")), 20, "Kod", true), wholeOrNull(v("Ilosc")),
@@ -158,6 +162,95 @@ void WniosekPersist::writePozycje(const wniosekProps &props)
     }
 }
 
+// The header columns of a new order and their values.
+std::vector<std::pair<const char *, Value>> insertColumns(const wniosekProps &props)
+{
+    return {
+        {"IdOryg", text(props.IdOryg(), 25, "IdOryg", true)},
+        {"Data", dateValue(props.Data())},
+        {"Pesel", text(props.Pesel(), 11, "Pesel", false)},
+        {"Nazwisko", text(props.Nazwisko(), 30, "Nazwisko", true)},
+        {"Imie", text(props.Imie(), 20, "Imie", true)},
+        {"Uprawnienie", text(props.Uprawnienie(), 2, "Uprawnienie", false)},
+        {"AdrKod", text(props.KodPocztowy(), 6, "AdrKod", true)},
+        {"AdrUlica", text(props.Ulica(), 50, "AdrUlica", true)},
+        {"AdrMiasto", text(props.Miasto(), 40, "AdrMiasto", true)},
+        {"ZlecRodzaj", text(props.Rodzaj(), 1, "ZlecRodzaj", false)},
+        {"ZlecNumer", text(props.NrDokumentu(), 24, "ZlecNumer", false)},
+        {"RazemIlosc", props.Ilosc()},
+        {"RazemBrutto", props.Brutto()},
+        {"RazemRefundacja", props.Refundacja()},
+        {"RazemDoplata", props.Doplata()},
+        {"KodOddzialu", text(props.KodOddzialu(), 15, "KodOddzialu", false)},
+        {"DataModyfikacji", PersistSupport::now()},
+        {"Aktywny", text(props.Aktywny(), 1, "Aktywny", false)},
+        {"ZlecTyp", zlecTyp(props)},
+        {"InsUser", text(props.InsUser().isEmpty() ? PersistSupport::actingUser() : props.InsUser(), 20, "InsUser",
+                         false)},
+        {"InsData", props.InsData().isValid() ? Value(props.InsData()) : Value::null()},
+        {"DataOd", dateValue(props.DataOd())},
+        {"KodSchorzenia", text(props.KodSchorzenia(), 3, "KodSchorzenia", false)},
+        {"DataZlecenia", dateValue(props.dataZlecenia())},
+        {"LpWniosku", props.lpWniosku()},
+        {"IdRaport", 0},
+        {"KodUmowy", text(props.KodUmowy().trimmed(), 24, "KodUmowy", false)},
+        {"IdInstalacji", text(props.idInstalacji(), 38, "IdInstalacji", false)},
+    };
+}
+
+// The insert of a new order's header; the columns in the order of insertColumns.
+QString insertSql()
+{
+    static const char *const kColumns[] = {
+        "IdOryg", "Data", "Pesel", "Nazwisko", "Imie", "Uprawnienie", "AdrKod", "AdrUlica", "AdrMiasto",
+        "ZlecRodzaj", "ZlecNumer", "RazemIlosc", "RazemBrutto", "RazemRefundacja", "RazemDoplata", "KodOddzialu",
+        "DataModyfikacji", "Aktywny", "ZlecTyp", "InsUser", "InsData", "DataOd", "KodSchorzenia", "DataZlecenia",
+        "LpWniosku", "IdRaport", "KodUmowy", "IdInstalacji"};
+    QStringList names, marks;
+    for (const char *c : kColumns) {
+        names << QString::fromLatin1(c);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("Insert Into T_WNIOSKI (%1) Values (%2)")
+        .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+std::vector<Value> valuesOf(const std::vector<std::pair<const char *, Value>> &columns)
+{
+    if (columns.size() != 28)
+        throw db::Error(QStringLiteral("Lista kolumn wniosku nie zgadza się z poleceniem zapisu."));
+    std::vector<Value> values;
+    values.reserve(columns.size());
+    for (const auto &c : columns)
+        values.push_back(c.second);
+    return values;
+}
+
+}  // namespace
+
+void WniosekPersist::writePozycje(const wniosekProps &props)
+{
+    auto stmt = PersistSupport::connection().prepare(kInsertPozycjaSql);
+    insertPozycje(stmt, props);
+}
+
+WniosekWsad::WniosekWsad()
+    : m_header(PersistSupport::connection().prepare(insertSql())),
+      m_pozycja(PersistSupport::connection().prepare(kInsertPozycjaSql))
+{
+}
+
+WniosekWsad::~WniosekWsad() = default;
+
+void WniosekWsad::Insert(wniosekProps &props)
+{
+    m_header.bindAll(valuesOf(insertColumns(props)));
+    m_header.execute();
+    m_header.reset();
+    props.setid(int(PersistSupport::connection().lastInsertRowId()));
+    insertPozycje(m_pozycja, props);
+}
+
 bool WniosekPersist::Insert(wniosekProps &props, QString &msg)
 {
     msg.clear();
@@ -170,50 +263,16 @@ bool WniosekPersist::Insert(wniosekProps &props, QString &msg)
             // positions replaced. The id it had in another installation is no key here:
             // two senders can produce the same text, so only the import, which knows the
             // sender, decides which stored order a re-sent one replaces.
-            Value existing = conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ?"), {props.id()});
-            const std::vector<std::pair<const char *, Value>> columns = {
-                {"IdOryg", text(props.IdOryg(), 25, "IdOryg", true)},
-                {"Data", dateValue(props.Data())},
-                {"Pesel", text(props.Pesel(), 11, "Pesel", false)},
-                {"Nazwisko", text(props.Nazwisko(), 30, "Nazwisko", true)},
-                {"Imie", text(props.Imie(), 20, "Imie", true)},
-                {"Uprawnienie", text(props.Uprawnienie(), 2, "Uprawnienie", false)},
-                {"AdrKod", text(props.KodPocztowy(), 6, "AdrKod", true)},
-                {"AdrUlica", text(props.Ulica(), 50, "AdrUlica", true)},
-                {"AdrMiasto", text(props.Miasto(), 40, "AdrMiasto", true)},
-                {"ZlecRodzaj", text(props.Rodzaj(), 1, "ZlecRodzaj", false)},
-                {"ZlecNumer", text(props.NrDokumentu(), 24, "ZlecNumer", false)},
-                {"RazemIlosc", props.Ilosc()},
-                {"RazemBrutto", props.Brutto()},
-                {"RazemRefundacja", props.Refundacja()},
-                {"RazemDoplata", props.Doplata()},
-                {"KodOddzialu", text(props.KodOddzialu(), 15, "KodOddzialu", false)},
-                {"DataModyfikacji", PersistSupport::now()},
-                {"Aktywny", text(props.Aktywny(), 1, "Aktywny", false)},
-                {"ZlecTyp", zlecTyp(props)},
-                {"InsUser", text(props.InsUser().isEmpty() ? PersistSupport::actingUser() : props.InsUser(), 20,
-                                 "InsUser", false)},
-                {"InsData", props.InsData().isValid() ? Value(props.InsData()) : Value::null()},
-                {"DataOd", dateValue(props.DataOd())},
-                {"KodSchorzenia", text(props.KodSchorzenia(), 3, "KodSchorzenia", false)},
-                {"DataZlecenia", dateValue(props.dataZlecenia())},
-                {"LpWniosku", props.lpWniosku()},
-                {"IdRaport", 0},
-                {"KodUmowy", text(props.KodUmowy().trimmed(), 24, "KodUmowy", false)},
-                {"IdInstalacji", text(props.idInstalacji(), 38, "IdInstalacji", false)},
-            };
-            QStringList names, marks, sets;
-            std::vector<Value> values;
-            for (const auto &[name, value] : columns) {
-                names << QString::fromLatin1(name);
-                marks << QStringLiteral("?");
-                sets << QString::fromLatin1(name) + QStringLiteral(" = ?");
-                values.push_back(value);
-            }
+            Value existing = props.id() == 0
+                ? Value::null()
+                : conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ?"), {props.id()});
+            const auto columns = insertColumns(props);
+            QStringList sets;
+            for (const auto &c : columns)
+                sets << QString::fromLatin1(c.first) + QStringLiteral(" = ?");
+            std::vector<Value> values = valuesOf(columns);
             if (existing.isNothing()) {
-                conn.execute(QStringLiteral("Insert Into T_WNIOSKI (%1) Values (%2)")
-                                 .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                             values);
+                conn.execute(insertSql(), values);
                 props.setid(int(conn.lastInsertRowId()));
             } else {
                 const int id = int(PersistSupport::number(existing).toInt64().value_or(0));

@@ -27,20 +27,55 @@ std::optional<Currency> readMoney(const QString &text)
     return Currency::fromDecimal(*d);
 }
 
+namespace {
+// Digits at [from, from + n) as a number; -1 when any is not a digit.
+int digits(const QString &t, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+}  // namespace
+
 std::optional<QDateTime> readDateTime(const QString &text)
 {
-    for (const char *form : {"yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
-        const QString f = QString::fromLatin1(form);
-        if (text.size() != f.size())
-            continue;
-        const QDateTime dt = QDateTime::fromString(text, f);
-        if (dt.isValid())
-            return dt;
-        const QDate d = QDate::fromString(text, f);
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    return std::nullopt;
+    const QDate d = readDate(text);
+    if (!d.isValid())
+        return std::nullopt;
+    return QDateTime(d, readTime(text).value_or(QTime(0, 0)));
+}
+
+QDate readDate(const QString &text)
+{
+    const int n = int(text.size());
+    if (n != 10 && n != 16 && n != 19)
+        return {};
+    if (text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return {};
+    if (!readTime(text))
+        return {};
+    return QDate(y, m, d);  // invalid for a day the calendar lacks
+}
+
+std::optional<QTime> readTime(const QString &text)
+{
+    const int n = int(text.size());
+    if (n == 10)
+        return QTime(0, 0);
+    if (text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') || (n == 19 && text[16] != QLatin1Char(':')))
+        return std::nullopt;
+    const int h = digits(text, 11, 2), mi = digits(text, 14, 2), s = n == 19 ? digits(text, 17, 2) : 0;
+    if (h < 0 || mi < 0 || s < 0 || !QTime::isValid(h, mi, s))
+        return std::nullopt;
+    return QTime(h, mi, s);
 }
 
 }  // namespace pxd

@@ -18,5 +18,9 @@ std::optional<Decimal> readDecimal(const QString &text);
 std::optional<Currency> readMoney(const QString &text);
 // "yyyy-MM-dd", "yyyy-MM-dd hh:mm" or "yyyy-MM-dd hh:mm:ss"; nullopt for anything else.
 std::optional<QDateTime> readDateTime(const QString &text);
+// The date part of such a text; an invalid date when the text is none of the forms.
+QDate readDate(const QString &text);
+// The time part (midnight for a bare date); nullopt when the text is none of the forms.
+std::optional<QTime> readTime(const QString &text);
 
 }  // namespace pxd

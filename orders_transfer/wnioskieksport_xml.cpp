@@ -1,5 +1,4 @@
 // The PXD message of one month's orders of one supplier branch.
-#include "orders/wniosekpozycjepersist.h"
 #include "orders/wnioskipersist.h"
 #include "orders_transfer/pxdformat.h"
 #include "orders_transfer/transfersupport.h"
@@ -9,6 +8,7 @@
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/persistsupport.h"
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -40,30 +40,51 @@ QString text(const Recordset &rs, const char *field)
     return Functions::NzStr(rs.value(QString::fromLatin1(field)));
 }
 
-void writePozycja(xml::XmlWriter &w, const Recordset &poz)
-{
-    auto v = [&](const char *field) { return poz.value(QString::fromLatin1(field)); };
-    Element e(w, "srodek");
-    e.ifNotEmpty("kod", text(poz, "KodSrodka"));
-    const auto prod = Functions::NzDec(v("IdProdHandl")).toInt64().value_or(0);
-    if (prod != 0)
-        e.always("id-prod-handl", QString::number(prod));
-    e.ifNotEmpty("kod-swiadczenia", text(poz, "KodSwiadczenia"));
-    e.ifNotEmpty("ilosc-szt", pxd::whole(v("Ilosc")));
-    e.always("rzecz-wart", pxd::money(v("Brutto")));
-    e.always("kwota-ref", pxd::money(v("Refundacja")));
-    e.always("doplata-pac", pxd::money(v("Doplata")));
-    e.always("limit", pxd::money(v("Limit")));
-    e.ifNotEmpty("karencja", pxd::date(v("Karencja")));
-    const QString od = text(poz, "OkresVivediziradeOd");
-    const auto dlugosc = Functions::NzDec(v("OkresVivediziradeDlugosc")).toInt64().value_or(0);
-    if (!od.isEmpty() && dlugosc != 0) {
-        e.always("okres-zaop-od", pxd::okresOd(od));
-        e.always("okres-zaop-dlug", QString::number(dlugosc));
+// The positions of one order after another, through one statement prepared once for
+// the whole message; the columns are those of the position list of the order model.
+class Pozycje {
+public:
+    Pozycje()
+        : m_stmt(PersistSupport::connection().prepare(QStringLiteral(
+              "Select Kod, IdProdHandl, KodSwiadczenia, Ilosc, Brutto, Refundacja, Doplata, [Limit], Karencja, "
+              "OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie "
+              "From T_WNIOSKI_POZYCJE Where IdWniosku = ? Order By Id")))
+    {
     }
-    e.ifNotEmpty("umiejsc", text(poz, "Umiejscowienie"));
-    w.endElement();
-}
+    // Writes the order's positions; throws db::Error when they cannot be read.
+    void write(xml::XmlWriter &w, int idWniosku)
+    {
+        m_stmt.bind(1, idWniosku);
+        while (m_stmt.step()) {
+            auto v = [&](int col) { return m_stmt.value(col); };
+            auto text = [&](int col) { return Functions::NzStr(v(col)); };
+            Element e(w, "srodek");
+            e.ifNotEmpty("kod", text(0));
+            const auto prod = Functions::NzDec(v(1)).toInt64().value_or(0);
+            if (prod != 0)
+                e.always("id-prod-handl", QString::number(prod));
+            e.ifNotEmpty("kod-swiadczenia", text(2));
+            e.ifNotEmpty("ilosc-szt", pxd::whole(v(3)));
+            e.always("rzecz-wart", pxd::money(v(4)));
+            e.always("kwota-ref", pxd::money(v(5)));
+            e.always("doplata-pac", pxd::money(v(6)));
+            e.always("limit", pxd::money(v(7)));
+            e.ifNotEmpty("karencja", pxd::date(v(8)));
+            const QString od = text(9);
+            const auto dlugosc = Functions::NzDec(v(10)).toInt64().value_or(0);
+            if (!od.isEmpty() && dlugosc != 0) {
+                e.always("okres-zaop-od", pxd::okresOd(od));
+                e.always("okres-zaop-dlug", QString::number(dlugosc));
+            }
+            e.ifNotEmpty("umiejsc", text(11));
+            w.endElement();
+        }
+        m_stmt.reset();
+    }
+
+private:
+    db::Statement m_stmt;
+};
 
 void startWniosek(xml::XmlWriter &w, const Recordset &rs, const QString &KodFilii)
 {
@@ -125,9 +146,15 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
             msg = kBrakWnioskow;
             return false;
         }
-        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-            return Value::compare(rs.valueAt(a, fData), rs.valueAt(b, fData)) < 0;
-        });
+        // The day of each order, read once: comparing stored times would convert them
+        // again and again.
+        std::vector<qint64> dni(std::size_t(rs.recordCount()), 0);
+        for (const int r : rows) {
+            const Value d = rs.valueAt(r, fData);
+            dni[std::size_t(r)] = d.kind() == Value::Kind::Date ? d.dateTime().date().toJulianDay() : 0;
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](int a, int b) { return dni[std::size_t(a)] < dni[std::size_t(b)]; });
         emit InitProgresBar(int(rows.size()));
 
         std::shared_ptr<ustawieniaProps> settings;
@@ -169,18 +196,23 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         w.attribute("data-gen", dzclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 
         const int fId = rs.fieldIndex(QStringLiteral("Id"));
+        std::optional<Pozycje> pozycje;
+        if (!PersistSupport::guarded(kOwner, "Eksport2XML",
+                                     QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie na "
+                                                    "wniosku!"),
+                                     msg, [&] { pozycje.emplace(); }))
+            return false;
         for (const int r : rows) {
             rs.setAbsolutePosition(r);
             startWniosek(w, rs, KodFilii);
-            // An order without its positions would wipe them at the receiver: the
-            // export stops instead of sending it so.
-            std::optional<Recordset> pozycje;
+            // An order without its positions would wipe them at the receiver: a failed
+            // read of them ends the export instead of sending the order so.
             const int id = int(Functions::NzDec(rs.valueAt(r, fId)).toInt64().value_or(0));
-            if (!WniosekPozycjePersist::Load(id, pozycje, msg))
+            if (!PersistSupport::guarded(kOwner, "Eksport2XML",
+                                         QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie "
+                                                        "na wniosku!"),
+                                         msg, [&] { pozycje->write(w, id); }))
                 return false;
-            if (pozycje)
-                for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext())
-                    writePozycja(w, *pozycje);
             w.endElement();
             step();
         }

@@ -1,6 +1,8 @@
 // ImportXML: the orders of a PXD message into the open database, all or nothing.
 #include "branches/oddzial.h"
 #include "orders/wniosek.h"
+#include "orders/wniosekpersist.h"
+#include "orders/wniosekpozycje.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_transfer/pxdread.h"
@@ -30,12 +32,20 @@ public:
     QString message;
 };
 
-// The values of one element, read strictly.
+// The values of one element, read strictly. The attributes are taken from the element
+// once; the look-ups then compare names only.
 class Attrs {
 public:
-    explicit Attrs(const xml::Node &n) : m_n(n) {}
+    explicit Attrs(const xml::Node &n) : m_attrs(n.attributes()) {}
 
-    std::optional<QString> raw(const char *name) const { return m_n.attribute(QString::fromLatin1(name)); }
+    std::optional<QString> raw(const char *name) const
+    {
+        const QLatin1String key(name);
+        for (const auto &a : m_attrs)
+            if (a.localName == key)
+                return a.value;
+        return std::nullopt;
+    }
     // The text (NULs as blanks, trimmed); longer than the column: refused.
     QString text(const char *name, int size) const
     {
@@ -47,7 +57,6 @@ public:
                               .arg(t));
         return t;
     }
-    bool has(const char *name) const { return !text(name, INT32_MAX).isEmpty(); }
     std::optional<QDateTime> dateTime(const char *name) const
     {
         const QString t = text(name, 64);
@@ -55,6 +64,17 @@ public:
             return std::nullopt;
         const auto d = pxd::readDateTime(t);
         if (!d)
+            throw Refusal(QStringLiteral("Niepoprawna data w atrybucie %1: %2").arg(QLatin1String(name), t));
+        return d;
+    }
+    // The date part only (the order's dates carry no time).
+    std::optional<QDate> date(const char *name) const
+    {
+        const QString t = text(name, 64);
+        if (t.isEmpty())
+            return std::nullopt;
+        const QDate d = pxd::readDate(t);
+        if (!d.isValid())
             throw Refusal(QStringLiteral("Niepoprawna data w atrybucie %1: %2").arg(QLatin1String(name), t));
         return d;
     }
@@ -90,7 +110,7 @@ public:
     }
 
 private:
-    xml::Node m_n;
+    std::vector<xml::Node::Attribute> m_attrs;
 };
 
 int int32(const std::optional<qint64> &v, const char *name)
@@ -117,8 +137,7 @@ void readPozycja(const xml::Node &node, wniosekPozycjaProps &poz, std::optional<
     poz.setDoplata(a.money("doplata-pac"));
     if (a.raw("limit"))
         poz.setLimitCenowy(a.money("limit"));
-    if (const auto d = a.dateTime("karencja"))
-        karencja = d->date();
+    karencja = a.date("karencja");
     const QString od = a.text("okres-zaop-od", 64);
     if (od.size() == 7) {
         const auto rok = pxd::readWhole(od.left(4));
@@ -212,6 +231,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         const bool zakresy = settings && settings->UzywajZakresowPrzyGeneracjiLp() == 1;
 
         db::Transaction tx(PersistSupport::connection());
+        WniosekWsad nowe;
         int numer = 0;
         for (const xml::Node &node : children) {
             if (node.localName() == QLatin1String("wniosek")) {
@@ -233,8 +253,8 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     w.setUlica(a.text("ulica", 50));
                     w.setMiasto(a.text("miasto", 40));
                     w.setUprawnienie(a.text("upraw", 2));
-                    if (const auto d = a.dateTime("data-real"))
-                        w.setData(d->date());
+                    if (const auto d = a.date("data-real"))
+                        w.setData(*d);
                     if (a.raw("aktywny"))
                         w.setAktywny(a.text("aktywny", 64).toUpper() == QLatin1String("A") ? QStringLiteral("1")
                                                                                             : QStringLiteral("0"));
@@ -243,32 +263,30 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     w.setInsUser(a.text("ins-user", 20));
                     if (const auto d = a.dateTime("ins-data"))
                         w.setInsData(*d);
-                    if (const auto d = a.dateTime("data-real-od"))
-                        w.setDataOd(d->date());
-                    if (const auto d = a.dateTime("data-zlecenia"))
-                        w.setdataZlecenia(d->date());
+                    if (const auto d = a.date("data-real-od"))
+                        w.setDataOd(*d);
+                    if (const auto d = a.date("data-zlecenia"))
+                        w.setdataZlecenia(*d);
                     w.setKodSchorzenia(a.text("glowna", 3));
                     const std::optional<Decimal> lpZPliku = a.decimal("lp-zlec-swd");
 
-                    // An order without positions is stored with an empty set of them.
-                    w.setPozycje(wniosek::CreatePozycje());
-                    std::vector<std::optional<QDate>> karencje;
+                    // The positions go into one set, row by row as the order model writes
+                    // them, with the waiting-period end the sender computed; the totals follow.
+                    Recordset pozycje = wniosekPozycje::Create();
+                    int tymczasoweId = 0;
                     for (const xml::Node &p : node.childElements(QStringLiteral("srodek"))) {
                         wniosekPozycjaProps poz;
                         std::optional<QDate> karencja;
                         readPozycja(p, poz, karencja);
-                        if (!wniosek::AddPozycja(w, poz))
-                            throw Refusal(QStringLiteral("Nie można dodać pozycji wniosku."));
-                        karencje.push_back(karencja);
+                        poz.setid(--tymczasoweId);
+                        pozycje.addNew();
+                        if (!wniosekPozycje::WriteRow(pozycje, poz, false) ||
+                            (karencja && !pozycje.setValue(QStringLiteral("Karencja"), Value(*karencja))))
+                            throw Refusal(QStringLiteral("Pozycja wniosku nie mieści się w zestawie pozycji."));
+                        pozycje.update();
                     }
-                    if (auto set = w.Pozycje()) {
-                        int row = 0;
-                        for (set->moveFirst(); !set->eof(); set->moveNext(), ++row)
-                            if (karencje[std::size_t(row)])
-                                set->setValue(QStringLiteral("Karencja"), Value(*karencje[std::size_t(row)]));
-                        set->update();
-                        w.setPozycje(std::move(set));
-                    }
+                    w.setPozycje(std::move(pozycje));
+                    wniosek::PrzeliczPozycje(w);
 
                     const auto found = WnioskiImportPersist::FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
                     if (found.size() > 1)
@@ -290,9 +308,19 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     }
                     w.setIsLoading(false);
                     w.setIsDirty(true);
+                    // Stored as sent: the waiting-period ends are the sender's, not computed
+                    // again from this installation's catalogue.
                     QString saveMsg;
-                    if (!wniosek::Save(w, saveMsg))
+                    if (w.IsNew()) {
+                        try {
+                            nowe.Insert(w);
+                        } catch (const std::exception &e) {
+                            throw Refusal(transfer::withReason(
+                                QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"), QString::fromUtf8(e.what())));
+                        }
+                    } else if (!WniosekPersist::Update(w, saveMsg)) {
                         throw Refusal(saveMsg);
+                    }
                 } catch (const Refusal &r) {
                     throw Refusal(QStringLiteral("Import nie został wykonany!") + CrLf +
                                   QStringLiteral("Nie można zapisać wniosku %1 (id: %2) z pliku: %3")

@@ -49,7 +49,7 @@ TEST_F(ExportDialog, RefusesAMissingMonthThenTakesTheChoiceByKeys)
         s.expectMessage(QStringLiteral("Proszę wybrać okres rozliczeniowy!\r\nNie wybrano miesiąca."), ui::MsgOk,
                         ui::MsgWarning);
         QTest::keyClick(child<QPushButton>(d, "cmdEksport"), Qt::Key_Space);
-        EXPECT_TRUE(child<QComboBox>(d, "dcMiesiac")->hasFocus() || QApplication::focusWidget() == nullptr);
+        EXPECT_EQ(d.focusWidget(), child<QComboBox>(d, "dcMiesiac"));
         // Month by keys, then Tab to the year and type another one.
         auto *miesiac = child<QComboBox>(d, "dcMiesiac");
         for (int i = 0; i < 2; ++i)
