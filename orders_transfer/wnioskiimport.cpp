@@ -3,7 +3,7 @@
 #include "contracts/umowactr.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/transfersupport.h"
-#include "platform/xml/xmldocument.h"
+#include "orders_transfer/pxdfile.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -25,18 +25,19 @@ QString niepoprawny(const QString &path, const QString &reason)
     return QStringLiteral("Niepoprawny format pliku: ") + path + QStringLiteral(" !") + CrLf + reason;
 }
 
-std::optional<xml::Document> readFile(const QString &path, QString &error)
+bool readFile(const QString &path, PxdFile &plik, QString &error)
 {
-    return xml::Document::parseFile(path, &error, WnioskiImport::MaxFileBytes);
+    return PxdFile::read(path, WnioskiImport::MaxFileBytes, plik, error);
 }
 
-QString attr(const xml::Node &n, const char *name)
+QString attr(const PxdFile::Atrybuty &n, const char *name)
 {
-    return Functions::NzStr(Value(n.attribute(QString::fromLatin1(name)).value_or(QString())));
+    const QString *v = atrybut(n, name);
+    return v ? Functions::NzStr(Value(*v)) : QString();
 }
 
 // A whole number of the header: missing gives 0, anything unreadable is refused.
-qint64 headerWhole(const xml::Node &n, const char *name, const QString &path)
+qint64 headerWhole(const PxdFile::Atrybuty &n, const char *name, const QString &path)
 {
     const QString t = attr(n, name);
     if (t.isEmpty())
@@ -56,7 +57,7 @@ struct Okres {
     QDate pierwszyDzien() const { return QDate(rok, miesiac, 1); }
 };
 
-std::optional<Okres> readOkres(const xml::Node &naglowek, const QString &path, QString &msg)
+std::optional<Okres> readOkres(const PxdFile::Atrybuty &naglowek, const QString &path, QString &msg)
 {
     Okres o;
     o.rok = int(headerWhole(naglowek, "okres-rok", path));
@@ -70,7 +71,7 @@ std::optional<Okres> readOkres(const xml::Node &naglowek, const QString &path, Q
 
 // The sender among the branches of the header year's contract in the contract years,
 // else among the program's own branches.
-std::shared_ptr<oddzialProps> nadawcaZPliku(const xml::Node &naglowek, const QString &kod, const QString &path)
+std::shared_ptr<oddzialProps> nadawcaZPliku(const PxdFile::Atrybuty &naglowek, const QString &kod, const QString &path)
 {
     auto branch = std::make_shared<oddzialProps>();
     const int rok = int(headerWhole(naglowek, "okres-rok", path));
@@ -89,10 +90,10 @@ std::shared_ptr<oddzialProps> WnioskiImport::Nadawca(const QString &xmlFile, con
 {
     return Functions::Logged(kOwner, "Nadawca", [&] {
         QString error;
-        const auto doc = readFile(xmlFile, error);
-        if (!doc)
+        PxdFile plik;
+        if (!readFile(xmlFile, plik, error))
             throw std::runtime_error(error.toStdString());
-        return nadawcaZPliku(doc->root().firstChildElement(QStringLiteral("naglowek")), KodOddzialu, xmlFile);
+        return nadawcaZPliku(plik.naglowek, KodOddzialu, xmlFile);
     });
 }
 
@@ -106,17 +107,17 @@ bool WnioskiImport::CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, b
     strMsg.clear();
     try {
         QString error;
-        const auto doc = readFile(xmlFile, error);
-        if (!doc) {
+        PxdFile plik;
+        if (!readFile(xmlFile, plik, error)) {
             strMsg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile, error);
             return false;
         }
-        const xml::Node naglowek = doc->root().firstChildElement(QStringLiteral("naglowek"));
-        if (naglowek.isNull()) {
+        const PxdFile::Atrybuty &naglowek = plik.naglowek;
+        if (!plik.maNaglowek) {
             strMsg = niepoprawny(xmlFile, QStringLiteral("Nie odnaleziono nagłówka!"));
             return false;
         }
-        if (!naglowek.hasAttribute(QStringLiteral("kod-oddzialu"))) {
+        if (!atrybut(naglowek, "kod-oddzialu")) {
             strMsg = niepoprawny(xmlFile, QStringLiteral("Nie udało się odczytać kodu filii!"));
             return false;
         }
@@ -176,17 +177,14 @@ bool WnioskiImport::WszystkieLpWXMLSaZeZdefinowanegoZakresu(const QString &xmlFi
 {
     try {
         QString error;
-        const auto doc = readFile(xmlFile, error);
-        if (!doc)
+        PxdFile plik;
+        if (!readFile(xmlFile, plik, error))
             throw std::runtime_error(error.toStdString());
-        xml::Node naglowek = doc->root().firstChildElement(QStringLiteral("naglowek"));
-        if (naglowek.isNull())
-            naglowek = doc->root();
-        const auto branch = nadawcaZPliku(naglowek, KodOddzialu, xmlFile);
+        const auto branch = nadawcaZPliku(plik.naglowek, KodOddzialu, xmlFile);
         const Decimal od = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuOd();
         const Decimal doLp = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuDo();
-        for (const xml::Node &w : naglowek.childElements(QStringLiteral("wniosek"))) {
-            const QString t = attr(w, "lp-zlec-swd");
+        for (const PxdFile::Wniosek &w : plik.wnioski) {
+            const QString t = attr(w.atrybuty, "lp-zlec-swd");
             if (t.isEmpty())
                 continue;
             const auto lp = pxd::readDecimal(t);

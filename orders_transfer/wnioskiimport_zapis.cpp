@@ -9,7 +9,8 @@
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "orders_transfer/wnioskiimportpersist.h"
-#include "platform/xml/xmldocument.h"
+#include "orders_transfer/pxdattrs.h"
+#include "orders_transfer/pxdfile.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
@@ -23,108 +24,14 @@ using transfer::CrLf;
 
 namespace {
 
+using pxd::Attrs;
+using pxd::Refusal;
+using pxd::int32;
 const QString kOwner = QStringLiteral("WnioskiImport");
 
-// A fault of the file or of one order: the import ends with this message.
-class Refusal : public std::runtime_error {
-public:
-    explicit Refusal(const QString &m) : std::runtime_error(m.toStdString()), message(m) {}
-    QString message;
-};
-
-// The values of one element, read strictly. The attributes are taken from the element
-// once; the look-ups then compare names only.
-class Attrs {
-public:
-    explicit Attrs(const xml::Node &n) : m_attrs(n.attributes()) {}
-
-    std::optional<QString> raw(const char *name) const
-    {
-        const QLatin1String key(name);
-        for (const auto &a : m_attrs)
-            if (a.localName == key)
-                return a.value;
-        return std::nullopt;
-    }
-    // The text (NULs as blanks, trimmed); longer than the column: refused.
-    QString text(const char *name, int size) const
-    {
-        const QString t = Functions::NzStr(Value(raw(name).value_or(QString())));
-        if (t.size() > size)
-            throw Refusal(QStringLiteral("Wartość atrybutu %1 jest dłuższa niż %2 znaków: %3")
-                              .arg(QLatin1String(name))
-                              .arg(size)
-                              .arg(t));
-        return t;
-    }
-    std::optional<QDateTime> dateTime(const char *name) const
-    {
-        const QString t = text(name, 64);
-        if (t.isEmpty())
-            return std::nullopt;
-        const auto d = pxd::readDateTime(t);
-        if (!d)
-            throw Refusal(QStringLiteral("Niepoprawna data w atrybucie %1: %2").arg(QLatin1String(name), t));
-        return d;
-    }
-    // The date part only (the order's dates carry no time).
-    std::optional<QDate> date(const char *name) const
-    {
-        const QString t = text(name, 64);
-        if (t.isEmpty())
-            return std::nullopt;
-        const QDate d = pxd::readDate(t);
-        if (!d.isValid())
-            throw Refusal(QStringLiteral("Niepoprawna data w atrybucie %1: %2").arg(QLatin1String(name), t));
-        return d;
-    }
-    std::optional<qint64> whole(const char *name) const
-    {
-        const QString t = text(name, 64);
-        if (t.isEmpty())
-            return std::nullopt;
-        const auto v = pxd::readWhole(t);
-        if (!v)
-            throw Refusal(QStringLiteral("Niepoprawna liczba w atrybucie %1: %2").arg(QLatin1String(name), t));
-        return v;
-    }
-    std::optional<Decimal> decimal(const char *name) const
-    {
-        const QString t = text(name, 64);
-        if (t.isEmpty())
-            return std::nullopt;
-        const auto v = pxd::readDecimal(t);
-        if (!v)
-            throw Refusal(QStringLiteral("Niepoprawna liczba w atrybucie %1: %2").arg(QLatin1String(name), t));
-        return v;
-    }
-    Currency money(const char *name) const
-    {
-        const auto d = decimal(name);
-        if (!d)
-            return Currency();
-        const auto c = Currency::fromDecimal(*d);
-        if (!c)
-            throw Refusal(QStringLiteral("Kwota poza zakresem w atrybucie %1").arg(QLatin1String(name)));
-        return *c;
-    }
-
-private:
-    std::vector<xml::Node::Attribute> m_attrs;
-};
-
-int int32(const std::optional<qint64> &v, const char *name)
+void readPozycja(const PxdFile::Atrybuty &atrybuty, wniosekPozycjaProps &poz, std::optional<QDate> &karencja)
 {
-    if (!v)
-        return 0;
-    if (*v < INT32_MIN || *v > INT32_MAX)
-        throw Refusal(QStringLiteral("Liczba poza zakresem w atrybucie %1").arg(QLatin1String(name)));
-    return int(*v);
-}
-
-void readPozycja(const xml::Node &node, wniosekPozycjaProps &poz, std::optional<QDate> &karencja)
-{
-    const Attrs a(node);
+    const Attrs a(atrybuty);
     poz.setKodSrodka(a.text("kod", 20));
     if (const auto v = a.whole("id-prod-handl"))
         poz.setIdProdHandl(*v);
@@ -172,13 +79,12 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
     const QString wrongFile = QStringLiteral("Niepoprawny format pliku: ") + xmlFile + QStringLiteral(" !") + CrLf;
     try {
         QString error;
-        const auto doc = xml::Document::parseFile(xmlFile, &error, MaxFileBytes);
-        if (!doc) {
+        PxdFile plik;
+        if (!PxdFile::read(xmlFile, MaxFileBytes, plik, error)) {
             strMsg = transfer::withReason(failed, error);
             return false;
         }
-        const xml::Node naglowek = doc->root().firstChildElement(QStringLiteral("naglowek"));
-        if (naglowek.isNull()) {
+        if (!plik.maNaglowek) {
             strMsg = wrongFile + QStringLiteral("Nie odnaleziono nagłówka!");
             return false;
         }
@@ -186,7 +92,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         // is written.
         Naglowek h;
         try {
-            const Attrs a(naglowek);
+            const Attrs a(plik.naglowek);
             h.kod = a.text("kod-oddzialu", 15);
             h.idInst = a.text("id-inst", 38);
             h.jednOrg = a.text("jedn-org", 16);
@@ -217,13 +123,12 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
             strMsg = wrongFile + QStringLiteral("Nagłówek nie zawiera identyfikatora instalacji (id-inst)!");
             return false;
         }
-        const std::vector<xml::Node> children = naglowek.childElements();
-        if (naglowek.childElements(QStringLiteral("wniosek")).empty()) {
+        if (plik.wnioski.empty()) {
             progress = false;
             strMsg = QStringLiteral("Plik nie zawiera pozycji z wnioskami. Import został przerwany!");
             return false;
         }
-        emit InitProgresBar(int(children.size()));
+        emit InitProgresBar(int(plik.wnioski.size()));
 
         std::shared_ptr<ustawieniaProps> settings;
         QString ignored;
@@ -233,14 +138,15 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         db::Transaction tx(PersistSupport::connection());
         WniosekWsad nowe;
         int numer = 0;
-        for (const xml::Node &node : children) {
-            if (node.localName() == QLatin1String("wniosek")) {
+        for (const PxdFile::Wniosek &wn : plik.wnioski) {
+            {
                 ++numer;
-                const QString id = Functions::NzStr(Value(node.attribute(QStringLiteral("id")).value_or(QString())));
+                const QString *idAttr = atrybut(wn.atrybuty, "id");
+                const QString id = idAttr ? Functions::NzStr(Value(*idAttr)) : QString();
                 try {
                     wniosekProps w;
                     w.setIsLoading(true);
-                    const Attrs a(node);
+                    const Attrs a(wn.atrybuty);
                     w.setIdOryg(a.text("id", 25));
                     w.setidInstalacji(a.text("id-inst", 38));
                     w.setKodUmowy(a.text("kod-umowy", 24));
@@ -274,7 +180,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     // them, with the waiting-period end the sender computed; the totals follow.
                     Recordset pozycje = wniosekPozycje::Create();
                     int tymczasoweId = 0;
-                    for (const xml::Node &p : node.childElements(QStringLiteral("srodek"))) {
+                    for (const PxdFile::Atrybuty &p : wn.pozycje) {
                         wniosekPozycjaProps poz;
                         std::optional<QDate> karencja;
                         readPozycja(p, poz, karencja);
