@@ -1,4 +1,5 @@
 #include "platform/db/storage.h"
+#include <cstdio>
 #include "platform/db/connection.h"
 #include <QLocale>
 #include <QRegularExpression>
@@ -31,9 +32,35 @@ QString columnText(sqlite3_stmt *stmt, int col)
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt, col));
 }
 
+// Digits at [from, from + n) as a number; -1 when any is not a digit.
+int digitsAt(const QString &t, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
 // A date as stored; a date without time is accepted as midnight.
 Value readDate(const QString &text)
 {
+    // The stored form itself is read digit by digit: lists read thousands of dates, and
+    // a format string parsed for each of them costs more than the query.
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':' &&
+        text[16] == u':') {
+        const int y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+        const int h = digitsAt(text, 11, 2), mi = digitsAt(text, 14, 2), sec = digitsAt(text, 17, 2);
+        if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && sec >= 0 && QDate::isValid(y, mo, d) &&
+            QTime::isValid(h, mi, sec)) {
+            const QDateTime fast(QDate(y, mo, d), QTime(h, mi, sec));
+            if (fast.isValid())
+                return Value(fast);
+        }
+    }
     const QDateTime dt = QDateTime::fromString(text, DateFormat);
     if (dt.isValid())
         return Value(dt);
@@ -178,8 +205,18 @@ void bind(sqlite3_stmt *stmt, int pos, const Value &v)
         if (!dt.isValid()) {
             rc = sqlite3_bind_null(stmt, pos);
         } else {
-            const QByteArray text = dt.toString(DateFormat).toUtf8();
-            rc = sqlite3_bind_text(stmt, pos, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            // The stored form written directly (a format string parsed per value is slow).
+            const QDate d = dt.date();
+            const QTime t = dt.time();
+            char text[32];
+            const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(),
+                                        d.day(), t.hour(), t.minute(), t.second());
+            if (d.year() < 0 || d.year() > 9999 || n != 19) {
+                const QByteArray slow = dt.toString(DateFormat).toUtf8();
+                rc = sqlite3_bind_text(stmt, pos, slow.constData(), int(slow.size()), SQLITE_TRANSIENT);
+            } else {
+                rc = sqlite3_bind_text(stmt, pos, text, n, SQLITE_TRANSIENT);
+            }
         }
         break;
     }
