@@ -7,6 +7,7 @@
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/appconfig.h"
+#include "platform/core/clock.h"
 #include "platform/db/connection.h"
 #include "platform/xml/xmldocument.h"
 #include "schema/dbupdate.h"
@@ -279,6 +280,7 @@ bool within(const char *name, const char *floor, double limit)
 
 int main(int argc, char **argv)
 {
+    dzclock::cacheLocalZone();  // as the program does
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     gDir = &dir;

@@ -3,6 +3,8 @@
 #include "orders/wniosekpozycjepersist.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
+#include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -148,8 +150,20 @@ void insertPozycje(db::Statement &stmt, const wniosekProps &props)
     auto pozycje = props.Pozycje();
     if (!pozycje)
         throw db::Error(QStringLiteral("Wniosek nie ma zestawu pozycji."));
+    // The columns looked up once, not per position.
+    const char *const names[] = {"KodSrodka", "Ilosc", "Limit", "Brutto", "Refundacja", "Doplata", "Karencja",
+                                 "OkresVivediziradeOd", "OkresVivediziradeDlugosc", "Umiejscowienie",
+                                 "KodSwiadczenia", "IdProdHandl"};
+    int index[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        index[i] = pozycje->fieldIndex(QString::fromLatin1(names[i]));
     for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext()) {
-        auto v = [&](const char *name) { return pozycje->value(QString::fromLatin1(name)); };
+        auto v = [&](const char *name) {
+            for (std::size_t i = 0; i < std::size(names); ++i)
+                if (std::strcmp(names[i], name) == 0)
+                    return pozycje->value(index[i]);
+            return pozycje->value(QString::fromLatin1(name));
+        };
         stmt.bindAll({props.id(), text(nz(v("KodSrodka")), 20, "Kod", true), wholeOrNull(v("Ilosc")),
                       numberOrNull(v("Limit")), numberOrNull(v("Brutto")), numberOrNull(v("Refundacja")),
                       numberOrNull(v("Doplata")), karencja(v("Karencja")),

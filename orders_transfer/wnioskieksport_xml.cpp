@@ -35,11 +35,6 @@ private:
     xml::XmlWriter &m_w;
 };
 
-QString text(const Recordset &rs, const char *field)
-{
-    return Functions::NzStr(rs.value(QString::fromLatin1(field)));
-}
-
 // The positions of one order after another, through one statement prepared once for
 // the whole message; the columns are those of the position list of the order model.
 class Pozycje {
@@ -86,32 +81,50 @@ private:
     db::Statement m_stmt;
 };
 
-void startWniosek(xml::XmlWriter &w, const Recordset &rs, const QString &KodFilii)
+// The columns of the order list that the message carries, looked up once.
+struct Kolumny {
+    explicit Kolumny(const Recordset &rs)
+    {
+        auto f = [&](const char *name) { return rs.fieldIndex(QString::fromLatin1(name)); };
+        id = f("Id"), idInstalacji = f("IdInstalacji"), kodUmowy = f("KodUmowy"), rodzaj = f("Rodzaj");
+        nrDokumentu = f("NrDokumentu"), pesel = f("Pesel"), nazwisko = f("Nazwisko"), imie = f("Imie");
+        kodPocztowy = f("KodPocztowy"), ulica = f("Ulica"), miasto = f("Miasto"), uprawnienie = f("Uprawnienie");
+        data = f("Data"), aktywny = f("Aktywny"), zlecTyp = f("ZlecTyp"), insUser = f("InsUser");
+        insData = f("InsData"), dataOd = f("DataOd"), dataZlecenia = f("DataZlecenia");
+        kodSchorzenia = f("KodSchorzenia"), lpWniosku = f("LpWniosku"), kodOddzialu = f("KodOddzialu");
+    }
+    int id, idInstalacji, kodUmowy, rodzaj, nrDokumentu, pesel, nazwisko, imie, kodPocztowy, ulica, miasto,
+        uprawnienie, data, aktywny, zlecTyp, insUser, insData, dataOd, dataZlecenia, kodSchorzenia, lpWniosku,
+        kodOddzialu;
+};
+
+void startWniosek(xml::XmlWriter &w, const Recordset &rs, int r, const Kolumny &k, const QString &KodFilii)
 {
-    auto v = [&](const char *field) { return rs.value(QString::fromLatin1(field)); };
+    auto v = [&](int col) { return rs.valueAt(r, col); };
+    auto text = [&](int col) { return Functions::NzStr(rs.valueAt(r, col)); };
     Element e(w, "wniosek");
-    e.ifNotEmpty("id", KodFilii + text(rs, "Id"));
-    e.ifNotEmpty("id-inst", text(rs, "IdInstalacji"));
-    e.ifNotEmpty("kod-umowy", text(rs, "KodUmowy"));
-    e.ifNotEmpty("dok-rodz", text(rs, "Rodzaj"));
-    e.ifNotEmpty("dok-nr", text(rs, "NrDokumentu"));
-    e.ifNotEmpty("pesel", text(rs, "Pesel"));
-    e.ifNotEmpty("nazwisko", text(rs, "Nazwisko"));
-    e.ifNotEmpty("imie", text(rs, "Imie"));
-    e.ifNotEmpty("kod-poczt", text(rs, "KodPocztowy"));
-    e.ifNotEmpty("ulica", text(rs, "Ulica"));
-    e.ifNotEmpty("miasto", text(rs, "Miasto"));
-    e.ifNotEmpty("upraw", text(rs, "Uprawnienie"));
-    e.ifNotEmpty("data-real", pxd::date(v("Data")));
+    e.ifNotEmpty("id", KodFilii + text(k.id));
+    e.ifNotEmpty("id-inst", text(k.idInstalacji));
+    e.ifNotEmpty("kod-umowy", text(k.kodUmowy));
+    e.ifNotEmpty("dok-rodz", text(k.rodzaj));
+    e.ifNotEmpty("dok-nr", text(k.nrDokumentu));
+    e.ifNotEmpty("pesel", text(k.pesel));
+    e.ifNotEmpty("nazwisko", text(k.nazwisko));
+    e.ifNotEmpty("imie", text(k.imie));
+    e.ifNotEmpty("kod-poczt", text(k.kodPocztowy));
+    e.ifNotEmpty("ulica", text(k.ulica));
+    e.ifNotEmpty("miasto", text(k.miasto));
+    e.ifNotEmpty("upraw", text(k.uprawnienie));
+    e.ifNotEmpty("data-real", pxd::date(v(k.data)));
     // The list marks a deleted order with "X".
-    e.always("aktywny", text(rs, "Aktywny") == QLatin1String("X") ? QStringLiteral("N") : QStringLiteral("A"));
-    e.ifNotEmpty("zlec-typ", text(rs, "ZlecTyp"));
-    e.ifNotEmpty("ins-user", text(rs, "InsUser"));
-    e.ifNotEmpty("ins-data", pxd::dateTime(v("InsData")));
-    e.ifNotEmpty("data-real-od", pxd::date(v("DataOd")));
-    e.ifNotEmpty("data-zlecenia", pxd::date(v("DataZlecenia")));
-    e.ifNotEmpty("glowna", text(rs, "KodSchorzenia"));
-    e.ifNotEmpty("lp-zlec-swd", pxd::whole(v("LpWniosku")));
+    e.always("aktywny", text(k.aktywny) == QLatin1String("X") ? QStringLiteral("N") : QStringLiteral("A"));
+    e.ifNotEmpty("zlec-typ", text(k.zlecTyp));
+    e.ifNotEmpty("ins-user", text(k.insUser));
+    e.ifNotEmpty("ins-data", pxd::dateTime(v(k.insData)));
+    e.ifNotEmpty("data-real-od", pxd::date(v(k.dataOd)));
+    e.ifNotEmpty("data-zlecenia", pxd::date(v(k.dataZlecenia)));
+    e.ifNotEmpty("glowna", text(k.kodSchorzenia));
+    e.ifNotEmpty("lp-zlec-swd", pxd::whole(v(k.lpWniosku)));
 }
 
 }  // namespace
@@ -137,8 +150,9 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         Recordset &rs = *loaded;
         // The branch's orders by date; orders of one day keep the list's order.
         std::vector<int> rows;
-        const int fKod = rs.fieldIndex(QStringLiteral("KodOddzialu"));
-        const int fData = rs.fieldIndex(QStringLiteral("Data"));
+        const Kolumny k(rs);
+        const int fKod = k.kodOddzialu;
+        const int fData = k.data;
         for (int r = 0; r < rs.recordCount(); ++r)
             if (Functions::NzStr(rs.valueAt(r, fKod)) == kod)
                 rows.push_back(r);
@@ -195,7 +209,7 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         w.attribute("nr-przeslania", QString::number(nr));
         w.attribute("data-gen", dzclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 
-        const int fId = rs.fieldIndex(QStringLiteral("Id"));
+        const int fId = k.id;
         std::optional<Pozycje> pozycje;
         if (!PersistSupport::guarded(kOwner, "Eksport2XML",
                                      QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie na "
@@ -203,8 +217,7 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
                                      msg, [&] { pozycje.emplace(); }))
             return false;
         for (const int r : rows) {
-            rs.setAbsolutePosition(r);
-            startWniosek(w, rs, KodFilii);
+            startWniosek(w, rs, r, k, KodFilii);
             // An order without its positions would wipe them at the receiver: a failed
             // read of them ends the export instead of sending the order so.
             const int id = int(Functions::NzDec(rs.valueAt(r, fId)).toInt64().value_or(0));

@@ -137,6 +137,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
 
         db::Transaction tx(PersistSupport::connection());
         WniosekWsad nowe;
+        WnioskiImportPersist wczesniejsze;
         int numer = 0;
         for (const PxdFile::Wniosek &wn : plik.wnioski) {
             {
@@ -194,7 +195,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     w.setPozycje(std::move(pozycje));
                     wniosek::PrzeliczPozycje(w);
 
-                    const auto found = WnioskiImportPersist::FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
+                    const auto found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
                     if (found.size() > 1)
                         throw Refusal(QStringLiteral("W bazie jest więcej niż jeden wniosek z tym identyfikatorem."));
                     if (found.size() == 1) {

@@ -4,6 +4,13 @@
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
 
+WnioskiImportPersist::WnioskiImportPersist()
+    : m_find(PersistSupport::connection().prepare(
+          QStringLiteral("Select Id, IdRaport, IdInstalacji From T_WNIOSKI "
+                         "Where IdOryg = ? And KodOddzialu = ? COLLATE CODE")))
+{
+}
+
 std::vector<WnioskiImportPersist::Znaleziony> WnioskiImportPersist::FindImported(const QString &idOryg,
                                                                                  const QString &kodOddzialu,
                                                                                  const QString &idInstalacji)
@@ -11,9 +18,7 @@ std::vector<WnioskiImportPersist::Znaleziony> WnioskiImportPersist::FindImported
     std::vector<Znaleziony> out;
     if (idOryg.isEmpty())
         return out;
-    auto stmt = PersistSupport::connection().prepare(
-        QStringLiteral("Select Id, IdRaport, IdInstalacji From T_WNIOSKI "
-                       "Where IdOryg = ? And KodOddzialu = ? COLLATE CODE"));
+    db::Statement &stmt = m_find;
     stmt.bind(1, idOryg).bind(2, kodOddzialu);
     while (stmt.step()) {
         const QString inst = Functions::NzStr(stmt.value(2));
@@ -22,6 +27,7 @@ std::vector<WnioskiImportPersist::Znaleziony> WnioskiImportPersist::FindImported
         out.push_back({int(PersistSupport::number(stmt.value(0)).toInt64().value_or(0)),
                        int(PersistSupport::number(stmt.value(1)).toInt64().value_or(0))});
     }
+    stmt.reset();
     return out;
 }
 

@@ -20,6 +20,12 @@ QDate today()
     return now().date();
 }
 
+void cacheLocalZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 void setSource(std::function<QDateTime()> s)
 {
     source() = std::move(s);

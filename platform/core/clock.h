@@ -12,6 +12,12 @@ QDateTime now();
 // Today's local date.
 QDate today();
 
+// Lets the C library read the local time zone once instead of for every conversion:
+// without TZ, glibc looks at /etc/localtime again for each local date converted (one
+// file system call per date of every list). Sets TZ to that same file when TZ is unset;
+// call first thing in main, before any thread starts.
+void cacheLocalZone();
+
 // Pins the clock to a source (tests); an empty function puts the system clock back.
 void setSource(std::function<QDateTime()> source);
 
