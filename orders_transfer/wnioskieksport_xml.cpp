@@ -1,5 +1,4 @@
 // The PXD message of one month's orders of one supplier branch.
-#include "orders/wnioskipersist.h"
 #include "orders_transfer/pxdformat.h"
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskieksport.h"
@@ -64,7 +63,7 @@ public:
             e.always("kwota-ref", pxd::money(v(5)));
             e.always("doplata-pac", pxd::money(v(6)));
             e.always("limit", pxd::money(v(7)));
-            e.ifNotEmpty("karencja", pxd::date(v(8)));
+            e.ifNotEmpty("karencja", pxd::date(m_stmt.valueAs(8, FieldType::Text)));
             const QString od = text(9);
             const auto dlugosc = Functions::NzDec(v(10)).toInt64().value_or(0);
             if (!od.isEmpty() && dlugosc != 0) {
@@ -81,50 +80,70 @@ private:
     db::Statement m_stmt;
 };
 
-// The columns of the order list that the message carries, looked up once.
-struct Kolumny {
-    explicit Kolumny(const Recordset &rs)
-    {
-        auto f = [&](const char *name) { return rs.fieldIndex(QString::fromLatin1(name)); };
-        id = f("Id"), idInstalacji = f("IdInstalacji"), kodUmowy = f("KodUmowy"), rodzaj = f("Rodzaj");
-        nrDokumentu = f("NrDokumentu"), pesel = f("Pesel"), nazwisko = f("Nazwisko"), imie = f("Imie");
-        kodPocztowy = f("KodPocztowy"), ulica = f("Ulica"), miasto = f("Miasto"), uprawnienie = f("Uprawnienie");
-        data = f("Data"), aktywny = f("Aktywny"), zlecTyp = f("ZlecTyp"), insUser = f("InsUser");
-        insData = f("InsData"), dataOd = f("DataOd"), dataZlecenia = f("DataZlecenia");
-        kodSchorzenia = f("KodSchorzenia"), lpWniosku = f("LpWniosku"), kodOddzialu = f("KodOddzialu");
-    }
-    int id, idInstalacji, kodUmowy, rodzaj, nrDokumentu, pesel, nazwisko, imie, kodPocztowy, ulica, miasto,
-        uprawnienie, data, aktywny, zlecTyp, insUser, insData, dataOd, dataZlecenia, kodSchorzenia, lpWniosku,
-        kodOddzialu;
+// One order of the message, with its dates as stored (texts, cut or taken as they are).
+enum Tekst { IdInst, KodUmowy, Rodzaj, NrDok, Pesel, Nazwisko, Imie, KodPoczt, Ulica, Miasto, Upraw, ZlecTyp, InsUser,
+             Glowna, Teksty };
+struct Wiersz {
+    int id = 0;
+    qint64 dzien = 0;  // the order's day, for the sort
+    QString teksty[Teksty];
+    Value data, insData, dataOd, dataZlecenia, lp;
+    bool usuniety = false;
 };
 
-void startWniosek(xml::XmlWriter &w, const Recordset &rs, int r, const Kolumny &k, const QString &KodFilii)
+// The orders of the branch dated within the bounds (both taken as whole days), active
+// and deleted, in the order of the order list (month, sequence number, id).
+std::vector<Wiersz> loadWnioski(const QDate &od, const QDate &doDnia, const QString &kod)
 {
-    auto v = [&](int col) { return rs.valueAt(r, col); };
-    auto text = [&](int col) { return Functions::NzStr(rs.valueAt(r, col)); };
+    auto stmt = PersistSupport::connection().prepare(QStringLiteral(
+        "Select IdInstalacji, KodUmowy, ZlecRodzaj, ZlecNumer, Pesel, Nazwisko, Imie, AdrKod, AdrUlica, AdrMiasto, "
+        "Uprawnienie, ZlecTyp, InsUser, KodSchorzenia, Id, Data, InsData, DataOd, DataZlecenia, LpWniosku, Aktywny "
+        "From T_WNIOSKI Where Data Between ? And ? And trim(KodOddzialu) = ? "
+        "Order By substr(Data, 1, 7), LpWniosku, Id"));
+    stmt.bindAll({Value(od), Value(doDnia), kod});
+    std::vector<Wiersz> out;
+    while (stmt.step()) {
+        Wiersz w;
+        for (int t = 0; t < Teksty; ++t)
+            w.teksty[t] = Functions::NzStr(stmt.value(t));
+        w.id = int(PersistSupport::number(stmt.value(14)).toInt64().value_or(0));
+        w.data = stmt.valueAs(15, FieldType::Text);
+        w.insData = stmt.valueAs(16, FieldType::Text);
+        w.dataOd = stmt.valueAs(17, FieldType::Text);
+        w.dataZlecenia = stmt.valueAs(18, FieldType::Text);
+        w.lp = stmt.value(19);
+        w.usuniety = Functions::NzStr(stmt.value(20)) == QLatin1String("0");
+        const QDate d = QDate::fromString(pxd::date(w.data), QStringLiteral("yyyy-MM-dd"));
+        w.dzien = d.isValid() ? d.toJulianDay() : 0;
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+void startWniosek(xml::XmlWriter &w, const Wiersz &r, const QString &KodFilii)
+{
     Element e(w, "wniosek");
-    e.ifNotEmpty("id", KodFilii + text(k.id));
-    e.ifNotEmpty("id-inst", text(k.idInstalacji));
-    e.ifNotEmpty("kod-umowy", text(k.kodUmowy));
-    e.ifNotEmpty("dok-rodz", text(k.rodzaj));
-    e.ifNotEmpty("dok-nr", text(k.nrDokumentu));
-    e.ifNotEmpty("pesel", text(k.pesel));
-    e.ifNotEmpty("nazwisko", text(k.nazwisko));
-    e.ifNotEmpty("imie", text(k.imie));
-    e.ifNotEmpty("kod-poczt", text(k.kodPocztowy));
-    e.ifNotEmpty("ulica", text(k.ulica));
-    e.ifNotEmpty("miasto", text(k.miasto));
-    e.ifNotEmpty("upraw", text(k.uprawnienie));
-    e.ifNotEmpty("data-real", pxd::date(v(k.data)));
-    // The list marks a deleted order with "X".
-    e.always("aktywny", text(k.aktywny) == QLatin1String("X") ? QStringLiteral("N") : QStringLiteral("A"));
-    e.ifNotEmpty("zlec-typ", text(k.zlecTyp));
-    e.ifNotEmpty("ins-user", text(k.insUser));
-    e.ifNotEmpty("ins-data", pxd::dateTime(v(k.insData)));
-    e.ifNotEmpty("data-real-od", pxd::date(v(k.dataOd)));
-    e.ifNotEmpty("data-zlecenia", pxd::date(v(k.dataZlecenia)));
-    e.ifNotEmpty("glowna", text(k.kodSchorzenia));
-    e.ifNotEmpty("lp-zlec-swd", pxd::whole(v(k.lpWniosku)));
+    e.ifNotEmpty("id", KodFilii + QString::number(r.id));
+    e.ifNotEmpty("id-inst", r.teksty[IdInst]);
+    e.ifNotEmpty("kod-umowy", r.teksty[KodUmowy]);
+    e.ifNotEmpty("dok-rodz", r.teksty[Rodzaj]);
+    e.ifNotEmpty("dok-nr", r.teksty[NrDok]);
+    e.ifNotEmpty("pesel", r.teksty[Pesel]);
+    e.ifNotEmpty("nazwisko", r.teksty[Nazwisko]);
+    e.ifNotEmpty("imie", r.teksty[Imie]);
+    e.ifNotEmpty("kod-poczt", r.teksty[KodPoczt]);
+    e.ifNotEmpty("ulica", r.teksty[Ulica]);
+    e.ifNotEmpty("miasto", r.teksty[Miasto]);
+    e.ifNotEmpty("upraw", r.teksty[Upraw]);
+    e.ifNotEmpty("data-real", pxd::date(r.data));
+    e.always("aktywny", r.usuniety ? QStringLiteral("N") : QStringLiteral("A"));
+    e.ifNotEmpty("zlec-typ", r.teksty[ZlecTyp]);
+    e.ifNotEmpty("ins-user", r.teksty[InsUser]);
+    e.ifNotEmpty("ins-data", pxd::dateTime(r.insData));
+    e.ifNotEmpty("data-real-od", pxd::date(r.dataOd));
+    e.ifNotEmpty("data-zlecenia", pxd::date(r.dataZlecenia));
+    e.ifNotEmpty("glowna", r.teksty[Glowna]);
+    e.ifNotEmpty("lp-zlec-swd", pxd::whole(r.lp));
 }
 
 }  // namespace
@@ -140,36 +159,19 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
             msg = QStringLiteral("Proszę wybrać filię!");
             return false;
         }
-        std::optional<Recordset> loaded;
-        if (!WnioskiPersist::Load(DataOd, DataDo, loaded, msg, QString(), true, QString(), QString()))
+        std::vector<Wiersz> wnioski;
+        if (!PersistSupport::guarded(kOwner, "Eksport2XML",
+                                     QStringLiteral("Wystąpił błąd podczas wczytywania listy wniosków!"), msg,
+                                     [&] { wnioski = loadWnioski(DataOd, DataDo, kod); }))
             return false;
-        if (!loaded) {
+        if (wnioski.empty()) {
             msg = kBrakWnioskow;
             return false;
         }
-        Recordset &rs = *loaded;
-        // The branch's orders by date; orders of one day keep the list's order.
-        std::vector<int> rows;
-        const Kolumny k(rs);
-        const int fKod = k.kodOddzialu;
-        const int fData = k.data;
-        for (int r = 0; r < rs.recordCount(); ++r)
-            if (Functions::NzStr(rs.valueAt(r, fKod)) == kod)
-                rows.push_back(r);
-        if (rows.empty()) {
-            msg = kBrakWnioskow;
-            return false;
-        }
-        // The day of each order, read once: comparing stored times would convert them
-        // again and again.
-        std::vector<qint64> dni(std::size_t(rs.recordCount()), 0);
-        for (const int r : rows) {
-            const Value d = rs.valueAt(r, fData);
-            dni[std::size_t(r)] = d.kind() == Value::Kind::Date ? d.dateTime().date().toJulianDay() : 0;
-        }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](int a, int b) { return dni[std::size_t(a)] < dni[std::size_t(b)]; });
-        emit InitProgresBar(int(rows.size()));
+        // By date; orders of one day keep the list's order.
+        std::stable_sort(wnioski.begin(), wnioski.end(),
+                         [](const Wiersz &a, const Wiersz &b) { return a.dzien < b.dzien; });
+        emit InitProgresBar(int(wnioski.size()));
 
         std::shared_ptr<ustawieniaProps> settings;
         if (!ustawienia::Load(settings, msg) || !settings)
@@ -209,18 +211,17 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         w.attribute("nr-przeslania", QString::number(nr));
         w.attribute("data-gen", dzclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 
-        const int fId = k.id;
         std::optional<Pozycje> pozycje;
         if (!PersistSupport::guarded(kOwner, "Eksport2XML",
                                      QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie na "
                                                     "wniosku!"),
                                      msg, [&] { pozycje.emplace(); }))
             return false;
-        for (const int r : rows) {
-            startWniosek(w, rs, r, k, KodFilii);
+        for (const Wiersz &r : wnioski) {
+            startWniosek(w, r, KodFilii);
             // An order without its positions would wipe them at the receiver: a failed
             // read of them ends the export instead of sending the order so.
-            const int id = int(Functions::NzDec(rs.valueAt(r, fId)).toInt64().value_or(0));
+            const int id = r.id;
             if (!PersistSupport::guarded(kOwner, "Eksport2XML",
                                          QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie "
                                                         "na wniosku!"),

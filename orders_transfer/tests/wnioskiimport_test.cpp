@@ -260,6 +260,28 @@ TEST_F(Import, ImportRefusesAFileOfAnotherSenderThanConfirmed)
     EXPECT_EQ(counts(b), (std::vector<qint64>{0, 0, 0}));
 }
 
+TEST_F(Import, AnOrderMatchingTwoStoredOrdersIsRefusedByName)
+{
+    b.use();
+    for (int i = 0; i < 2; ++i) {
+        Order twin;
+        twin.idOryg = QStringLiteral("011");
+        twin.idInstalacji = QString();  // without an installation id both match
+        b.addOrder(twin);
+    }
+    const QString path = writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(1)));
+    const auto before = counts(b);
+    QString msg;
+    EXPECT_FALSE(importIntoB(path, msg));
+    EXPECT_TRUE(msg.contains(QStringLiteral("Nie można zapisać wniosku 1 (id: 011)"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("więcej niż jeden wniosek"))) << msg.toStdString();
+    EXPECT_EQ(counts(b), before);
+    // Another installation's order under the same id is not this one: it is taken in anew.
+    b.conn().execute(QStringLiteral("Update T_WNIOSKI Set IdInstalacji = '{INST-X}'"));
+    EXPECT_TRUE(importIntoB(path, msg)) << msg.toStdString();
+    EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI")), 3);
+}
+
 TEST_F(Import, HeaderCheckInTheContractYearsLooksAtTheContractsDefaultCell)
 {
     b.use();
