@@ -246,22 +246,28 @@ void BM_ImportFloor(benchmark::State &state)
     }
 }
 
-// Keeps the real time of each run for the checks after the run.
+// Keeps the best real time of each benchmark over its repetitions: on a shared machine
+// the best run is the one least disturbed, for the operation and its floor alike.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                gSeconds[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations);
+        for (const Run &r : runs) {
+            if (r.error_occurred || r.iterations <= 0 || r.run_type != Run::RT_Iteration)
+                continue;
+            const double t = r.real_accumulated_time / double(r.iterations);
+            auto [it, fresh] = gSeconds.emplace(r.run_name.function_name, t);
+            if (!fresh && t < it->second)
+                it->second = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ImportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ImportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 bool within(const char *name, const char *floor, double limit)
 {
