@@ -1,20 +1,41 @@
 #include "orders_transfer/pxdread.h"
-#include <QRegularExpression>
 
 namespace pxd {
 
+namespace {
+// An optional "-", 1 to maxDigits digits; then, when allowed, a "." and 1 to 10 digits.
+bool plainNumber(const QString &t, int maxDigits, bool fraction)
+{
+    int i = 0;
+    const int n = int(t.size());
+    if (i < n && t[i] == u'-')
+        ++i;
+    const int start = i;
+    while (i < n && t[i] >= u'0' && t[i] <= u'9')
+        ++i;
+    if (i == start || i - start > maxDigits)
+        return false;
+    if (i == n)
+        return true;
+    if (!fraction || t[i] != u'.')
+        return false;
+    const int dot = ++i;
+    while (i < n && t[i] >= u'0' && t[i] <= u'9')
+        ++i;
+    return i == n && i > dot && i - dot <= 10;
+}
+}  // namespace
+
 std::optional<qint64> readWhole(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,18}$"));
-    if (!re.match(text).hasMatch())
+    if (!plainNumber(text, 18, false))
         return std::nullopt;
     return text.toLongLong();
 }
 
 std::optional<Decimal> readDecimal(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,18}(\\.[0-9]{1,10})?$"));
-    if (!re.match(text).hasMatch())
+    if (!plainNumber(text, 18, true))
         return std::nullopt;
     return Decimal::parse(text);
 }

@@ -1,6 +1,7 @@
 #include "orders_transfer/tests/monthfixture.h"
 #include "orders_transfer/tests/transferdb.h"
 #include "orders_transfer/wnioskieksport.h"
+#include "orders_transfer/pxdread.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/clock.h"
 #include "shell/functions.h"
@@ -341,6 +342,45 @@ TEST_F(Import, SequenceNumbersFromTheFileUnderBranchRanges)
     EXPECT_EQ(rs.valueAt(0, 1).toInt64(), 15);
     EXPECT_EQ(Functions::NzDec(rs.valueAt(1, 1)).toInt64().value_or(0), 0);
     EXPECT_EQ(rs.valueAt(2, 1).toInt64(), 17);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PxdValues, NumbersAndDatesAreReadStrictly)
+{
+    const struct {
+        const char *text;
+        bool whole, decimal;
+    } numbers[] = {
+        {"12", true, true},     {"-3", true, true},     {"12.50", false, true}, {"0.5", false, true},
+        {"12,50", false, false}, {" 12", false, false}, {"1e3", false, false},  {"12.", false, false},
+        {".5", false, false},    {"-", false, false},   {"", false, false},     {"+1", false, false},
+    };
+    for (const auto &n : numbers) {
+        SCOPED_TRACE(n.text);
+        EXPECT_EQ(pxd::readWhole(QString::fromLatin1(n.text)).has_value(), n.whole);
+        EXPECT_EQ(pxd::readDecimal(QString::fromLatin1(n.text)).has_value(), n.decimal);
+    }
+    EXPECT_EQ(pxd::readMoney(QStringLiteral("12.5")), Currency::fromRaw(125000));
+    const struct {
+        const char *text;
+        QDateTime expected;
+    } dates[] = {
+        {"2009-03-10", QDateTime(QDate(2009, 3, 10), QTime(0, 0))},
+        {"2009-03-10 14:05", QDateTime(QDate(2009, 3, 10), QTime(14, 5))},
+        {"2009-03-10 14:05:09", QDateTime(QDate(2009, 3, 10), QTime(14, 5, 9))},
+        {"2009-02-30", QDateTime()},
+        {"10.03.2009", QDateTime()},
+        {"2009-03-10T14:05", QDateTime()},
+        {"2009-03-10 25:00", QDateTime()},
+    };
+    for (const auto &d : dates) {
+        SCOPED_TRACE(d.text);
+        const auto read = pxd::readDateTime(QString::fromLatin1(d.text));
+        EXPECT_EQ(read.value_or(QDateTime()), d.expected);
+    }
 }
 
 }  // namespace
