@@ -59,6 +59,59 @@ void readPozycja(const PxdFile::Atrybuty &atrybuty, wniosekPozycjaProps &poz, st
     poz.setUmiejscowienieAsStr(a.text("umiejsc", 1));
 }
 
+// Fills a new order record, as loading, from the order's attributes and its positions.
+void readWniosek(const PxdFile::Wniosek &wn, wniosekProps &w, std::optional<Decimal> &lpZPliku)
+{
+    w.setIsLoading(true);
+    const Attrs a(wn.atrybuty);
+    w.setIdOryg(a.text("id", 25));
+    w.setidInstalacji(a.text("id-inst", 38));
+    w.setKodUmowy(a.text("kod-umowy", 24));
+    w.setRodzaj(a.text("dok-rodz", 1));
+    w.setNrDokumentu(a.text("dok-nr", 24));
+    w.setPesel(a.text("pesel", 11));
+    w.setNazwisko(a.text("nazwisko", 30));
+    w.setImie(a.text("imie", 20));
+    w.setKodPocztowy(a.text("kod-poczt", 6));
+    w.setUlica(a.text("ulica", 50));
+    w.setMiasto(a.text("miasto", 40));
+    w.setUprawnienie(a.text("upraw", 2));
+    if (const auto d = a.date("data-real"))
+        w.setData(*d);
+    if (a.raw("aktywny"))
+        w.setAktywny(a.text("aktywny", 64).toUpper() == QLatin1String("A") ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
+    const QString typ = a.text("zlec-typ", 1);
+    w.setTypZlecenia(typ.isEmpty() ? QStringLiteral("NULL") : typ);
+    w.setInsUser(a.text("ins-user", 20));
+    if (const auto d = a.dateTime("ins-data"))
+        w.setInsData(*d);
+    if (const auto d = a.date("data-real-od"))
+        w.setDataOd(*d);
+    if (const auto d = a.date("data-zlecenia"))
+        w.setdataZlecenia(*d);
+    w.setKodSchorzenia(a.text("glowna", 3));
+    lpZPliku = a.decimal("lp-zlec-swd");
+
+    // The positions go into one set, row by row as the order model writes
+    // them, with the waiting-period end the sender computed; the totals follow.
+    Recordset pozycje = wniosekPozycje::Create();
+    int tymczasoweId = 0;
+    for (const PxdFile::Atrybuty &p : wn.pozycje) {
+        wniosekPozycjaProps poz;
+        std::optional<QDate> karencja;
+        readPozycja(p, poz, karencja);
+        poz.setid(--tymczasoweId);
+        pozycje.addNew();
+        if (!wniosekPozycje::WriteRow(pozycje, poz, false) ||
+            (karencja && !pozycje.setValue(QStringLiteral("Karencja"), Value(*karencja))))
+            throw Refusal(QStringLiteral("Pozycja wniosku nie mieści się w zestawie pozycji."));
+        pozycje.update();
+    }
+    w.setPozycje(std::move(pozycje));
+    wniosek::PrzeliczPozycje(w);
+}
+
 struct Naglowek {
     QString kod, idInst, jednOrg, komOrg;
     int rok = 0, miesiac = 0, nrPrzeslania = 0;
@@ -140,60 +193,14 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         WnioskiImportPersist wczesniejsze;
         int numer = 0;
         for (const PxdFile::Wniosek &wn : plik.wnioski) {
+            ++numer;
             {
-                ++numer;
                 const QString *idAttr = atrybut(wn.atrybuty, "id");
                 const QString id = idAttr ? Functions::NzStr(Value(*idAttr)) : QString();
                 try {
                     wniosekProps w;
-                    w.setIsLoading(true);
-                    const Attrs a(wn.atrybuty);
-                    w.setIdOryg(a.text("id", 25));
-                    w.setidInstalacji(a.text("id-inst", 38));
-                    w.setKodUmowy(a.text("kod-umowy", 24));
-                    w.setRodzaj(a.text("dok-rodz", 1));
-                    w.setNrDokumentu(a.text("dok-nr", 24));
-                    w.setPesel(a.text("pesel", 11));
-                    w.setNazwisko(a.text("nazwisko", 30));
-                    w.setImie(a.text("imie", 20));
-                    w.setKodPocztowy(a.text("kod-poczt", 6));
-                    w.setUlica(a.text("ulica", 50));
-                    w.setMiasto(a.text("miasto", 40));
-                    w.setUprawnienie(a.text("upraw", 2));
-                    if (const auto d = a.date("data-real"))
-                        w.setData(*d);
-                    if (a.raw("aktywny"))
-                        w.setAktywny(a.text("aktywny", 64).toUpper() == QLatin1String("A") ? QStringLiteral("1")
-                                                                                            : QStringLiteral("0"));
-                    const QString typ = a.text("zlec-typ", 1);
-                    w.setTypZlecenia(typ.isEmpty() ? QStringLiteral("NULL") : typ);
-                    w.setInsUser(a.text("ins-user", 20));
-                    if (const auto d = a.dateTime("ins-data"))
-                        w.setInsData(*d);
-                    if (const auto d = a.date("data-real-od"))
-                        w.setDataOd(*d);
-                    if (const auto d = a.date("data-zlecenia"))
-                        w.setdataZlecenia(*d);
-                    w.setKodSchorzenia(a.text("glowna", 3));
-                    const std::optional<Decimal> lpZPliku = a.decimal("lp-zlec-swd");
-
-                    // The positions go into one set, row by row as the order model writes
-                    // them, with the waiting-period end the sender computed; the totals follow.
-                    Recordset pozycje = wniosekPozycje::Create();
-                    int tymczasoweId = 0;
-                    for (const PxdFile::Atrybuty &p : wn.pozycje) {
-                        wniosekPozycjaProps poz;
-                        std::optional<QDate> karencja;
-                        readPozycja(p, poz, karencja);
-                        poz.setid(--tymczasoweId);
-                        pozycje.addNew();
-                        if (!wniosekPozycje::WriteRow(pozycje, poz, false) ||
-                            (karencja && !pozycje.setValue(QStringLiteral("Karencja"), Value(*karencja))))
-                            throw Refusal(QStringLiteral("Pozycja wniosku nie mieści się w zestawie pozycji."));
-                        pozycje.update();
-                    }
-                    w.setPozycje(std::move(pozycje));
-                    wniosek::PrzeliczPozycje(w);
+                    std::optional<Decimal> lpZPliku;
+                    readWniosek(wn, w, lpZPliku);
 
                     const auto found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
                     if (found.size() > 1)
