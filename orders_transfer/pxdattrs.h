@@ -3,6 +3,7 @@
 // ends an import with its message. Shared by the operations of WnioskiImport.
 #include "orders_transfer/pxdfile.h"
 #include "orders_transfer/pxdread.h"
+#include "orders_transfer/transfersupport.h"
 #include "shell/functions.h"
 #include <QDate>
 #include <QDateTime>
@@ -34,7 +35,8 @@ public:
     // The text (NULs as blanks, trimmed); longer than the column: refused.
     QString text(const char *name, int size) const
     {
-        const QString t = Functions::NzStr(Value(raw(name).value_or(QString())));
+        const QString *v = atrybut(m_attrs, name);
+        const QString t = v ? transfer::tekst(*v) : QString();
         if (t.size() > size)
             throw Refusal(QStringLiteral("Wartość atrybutu %1 jest dłuższa niż %2 znaków: %3")
                               .arg(QLatin1String(name))

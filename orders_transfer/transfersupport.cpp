@@ -2,12 +2,31 @@
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace transfer {
 
 void processEvents()
 {
+    static QElapsedTimer last;
+    if (last.isValid() && last.elapsed() < 30)
+        return;
     QCoreApplication::processEvents();
+    last.start();
+}
+
+QString tekst(const QString &text)
+{
+    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' ' && !text.contains(QChar(0))))
+        return text;
+    return Functions::NzStr(Value(text));
+}
+
+QString tekst(const Value &value)
+{
+    if (value.kind() == Value::Kind::Text)
+        return tekst(value.text());
+    return Functions::NzStr(value);
 }
 
 QString logLogin(const QString &login)

@@ -23,8 +23,15 @@ private:
     std::function<void()> m_end;
 };
 
-// Lets the window system process what is pending (the progress bar repaints).
+// Lets the window system process what is pending (the progress bar repaints), at most
+// every few hundredths of a second: a month of thousands of orders would otherwise spend
+// more time asking for events than writing.
 void processEvents();
+
+// Functions::NzStr of a text (NULs as blanks, blanks around it removed), without copying
+// the ordinary text that needs neither.
+QString tekst(const QString &text);
+QString tekst(const Value &value);
 
 // The login for a log row: NULs as blanks, trimmed, the acting user when that leaves
 // nothing, cut to the column's 20 characters.

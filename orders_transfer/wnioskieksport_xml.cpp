@@ -51,7 +51,7 @@ public:
         m_stmt.bind(1, idWniosku);
         while (m_stmt.step()) {
             auto v = [&](int col) { return m_stmt.value(col); };
-            auto text = [&](int col) { return Functions::NzStr(v(col)); };
+            auto text = [&](int col) { return transfer::tekst(v(col)); };
             Element e(w, "srodek");
             e.ifNotEmpty("kod", text(0));
             const auto prod = Functions::NzDec(v(1)).toInt64().value_or(0);
@@ -105,7 +105,7 @@ std::vector<Wiersz> loadWnioski(const QDate &od, const QDate &doDnia, const QStr
     while (stmt.step()) {
         Wiersz w;
         for (int t = 0; t < Teksty; ++t)
-            w.teksty[t] = Functions::NzStr(stmt.value(t));
+            w.teksty[t] = transfer::tekst(stmt.value(t));
         w.id = int(PersistSupport::number(stmt.value(14)).toInt64().value_or(0));
         w.data = stmt.valueAs(15, FieldType::Text);
         w.insData = stmt.valueAs(16, FieldType::Text);
