@@ -14,6 +14,7 @@
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
+#include <QSet>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -191,6 +192,10 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         db::Transaction tx(PersistSupport::connection());
         WniosekWsad nowe;
         WnioskiImportPersist wczesniejsze;
+        // The first import from a sender finds nothing stored: only an id repeated within
+        // the file is then looked up.
+        const bool byloWczesniej = WnioskiImportPersist::AnyImported(KodOddzialu);
+        QSet<QString> wzieteTeraz;
         int numer = 0;
         for (const PxdFile::Wniosek &wn : plik.wnioski) {
             ++numer;
@@ -202,7 +207,9 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     std::optional<Decimal> lpZPliku;
                     readWniosek(wn, w, lpZPliku);
 
-                    const auto found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
+                    std::vector<WnioskiImportPersist::Znaleziony> found;
+                    if (byloWczesniej || wzieteTeraz.contains(w.IdOryg()))
+                        found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
                     if (found.size() > 1)
                         throw Refusal(QStringLiteral("W bazie jest więcej niż jeden wniosek z tym identyfikatorem."));
                     if (found.size() == 1) {
@@ -235,6 +242,8 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     } else if (!WniosekPersist::Update(w, saveMsg)) {
                         throw Refusal(saveMsg);
                     }
+                    if (!w.IdOryg().isEmpty())
+                        wzieteTeraz.insert(w.IdOryg());
                 } catch (const Refusal &r) {
                     throw Refusal(QStringLiteral("Import nie został wykonany!") + CrLf +
                                   QStringLiteral("Nie można zapisać wniosku %1 (id: %2) z pliku: %3")

@@ -11,6 +11,15 @@ WnioskiImportPersist::WnioskiImportPersist()
 {
 }
 
+bool WnioskiImportPersist::AnyImported(const QString &kodOddzialu)
+{
+    return !PersistSupport::connection()
+                .scalar(QStringLiteral("Select Id From T_WNIOSKI Where KodOddzialu = ? COLLATE CODE "
+                                       "And IdOryg Is Not Null And IdOryg <> '' Limit 1"),
+                        {kodOddzialu})
+                .isNull();
+}
+
 std::vector<WnioskiImportPersist::Znaleziony> WnioskiImportPersist::FindImported(const QString &idOryg,
                                                                                  const QString &kodOddzialu,
                                                                                  const QString &idInstalacji)

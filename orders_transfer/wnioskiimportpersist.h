@@ -20,6 +20,9 @@ public:
     // The stored orders taken in earlier from this sender under this id: the id from the
     // message, the sender's branch code (letter case aside) and, when both the stored
     // order and the message name one, the same installation.
+    // Whether anything was taken in from this sender before (an import that finds none
+    // need not look each order up).
+    static bool AnyImported(const QString &kodOddzialu);
     std::vector<Znaleziony> FindImported(const QString &idOryg, const QString &kodOddzialu,
                                                 const QString &idInstalacji);
     static void LogImport(const QString &kodOddzialu, const QString &uzytkownik, const QString &idInstalacji,

@@ -283,6 +283,17 @@ TEST_F(Import, AnOrderMatchingTwoStoredOrdersIsRefusedByName)
     EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI")), 3);
 }
 
+TEST_F(Import, AnOrderRepeatedInOneFileIsStoredOnce)
+{
+    const QString path = writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(1) + wniosek(1, "DRUGI")));
+    QString msg;
+    ASSERT_TRUE(importIntoB(path, msg)) << msg.toStdString();
+    const Recordset rs = b.conn().query(QStringLiteral("Select Nazwisko From T_WNIOSKI Where IdOryg = '011'"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.valueAt(0, 0), Value(QStringLiteral("DRUGI")));
+    EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI_POZYCJE")), 1);
+}
+
 TEST_F(Import, HeaderCheckInTheContractYearsLooksAtTheContractsDefaultCell)
 {
     b.use();
