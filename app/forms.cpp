@@ -15,6 +15,7 @@
 
 #include "settlements/lists/rozliczenia.h"
 #include "settlements/ui/frmrozliczenia.h"
+#include "orders_transfer/ui/wnioskitransferactions.h"
 
 void installServices()
 {
@@ -66,6 +67,7 @@ void installForms()
         frmRozliczenia window(owner);
         window.Show();
     });
+    frmWnioski::setTransfer(std::make_shared<WnioskiTransferActions>());
     SDIMain::setRegisterOpener(SDIMain::Register::Wnioski, [](QWidget *owner) {
         frmWnioski window(owner);
         window.Show();

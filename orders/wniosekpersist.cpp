@@ -4,6 +4,8 @@
 #include "orders/wniosekwidths.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
+#include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -133,22 +135,37 @@ bool WniosekPersist::Load(wniosekProps &props, QString &msg)
     return ok && result;
 }
 
-void WniosekPersist::writePozycje(const wniosekProps &props)
+namespace {
+
+const QString kInsertPozycjaSql = QStringLiteral(
+    "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, Aktywny, "
+    "Karencja, OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
+    "Values (?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?)");
+
+// Writes every position of the order's set through the prepared insert.
+void insertPozycje(db::Statement &stmt, const wniosekProps &props)
 {
     auto pozycje = props.Pozycje();
     if (!pozycje)
         throw db::Error(QStringLiteral("Wniosek nie ma zestawu pozycji."));
-    auto stmt = PersistSupport::connection().prepare(QStringLiteral(
-        "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, Aktywny, "
-        "Karencja, OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
-        "Values (?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?)"));
+    // The columns looked up once, not per position.
+    const char *const names[] = {"KodSrodka", "Ilosc", "Limit", "Brutto", "Refundacja", "Doplata", "Karencja",
+                                 "OkresVivediziradeOd", "OkresVivediziradeDlugosc", "Umiejscowienie",
+                                 "KodSwiadczenia", "IdProdHandl"};
+    int index[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        index[i] = pozycje->fieldIndex(QString::fromLatin1(names[i]));
     for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext()) {
-        auto v = [&](const char *name) { return pozycje->value(QString::fromLatin1(name)); };
-        stmt.bindAll({props.id(), text(nz(v("KodSrodka")), wniosekWidths::KodSrodka, "Kod", true),
-                      wholeOrNull(v("Ilosc")), numberOrNull(v("Limit")), numberOrNull(v("Brutto")),
-                      numberOrNull(v("Refundacja")), numberOrNull(v("Doplata")), karencja(v("Karencja")),
-                      text(nz(v("OkresVivediziradeOd")), wniosekWidths::OkresVivediziradeOd, "OkresVivediziradeOd",
-                           true),
+        auto v = [&](const char *name) {
+            for (std::size_t i = 0; i < std::size(names); ++i)
+                if (std::strcmp(names[i], name) == 0)
+                    return pozycje->value(index[i]);
+            return pozycje->value(QString::fromLatin1(name));
+        };
+        stmt.bindAll({props.id(), text(nz(v("KodSrodka")), wniosekWidths::KodSrodka, "Kod", true), wholeOrNull(v("Ilosc")),
+                      numberOrNull(v("Limit")), numberOrNull(v("Brutto")), numberOrNull(v("Refundacja")),
+                      numberOrNull(v("Doplata")), karencja(v("Karencja")),
+                      text(nz(v("OkresVivediziradeOd")), wniosekWidths::OkresVivediziradeOd, "OkresVivediziradeOd", true),
                       wholeOrNull(v("OkresVivediziradeDlugosc")),
                       text(nz(v("Umiejscowienie")), wniosekWidths::Umiejscowienie, "Umiejscowienie", true),
                       text(nz(v("KodSwiadczenia")), wniosekWidths::KodSwiadczenia, "KodSwiadczenia", true),
@@ -156,6 +173,95 @@ void WniosekPersist::writePozycje(const wniosekProps &props)
         stmt.execute();
         stmt.reset();
     }
+}
+
+// The header columns of a new order and their values.
+std::vector<std::pair<const char *, Value>> insertColumns(const wniosekProps &props)
+{
+    return {
+        {"IdOryg", text(props.IdOryg(), 25, "IdOryg", true)},
+        {"Data", dateValue(props.Data())},
+        {"Pesel", text(props.Pesel(), 11, "Pesel", false)},
+        {"Nazwisko", text(props.Nazwisko(), 30, "Nazwisko", true)},
+        {"Imie", text(props.Imie(), 20, "Imie", true)},
+        {"Uprawnienie", text(props.Uprawnienie(), 2, "Uprawnienie", false)},
+        {"AdrKod", text(props.KodPocztowy(), 6, "AdrKod", true)},
+        {"AdrUlica", text(props.Ulica(), 50, "AdrUlica", true)},
+        {"AdrMiasto", text(props.Miasto(), 40, "AdrMiasto", true)},
+        {"ZlecRodzaj", text(props.Rodzaj(), 1, "ZlecRodzaj", false)},
+        {"ZlecNumer", text(props.NrDokumentu(), 24, "ZlecNumer", false)},
+        {"RazemIlosc", props.Ilosc()},
+        {"RazemBrutto", props.Brutto()},
+        {"RazemRefundacja", props.Refundacja()},
+        {"RazemDoplata", props.Doplata()},
+        {"KodOddzialu", text(props.KodOddzialu(), 15, "KodOddzialu", false)},
+        {"DataModyfikacji", PersistSupport::now()},
+        {"Aktywny", text(props.Aktywny(), 1, "Aktywny", false)},
+        {"ZlecTyp", zlecTyp(props)},
+        {"InsUser", text(props.InsUser().isEmpty() ? PersistSupport::actingUser() : props.InsUser(), 20, "InsUser",
+                         false)},
+        {"InsData", props.InsData().isValid() ? Value(props.InsData()) : Value::null()},
+        {"DataOd", dateValue(props.DataOd())},
+        {"KodSchorzenia", text(props.KodSchorzenia(), 3, "KodSchorzenia", false)},
+        {"DataZlecenia", dateValue(props.dataZlecenia())},
+        {"LpWniosku", props.lpWniosku()},
+        {"IdRaport", 0},
+        {"KodUmowy", text(props.KodUmowy().trimmed(), 24, "KodUmowy", false)},
+        {"IdInstalacji", text(props.idInstalacji(), 38, "IdInstalacji", false)},
+    };
+}
+
+// The insert of a new order's header; the columns in the order of insertColumns.
+QString insertSql()
+{
+    static const char *const kColumns[] = {
+        "IdOryg", "Data", "Pesel", "Nazwisko", "Imie", "Uprawnienie", "AdrKod", "AdrUlica", "AdrMiasto",
+        "ZlecRodzaj", "ZlecNumer", "RazemIlosc", "RazemBrutto", "RazemRefundacja", "RazemDoplata", "KodOddzialu",
+        "DataModyfikacji", "Aktywny", "ZlecTyp", "InsUser", "InsData", "DataOd", "KodSchorzenia", "DataZlecenia",
+        "LpWniosku", "IdRaport", "KodUmowy", "IdInstalacji"};
+    QStringList names, marks;
+    for (const char *c : kColumns) {
+        names << QString::fromLatin1(c);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("Insert Into T_WNIOSKI (%1) Values (%2)")
+        .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+std::vector<Value> valuesOf(const std::vector<std::pair<const char *, Value>> &columns)
+{
+    if (columns.size() != 28)
+        throw db::Error(QStringLiteral("Lista kolumn wniosku nie zgadza się z poleceniem zapisu."));
+    std::vector<Value> values;
+    values.reserve(columns.size());
+    for (const auto &c : columns)
+        values.push_back(c.second);
+    return values;
+}
+
+}  // namespace
+
+void WniosekPersist::writePozycje(const wniosekProps &props)
+{
+    auto stmt = PersistSupport::connection().prepare(kInsertPozycjaSql);
+    insertPozycje(stmt, props);
+}
+
+WniosekWsad::WniosekWsad()
+    : m_header(PersistSupport::connection().prepare(insertSql())),
+      m_pozycja(PersistSupport::connection().prepare(kInsertPozycjaSql))
+{
+}
+
+WniosekWsad::~WniosekWsad() = default;
+
+void WniosekWsad::Insert(wniosekProps &props)
+{
+    m_header.bindAll(valuesOf(insertColumns(props)));
+    m_header.execute();
+    m_header.reset();
+    props.setid(int(PersistSupport::connection().lastInsertRowId()));
+    insertPozycje(m_pozycja, props);
 }
 
 bool WniosekPersist::Insert(wniosekProps &props, QString &msg)
@@ -166,55 +272,20 @@ bool WniosekPersist::Insert(wniosekProps &props, QString &msg)
         kOwner, "Insert", QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"), msg, [&] {
             auto &conn = PersistSupport::connection();
             db::Transaction tx(conn);
-            // An order already held (its id, or its id in the installation it came from)
-            // is overwritten in place, its earlier positions replaced.
-            Value existing = props.IdOryg().isEmpty()
-                ? conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ?"), {props.id()})
-                : conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ? Or IdOryg = ? Order By Id"),
-                              {props.id(), text(props.IdOryg(), wniosekWidths::IdOryg, "IdOryg", true)});
-            const std::vector<std::pair<const char *, Value>> columns = {
-                {"IdOryg", text(props.IdOryg(), wniosekWidths::IdOryg, "IdOryg", true)},
-                {"Data", dateValue(props.Data())},
-                {"Pesel", text(props.Pesel(), wniosekWidths::Pesel, "Pesel", false)},
-                {"Nazwisko", text(props.Nazwisko(), wniosekWidths::Nazwisko, "Nazwisko", true)},
-                {"Imie", text(props.Imie(), wniosekWidths::Imie, "Imie", true)},
-                {"Uprawnienie", text(props.Uprawnienie(), wniosekWidths::Uprawnienie, "Uprawnienie", false)},
-                {"AdrKod", text(props.KodPocztowy(), wniosekWidths::KodPocztowy, "AdrKod", true)},
-                {"AdrUlica", text(props.Ulica(), wniosekWidths::Ulica, "AdrUlica", true)},
-                {"AdrMiasto", text(props.Miasto(), wniosekWidths::Miasto, "AdrMiasto", true)},
-                {"ZlecRodzaj", text(props.Rodzaj(), wniosekWidths::Rodzaj, "ZlecRodzaj", false)},
-                {"ZlecNumer", text(props.NrDokumentu(), wniosekWidths::NrDokumentu, "ZlecNumer", false)},
-                {"RazemIlosc", props.Ilosc()},
-                {"RazemBrutto", props.Brutto()},
-                {"RazemRefundacja", props.Refundacja()},
-                {"RazemDoplata", props.Doplata()},
-                {"KodOddzialu", text(props.KodOddzialu(), wniosekWidths::KodOddzialu, "KodOddzialu", false)},
-                {"DataModyfikacji", PersistSupport::now()},
-                {"Aktywny", text(props.Aktywny(), wniosekWidths::Aktywny, "Aktywny", false)},
-                {"ZlecTyp", zlecTyp(props)},
-                {"InsUser", text(props.InsUser().isEmpty() ? PersistSupport::actingUser() : props.InsUser(), 20,
-                                 "InsUser", false)},
-                {"InsData", props.InsData().isValid() ? Value(props.InsData()) : Value::null()},
-                {"DataOd", dateValue(props.DataOd())},
-                {"KodSchorzenia", text(props.KodSchorzenia(), wniosekWidths::KodSchorzenia, "KodSchorzenia", false)},
-                {"DataZlecenia", dateValue(props.dataZlecenia())},
-                {"LpWniosku", props.lpWniosku()},
-                {"IdRaport", 0},
-                {"KodUmowy", text(props.KodUmowy().trimmed(), wniosekWidths::KodUmowy, "KodUmowy", false)},
-                {"IdInstalacji", text(props.idInstalacji(), wniosekWidths::IdInstalacji, "IdInstalacji", false)},
-            };
-            QStringList names, marks, sets;
-            std::vector<Value> values;
-            for (const auto &[name, value] : columns) {
-                names << QString::fromLatin1(name);
-                marks << QStringLiteral("?");
-                sets << QString::fromLatin1(name) + QStringLiteral(" = ?");
-                values.push_back(value);
-            }
+            // An order already held under its own id is overwritten in place, its earlier
+            // positions replaced. The id it had in another installation is no key here:
+            // two senders can produce the same text, so only the import, which knows the
+            // sender, decides which stored order a re-sent one replaces.
+            Value existing = props.id() == 0
+                ? Value::null()
+                : conn.scalar(QStringLiteral("Select Id From T_WNIOSKI Where Id = ?"), {props.id()});
+            const auto columns = insertColumns(props);
+            QStringList sets;
+            for (const auto &c : columns)
+                sets << QString::fromLatin1(c.first) + QStringLiteral(" = ?");
+            std::vector<Value> values = valuesOf(columns);
             if (existing.isNothing()) {
-                conn.execute(QStringLiteral("Insert Into T_WNIOSKI (%1) Values (%2)")
-                                 .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                             values);
+                conn.execute(insertSql(), values);
                 props.setid(int(conn.lastInsertRowId()));
             } else {
                 const int id = int(PersistSupport::number(existing).toInt64().value_or(0));
@@ -281,10 +352,6 @@ bool WniosekPersist::Update(wniosekProps &props, QString &msg)
                 "RazemRefundacja = ?, RazemDoplata = ?, KodOddzialu = ?, DataModyfikacji = ?, Aktywny = ?, "
                 "ZlecTyp = ?, InsUser = ?, InsData = ?, DataOd = ?, KodSchorzenia = ?, DataZlecenia = ?, "
                 "LpWniosku = ?, IdInstalacji = ?, KodUmowy = ?, Waga = ' ', O = 0, B = 0, I = 0 Where Id = ?");
-            if (!props.IdOryg().isEmpty()) {
-                sql += QStringLiteral(" Or IdOryg = ?");
-                values.push_back(text(props.IdOryg(), wniosekWidths::IdOryg, "IdOryg", false));
-            }
             conn.execute(sql, values);
             writePozycje(props);
             RejestrujModyfikacjeRaportu(props);

@@ -5,6 +5,7 @@
 // Works on Global::gDBConnection; every write is one transaction (nested in the
 // caller's when one is open).
 #include "orders/wniosekprops.h"
+#include "platform/db/connection.h"
 #include "platform/recordset/recordset.h"
 #include <QString>
 #include <optional>
@@ -27,4 +28,21 @@ private:
     static void writePozycje(const wniosekProps &props);
     // Records the report positions of a reported order and clears its stored IdRaport.
     static void RejestrujModyfikacjeRaportu(const wniosekProps &props);
+};
+
+// New orders written one after another through statements prepared once (the import of
+// a message with thousands of them), with the columns and checks of WniosekPersist::Insert.
+// Runs inside the caller's transaction; a failure throws db::Error.
+class WniosekWsad {
+public:
+    WniosekWsad();
+    ~WniosekWsad();
+    WniosekWsad(const WniosekWsad &) = delete;
+    WniosekWsad &operator=(const WniosekWsad &) = delete;
+    // Inserts the order with its positions; the record receives its id.
+    void Insert(wniosekProps &props);
+
+private:
+    db::Statement m_header;
+    db::Statement m_pozycja;
 };

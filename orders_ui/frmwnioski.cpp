@@ -36,8 +36,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -153,6 +159,24 @@ template <std::size_t N> void layoutColumns(QTableView *view, RecordsetModel *mo
 
 }  // namespace
 
+namespace {
+std::shared_ptr<frmWnioskiTransfer> &transferSlot()
+{
+    static std::shared_ptr<frmWnioskiTransfer> slot;
+    return slot;
+}
+}  // namespace
+
+frmWnioskiTransfer *frmWnioski::transferActions()
+{
+    return transferSlot().get();
+}
+
+void frmWnioski::setTransfer(std::shared_ptr<frmWnioskiTransfer> transfer)
+{
+    transferSlot() = std::move(transfer);
+}
+
 frmWnioski::frmWnioski(QWidget *parent) : QDialog(parent)
 {
     buildUi();
@@ -252,16 +276,15 @@ void frmWnioski::buildUi()
     lbNazwaProduktu->setWordWrap(true);
     lbNazwaProduktu->setGeometry(twips::rect(60, 240, 4000, 700));
 
-    // The transfer and listing actions belong to the orders transfer subsystem, which
-    // this build does not contain yet; the buttons stay visible but disabled until it does.
     cmdExport = button(this, "cmdExport", QStringLiteral("Eksport do filii"), twips::rect(10380, 5760, 1815, 345));
     cmdExport->setToolTip(QStringLiteral("Eksport wniosków w formacie XML do innych filii."));
     cmdImport = button(this, "cmdImport", QStringLiteral("Import z filii"), twips::rect(10380, 6180, 1815, 345));
     cmdImport->setToolTip(QStringLiteral("Import wniosków z innych filii."));
     btnExport2Excel = button(this, "btnExport2Excel", QStringLiteral("Eksport do Excel"), twips::rect(10380, 6600, 1815, 345));
     btnExport2Excel->setToolTip(QStringLiteral("Eksport wniosków do pliku w formacie CSV lub XLS (Microsoft Excel)"));
+    // The actions belong to the orders transfer; a program without it keeps them disabled.
     for (QPushButton *b : {cmdExport, cmdImport, btnExport2Excel})
-        b->setEnabled(false);
+        b->setEnabled(transferActions() != nullptr);
     cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(10380, 8400, 1815, 345));
 
     auto on = [this](QPushButton *b, const char *handler, void (frmWnioski::*action)()) {
@@ -277,6 +300,29 @@ void frmWnioski::buildUi()
     on(cmdDelete, "cmdDelete_Click", &frmWnioski::cmdDelete_Click);
     on(cmdPrzywroc, "cmdPrzywroc_Click", &frmWnioski::cmdPrzywroc_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdExport, &QPushButton::clicked, this,
+            [this] { runTransfer("cmdExport_Click", &frmWnioskiTransfer::cmdExport_Click); });
+    connect(cmdImport, &QPushButton::clicked, this,
+            [this] { runTransfer("cmdImport_Click", &frmWnioskiTransfer::cmdImport_Click); });
+    connect(btnExport2Excel, &QPushButton::clicked, this,
+            [this] { runTransfer("btnExport2Excel_Click", &frmWnioskiTransfer::btnExport2Excel_Click); });
+
+    // The progress of a transfer or listing, centred over the list while it runs.
+    frm_pb = new QFrame(this);
+    frm_pb->setObjectName(QStringLiteral("frm_pb"));
+    frm_pb->setFrameShape(QFrame::Box);
+    frm_pb->setAutoFillBackground(true);
+    lbPostep = new QLabel(frm_pb);
+    lbPostep->setObjectName(QStringLiteral("lbPostep"));
+    pb = new QProgressBar(frm_pb);
+    pb->setObjectName(QStringLiteral("pb"));
+    auto *pbLayout = new QVBoxLayout(frm_pb);
+    pbLayout->addWidget(lbPostep);
+    pbLayout->addWidget(pb);
+    const QRect list = dgWnioski->geometry();
+    const QSize pbSize(twips::px(6000), twips::px(900));
+    frm_pb->setGeometry(QRect(list.center() - QPoint(pbSize.width() / 2, pbSize.height() / 2), pbSize));
+    frm_pb->hide();
 
     connect(dgWnioski, &QTableView::doubleClicked, this,
             [this] { Functions::Logged(kWindow, "cmdEdit_Click", [this] { cmdEdit_Click(); }); });
@@ -631,8 +677,82 @@ void frmWnioski::cmdSearch_Click()
     dgWnioski_RowColChange();
 }
 
+void frmWnioski::runTransfer(const char *handler,
+                             void (frmWnioskiTransfer::*action)(const frmWnioskiTransfer::Host &))
+{
+    const std::shared_ptr<frmWnioskiTransfer> transfer = transferSlot();
+    if (!transfer || m_Busy)
+        return;
+    // The work lets pending events run between its steps: nothing of the window may
+    // start meanwhile, so every command is disabled until it ends.
+    std::vector<std::pair<QWidget *, bool>> commands;
+    for (QWidget *w : std::initializer_list<QWidget *>{txtSearch, cmdSearch, cmdNowyDla, cmdTakiJak, cmdPokaz,
+                                                       dcMiesiac, txtRok, chUsuniete, cmdAdd, cmdEdit, cmdDelete,
+                                                       cmdPrzywroc, dcTypZlecenia, dcRodzaj, chkInfo, chkOstrzezenie,
+                                                       chkBlad, dgWnioski, dgPozycje, cmdExport, cmdImport,
+                                                       btnExport2Excel, cmdExit}) {
+        commands.emplace_back(w, w->isEnabled());
+        w->setEnabled(false);
+    }
+    m_Busy = true;
+    frmWnioskiTransfer::Host host;
+    host.owner = this;
+    host.miesiac = quint8(Functions::NzDec(Value(dcMiesiac->currentData().toString())).toInt64().value_or(0));
+    host.rok = int(Functions::NzDec(Value(txtRok->text())).toInt64().value_or(0));
+    host.init = [this](const QString &caption, int maxElem) { InitProgresBar(caption, maxElem); };
+    host.change = [this] { ChangeProgresBar(); };
+    host.end = [this] { EndProgressBar(); };
+    host.refresh = [this] { RefreshGrid(0); };
+    Functions::Logged(kWindow, handler, [&] { ((*transfer).*action)(host); });
+    m_Busy = false;
+    EndProgressBar();
+    for (const auto &[w, enabled] : commands)
+        w->setEnabled(enabled);
+    enableControls();
+    unsetCursor();
+}
+
+void frmWnioski::InitProgresBar(const QString &caption, int MaxElem)
+{
+    lbPostep->setText(caption);
+    pb->setRange(0, std::max(MaxElem, 0));
+    pb->setValue(0);
+    frm_pb->show();
+    frm_pb->raise();
+}
+
+void frmWnioski::ChangeProgresBar()
+{
+    if (pb->value() < pb->maximum())
+        pb->setValue(pb->value() + 1);
+}
+
+void frmWnioski::EndProgressBar()
+{
+    frm_pb->hide();
+    pb->setValue(0);
+}
+
+void frmWnioski::reject()
+{
+    if (m_Busy)
+        return;
+    QDialog::reject();
+}
+
+void frmWnioski::closeEvent(QCloseEvent *event)
+{
+    if (m_Busy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void frmWnioski::keyPressEvent(QKeyEvent *event)
 {
+    if (m_Busy)
+        return;
     if (handleKey(event->key()))
         return;
     QDialog::keyPressEvent(event);
@@ -670,6 +790,8 @@ bool frmWnioski::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
+        if (m_Busy)
+            return true;
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == txtRok && key == Qt::Key_F3) {
             Functions::Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); });

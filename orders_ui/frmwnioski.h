@@ -4,6 +4,7 @@
 // order's positions and the order actions (add, edit, view, copy, new for the same
 // patient, delete, restore).
 #include "orders/wniosekprops.h"
+#include "orders_ui/frmwnioskitransfer.h"
 #include "platform/recordset/recordset.h"
 #include "shell/okresprops.h"
 #include <QDialog>
@@ -12,7 +13,9 @@
 #include <memory>
 #include <optional>
 
+class QFrame;
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QPushButton;
 class QCheckBox;
@@ -34,12 +37,22 @@ public:
     // Shows the window modally with the orders of all patients.
     void Show();
 
+    // The transfer and listing actions; without them their buttons stay disabled.
+    static void setTransfer(std::shared_ptr<frmWnioskiTransfer> transfer);
+
+    // The progress frame of a running transfer or listing.
+    void InitProgresBar(const QString &caption, int MaxElem);
+    void ChangeProgresBar();
+    void EndProgressBar();
+
     // Reloads the list with the window's period, filters and sort; a non-zero id selects
     // that order, 0 keeps the place of the previous selection.
     void RefreshGrid(int idWniosek);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -75,6 +88,9 @@ private:
     void cmdNowyDla_Click();
     void cmdDelete_Click();
     void cmdPrzywroc_Click();
+    // Runs one transfer action with the window's commands disabled until it ends.
+    static frmWnioskiTransfer *transferActions();
+    void runTransfer(const char *handler, void (frmWnioskiTransfer::*action)(const frmWnioskiTransfer::Host &));
 
     QString m_Pesel;
     bool m_Loading = false;
@@ -97,6 +113,10 @@ private:
     RecordsetModel *m_WnioskiModel = nullptr, *m_PozycjeModel = nullptr;
     QLabel *lbOpisPozycji = nullptr, *lbNazwaProduktu = nullptr;
     QPushButton *cmdExport = nullptr, *cmdImport = nullptr, *btnExport2Excel = nullptr, *cmdExit = nullptr;
+    QFrame *frm_pb = nullptr;
+    QLabel *lbPostep = nullptr;
+    QProgressBar *pb = nullptr;
+    bool m_Busy = false;
     std::shared_ptr<Recordset> m_rsWnioski;
     std::shared_ptr<Recordset> m_rsPozycje;
 };

@@ -41,6 +41,7 @@ const char *const ExtraIndexes[] = {
     "CREATE INDEX IF NOT EXISTS IxWnioskiPesel ON T_WNIOSKI (Pesel)",
     "CREATE INDEX IF NOT EXISTS IxWnioskiData ON T_WNIOSKI (Data)",
     "CREATE INDEX IF NOT EXISTS IxWnioskiIdRaport ON T_WNIOSKI (IdRaport)",
+    "CREATE INDEX IF NOT EXISTS IxWnioskiIdOryg ON T_WNIOSKI (IdOryg)",
     "CREATE INDEX IF NOT EXISTS IxWnioskiPozycjeIdWniosku ON T_WNIOSKI_POZYCJE (IdWniosku)",
     "CREATE INDEX IF NOT EXISTS IxRaportyOkres ON T_RAPORTY (OkresRok, OkresNumer)",
     "CREATE INDEX IF NOT EXISTS IxRaportyPozycjeRaportId ON T_RAPORTY_POZYCJE (RaportId)",

@@ -221,10 +221,10 @@ TEST_F(OrderStorage, FailingPositionWriteRollsTheOrderBack)
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {saved->id()}), 2);
 }
 
-TEST_F(OrderStorage, InsertOfAnOrderAlreadyHeldReplacesIt)
+TEST_F(OrderStorage, AnOriginalIdSharedWithAnotherOrderNeverRewritesIt)
 {
     auto first = order(QDate(2009, 3, 10));
-    first->setIdOryg(QStringLiteral("ORIG-1"));
+    first->setIdOryg(QStringLiteral("01345"));
     first->setInsUser(QStringLiteral("filia"));  // an imported order keeps its author
     auto a = pozycja(QStringLiteral("A1"), 1, "10.00", "10.00");
     ASSERT_TRUE(wniosek::AddPozycja(*first, *a));
@@ -232,17 +232,25 @@ TEST_F(OrderStorage, InsertOfAnOrderAlreadyHeldReplacesIt)
     ASSERT_TRUE(wniosek::Save(*first, msg)) << msg.toStdString();
     EXPECT_EQ(column(first->id(), "InsUser"), Value(QStringLiteral("filia")));
 
-    auto again = order(QDate(2009, 3, 11));
-    again->setIdOryg(QStringLiteral("ORIG-1"));
+    // Another sender's order whose id reads the same ("013" + "45" against "01" + "345").
+    auto other = order(QDate(2009, 3, 11));
+    other->setIdOryg(QStringLiteral("01345"));
     for (const char *kod : {"B1", "B2"}) {
         auto p = pozycja(QString::fromLatin1(kod), 1, "5.00", "5.00");
-        ASSERT_TRUE(wniosek::AddPozycja(*again, *p));
+        ASSERT_TRUE(wniosek::AddPozycja(*other, *p));
     }
-    ASSERT_TRUE(WniosekPersist::Insert(*again, msg)) << msg.toStdString();
-    EXPECT_EQ(again->id(), first->id());
-    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI")), 1);
-    EXPECT_EQ(column(first->id(), "Data"), Value(QDate(2009, 3, 11)));
-    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {first->id()}), 2);
+    ASSERT_TRUE(WniosekPersist::Insert(*other, msg)) << msg.toStdString();
+    EXPECT_NE(other->id(), first->id());
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI")), 2);
+    EXPECT_EQ(column(first->id(), "Data"), Value(QDate(2009, 3, 10)));
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {first->id()}), 1);
+
+    // Rewriting the second one touches only its own row.
+    other->setNazwisko(QStringLiteral("INNA"));
+    ASSERT_TRUE(WniosekPersist::Update(*other, msg)) << msg.toStdString();
+    EXPECT_EQ(column(other->id(), "Nazwisko"), Value(QStringLiteral("INNA")));
+    EXPECT_NE(column(first->id(), "Nazwisko"), Value(QStringLiteral("INNA")));
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {first->id()}), 1);
 }
 
 TEST_F(OrderStorage, LoadOfAMissingOrder)

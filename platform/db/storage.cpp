@@ -1,4 +1,5 @@
 #include "platform/db/storage.h"
+#include <cstdio>
 #include "platform/db/connection.h"
 #include <QLocale>
 #include <QRegularExpression>
@@ -212,8 +213,18 @@ void bind(sqlite3_stmt *stmt, int pos, const Value &v)
         if (!dt.isValid()) {
             rc = sqlite3_bind_null(stmt, pos);
         } else {
-            const QByteArray text = dt.toString(DateFormat).toUtf8();
-            rc = sqlite3_bind_text(stmt, pos, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            // The stored form written directly (a format string parsed per value is slow).
+            const QDate d = dt.date();
+            const QTime t = dt.time();
+            char text[32];
+            const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(),
+                                        d.day(), t.hour(), t.minute(), t.second());
+            if (d.year() < 0 || d.year() > 9999 || n != 19) {
+                const QByteArray slow = dt.toString(DateFormat).toUtf8();
+                rc = sqlite3_bind_text(stmt, pos, slow.constData(), int(slow.size()), SQLITE_TRANSIENT);
+            } else {
+                rc = sqlite3_bind_text(stmt, pos, text, n, SQLITE_TRANSIENT);
+            }
         }
         break;
     }

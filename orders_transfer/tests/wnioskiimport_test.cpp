@@ -1,0 +1,397 @@
+#include "orders_transfer/tests/monthfixture.h"
+#include "orders_transfer/tests/transferdb.h"
+#include "orders_transfer/wnioskieksport.h"
+#include "orders_transfer/pxdread.h"
+#include "orders_transfer/wnioskiimport.h"
+#include "platform/core/clock.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace transfertest;
+
+namespace {
+
+const QString kTabele[] = {QStringLiteral("T_WNIOSKI"), QStringLiteral("T_WNIOSKI_POZYCJE"),
+                           QStringLiteral("IMPORT_REAL_LOG")};
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+// A message from branch "01" with `orders` inside the header.
+QByteArray pxd(const QByteArray &orders, const QByteArray &header = "okres-rok=\"2009\" okres-nr=\"3\"",
+               const QByteArray &extra = "id-inst=\"{INST-A}\" data-gen=\"2009-04-02 09:30\"")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"PXD\" wersja=\"1.1\">"
+           "<naglowek kod-kwad=\"P\" kod-oddzialu=\"01\" " +
+           extra + " " + header + " nr-przeslania=\"1\">" + orders + "</naglowek></komunikat>";
+}
+
+QByteArray wniosek(int n, const QByteArray &nazwisko = "NOWAK")
+{
+    return "<wniosek id=\"01" + QByteArray::number(n) + "\" id-inst=\"{INST-A}\" dok-rodz=\"Z\" dok-nr=\"D/" +
+           QByteArray::number(n) + "\" pesel=\"80010112345\" nazwisko=\"" + nazwisko +
+           "\" data-real=\"2009-03-10\" aktywny=\"A\" zlec-typ=\"S\"><srodek kod=\"P01\" ilosc-szt=\"1\" "
+           "rzecz-wart=\"10.00\" kwota-ref=\"8.00\" doplata-pac=\"2.00\" limit=\"10.00\"/></wniosek>";
+}
+
+class Import : public ::testing::Test {
+protected:
+    Import()
+    {
+        a.setSettings(QStringLiteral("P"), QStringLiteral("01"), QStringLiteral("{INST-A}"), QStringLiteral("JO-A"),
+                      QStringLiteral("KO-A"));
+        b.setSettings(QStringLiteral("P"), QStringLiteral("02"), QStringLiteral("{INST-B}"));
+        b.addOddzial(QStringLiteral("01"), QStringLiteral("Filia Jeden"));
+        b.addOddzial(QStringLiteral("013"), QStringLiteral("Filia Trzynaście"));
+    }
+
+    // Writes the month of branch "01" of A into a file and gives its path.
+    QString exportFromA()
+    {
+        a.use();
+        wnioskiEksport e;
+        std::int32_t nr = 0;
+        QString fileName, msg;
+        QByteArray bytes;
+        EXPECT_TRUE(e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr, fileName, bytes,
+                                  msg))
+            << msg.toStdString();
+        EXPECT_TRUE(e.LogExport(QStringLiteral("anna"), 2009, 3, nr, msg));
+        return writeFile(dir, fileName, bytes);
+    }
+
+    // The whole import as the window runs it, answering Yes: header check, then import.
+    bool importIntoB(const QString &path, QString &msg)
+    {
+        b.use();
+        WnioskiImport imp;
+        QString kod;
+        bool obowiazkowe = false;
+        if (!imp.CheckXMLHead(path, kod, obowiazkowe, msg))
+            return false;
+        return imp.ImportXML(path, kod, msg);
+    }
+
+    std::vector<qint64> counts(TransferDb &d)
+    {
+        std::vector<qint64> out;
+        for (const QString &t : kTabele)
+            out.push_back(d.count(t));
+        return out;
+    }
+
+    GlobalState state;
+    dzclock::Pin clock{QDateTime(QDate(2009, 4, 2), QTime(9, 30, 15))};
+    QTemporaryDir dir;
+    TransferDb a;
+    TransferDb b;
+};
+
+// The texts and values of an order as both installations hold them.
+Recordset carried(TransferDb &d, const QString &where, const std::vector<Value> &binds)
+{
+    return d.conn().query(
+        QStringLiteral("Select W.Pesel, W.Nazwisko, W.Imie, W.Uprawnienie, W.AdrKod, W.AdrUlica, W.AdrMiasto, "
+                       "W.ZlecRodzaj, W.ZlecNumer, W.Aktywny, W.ZlecTyp, W.InsData, W.Data, W.DataOd, "
+                       "W.DataZlecenia, W.KodSchorzenia, coalesce(W.LpWniosku, 0) As Lp, W.KodUmowy, W.IdInstalacji, "
+                       "P.Kod, P.Ilosc, coalesce(P.Brutto, 0) As Brutto, coalesce(P.Refundacja, 0) As Refundacja, "
+                       "coalesce(P.Doplata, 0) As Doplata, coalesce(P.[Limit], 0) As Lim, P.Karencja, "
+                       "CASE WHEN coalesce(P.OkresVivediziradeDlugosc, 0) <> 0 And coalesce(P.OkresVivediziradeOd, '') "
+                       "<> '' THEN P.OkresVivediziradeOd || '/' || P.OkresVivediziradeDlugosc ELSE '' END As Okres, "
+                       "P.Umiejscowienie, P.KodSwiadczenia, coalesce(P.IdProdHandl, 0) As IdProdHandl "
+                       "From T_WNIOSKI W Left Join T_WNIOSKI_POZYCJE P On P.IdWniosku = W.Id ") +
+            where + QStringLiteral(" Order By W.Id, P.Kod"),
+        binds);
+}
+
+// The message carries no control character: it arrives as a blank.
+QString readable(const Value &v)
+{
+    QString t = Functions::NzStr(v);
+    for (QChar &c : t)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return t;
+}
+
+void expectSameRows(const Recordset &x, const Recordset &y)
+{
+    ASSERT_EQ(x.recordCount(), y.recordCount());
+    for (int r = 0; r < x.recordCount(); ++r)
+        for (int c = 0; c < x.fieldCount(); ++c)
+            EXPECT_EQ(readable(x.valueAt(r, c)), readable(y.valueAt(r, c)))
+                << "row " << r << " column " << x.fields()[std::size_t(c)].name.toStdString();
+}
+
+TEST_F(Import, RoundTripCarriesTheOrdersAndASecondSendingReplacesThem)
+{
+    const MonthFixture f = fillMonth(a);
+    // Numbers are mandatory and B keeps the sender's numbers.
+    state.setNumbersMandatoryFrom(QDate(2009, 1, 1));
+    b.setSettings(QStringLiteral("P"), QStringLiteral("02"), QStringLiteral("{INST-B}"), QString(), QString(), 1);
+    // An order of branch 013 already in B whose original id reads like one of A's.
+    b.use();
+    Order collider;
+    collider.kodOddzialu = QStringLiteral("013");
+    collider.nazwisko = QStringLiteral("NIE RUSZAĆ");
+    collider.idOryg = QStringLiteral("01") + QString::number(f.branch01[0]);
+    const int idCollider = b.addOrder(collider);
+    b.addPosition(idCollider, Position{});
+    const Recordset colliderBefore = carried(b, QStringLiteral("Where W.Id = ?"), {idCollider});
+
+    QString msg;
+    ASSERT_TRUE(importIntoB(exportFromA(), msg)) << msg.toStdString();
+    EXPECT_EQ(msg, QStringLiteral("Import został zakończony pomyślnie"));
+
+    for (const int id : f.branch01) {
+        SCOPED_TRACE(id);
+        const Recordset inA = carried(a, QStringLiteral("Where W.Id = ?"), {id});
+        const Recordset inB = carried(b, QStringLiteral("Where W.IdOryg = ? And W.KodOddzialu = '01'"),
+                                      {QStringLiteral("01") + QString::number(id)});
+        expectSameRows(inA, inB);
+    }
+    EXPECT_EQ(b.conn().scalar(QStringLiteral("Select Count(*) From T_WNIOSKI Where KodOddzialu = '01'")).toInt64(),
+              qint64(f.branch01.size()));
+    // The sender's branch record took the sending installation's data.
+    const Recordset branch = b.conn().query(
+        QStringLiteral("Select IdInstalacji, JednostkaOrganizacyjna, KomorkaOrganizacyjna From T_Oddzialy "
+                       "Where Kod = '01'"));
+    EXPECT_EQ(branch.valueAt(0, 0), Value(QStringLiteral("{INST-A}")));
+    EXPECT_EQ(branch.valueAt(0, 1), Value(QStringLiteral("JO-A")));
+    EXPECT_EQ(branch.valueAt(0, 2), Value(QStringLiteral("KO-A")));
+    const Recordset log = b.conn().query(QStringLiteral(
+        "Select KodOddzialu, IdInstalacji, DataGen, OkresRok, OkresNr, NrPrzeslania, DataAkt From IMPORT_REAL_LOG"));
+    ASSERT_EQ(log.recordCount(), 1);
+    EXPECT_EQ(log.valueAt(0, 0), Value(QStringLiteral("01")));
+    EXPECT_EQ(log.valueAt(0, 1), Value(QStringLiteral("{INST-A}")));
+    EXPECT_EQ(log.valueAt(0, 2), Value(QDateTime(QDate(2009, 4, 2), QTime(9, 30))));
+    EXPECT_EQ(log.valueAt(0, 3).toInt64(), 2009);
+    EXPECT_EQ(log.valueAt(0, 4).toInt64(), 3);
+    EXPECT_EQ(log.valueAt(0, 5).toInt64(), 1);
+
+    // A edits an order and replaces its positions, then sends the month again.
+    a.use();
+    const int edited = f.branch01.back();
+    a.conn().execute(QStringLiteral("Update T_WNIOSKI Set Nazwisko = 'ZMIENIONY' Where Id = ?"), {edited});
+    a.conn().execute(QStringLiteral("Delete From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {edited});
+    Position nowa;
+    nowa.kod = QStringLiteral("P02");
+    nowa.brutto = money("7.77");
+    nowa.refundacja = money("7");
+    nowa.doplata = money("0.77");
+    nowa.limit = money("8");
+    a.addPosition(edited, nowa);
+    ASSERT_TRUE(importIntoB(exportFromA(), msg)) << msg.toStdString();
+
+    EXPECT_EQ(b.conn().scalar(QStringLiteral("Select Count(*) From T_WNIOSKI Where KodOddzialu = '01'")).toInt64(),
+              qint64(f.branch01.size()));
+    const Recordset again = carried(b, QStringLiteral("Where W.IdOryg = ? And W.KodOddzialu = '01'"),
+                                    {QStringLiteral("01") + QString::number(edited)});
+    ASSERT_EQ(again.recordCount(), 1);
+    EXPECT_EQ(again.valueAt(0, 1), Value(QStringLiteral("ZMIENIONY")));
+    EXPECT_EQ(Functions::NzStr(again.valueAt(0, 19)), QStringLiteral("P02"));
+    expectSameRows(carried(b, QStringLiteral("Where W.Id = ?"), {idCollider}), colliderBefore);
+    EXPECT_EQ(b.count(QStringLiteral("IMPORT_REAL_LOG")), 2);
+}
+
+TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
+{
+    const QByteArray big(int(WnioskiImport::MaxFileBytes) + 10, ' ');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *text;
+    } cases[] = {
+        {"encja", "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x \"y\">]><komunikat>&x;</komunikat>",
+         "Wystąpił błąd podczas otwarcia pliku: "},
+        {"encja-zewn", "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                       "<komunikat><naglowek kod-oddzialu=\"&x;\"/></komunikat>",
+         "Wystąpił błąd podczas otwarcia pliku: "},
+        {"za-duzy", pxd(wniosek(1)) + big, "Wystąpił błąd podczas otwarcia pliku: "},
+        {"niepoprawny", pxd(wniosek(1)).left(200), "Wystąpił błąd podczas otwarcia pliku: "},
+        {"miesiac-300", pxd(wniosek(1), "okres-rok=\"2009\" okres-nr=\"300\""), "Nie udało się odczytać okresu!"},
+        {"bez-data-gen", pxd(wniosek(1), "okres-rok=\"2009\" okres-nr=\"3\"", "id-inst=\"{INST-A}\""),
+         "Nagłówek nie zawiera daty wygenerowania pliku (data-gen)!"},
+        {"bez-id-inst", pxd(wniosek(1), "okres-rok=\"2009\" okres-nr=\"3\"", "data-gen=\"2009-04-02 09:30\""),
+         "Nagłówek nie zawiera identyfikatora instalacji (id-inst)!"},
+        {"bez-wnioskow", pxd("<inny/>"), "Plik nie zawiera pozycji z wnioskami. Import został przerwany!"},
+        {"wlasna-filia",
+         pxd(wniosek(1), "okres-rok=\"2007\" okres-nr=\"3\"").replace("kod-oddzialu=\"01\"", "kod-oddzialu=\"02\""),
+         "Wnioski zostały wyeksportowane z tej samej filii, do której teraz wykonywany jest import!"},
+        {"nieznana-filia", pxd(wniosek(1)).replace("kod-oddzialu=\"01\"", "kod-oddzialu=\"77\""),
+         "Wnioski zostały wyeksportowane z filii której nie ma w kartotece filii!"},
+        {"za-dlugie-nazwisko",
+         pxd(wniosek(1) + wniosek(2) + wniosek(3, "NAZWISKO-O-WIELE-ZA-DLUGIE-DLA-KOLUMNY") + wniosek(4) + wniosek(5)),
+         "Nie można zapisać wniosku 3 (id: 013)"},
+        {"data-nieczytelna", pxd(wniosek(1).replace("2009-03-10", "10.03.2009")), "Niepoprawna data w atrybucie data-real"},
+        {"kwota-z-przecinkiem", pxd(wniosek(1).replace("10.00\" kwota", "10,00\" kwota")),
+         "Niepoprawna liczba w atrybucie rzecz-wart"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(dir, QString::fromLatin1(c.name) + QStringLiteral(".xml"), c.bytes);
+        b.use();
+        const auto before = counts(b);
+        const Value branchBefore = b.conn().scalar(QStringLiteral("Select IdInstalacji From T_Oddzialy Where Kod = '01'"));
+        QString msg;
+        EXPECT_FALSE(importIntoB(path, msg));
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.text))) << msg.toStdString();
+        EXPECT_EQ(counts(b), before);
+        EXPECT_EQ(b.conn().scalar(QStringLiteral("Select IdInstalacji From T_Oddzialy Where Kod = '01'")), branchBefore);
+    }
+}
+
+TEST_F(Import, ImportRefusesAFileOfAnotherSenderThanConfirmed)
+{
+    const QString path = writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(1)));
+    b.use();
+    WnioskiImport imp;
+    QString msg;
+    EXPECT_FALSE(imp.ImportXML(path, QStringLiteral("013"), msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Import nie może zostać wykonany!"))) << msg.toStdString();
+    EXPECT_EQ(counts(b), (std::vector<qint64>{0, 0, 0}));
+}
+
+TEST_F(Import, AnOrderMatchingTwoStoredOrdersIsRefusedByName)
+{
+    b.use();
+    for (int i = 0; i < 2; ++i) {
+        Order twin;
+        twin.idOryg = QStringLiteral("011");
+        twin.idInstalacji = QString();  // without an installation id both match
+        b.addOrder(twin);
+    }
+    const QString path = writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(1)));
+    const auto before = counts(b);
+    QString msg;
+    EXPECT_FALSE(importIntoB(path, msg));
+    EXPECT_TRUE(msg.contains(QStringLiteral("Nie można zapisać wniosku 1 (id: 011)"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("więcej niż jeden wniosek"))) << msg.toStdString();
+    EXPECT_EQ(counts(b), before);
+    // Another installation's order under the same id is not this one: it is taken in anew.
+    b.conn().execute(QStringLiteral("Update T_WNIOSKI Set IdInstalacji = '{INST-X}'"));
+    EXPECT_TRUE(importIntoB(path, msg)) << msg.toStdString();
+    EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI")), 3);
+}
+
+TEST_F(Import, AnOrderRepeatedInOneFileIsStoredOnce)
+{
+    const QString path = writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(1) + wniosek(1, "DRUGI")));
+    QString msg;
+    ASSERT_TRUE(importIntoB(path, msg)) << msg.toStdString();
+    const Recordset rs = b.conn().query(QStringLiteral("Select Nazwisko From T_WNIOSKI Where IdOryg = '011'"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.valueAt(0, 0), Value(QStringLiteral("DRUGI")));
+    EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI_POZYCJE")), 1);
+}
+
+TEST_F(Import, HeaderCheckInTheContractYearsLooksAtTheContractsDefaultCell)
+{
+    b.use();
+    b.addUmowa(5, 2009, {QStringLiteral("01"), QStringLiteral("02")});  // 01 is this installation's default cell
+    const QString path = writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(1)));
+    WnioskiImport imp;
+    QString kod, msg;
+    bool obowiazkowe = false;
+    EXPECT_FALSE(imp.CheckXMLHead(path, kod, obowiazkowe, msg));
+    EXPECT_TRUE(msg.contains(QStringLiteral("z tej samej filii"))) << msg.toStdString();
+
+    // Before 2008 the settings name this installation's branch; the sender comes from the
+    // program's own table.
+    const QString before2008 = writeFile(dir, QStringLiteral("g.xml"),
+                                         pxd(wniosek(1), "okres-rok=\"2007\" okres-nr=\"3\""));
+    state.setNumbersMandatoryFrom(QDate(2007, 3, 1));
+    EXPECT_TRUE(imp.CheckXMLHead(before2008, kod, obowiazkowe, msg)) << msg.toStdString();
+    EXPECT_EQ(kod, QStringLiteral("01"));
+    EXPECT_TRUE(obowiazkowe);
+    EXPECT_EQ(msg, QStringLiteral("Wnioski zostały wyeksportowane przez filie: Filia Jeden\r\nKontynuować import?"));
+}
+
+TEST_F(Import, RangeCheckOfTheSequenceNumbers)
+{
+    b.use();
+    b.conn().execute(QStringLiteral("Update T_Oddzialy Set LpWnioskuOd = ?, LpWnioskuDo = ? Where Kod = '01'"),
+                     {Decimal(10), Decimal(20)});
+    const struct {
+        const char *lp;
+        bool inside;
+    } cases[] = {{"10", false}, {"11", true}, {"20", true}, {"21", false}, {"0", true}, {nullptr, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lp ? c.lp : "none");
+        QByteArray order = wniosek(1);
+        if (c.lp)
+            order.replace("aktywny=", "lp-zlec-swd=\"" + QByteArray(c.lp) + "\" aktywny=");
+        const QString path = writeFile(dir, QStringLiteral("lp.xml"), pxd(order));
+        WnioskiImport imp;
+        QString msg;
+        EXPECT_EQ(imp.WszystkieLpWXMLSaZeZdefinowanegoZakresu(path, QStringLiteral("01"), msg), c.inside);
+    }
+}
+
+TEST_F(Import, SequenceNumbersFromTheFileUnderBranchRanges)
+{
+    b.use();
+    b.setSettings(QStringLiteral("P"), QStringLiteral("02"), QStringLiteral("{INST-B}"), QString(), QString(), 1);
+    state.setNumbersMandatoryFrom(QDate(2009, 1, 1));
+    QByteArray first = wniosek(1), third = wniosek(3);
+    first.replace("aktywny=", "lp-zlec-swd=\"15\" aktywny=");
+    third.replace("aktywny=", "lp-zlec-swd=\"17\" aktywny=");
+    const QString path = writeFile(dir, QStringLiteral("lp.xml"), pxd(first + wniosek(2) + third));
+    QString msg;
+    ASSERT_TRUE(importIntoB(path, msg)) << msg.toStdString();
+    const Recordset rs = b.conn().query(QStringLiteral("Select IdOryg, LpWniosku From T_WNIOSKI Order By IdOryg"));
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.valueAt(0, 1).toInt64(), 15);
+    EXPECT_EQ(Functions::NzDec(rs.valueAt(1, 1)).toInt64().value_or(0), 0);
+    EXPECT_EQ(rs.valueAt(2, 1).toInt64(), 17);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PxdValues, NumbersAndDatesAreReadStrictly)
+{
+    const struct {
+        const char *text;
+        bool whole, decimal;
+    } numbers[] = {
+        {"12", true, true},     {"-3", true, true},     {"12.50", false, true}, {"0.5", false, true},
+        {"12,50", false, false}, {" 12", false, false}, {"1e3", false, false},  {"12.", false, false},
+        {".5", false, false},    {"-", false, false},   {"", false, false},     {"+1", false, false},
+    };
+    for (const auto &n : numbers) {
+        SCOPED_TRACE(n.text);
+        EXPECT_EQ(pxd::readWhole(QString::fromLatin1(n.text)).has_value(), n.whole);
+        EXPECT_EQ(pxd::readDecimal(QString::fromLatin1(n.text)).has_value(), n.decimal);
+    }
+    EXPECT_EQ(pxd::readMoney(QStringLiteral("12.5")), Currency::fromRaw(125000));
+    const struct {
+        const char *text;
+        QDateTime expected;
+    } dates[] = {
+        {"2009-03-10", QDateTime(QDate(2009, 3, 10), QTime(0, 0))},
+        {"2009-03-10 14:05", QDateTime(QDate(2009, 3, 10), QTime(14, 5))},
+        {"2009-03-10 14:05:09", QDateTime(QDate(2009, 3, 10), QTime(14, 5, 9))},
+        {"2009-02-30", QDateTime()},
+        {"10.03.2009", QDateTime()},
+        {"2009-03-10T14:05", QDateTime()},
+        {"2009-03-10 25:00", QDateTime()},
+    };
+    for (const auto &d : dates) {
+        SCOPED_TRACE(d.text);
+        const auto read = pxd::readDateTime(QString::fromLatin1(d.text));
+        EXPECT_EQ(read.value_or(QDateTime()), d.expected);
+    }
+}
+
+}  // namespace

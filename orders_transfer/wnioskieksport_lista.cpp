@@ -1,0 +1,145 @@
+// The orders listings: a ";"-separated text file and an .xlsx workbook.
+#include "orders/wnioskipersist.h"
+#include "orders_transfer/cp1250.h"
+#include "orders_transfer/transfersupport.h"
+#include "orders_transfer/wnioskieksport.h"
+#include "orders_transfer/wnioskilista.h"
+#include "platform/xlsx/xlsxworkbook.h"
+#include "shell/functions.h"
+#include <QFileInfo>
+#include <QSaveFile>
+#include <exception>
+
+namespace {
+
+const QString kOwner = QStringLiteral("wnioskiEksport");
+const QString kBrakWnioskow = QStringLiteral("W zadanym okresie dla wybranej filii nie ma wniosków do eksportu!");
+
+QString failure(const char *location, const std::exception &e)
+{
+    const QString reason = QString::fromUtf8(e.what());
+    Functions::LogMsg(reason, Functions::Location(kOwner, QString::fromLatin1(location)));
+    return transfer::withReason(QStringLiteral("Wystąpił błąd podczas eksportu!"), reason);
+}
+
+}  // namespace
+
+bool wnioskiEksport::Eksport2CSV(const QDate &DataOd, const QDate &DataDo, const QString &fileName, QString &msg)
+{
+    msg.clear();
+    transfer::EndOfProgress end([this] { emit EndProgressBar(); });
+    std::optional<Recordset> rs;
+    if (!WnioskiPersist::Load2Excel(DataOd, DataDo, rs, msg))
+        return false;
+    if (!rs || rs->isEmpty()) {
+        msg = kBrakWnioskow;
+        return false;
+    }
+    emit InitProgresBar(rs->recordCount());
+    try {
+        // QSaveFile writes beside the target and renames over it on commit; a failure
+        // leaves an existing file as it was.
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error(file.errorString().toStdString());
+        QStringList titles;
+        for (const QString &t : wnioskiLista::Tytuly())
+            titles << t;
+        auto write = [&](const QString &line) {
+            const QByteArray bytes = cp1250::encode(line);
+            if (file.write(bytes) != bytes.size())
+                throw std::runtime_error(file.errorString().toStdString());
+        };
+        write(titles.join(QLatin1Char(';')) + transfer::CrLf);
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            const wnioskiLista::Wiersz w = wnioskiLista::Zbuduj(*rs);
+            QString line;
+            for (const QString &v : w.csv)
+                line += v + QLatin1Char(';');
+            write(line + transfer::CrLf);
+            step();
+        }
+        if (!file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+        return true;
+    } catch (const std::exception &e) {
+        msg = failure("Export2CSV", e);
+        return false;
+    }
+}
+
+namespace {
+
+// Column widths in characters, A to X.
+const double kSzerokosci[wnioskiLista::Kolumny] = {17.4, 21.0, 13.9, 17.9, 18.3, 42.9, 13.6, 12.6,
+                                                   11.6, 12.7, 15.3, 18.3, 20.0, 18.1, 83.3, 17.1,
+                                                   12.3, 17.9, 18.7, 18.4, 18.6, 18.1, 16.7, 15.7};
+
+}  // namespace
+
+bool wnioskiEksport::Eksport2XLS(const QDate &DataOd, const QDate &DataDo, const QString &fileName, QString &msg)
+{
+    msg.clear();
+    transfer::EndOfProgress end([this] { emit EndProgressBar(); });
+    std::optional<Recordset> rs;
+    if (!WnioskiPersist::Load2Excel(DataOd, DataDo, rs, msg))
+        return false;
+    if (!rs || rs->isEmpty()) {
+        msg = kBrakWnioskow;
+        return false;
+    }
+    emit InitProgresBar(rs->recordCount());
+    try {
+        xlsx::Workbook book(fileName);
+        xlsx::Worksheet sheet = book.addWorksheet(QStringLiteral("Wnioski"));
+        const QString font = QStringLiteral("MS Sans Serif");
+        auto spec = [&](xlsx::FormatSpec s) {
+            s.fontName = font;
+            s.fontSize = 10;
+            return book.addFormat(s);
+        };
+        const xlsx::Format *zwykly = spec({});
+        const xlsx::Format *tytul = spec({.wrap = true, .valign = xlsx::VAlign::Center});
+        const xlsx::Format *liczba = spec({.numFormat = QStringLiteral("0")});
+        const xlsx::Format *data = spec({.builtinNumFormat = 14});
+        const xlsx::Format *kwota = spec({.numFormat = QStringLiteral("#,##0.00\\ \"zł\"")});
+        const xlsx::Format *okres = spec({.align = xlsx::HAlign::Right});
+
+        for (int c = 0; c < wnioskiLista::Kolumny; ++c)
+            sheet.setColumnWidth(c, c, kSzerokosci[c]);
+        sheet.setRowHeight(0, 40.5);
+        for (int c = 0; c < wnioskiLista::Kolumny; ++c)
+            sheet.writeString(0, c, wnioskiLista::Tytuly()[std::size_t(c)], tytul);
+
+        auto formatOf = [&](int c) -> const xlsx::Format * {
+            switch (c) {
+            case 1: return liczba;
+            case 6: case 7: case 8: case 23: return data;
+            case 17: case 18: case 19: return kwota;
+            case 21: case 22: return okres;
+            default: return zwykly;
+            }
+        };
+        int row = 1;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext(), ++row) {
+            const wnioskiLista::Wiersz w = wnioskiLista::Zbuduj(*rs);
+            for (int c = 0; c < wnioskiLista::Kolumny; ++c) {
+                const Value &v = w.arkusz[std::size_t(c)];
+                const xlsx::Format *f = formatOf(c);
+                switch (v.kind()) {
+                case Value::Kind::Date: sheet.writeDate(row, c, v.dateTime().date(), f); break;
+                case Value::Kind::Decimal: sheet.writeNumber(row, c, v.decimal().toDouble(), f); break;
+                case Value::Kind::Text: sheet.writeString(row, c, v.text(), f); break;
+                default: sheet.writeBlank(row, c, f); break;
+                }
+            }
+            step();
+        }
+        book.defineName(QStringLiteral("Wnioski"), QStringLiteral("=Wnioski!$A$1:$X$%1").arg(row));
+        book.commit();
+        return true;
+    } catch (const std::exception &e) {
+        msg = failure("Export2XLS", e);
+        return false;
+    }
+}

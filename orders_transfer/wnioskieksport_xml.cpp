@@ -1,0 +1,251 @@
+// The PXD message of one month's orders of one supplier branch.
+#include "orders_transfer/pxdformat.h"
+#include "orders_transfer/transfersupport.h"
+#include "orders_transfer/wnioskieksport.h"
+#include "platform/core/clock.h"
+#include "platform/xml/xmlwriter.h"
+#include "settings/ustawienia.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+#include "shell/persistsupport.h"
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const QString kOwner = QStringLiteral("wnioskiEksport");
+const QString kBrakWnioskow = QStringLiteral("W zadanym okresie dla wybranej filii nie ma wniosków do eksportu!");
+
+// Fills the attributes of one element in the order given; the "if not empty" ones are
+// left out when their text is empty.
+class Element {
+public:
+    Element(xml::XmlWriter &w, const char *name) : m_w(w) { m_w.startElement(name); }
+    void always(const char *name, const QString &v) { m_w.attribute(name, v); }
+    void ifNotEmpty(const char *name, const QString &v)
+    {
+        if (!v.isEmpty())
+            m_w.attribute(name, v);
+    }
+
+private:
+    xml::XmlWriter &m_w;
+};
+
+// The positions of one order after another, through one statement prepared once for
+// the whole message; the columns are those of the position list of the order model.
+class Pozycje {
+public:
+    Pozycje()
+        : m_stmt(PersistSupport::connection().prepare(QStringLiteral(
+              "Select Kod, IdProdHandl, KodSwiadczenia, Ilosc, Brutto, Refundacja, Doplata, [Limit], Karencja, "
+              "OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie "
+              "From T_WNIOSKI_POZYCJE Where IdWniosku = ? Order By Id")))
+    {
+    }
+    // Writes the order's positions; throws db::Error when they cannot be read.
+    void write(xml::XmlWriter &w, int idWniosku)
+    {
+        m_stmt.bind(1, idWniosku);
+        while (m_stmt.step()) {
+            auto v = [&](int col) { return m_stmt.value(col); };
+            auto text = [&](int col) { return transfer::tekst(v(col)); };
+            Element e(w, "srodek");
+            e.ifNotEmpty("kod", text(0));
+            const auto prod = Functions::NzDec(v(1)).toInt64().value_or(0);
+            if (prod != 0)
+                e.always("id-prod-handl", QString::number(prod));
+            e.ifNotEmpty("kod-swiadczenia", text(2));
+            e.ifNotEmpty("ilosc-szt", pxd::whole(v(3)));
+            e.always("rzecz-wart", pxd::money(v(4)));
+            e.always("kwota-ref", pxd::money(v(5)));
+            e.always("doplata-pac", pxd::money(v(6)));
+            e.always("limit", pxd::money(v(7)));
+            e.ifNotEmpty("karencja", pxd::date(m_stmt.valueAs(8, FieldType::Text)));
+            const QString od = text(9);
+            const auto dlugosc = Functions::NzDec(v(10)).toInt64().value_or(0);
+            if (!od.isEmpty() && dlugosc != 0) {
+                e.always("okres-zaop-od", pxd::okresOd(od));
+                e.always("okres-zaop-dlug", QString::number(dlugosc));
+            }
+            e.ifNotEmpty("umiejsc", text(11));
+            w.endElement();
+        }
+        m_stmt.reset();
+    }
+
+private:
+    db::Statement m_stmt;
+};
+
+// One order of the message, with its dates as stored (texts, cut or taken as they are).
+enum Tekst { IdInst, KodUmowy, Rodzaj, NrDok, Pesel, Nazwisko, Imie, KodPoczt, Ulica, Miasto, Upraw, ZlecTyp, InsUser,
+             Glowna, Teksty };
+struct Wiersz {
+    int id = 0;
+    qint64 dzien = 0;  // the order's day, for the sort
+    QString teksty[Teksty];
+    Value data, insData, dataOd, dataZlecenia, lp;
+    bool usuniety = false;
+};
+
+// The orders of the branch dated within the bounds (both taken as whole days), active
+// and deleted, in the order of the order list (month, sequence number, id).
+std::vector<Wiersz> loadWnioski(const QDate &od, const QDate &doDnia, const QString &kod)
+{
+    auto stmt = PersistSupport::connection().prepare(QStringLiteral(
+        "Select IdInstalacji, KodUmowy, ZlecRodzaj, ZlecNumer, Pesel, Nazwisko, Imie, AdrKod, AdrUlica, AdrMiasto, "
+        "Uprawnienie, ZlecTyp, InsUser, KodSchorzenia, Id, Data, InsData, DataOd, DataZlecenia, LpWniosku, Aktywny "
+        "From T_WNIOSKI Where Data Between ? And ? And trim(KodOddzialu) = ? "
+        "Order By substr(Data, 1, 7), LpWniosku, Id"));
+    stmt.bindAll({Value(od), Value(doDnia), kod});
+    std::vector<Wiersz> out;
+    while (stmt.step()) {
+        Wiersz w;
+        for (int t = 0; t < Teksty; ++t)
+            w.teksty[t] = transfer::tekst(stmt.value(t));
+        w.id = int(PersistSupport::number(stmt.value(14)).toInt64().value_or(0));
+        w.data = stmt.valueAs(15, FieldType::Text);
+        w.insData = stmt.valueAs(16, FieldType::Text);
+        w.dataOd = stmt.valueAs(17, FieldType::Text);
+        w.dataZlecenia = stmt.valueAs(18, FieldType::Text);
+        w.lp = stmt.value(19);
+        w.usuniety = Functions::NzStr(stmt.value(20)) == QLatin1String("0");
+        const QDate d = QDate::fromString(pxd::date(w.data), QStringLiteral("yyyy-MM-dd"));
+        w.dzien = d.isValid() ? d.toJulianDay() : 0;
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+void startWniosek(xml::XmlWriter &w, const Wiersz &r, const QString &KodFilii)
+{
+    Element e(w, "wniosek");
+    e.ifNotEmpty("id", KodFilii + QString::number(r.id));
+    e.ifNotEmpty("id-inst", r.teksty[IdInst]);
+    e.ifNotEmpty("kod-umowy", r.teksty[KodUmowy]);
+    e.ifNotEmpty("dok-rodz", r.teksty[Rodzaj]);
+    e.ifNotEmpty("dok-nr", r.teksty[NrDok]);
+    e.ifNotEmpty("pesel", r.teksty[Pesel]);
+    e.ifNotEmpty("nazwisko", r.teksty[Nazwisko]);
+    e.ifNotEmpty("imie", r.teksty[Imie]);
+    e.ifNotEmpty("kod-poczt", r.teksty[KodPoczt]);
+    e.ifNotEmpty("ulica", r.teksty[Ulica]);
+    e.ifNotEmpty("miasto", r.teksty[Miasto]);
+    e.ifNotEmpty("upraw", r.teksty[Upraw]);
+    e.ifNotEmpty("data-real", pxd::date(r.data));
+    e.always("aktywny", r.usuniety ? QStringLiteral("N") : QStringLiteral("A"));
+    e.ifNotEmpty("zlec-typ", r.teksty[ZlecTyp]);
+    e.ifNotEmpty("ins-user", r.teksty[InsUser]);
+    e.ifNotEmpty("ins-data", pxd::dateTime(r.insData));
+    e.ifNotEmpty("data-real-od", pxd::date(r.dataOd));
+    e.ifNotEmpty("data-zlecenia", pxd::date(r.dataZlecenia));
+    e.ifNotEmpty("glowna", r.teksty[Glowna]);
+    e.ifNotEmpty("lp-zlec-swd", pxd::whole(r.lp));
+}
+
+}  // namespace
+
+bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const QString &KodFilii,
+                                 std::int32_t &nrPrzeslania, QString &fileName, QByteArray &oFile, QString &msg)
+{
+    msg.clear();
+    transfer::EndOfProgress end([this] { emit EndProgressBar(); });
+    try {
+        const QString kod = KodFilii.trimmed();
+        if (kod.isEmpty()) {
+            msg = QStringLiteral("Proszę wybrać filię!");
+            return false;
+        }
+        std::vector<Wiersz> wnioski;
+        if (!PersistSupport::guarded(kOwner, "Eksport2XML",
+                                     QStringLiteral("Wystąpił błąd podczas wczytywania listy wniosków!"), msg,
+                                     [&] { wnioski = loadWnioski(DataOd, DataDo, kod); }))
+            return false;
+        if (wnioski.empty()) {
+            msg = kBrakWnioskow;
+            return false;
+        }
+        // By date; orders of one day keep the list's order.
+        std::stable_sort(wnioski.begin(), wnioski.end(),
+                         [](const Wiersz &a, const Wiersz &b) { return a.dzien < b.dzien; });
+        emit InitProgresBar(int(wnioski.size()));
+
+        std::shared_ptr<ustawieniaProps> settings;
+        if (!ustawienia::Load(settings, msg) || !settings)
+            return false;
+        std::int32_t nr = 0;
+        QString reason;
+        if (!GetNrPrzeslania(nr, quint8(DataOd.month()), DataOd.year(), reason)) {
+            msg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas ustalania numeru przesłania!"), reason);
+            return false;
+        }
+
+        QByteArray bytes;
+        xml::XmlWriter w(&bytes);
+        w.startDocument();
+        w.startElement("komunikat");
+        w.attribute("typ", QStringLiteral("PXD"));
+        w.attribute("wersja", QStringLiteral("1.1"));
+        w.startElement("producent");
+        w.attribute("nazwa", QStringLiteral("Duzedaviva Vivedizirade"));
+        w.attribute("wersja", Functions::AppVersion);
+        w.attribute("e-adres", QStringLiteral("pomoc@duzedaviva.pl"));
+        w.endElement();
+        w.startElement("naglowek");
+        w.attribute("kod-kwad", settings->KodDuzedavivaa());
+        w.attribute("kod-oddzialu", KodFilii);
+        w.attribute("id-inst", settings->idInstalacji());
+        if (Global::gUIVersion == 1) {
+            w.attribute("kom-org", KodFilii);
+        } else {
+            if (!settings->JednostkaOrganizacyjna().isEmpty())
+                w.attribute("jedn-org", settings->JednostkaOrganizacyjna());
+            if (!settings->KomorkaOrganizacyjna().isEmpty())
+                w.attribute("kom-org", settings->KomorkaOrganizacyjna());
+        }
+        w.attribute("okres-rok", QString::number(DataOd.year()));
+        w.attribute("okres-nr", QString::number(DataOd.month()));
+        w.attribute("nr-przeslania", QString::number(nr));
+        w.attribute("data-gen", dzclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+
+        std::optional<Pozycje> pozycje;
+        if (!PersistSupport::guarded(kOwner, "Eksport2XML",
+                                     QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie na "
+                                                    "wniosku!"),
+                                     msg, [&] { pozycje.emplace(); }))
+            return false;
+        for (const Wiersz &r : wnioski) {
+            startWniosek(w, r, KodFilii);
+            // An order without its positions would wipe them at the receiver: a failed
+            // read of them ends the export instead of sending the order so.
+            const int id = r.id;
+            if (!PersistSupport::guarded(kOwner, "Eksport2XML",
+                                         QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie "
+                                                        "na wniosku!"),
+                                         msg, [&] { pozycje->write(w, id); }))
+                return false;
+            w.endElement();
+            step();
+        }
+        w.endElement();  // naglowek
+        w.endElement();  // komunikat
+        if (!w.endDocument())
+            throw std::runtime_error(w.errorString().toStdString());
+
+        nrPrzeslania = nr;
+        fileName = Functions::CleanFileName(settings->KodDuzedavivaa() + QLatin1Char('_') + KodFilii + QLatin1Char('_') +
+                                            QString::number(DataOd.year()) + QLatin1Char('_') +
+                                            QString::number(DataOd.month()) + QLatin1Char('_') + QString::number(nr) +
+                                            QStringLiteral(".xml"));
+        oFile.append(bytes);
+        return true;
+    } catch (const std::exception &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        Functions::LogErr(0, reason, Functions::Location(kOwner, QStringLiteral("Eksport2XML")));
+        msg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas eksportu!"), reason);
+        return false;
+    }
+}

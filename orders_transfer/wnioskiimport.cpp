@@ -1,0 +1,203 @@
+#include "orders_transfer/wnioskiimport.h"
+#include "branches/oddzial.h"
+#include "contracts/umowactr.h"
+#include "orders_transfer/pxdread.h"
+#include "orders_transfer/transfersupport.h"
+#include "orders_transfer/pxdfile.h"
+#include "settings/ustawienia.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+#include "shell/logged.h"
+#include "shell/okresbiezacyprops.h"
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+using transfer::CrLf;
+
+namespace {
+
+const QString kOwner = QStringLiteral("WnioskiImport");
+
+QString niepoprawny(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Niepoprawny format pliku: ") + path + QStringLiteral(" !") + CrLf + reason;
+}
+
+bool readFile(const QString &path, PxdFile &plik, QString &error)
+{
+    return PxdFile::read(path, WnioskiImport::MaxFileBytes, plik, error);
+}
+
+QString attr(const PxdFile::Atrybuty &n, const char *name)
+{
+    const QString *v = atrybut(n, name);
+    return v ? Functions::NzStr(Value(*v)) : QString();
+}
+
+// A whole number of the header: missing gives 0, anything unreadable is refused.
+qint64 headerWhole(const PxdFile::Atrybuty &n, const char *name, const QString &path)
+{
+    const QString t = attr(n, name);
+    if (t.isEmpty())
+        return 0;
+    const auto v = pxd::readWhole(t);
+    if (!v)
+        throw std::invalid_argument(
+            niepoprawny(path, QStringLiteral("Niepoprawna wartość atrybutu %1: %2").arg(QLatin1String(name), t))
+                .toStdString());
+    return *v;
+}
+
+// The header's period; a month outside 1..12 or a year a date cannot hold is refused.
+struct Okres {
+    int rok = 0;
+    int miesiac = 0;
+    QDate pierwszyDzien() const { return QDate(rok, miesiac, 1); }
+};
+
+std::optional<Okres> readOkres(const PxdFile::Atrybuty &naglowek, const QString &path, QString &msg)
+{
+    Okres o;
+    o.rok = int(headerWhole(naglowek, "okres-rok", path));
+    o.miesiac = int(headerWhole(naglowek, "okres-nr", path));
+    if (o.rok < 1 || o.rok > 9999 || o.miesiac < 1 || o.miesiac > 12) {
+        msg = niepoprawny(path, QStringLiteral("Nie udało się odczytać okresu!"));
+        return std::nullopt;
+    }
+    return o;
+}
+
+// The sender among the branches of the header year's contract in the contract years,
+// else among the program's own branches.
+std::shared_ptr<oddzialProps> nadawcaZPliku(const PxdFile::Atrybuty &naglowek, const QString &kod, const QString &path)
+{
+    auto branch = std::make_shared<oddzialProps>();
+    const int rok = int(headerWhole(naglowek, "okres-rok", path));
+    const int miesiac = int(headerWhole(naglowek, "okres-nr", path));
+    QString ignored;
+    if (rok >= 2008 && miesiac >= 1 && miesiac <= 12)
+        branch->setidUmowa(umowaCtr::GetUmowaIdByRok(QDate(rok, miesiac, 1), ignored));
+    branch->setKod(kod);
+    oddzial::Load(branch, ignored);
+    return branch;
+}
+
+}  // namespace
+
+std::shared_ptr<oddzialProps> WnioskiImport::Nadawca(const QString &xmlFile, const QString &KodOddzialu)
+{
+    return Functions::Logged(kOwner, "Nadawca", [&] {
+        QString error;
+        PxdFile plik;
+        if (!readFile(xmlFile, plik, error))
+            throw std::runtime_error(error.toStdString());
+        return nadawcaZPliku(plik.naglowek, KodOddzialu, xmlFile);
+    });
+}
+
+WnioskiImport::WnioskiImport(QObject *parent) : QObject(parent)
+{
+}
+
+bool WnioskiImport::CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, bool &obowiazkoweLpNaWniosku,
+                                 QString &strMsg)
+{
+    strMsg.clear();
+    try {
+        QString error;
+        PxdFile plik;
+        if (!readFile(xmlFile, plik, error)) {
+            strMsg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile, error);
+            return false;
+        }
+        const PxdFile::Atrybuty &naglowek = plik.naglowek;
+        if (!plik.maNaglowek) {
+            strMsg = niepoprawny(xmlFile, QStringLiteral("Nie odnaleziono nagłówka!"));
+            return false;
+        }
+        if (!atrybut(naglowek, "kod-oddzialu")) {
+            strMsg = niepoprawny(xmlFile, QStringLiteral("Nie udało się odczytać kodu filii!"));
+            return false;
+        }
+        const QString nadawca = attr(naglowek, "kod-oddzialu");
+        const auto okres = readOkres(naglowek, xmlFile, strMsg);
+        if (!okres)
+            return false;
+        const QString taSamaFilia = QStringLiteral("Import nie może zostać wykonany!") + CrLf +
+                                    QStringLiteral("Wnioski zostały wyeksportowane z tej samej filii, do której "
+                                                   "teraz wykonywany jest import!");
+        QString ignored;
+        auto branch = std::make_shared<oddzialProps>();
+        if (okres->rok >= 2008) {
+            branch->setidUmowa(umowaCtr::GetUmowaIdByRok(okres->pierwszyDzien(), ignored));
+            oddzial::LoadDomyslny(branch, ignored);
+            if (branch->Kod() == nadawca) {
+                strMsg = taSamaFilia;
+                return false;
+            }
+            branch->setKod(nadawca);
+        } else {
+            std::shared_ptr<ustawieniaProps> settings;
+            if (ustawienia::Load(settings, ignored) && settings && settings->KodOddzialu() == nadawca) {
+                strMsg = taSamaFilia;
+                return false;
+            }
+            branch->setKod(nadawca);
+        }
+        if (!oddzial::Load(branch, ignored)) {
+            strMsg = QStringLiteral("Import nie może zostać wykonany!") + CrLf +
+                     QStringLiteral("Wnioski zostały wyeksportowane z filii o kodzie: ") + nadawca + CrLf +
+                     QStringLiteral("Filli z takim kodem nie ma na loklanej liście filii!");
+            return false;
+        }
+        KodOddzialu = branch->Kod();
+        if (KodOddzialu.isEmpty()) {
+            strMsg = QStringLiteral("Import nie może zostać wykonany!") + CrLf +
+                     QStringLiteral("Wnioski zostały wyeksportowane z filii której nie ma w kartotece filii!");
+            return false;
+        }
+        if (Global::gObowiazujeKomunikat21.isValid() && okres->pierwszyDzien() >= Global::gObowiazujeKomunikat21)
+            obowiazkoweLpNaWniosku = true;
+        strMsg = QStringLiteral("Wnioski zostały wyeksportowane przez filie: ") + branch->Nazwa() + CrLf +
+                 QStringLiteral("Kontynuować import?");
+        return true;
+    } catch (const std::exception &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        Functions::LogErr(0, reason, Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
+        KodOddzialu.clear();
+        strMsg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile, reason);
+        return false;
+    }
+}
+
+bool WnioskiImport::WszystkieLpWXMLSaZeZdefinowanegoZakresu(const QString &xmlFile, const QString &KodOddzialu,
+                                                             QString &strMsg)
+{
+    try {
+        QString error;
+        PxdFile plik;
+        if (!readFile(xmlFile, plik, error))
+            throw std::runtime_error(error.toStdString());
+        const auto branch = nadawcaZPliku(plik.naglowek, KodOddzialu, xmlFile);
+        const Decimal od = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuOd();
+        const Decimal doLp = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuDo();
+        for (const PxdFile::Wniosek &w : plik.wnioski) {
+            const QString t = attr(w.atrybuty, "lp-zlec-swd");
+            if (t.isEmpty())
+                continue;
+            const auto lp = pxd::readDecimal(t);
+            if (!lp)
+                throw std::invalid_argument("Niepoprawny numer porządkowy: " + t.toStdString());
+            if (!lp->isZero() && (*lp <= od || *lp > doLp))
+                return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, QString::fromUtf8(e.what()),
+                          Functions::Location(kOwner, QStringLiteral("WszystkieLpWXMLSaZeZdefinowanegoZakresu")));
+        strMsg = QStringLiteral("Wystąpił błąd podczas sprawdzania zakresow Lp w pliku: ") + xmlFile;
+        return true;
+    }
+}

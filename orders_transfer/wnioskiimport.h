@@ -1,0 +1,49 @@
+#pragma once
+// Takes the orders of a PXD message from another branch of the supplier into the open
+// database. The orders window calls, for one chosen file and with its questions between
+// them: CheckXMLHead (names the sender), WszystkieLpWXMLSaZeZdefinowanegoZakresu (the
+// sequence numbers against the sender's range) and ImportXML. Every call reads the file
+// anew with the safe reader (no network, no DTD, no entities, at most 32 MiB).
+//
+// ImportXML is all or nothing: the orders, the sender's branch record and the import log
+// row are written in one transaction; any order that cannot be read or stored rolls all
+// of it back and the message names that order. An order sent again replaces the one it
+// replaced before: the match is its id from the message together with the sender's
+// branch code and, when both sides carry one, the installation that created it.
+#include "branches/oddzialprops.h"
+#include <QObject>
+#include <memory>
+#include <QString>
+
+class WnioskiImport : public QObject {
+    Q_OBJECT
+public:
+    // Files above this size are refused unread.
+    static constexpr qint64 MaxFileBytes = qint64(32) * 1024 * 1024;
+
+    explicit WnioskiImport(QObject *parent = nullptr);
+
+    // Checks the header: the sender is a known branch and not this one. True with the
+    // sender's code as the branch record holds it and the question for the user;
+    // obowiazkoweLpNaWniosku becomes True (never False) when the header's month falls
+    // under mandatory sequence numbers.
+    bool CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, bool &obowiazkoweLpNaWniosku, QString &strMsg);
+    // False when an order carries a non-zero sequence number outside the sender's range
+    // (at or below LpWnioskuOd, above LpWnioskuDo). A file that cannot be read gives
+    // True with the message (the import itself then refuses it).
+    bool WszystkieLpWXMLSaZeZdefinowanegoZakresu(const QString &xmlFile, const QString &KodOddzialu, QString &strMsg);
+    // The sender's branch record as the range check reads it: among the cells of the
+    // contract of the header's year in the contract years (from 2008), else among the
+    // program's own branches. An empty code when none is found or the file cannot be read.
+    std::shared_ptr<oddzialProps> Nadawca(const QString &xmlFile, const QString &KodOddzialu);
+
+    // Stores every order of the file for the sender KodOddzialu (which must be the
+    // header's sender). True only after everything was written; the message tells the
+    // outcome in every case.
+    bool ImportXML(const QString &xmlFile, const QString &KodOddzialu, QString &strMsg);
+
+signals:
+    void InitProgresBar(int MaxElem);
+    void ChangeProgresBar();
+    void EndProgressBar();
+};

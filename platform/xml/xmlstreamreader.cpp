@@ -1,0 +1,113 @@
+#include "platform/xml/xmlstreamreader.h"
+#include <climits>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
+
+namespace xml {
+
+namespace {
+
+// Network off; entities, DTD loading, default attributes and validation all stay off.
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+void freeReader(_xmlTextReader *r)
+{
+    if (r)
+        xmlFreeTextReader(r);
+}
+
+QString fromXml(const xmlChar *s)
+{
+    return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
+}
+
+}  // namespace
+
+StreamReader::StreamReader(const QByteArray &bytes) : m_reader(nullptr, freeReader)
+{
+    if (bytes.size() > INT_MAX) {
+        m_error = QStringLiteral("Dokument XML jest zbyt duży.");
+        return;
+    }
+    xmlInitParser();
+    m_reader.reset(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions));
+    if (!m_reader)
+        m_error = QStringLiteral("Brak pamięci na odczyt dokumentu XML.");
+}
+
+StreamReader::~StreamReader() = default;
+
+bool StreamReader::next()
+{
+    if (!m_reader || hasError())
+        return false;
+    const int rc = xmlTextReaderRead(m_reader.get());
+    if (rc == 1) {
+        m_type = xmlTextReaderNodeType(m_reader.get());
+        if (m_type == XML_READER_TYPE_DOCUMENT_TYPE) {
+            m_error = QStringLiteral("Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.");
+            return false;
+        }
+        // An entity reference left unexpanded can only be one the document declared.
+        if (m_type == XML_READER_TYPE_ENTITY_REFERENCE) {
+            m_error = QStringLiteral("Dokument XML zawiera odwołanie do encji, którego program nie przyjmuje.");
+            return false;
+        }
+        return true;
+    }
+    m_type = 0;
+    if (rc < 0) {
+        const xmlError *e = xmlGetLastError();
+        const QString reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                               : QStringLiteral("dokument nie jest poprawnym XML");
+        m_error = e && e->line > 0 ? QStringLiteral("Błąd XML w wierszu %1: %2").arg(e->line).arg(reason)
+                                   : QStringLiteral("Błąd XML: %1").arg(reason);
+    }
+    return false;
+}
+
+bool StreamReader::isStartElement() const
+{
+    return m_type == XML_READER_TYPE_ELEMENT;
+}
+
+bool StreamReader::isEndElement() const
+{
+    return m_type == XML_READER_TYPE_END_ELEMENT;
+}
+
+bool StreamReader::isEmptyElement() const
+{
+    return m_type == XML_READER_TYPE_ELEMENT && xmlTextReaderIsEmptyElement(m_reader.get()) == 1;
+}
+
+int StreamReader::depth() const
+{
+    return m_reader ? xmlTextReaderDepth(m_reader.get()) : -1;
+}
+
+QString StreamReader::localName() const
+{
+    return m_reader ? fromXml(xmlTextReaderConstLocalName(m_reader.get())) : QString();
+}
+
+std::vector<Node::Attribute> StreamReader::attributes() const
+{
+    std::vector<Node::Attribute> out;
+    if (!isStartElement())
+        return out;
+    _xmlTextReader *r = m_reader.get();
+    const int n = xmlTextReaderAttributeCount(r);
+    out.reserve(std::size_t(std::max(n, 0)));
+    for (int ok = xmlTextReaderMoveToFirstAttribute(r); ok == 1; ok = xmlTextReaderMoveToNextAttribute(r)) {
+        if (xmlTextReaderIsNamespaceDecl(r) == 1)
+            continue;
+        out.push_back({fromXml(xmlTextReaderConstLocalName(r)), fromXml(xmlTextReaderConstPrefix(r)),
+                       fromXml(xmlTextReaderConstNamespaceUri(r)), fromXml(xmlTextReaderConstValue(r))});
+    }
+    xmlTextReaderMoveToElement(r);
+    return out;
+}
+
+}  // namespace xml

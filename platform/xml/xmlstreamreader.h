@@ -1,0 +1,55 @@
+#pragma once
+// Reading a large XML document as a stream of nodes, without building a tree, under the
+// same safety as Document: no network, no DTD loaded or expanded, no entity of the
+// document's own substituted, and any DOCTYPE refused. Names are local names (without a
+// namespace prefix), text comes back as UTF-8 whatever the declared encoding.
+//
+//   xml::StreamReader r(bytes);
+//   while (r.next()) {
+//       if (r.isStartElement() && r.depth() == 1 && r.localName() == QLatin1String("naglowek"))
+//           use(r.attributes());
+//   }
+//   if (r.hasError())
+//       return fail(r.errorString());
+#include "platform/xml/xmlnode.h"
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct _xmlTextReader;
+
+namespace xml {
+
+class StreamReader {
+public:
+    // Reads from the bytes, which must outlive the reader.
+    explicit StreamReader(const QByteArray &bytes);
+    ~StreamReader();
+    StreamReader(const StreamReader &) = delete;
+    StreamReader &operator=(const StreamReader &) = delete;
+
+    // Moves to the next node; false at the end of the document or on an error (then
+    // hasError() tells which).
+    bool next();
+
+    bool isStartElement() const;
+    bool isEndElement() const;
+    // <a/>: a start element without a separate end.
+    bool isEmptyElement() const;
+    // 0 for the root element, 1 for its children ...
+    int depth() const;
+    QString localName() const;
+    // The attributes of the current start element, in document order.
+    std::vector<Node::Attribute> attributes() const;
+
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString errorString() const { return m_error; }
+
+private:
+    std::unique_ptr<_xmlTextReader, void (*)(_xmlTextReader *)> m_reader;
+    int m_type = 0;
+    QString m_error;
+};
+
+}  // namespace xml
