@@ -2,7 +2,7 @@
 # dependency is missing (through sudo when not root).
 DZ_PACKAGES="qt6-base-dev libsqlcipher-dev sqlcipher libxml2-dev libzip-dev libxlsxwriter-dev \
 libssl-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build g++ ccache \
-pkg-config"
+pkg-config cups-daemon cups-client printer-driver-cups-pdf poppler-utils fonts-dejavu-core"
 
 dz_install_deps() {
     local missing=()
