@@ -80,12 +80,17 @@ dlgViewReport::~dlgViewReport() = default;
 void dlgViewReport::Init(report::Report &oReport, const QString &strTitle)
 {
     Functions::Logged(kOwner, "Init", [&] {
-        m_report = &oReport;
-        setWindowTitle(strTitle);
-        Form_Load();
-        setWindowState(windowState() | Qt::WindowMaximized);
+        Load(oReport, strTitle);
         ui::execDialog(*this);
     });
+}
+
+void dlgViewReport::Load(report::Report &oReport, const QString &strTitle)
+{
+    m_report = &oReport;
+    setWindowTitle(strTitle);
+    Form_Load();
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void dlgViewReport::Form_Load()

@@ -28,6 +28,8 @@ public:
 
     // Keeps the report, sets the caption and shows the window modally until it is closed.
     void Init(report::Report &oReport, const QString &strTitle);
+    // What Init does before the window waits for the user: the report shown, first page up.
+    void Load(report::Report &oReport, const QString &strTitle);
 
     // Pages shown together in the viewer.
     static constexpr int PagesPerBlock = 20;
