@@ -21,6 +21,9 @@
 #ifdef DZ_HAVE_ORDERS
 #include "orders/wnioski.h"
 #endif
+#ifdef DZ_HAVE_PRINTING
+#include "printing/printsinks.h"
+#endif
 #ifdef DZ_HAVE_ORDERS_UI
 #include "orders_ui/frmwnioski.h"
 #endif
@@ -29,6 +32,10 @@ void installForms()
 {
     // The migration shows its progress.
     dlgUpdateDB::install();
+#ifdef DZ_HAVE_PRINTING
+    // Printed reports go to CUPS, or to a PDF file for the PDF target.
+    report::setPrintSink(std::make_shared<printing::SystemPrintSink>());
+#endif
 
     Global::StartupForms startup;
 #ifdef DZ_HAVE_SETTINGS_UI

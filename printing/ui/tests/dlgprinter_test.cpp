@@ -4,6 +4,7 @@
 #include "printing/ui/dlgprinter.h"
 #include "printing/ui/picturelabel.h"
 #include "testsupport/scripted.h"
+#include "testsupport/accelerators.h"
 #include "testsupport/uitest.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,11 +54,9 @@ void key(QDialog &d, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QTest::keyClick(target, k, mods);
 }
 
-// A mnemonic clicks its button after a short animation.
 void accelerator(QDialog &d, Qt::Key k)
 {
-    key(d, k, Qt::AltModifier);
-    QTest::qWait(150);
+    testsupport::pressAccelerator(d, k);
 }
 
 void typeOver(QDialog &d, const QString &text)

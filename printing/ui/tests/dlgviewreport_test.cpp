@@ -6,8 +6,10 @@
 #include "printing/tests/fakeprinters.h"
 #include "printing/ui/dlgviewreport.h"
 #include "testsupport/scripted.h"
+#include "testsupport/accelerators.h"
 #include "testsupport/uitest.h"
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QSpinBox>
@@ -49,8 +51,7 @@ void key(QWidget &w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 void accelerator(QWidget &w, Qt::Key k)
 {
-    key(w, k, Qt::AltModifier);
-    QTest::qWait(150);
+    testsupport::pressAccelerator(w, k);
 }
 
 void tabTo(QWidget &d, QWidget *w)
@@ -143,8 +144,7 @@ TEST_F(PreviewWindow, PrintsWithTheOptionsChosenInTheDialog)
             testsupport::type(QApplication::focusWidget(), QStringLiteral("2"));
             key(d, Qt::Key_Return);
         });
-        key(w, Qt::Key_P, Qt::AltModifier);  // the "&P" button
-        QTest::qWait(150);
+        accelerator(w, Qt::Key_P);  // the "&P" button
     });
     ASSERT_EQ(sink->jobs.size(), 1u);
     const report::PrintJob &job = sink->jobs[0];
@@ -174,7 +174,9 @@ TEST_F(PreviewWindow, CurrentPageIsThePageShownAlsoBeyondTheFirstBlock)
         EXPECT_EQ(w.currentPage(), wanted);
         s.expectDialog([&](QDialog &d) {
             QApplication::setActiveWindow(&d);
-            accelerator(d, Qt::Key_B);  // &Bieżąca strona
+            tabTo(d, child<QRadioButton>(d, "obPages0"));
+            key(d, Qt::Key_Down);  // the next option: "&Bieżąca strona"
+            EXPECT_TRUE(child<QRadioButton>(d, "obPages1")->isChecked());
             key(d, Qt::Key_Return);
         });
         key(w, Qt::Key_P, Qt::ControlModifier);
