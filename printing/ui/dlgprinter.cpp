@@ -4,6 +4,7 @@
 #include "printing/printers.h"
 #include "printing/ui/picturelabel.h"
 #include "shell/functions_log.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -66,6 +67,7 @@ dlgPrinter::dlgPrinter(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("dlgPrinter"));
     setWindowTitle(QStringLiteral("Drukuj"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(QApplication::windowIcon());
     build();
 }
 

@@ -86,6 +86,22 @@ TEST_F(ReportPdf, GroupedStatementShowsRowsSumsAndPageNumbers)
     EXPECT_LT(all.indexOf(QStringLiteral("Razem filia")), all.indexOf(QRegularExpression(QStringLiteral("Filia:\\s+Łódź"))));
 }
 
+TEST_F(ReportPdf, NoRowsGiveOnePageWithHeadingsAndZeroTotal)
+{
+    DZ_REQUIRE_POPPLER();
+    ASSERT_TRUE(rpt.open(kData + QStringLiteral("/grouped.xml")));
+    rpt.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("Luty 2026"));
+    EXPECT_EQ(rpt.pageCount(), 1);
+    const QString file = pdf(QStringLiteral("empty.pdf"));
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    const auto text = testsupport::pdfText(file);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains(QStringLiteral("Luty 2026")));
+    EXPECT_TRUE(text->contains(QRegularExpression(QStringLiteral("Razem wszystkie filie\\s+0,00"))));
+    EXPECT_FALSE(text->contains(QStringLiteral("Razem filia")));
+    EXPECT_TRUE(text->contains(QStringLiteral("Strona 1 z 1")));
+}
+
 struct PageBox {
     const char *name;
     int paperSize;
