@@ -14,11 +14,11 @@ const QStringList &Printers::paperSizeNames()
 }
 
 Printers::Printers(PrinterSource *source, QObject *parent)
-    : QObject(parent), m_source_(source ? *source : printerSource()), m_sizes(paperSizeNames())
+    : QObject(parent), m_printerSource(source ? *source : printerSource()), m_sizes(paperSizeNames())
 {
-    m_printers = m_source_.printers();
+    m_printers = m_printerSource.printers();
     if (!m_printers.empty()) {
-        m_printerName = m_source_.defaultPrinter();
+        m_printerName = m_printerSource.defaultPrinter();
         if (!SetPrinter(m_printerName))
             m_printerName.clear();
     }
@@ -34,7 +34,7 @@ QStringList Printers::printerNames() const
 
 QString Printers::defaultPrinterName() const
 {
-    return m_source_.defaultPrinter();
+    return m_printerSource.defaultPrinter();
 }
 
 void Printers::setSize(int code)
@@ -123,7 +123,7 @@ void Printers::loadPaperBins(const PrinterEntry &printer)
     m_sourceCodes.clear();
     if (m_printerName.isEmpty())
         return;
-    const std::optional<std::vector<PaperBin>> bins = m_source_.bins(printer);
+    const std::optional<std::vector<PaperBin>> bins = m_printerSource.bins(printer);
     if (!bins)
         return;
     for (const PaperBin &b : *bins) {

@@ -69,7 +69,7 @@ signals:
     void PrinterSelect(const QString &sDeviceName);
 
 private:
-    PrinterSource &m_source_;
+    PrinterSource &m_printerSource;
     std::vector<PrinterEntry> m_printers;
     bool m_firstSelect = true;
     QStringList m_sizes;

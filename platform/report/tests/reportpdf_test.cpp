@@ -51,7 +51,7 @@ TEST_F(ReportPdf, GroupedStatementShowsRowsSumsAndPageNumbers)
 {
     DZ_REQUIRE_POPPLER();
     openGrouped();
-    const QString file = qEnvironmentVariableIsSet("DZ_KEEP_PDF") ? qEnvironmentVariable("DZ_KEEP_PDF") : pdf(QStringLiteral("grouped.pdf"));
+    const QString file = pdf(QStringLiteral("grouped.pdf"));
     ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
     const auto info = testsupport::pdfInfo(file);
     ASSERT_TRUE(info);
@@ -162,7 +162,7 @@ TEST_F(ReportPdf, LongWrappedTextCrossesPageBreaksIntact)
     Recordset rows({{"Pacjent", FieldType::Text}});
     rows.appendRow({Value(QStringLiteral("Ostatni wiersz"))});
     rpt.setData(rows);
-    const QString file = qEnvironmentVariableIsSet("DZ_KEEP_PDF") ? qEnvironmentVariable("DZ_KEEP_PDF") : pdf(QStringLiteral("long.pdf"));
+    const QString file = pdf(QStringLiteral("long.pdf"));
     ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
     const auto info = testsupport::pdfInfo(file);
     ASSERT_TRUE(info);
