@@ -1,7 +1,9 @@
 // One job through a real CUPS scheduler: the test scripts start cupsd with a cups-pdf
 // queue "PDF" (cmake/cups-test-setup.sh); the PDF it writes is read back.
 #include "platform/report/report.h"
+#include "printing/printersource.h"
 #include "printing/printsinks.h"
+#include <algorithm>
 #include "testsupport/pdftools.h"
 #include <QDateTime>
 #include <QDir>
@@ -77,6 +79,26 @@ TEST(CupsPrinting, PageRangeOfAReportReachesTheCupsPdfQueue)
     EXPECT_FALSE(text->contains(QStringLiteral("Strona 1 z 3")));
     EXPECT_TRUE(text->contains(QStringLiteral("Pacjent 120")));
     QFile::remove(found);
+}
+
+TEST(CupsPrinting, SystemListHasTheQueueWithItsPortAndThePdfTargetLast)
+{
+    if (!pdfQueueExists()) {
+        if (testsupport::underCi())
+            FAIL() << "no CUPS scheduler with the cups-pdf queue PDF (cmake/cups-test-setup.sh starts it)";
+        GTEST_SKIP() << "no CUPS scheduler with a queue named PDF here; cmake/cups-test-setup.sh starts one";
+    }
+    const auto source = printing::systemPrinterSource();
+    const std::vector<printing::PrinterEntry> list = source->printers();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.back().deviceName, printing::PdfTargetName);
+    const auto queue = std::find_if(list.begin(), list.end(), [](const auto &p) { return p.deviceName == QLatin1String("PDF"); });
+    ASSERT_NE(queue, list.end());
+    EXPECT_EQ(queue->port, QStringLiteral("cups-pdf:/"));
+    EXPECT_FALSE(queue->driverName.isEmpty());
+    EXPECT_GE(queue->defaultSize, 0);
+    EXPECT_TRUE(source->bins(*queue).has_value());
+    EXPECT_TRUE(source->bins(list.back()).has_value());
 }
 
 }  // namespace
