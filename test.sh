@@ -7,5 +7,8 @@ cd "$(dirname "$0")"
 dz_install_deps
 dz_build RelWithDebInfo -DDZ_WERROR=ON -DDZ_BUILD_TESTS=ON -DDZ_BUILD_BENCH=ON
 cmake/check_layering.sh build
+# The printing test prints once through a real scheduler with a cups-pdf queue.
+DZ_CUPS_PDF_DIR="$(cmake/cups-test-setup.sh | tail -n 1)"
+export DZ_CUPS_PDF_DIR DZ_REQUIRE_CUPS=1
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -16,6 +16,7 @@
 #include "settlements/lists/rozliczenia.h"
 #include "settlements/ui/frmrozliczenia.h"
 #include "orders_transfer/ui/wnioskitransferactions.h"
+#include "printing/printsinks.h"
 
 void installServices()
 {
@@ -29,6 +30,8 @@ void installForms()
 {
     // The migration shows its progress.
     dlgUpdateDB::install();
+    // Printed reports go to CUPS, or to a PDF file for the PDF target.
+    report::setPrintSink(std::make_shared<printing::SystemPrintSink>());
 
     Global::StartupForms startup;
     startup.firstRunSettings = [](const std::shared_ptr<ustawieniaProps> &props) {

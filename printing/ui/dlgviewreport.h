@@ -1,0 +1,64 @@
+#pragma once
+// The one window that shows a filled report: maximised, modal, the pages at 100 per cent.
+// Printing (the "&P" button, Ctrl+P) always goes through the program's own print dialog.
+// Very long reports are shown a block of pages at a time, so the first page appears at
+// once; the page box moves between blocks.
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+class QSpinBox;
+
+namespace report {
+class Report;
+}
+
+namespace printing {
+
+class Printers;
+
+class dlgViewReport : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgViewReport(QWidget *parent = nullptr);
+    ~dlgViewReport() override;
+
+    // Keeps the report, sets the caption and shows the window modally until it is closed.
+    void Init(report::Report &oReport, const QString &strTitle);
+    // What Init does before the window waits for the user: the report shown, first page up.
+    void Load(report::Report &oReport, const QString &strTitle);
+
+    // Pages shown together in the viewer.
+    static constexpr int PagesPerBlock = 20;
+    // The page (1-based) the viewer shows now.
+    int currentPage() const;
+    void showPage(int page);
+
+    // The print action: the print dialog on the default printer, then the report printed
+    // with what it chose. Tests replace the dialog (it gets the options object).
+    void runPrint();
+    void setPrintDialogOpener(std::function<int(Printers &)> opener) { m_opener = std::move(opener); }
+
+protected:
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    report::Report *m_report = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintPreviewWidget *CRViewer = nullptr;
+    QPushButton *Command1 = nullptr;
+    QSpinBox *spnPage = nullptr;
+    QLabel *lblPages = nullptr;
+    int m_blockStart = 0;  // 0-based first page of the block shown
+    std::function<int(Printers &)> m_opener;
+
+    void Form_Load();
+    void paintBlock(QPrinter *printer);
+    void refreshPageBox();
+};
+
+}  // namespace printing

@@ -1,0 +1,215 @@
+// The preview window driven by keys: paging, Ctrl+P, the print dialog and the job that
+// reaches the print sink.
+#include "platform/report/printsink.h"
+#include "platform/report/report.h"
+#include "printing/printers.h"
+#include "printing/tests/fakeprinters.h"
+#include "printing/ui/dlgviewreport.h"
+#include "testsupport/scripted.h"
+#include "testsupport/accelerators.h"
+#include "testsupport/uitest.h"
+#include <QComboBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::child;
+
+class RecordingSink : public report::PrintSink {
+public:
+    std::vector<report::PrintJob> jobs;
+    QString failWith;
+    bool print(const report::PrintJob &job, QString *error) override
+    {
+        jobs.push_back(job);
+        if (!failWith.isEmpty())
+            *error = failWith;
+        return failWith.isEmpty();
+    }
+};
+
+Recordset rows(int count)
+{
+    Recordset rs({{"Lp", FieldType::Integer}, {"Oddzial", FieldType::Text}, {"Pacjent", FieldType::Text},
+                  {"Kwota", FieldType::Currency}});
+    for (int i = 1; i <= count; ++i)
+        rs.appendRow({Value(i), Value(QStringLiteral("Centrala")), Value(QStringLiteral("Pacjent %1").arg(i)),
+                      Value(Currency::fromWhole(i))});
+    return rs;
+}
+
+void key(QWidget &w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(target, k, mods);
+}
+
+void accelerator(QWidget &w, Qt::Key k)
+{
+    testsupport::pressAccelerator(w, k);
+}
+
+void tabTo(QWidget &d, QWidget *w)
+{
+    for (int i = 0; i < 20 && QApplication::focusWidget() != w; ++i)
+        key(d, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+}
+
+class PreviewWindow : public ::testing::Test {
+protected:
+    report::Report rpt;
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    testsupport::Scripted s;
+
+    void SetUp() override
+    {
+        m_previousSource = printing::setPrinterSource(std::make_unique<printing::testing::FakePrinters>());
+        m_previousSink = report::setPrintSink(sink);
+        ASSERT_TRUE(rpt.open(QStringLiteral(DZ_REPORT_TEST_DATA "/grouped.xml")));
+    }
+    void TearDown() override
+    {
+        report::setPrintSink(m_previousSink);
+        printing::setPrinterSource(std::move(m_previousSource));
+    }
+    // Shows the report; the script plays the user in the window.
+    void view(std::function<void(printing::dlgViewReport &)> script)
+    {
+        s.expectDialog([script](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            script(static_cast<printing::dlgViewReport &>(d));
+            d.close();
+        });
+        printing::dlgViewReport w;
+        w.Init(rpt, QStringLiteral("Zestawienie szczegółowe"));
+    }
+
+private:
+    std::unique_ptr<printing::PrinterSource> m_previousSource;
+    std::shared_ptr<report::PrintSink> m_previousSink;
+};
+
+TEST_F(PreviewWindow, ShowsTheReportMaximisedAtFullSize)
+{
+    rpt.setData(rows(130));
+    view([&](printing::dlgViewReport &w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Zestawienie szczegółowe"));
+        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+        auto *viewer = child<QPrintPreviewWidget>(w, "CRViewer");
+        EXPECT_DOUBLE_EQ(viewer->zoomFactor(), 1.0);
+        EXPECT_EQ(viewer->pageCount(), rpt.pageCount());
+        EXPECT_EQ(child<QLabel>(w, "lblPages")->text(), QStringLiteral("z %1").arg(rpt.pageCount()));
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(w, "Command1"));
+    });
+}
+
+TEST_F(PreviewWindow, CtrlPOpensThePrintDialogAndCancelPrintsNothing)
+{
+    rpt.setData(rows(130));
+    view([&](printing::dlgViewReport &w) {
+        s.expectDialog([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Drukuj"));
+            key(d, Qt::Key_Escape);
+        });
+        tabTo(w, child<QSpinBox>(w, "spnPage"));
+        key(w, Qt::Key_P, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(sink->jobs.empty());
+}
+
+TEST_F(PreviewWindow, PrintsWithTheOptionsChosenInTheDialog)
+{
+    rpt.setData(rows(130));
+    view([&](printing::dlgViewReport &w) {
+        s.expectDialog([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            tabTo(d, child<QComboBox>(d, "cbSource"));
+            key(d, Qt::Key_Down);
+            key(d, Qt::Key_Down);  // "Podajnik 2"
+            accelerator(d, Qt::Key_M);
+            key(d, Qt::Key_L, Qt::AltModifier);
+            key(d, Qt::Key_A, Qt::ControlModifier);
+            testsupport::type(QApplication::focusWidget(), QStringLiteral("2"));
+            accelerator(d, Qt::Key_R);
+            accelerator(d, Qt::Key_S);
+            key(d, Qt::Key_Tab);
+            key(d, Qt::Key_A, Qt::ControlModifier);
+            testsupport::type(QApplication::focusWidget(), QStringLiteral("2"));
+            key(d, Qt::Key_Return);
+        });
+        accelerator(w, Qt::Key_P);  // the "&P" button
+    });
+    ASSERT_EQ(sink->jobs.size(), 1u);
+    const report::PrintJob &job = sink->jobs[0];
+    EXPECT_EQ(job.printerName, QStringLiteral("Biuro HP"));
+    EXPECT_EQ(job.driverName, QStringLiteral("HP LaserJet 4250"));
+    EXPECT_EQ(job.port, QStringLiteral("ipp://10.0.0.5/printers/hp"));
+    EXPECT_EQ(job.source, 2);
+    EXPECT_EQ(job.orientation, 2);
+    EXPECT_EQ(job.size, 9);
+    EXPECT_EQ(job.copies, 2);
+    EXPECT_TRUE(job.collate);
+    EXPECT_EQ(job.firstPage, 2);
+    // The range ends where the report ends, as laid out when the dialog opened (portrait).
+    EXPECT_EQ(job.lastPage, 3);
+    EXPECT_EQ(rpt.paperOrientation(), 2);
+}
+
+TEST_F(PreviewWindow, CurrentPageIsThePageShownAlsoBeyondTheFirstBlock)
+{
+    rpt.setData(rows(1200));
+    const int wanted = printing::dlgViewReport::PagesPerBlock + 3;
+    ASSERT_GT(rpt.pageCount(), wanted);
+    view([&](printing::dlgViewReport &w) {
+        tabTo(w, child<QSpinBox>(w, "spnPage"));
+        key(w, Qt::Key_A, Qt::ControlModifier);
+        testsupport::type(QApplication::focusWidget(), QString::number(wanted));
+        EXPECT_EQ(w.currentPage(), wanted);
+        s.expectDialog([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            tabTo(d, child<QRadioButton>(d, "obPages0"));
+            key(d, Qt::Key_Down);  // the next option: "&Bieżąca strona"
+            EXPECT_TRUE(child<QRadioButton>(d, "obPages1")->isChecked());
+            key(d, Qt::Key_Return);
+        });
+        key(w, Qt::Key_P, Qt::ControlModifier);
+    });
+    ASSERT_EQ(sink->jobs.size(), 1u);
+    EXPECT_EQ(sink->jobs[0].firstPage, wanted);
+    EXPECT_EQ(sink->jobs[0].lastPage, wanted);
+}
+
+TEST_F(PreviewWindow, PrintFailureIsShown)
+{
+    rpt.setData(rows(10));
+    sink->failWith = QStringLiteral("Nie można wydrukować raportu na drukarce Biuro HP.");
+    s.expectMessage(QStringLiteral("Nie można wydrukować raportu na drukarce Biuro HP."), ui::MsgOk, ui::MsgCritical);
+    view([&](printing::dlgViewReport &w) {
+        s.expectDialog([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            key(d, Qt::Key_Return);
+        });
+        key(w, Qt::Key_P, Qt::ControlModifier);
+    });
+    EXPECT_EQ(sink->jobs.size(), 1u);
+}
+
+TEST_F(PreviewWindow, WithoutPrintersThePrintActionDoesNothing)
+{
+    auto empty = std::make_unique<printing::testing::FakePrinters>();
+    empty->list.clear();
+    const auto fake = printing::setPrinterSource(std::move(empty));
+    rpt.setData(rows(10));
+    view([&](printing::dlgViewReport &w) { key(w, Qt::Key_P, Qt::ControlModifier); });
+    EXPECT_TRUE(sink->jobs.empty());
+    printing::setPrinterSource(std::make_unique<printing::testing::FakePrinters>());
+}
+
+}  // namespace
