@@ -1,5 +1,6 @@
 #include "schema/tablerebuild.h"
 #include "platform/db/connection.h"
+#include "platform/db/parametertargets.h"
 #include "platform/db/storage.h"
 #include <QRegularExpression>
 #include <QStringList>
@@ -15,37 +16,12 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-// Splits "a INTEGER, b NUMERIC(12,0), [c] ..." at the commas outside brackets and quotes.
+// Splits "a INTEGER, b NUMERIC(12,0), [c] ..." into its definitions.
 QStringList splitDefinitions(const QString &body)
 {
-    QStringList parts;
-    QString current;
-    int depth = 0;
-    QChar quote;
-    for (const QChar ch : body) {
-        if (!quote.isNull()) {
-            current += ch;
-            if (ch == quote)
-                quote = QChar();
-            continue;
-        }
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if (ch == QLatin1Char('(')) {
-            ++depth;
-        } else if (ch == QLatin1Char(')')) {
-            --depth;
-        } else if (ch == QLatin1Char(',') && depth == 0) {
-            parts << current.trimmed();
-            current.clear();
-            continue;
-        }
-        current += ch;
-    }
-    if (!current.trimmed().isEmpty())
-        parts << current.trimmed();
+    QStringList parts = db::storage::splitTopLevel(body);
+    if (!parts.isEmpty() && parts.back().isEmpty())
+        parts.removeLast();
     return parts;
 }
 

@@ -7,46 +7,6 @@
 namespace db::storage {
 namespace {
 
-// Splits at the commas outside brackets and quotes; counts in `marks` the '?' outside
-// quotes of each part.
-QStringList splitTopLevel(const QString &text, std::vector<int> &marks)
-{
-    QStringList parts;
-    QString current;
-    int depth = 0;
-    int count = 0;
-    QChar quote;
-    for (const QChar ch : text) {
-        if (!quote.isNull()) {
-            current += ch;
-            if (ch == quote)
-                quote = QChar();
-            continue;
-        }
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if (ch == QLatin1Char('(')) {
-            ++depth;
-        } else if (ch == QLatin1Char(')')) {
-            --depth;
-        } else if (ch == QLatin1Char('?')) {
-            ++count;
-        } else if (ch == QLatin1Char(',') && depth == 0) {
-            parts << current.trimmed();
-            marks.push_back(count);
-            current.clear();
-            count = 0;
-            continue;
-        }
-        current += ch;
-    }
-    parts << current.trimmed();
-    marks.push_back(count);
-    return parts;
-}
-
 QString bare(QString name)
 {
     name = name.trimmed();
@@ -126,9 +86,9 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
     if (const auto m = insert.match(sql); m.hasMatch()) {
         table = bare(m.captured(1));
         std::vector<int> none;
-        const QStringList columns = splitTopLevel(m.captured(2), none);
+        const QStringList columns = splitTopLevel(m.captured(2), &none);
         std::vector<int> marks;
-        const QStringList values = splitTopLevel(m.captured(3), marks);
+        const QStringList values = splitTopLevel(m.captured(3), &marks);
         if (columns.size() != values.size())
             return targets;
         int index = 0;
@@ -144,7 +104,7 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
         if (where >= 0)
             assignments.truncate(where);
         std::vector<int> marks;
-        const QStringList parts = splitTopLevel(assignments, marks);
+        const QStringList parts = splitTopLevel(assignments, &marks);
         int index = 0;
         for (qsizetype i = 0; i < parts.size(); ++i) {
             const qsizetype eq = parts.at(i).indexOf(QLatin1Char('='));
@@ -160,6 +120,46 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
             targets[size_t(index)] = declaredType(db, table, column);
     }
     return targets;
+}
+
+QStringList splitTopLevel(const QString &text, std::vector<int> *marks)
+{
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    int count = 0;
+    QChar quote;
+    for (const QChar ch : text) {
+        if (!quote.isNull()) {
+            current += ch;
+            if (ch == quote)
+                quote = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (ch == QLatin1Char('(')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')')) {
+            --depth;
+        } else if (ch == QLatin1Char('?')) {
+            ++count;
+        } else if (ch == QLatin1Char(',') && depth == 0) {
+            parts << current.trimmed();
+            if (marks)
+                marks->push_back(count);
+            current.clear();
+            count = 0;
+            continue;
+        }
+        current += ch;
+    }
+    parts << current.trimmed();
+    if (marks)
+        marks->push_back(count);
+    return parts;
 }
 
 }  // namespace db::storage

@@ -5,6 +5,7 @@
 // expression, one of a WHERE clause and anything else stays without a column.
 #include "platform/db/storage.h"
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct sqlite3;
@@ -14,5 +15,9 @@ namespace db::storage {
 // One entry per parameter, in order: the declared type of the column it writes, or an
 // undeclared type when it writes none (or the statement is not of a plain form).
 std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int parameterCount);
+
+// Splits SQL text at the commas outside brackets and quotes, each part trimmed; counts in
+// `marks` (when given) the '?' outside quotes of each part.
+QStringList splitTopLevel(const QString &text, std::vector<int> *marks = nullptr);
 
 }  // namespace db::storage
