@@ -27,6 +27,12 @@
 #ifdef DZ_HAVE_ORDERS_UI
 #include "orders_ui/frmwnioski.h"
 #endif
+#ifdef DZ_HAVE_SETTLEMENTS
+#include "settlements/rozliczenia.h"
+#endif
+#ifdef DZ_HAVE_SETTLEMENTS_UI
+#include "settlements/ui/frmrozliczenia.h"
+#endif
 
 void installForms()
 {
@@ -54,6 +60,11 @@ void installForms()
         return wnioski::UpdateKodOddzial(kodOddzialu, msg);
     };
 #endif
+#ifdef DZ_HAVE_SETTLEMENTS
+    startup.fillReportsBranchCode = [](const QString &kodOddzialu, QString &msg) {
+        return rozliczenia::UpdateKodOddzial(kodOddzialu, msg);
+    };
+#endif
     Global::setStartupForms(std::move(startup));
 
 #ifdef DZ_HAVE_PATIENTS_UI
@@ -74,6 +85,12 @@ void installForms()
     SDIMain::setRegisterOpener(SDIMain::Register::Slowniki, [](QWidget *owner) {
         frmSrodki window(owner);
         window.setworkMode(1);  // browse: Enter opens the item
+        window.Show();
+    });
+#endif
+#ifdef DZ_HAVE_SETTLEMENTS_UI
+    SDIMain::setRegisterOpener(SDIMain::Register::Rozliczenia, [](QWidget *owner) {
+        frmRozliczenia window(owner);
         window.Show();
     });
 #endif

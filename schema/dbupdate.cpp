@@ -45,6 +45,7 @@ const char *const ExtraIndexes[] = {
     "CREATE INDEX IF NOT EXISTS IxRaportyPozycjeRaportId ON T_RAPORTY_POZYCJE (RaportId)",
     "CREATE INDEX IF NOT EXISTS IxRaportyPozycjeIdWniosek ON T_RAPORTY_POZYCJE (IdWniosek)",
     "CREATE INDEX IF NOT EXISTS IxRaportPozModyfIdRaport ON T_RAPORT_POZYCJA_MODYFIKACJA (IdRaport)",
+    "CREATE INDEX IF NOT EXISTS IxRaportPozModyfOkres ON T_RAPORT_POZYCJA_MODYFIKACJA (OkresRok, OkresNumer, OkresTyp)",
     "CREATE INDEX IF NOT EXISTS IxWniosekPotwierdzenieIdWniosek ON T_WNIOSEK_POTWIERDZENIE (IdWniosek)",
     "CREATE INDEX IF NOT EXISTS IxUmowaRok ON T_UMOWA (Rok)",
     "CREATE INDEX IF NOT EXISTS IxUmowaSrodekUmowa ON T_UMOWA_SRODEK (IDUmowy, KodSrodka)",

@@ -24,4 +24,7 @@ public:
     // first day, at midnight, is on or after `DataRozlicz`. On failure: logged, msg
     // "Wystąpił błąd podczas sprawdzania rozliczeń!" with the reason, false.
     bool IstniejaRozliczeniaPoDataRozlicz(const QDateTime &DataRozlicz, QString &msg);
+    // Report positions whose branch code is missing or blank get `kodOddzial`; the others
+    // keep theirs. On failure: logged, msg the reason in brackets, false.
+    bool UpdateKodOddzial(const QString &kodOddzial, QString &msg);
 };

@@ -93,3 +93,13 @@ bool RozliczeniaPersist::IstniejaRozliczeniaPoDataRozlicz(const QDateTime &DataR
         return false;
     }
 }
+
+bool RozliczeniaPersist::UpdateKodOddzial(const QString &kodOddzial, QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(kOwner, "UpdateKodOddzial", QString(), msg, [&] {
+        connection().execute(QStringLiteral("Update T_RAPORTY_POZYCJE Set KodOddzialu = ? "
+                                            "Where KodOddzialu Is Null Or trim(KodOddzialu) = ''"),
+                             {PersistSupport::text(kodOddzial, 15, "KodOddzialu", true)});
+    });
+}

@@ -1,4 +1,5 @@
 #include "shell/persistsupport.h"
+#include "platform/core/clock.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "users/logeduserprops.h"
@@ -21,7 +22,7 @@ QString actingUser()
 
 QDateTime now()
 {
-    return toSecond(QDateTime::currentDateTime());
+    return toSecond(dzclock::now());
 }
 
 QDateTime toSecond(const QDateTime &t)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db::storage {
@@ -32,8 +33,38 @@ QString columnText(sqlite3_stmt *stmt, int col)
 }
 
 // A date as stored; a date without time is accepted as midnight.
+// The stored form "yyyy-MM-dd HH:mm:ss" read by position: lists of many thousand rows
+// read their dates here, and the general parser costs too much per value.
+std::optional<QDateTime> readStoredForm(const QString &text)
+{
+    if (text.size() != 19 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-') || text[10] != QLatin1Char(' ')
+        || text[13] != QLatin1Char(':') || text[16] != QLatin1Char(':'))
+        return std::nullopt;
+    auto number = [&](int from, int length, int &out) {
+        out = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            out = out * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y, mo, d, h, mi, se;
+    if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) || !number(14, 2, mi)
+        || !number(17, 2, se))
+        return std::nullopt;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, se);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
 Value readDate(const QString &text)
 {
+    if (const auto fast = readStoredForm(text))
+        return Value(*fast);
     const QDateTime dt = QDateTime::fromString(text, DateFormat);
     if (dt.isValid())
         return Value(dt);

@@ -7,7 +7,7 @@ namespace {
 
 class ReportListTest : public schematesting::MigratedDbTest {
 protected:
-    qint64 addReport(int rok, int miesiac, const char *rodzaj, int status, int przyrost, qint64 brutto = 0)
+    std::int64_t addReport(int rok, int miesiac, const char *rodzaj, int status, int przyrost, std::int64_t brutto = 0)
     {
         conn->execute(QStringLiteral("INSERT INTO T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RodzajWysylki, Status, "
                                      "IsRozliczPrzyrost, KwotaBrutto, RefundacjaJuv) VALUES (?, 'M', ?, ?, ?, ?, ?, ?)"),
@@ -20,8 +20,8 @@ protected:
 
 TEST_F(ReportListTest, MonthListIsNewestFirstWithItsTexts)
 {
-    const qint64 older = addReport(2008, 12, "S", 0, 0, 12345);   // 1.2345 -> 1.23
-    const qint64 newer = addReport(2008, 12, " K", 1, 1, 12250);  // 1.2250 -> 1.22 (half to even)
+    const std::int64_t older = addReport(2008, 12, "S", 0, 0, 12345);   // 1.2345 -> 1.23
+    const std::int64_t newer = addReport(2008, 12, " K", 1, 1, 12250);  // 1.2250 -> 1.22 (half to even)
     addReport(2008, 11, "S", 0, 0);
     addReport(2009, 12, "S", 0, 0);
     conn->execute(QStringLiteral("INSERT INTO T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, Uzytkownik, Waga) "

@@ -1,0 +1,87 @@
+#include "settlements/rozliczeniesql.h"
+#include "shell/persistsupport.h"
+
+namespace rozliczeniesql {
+
+Part typeCondition(const QString &typ, const QString &alias)
+{
+    const QString t = typ.trimmed();
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    if (t == QLatin1String("S") || t == QLatin1String("N"))
+        return {QStringLiteral(" AND %1ZlecTyp = ?").arg(a), {Value(t)}};
+    if (t == QLatin1String("Z") || t == QLatin1String("K"))
+        return {QStringLiteral(" AND %1ZlecRodzaj = ?").arg(a), {Value(t)}};
+    if (t == QLatin1String("NZ"))
+        return {QStringLiteral(" AND %1ZlecTyp <> ? AND %1ZlecRodzaj = ?").arg(a),
+                {Value(QStringLiteral("N")), Value(QStringLiteral("Z"))}};
+    return {};
+}
+
+QString storedType(const QString &typ)
+{
+    const QString t = typ.trimmed();
+    return t == QLatin1String("NZ") ? QStringLiteral("Z") : t;
+}
+
+QDateTime dayStart(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0, 0));
+}
+
+QDateTime dayEnd(const QDate &d)
+{
+    return QDateTime(d, QTime(23, 59, 59));
+}
+
+QString rokText(const QDate &d)
+{
+    return QString::number(d.year());
+}
+
+QString miesiacText(const QDate &d)
+{
+    return QString::number(d.month());
+}
+
+Totals sumRounded(db::Connection &conn, const QString &sql, const std::vector<Value> &binds)
+{
+    Totals t;
+    db::Statement st = conn.prepare(sql);
+    st.bindAll(binds);
+    while (st.step()) {
+        const Value b = st.valueAs(0, FieldType::Currency);
+        const Value r = st.valueAs(1, FieldType::Currency);
+        if (b.kind() == Value::Kind::Currency)
+            t.brutto += b.currency().roundedTo2();
+        if (r.kind() == Value::Kind::Currency)
+            t.refundacja += r.currency().roundedTo2();
+    }
+    return t;
+}
+
+Totals reportTotals(db::Connection &conn, std::int64_t raportId)
+{
+    // A position marked inactive is shown in a correction but not paid.
+    Totals t = sumRounded(conn,
+                          QStringLiteral("Select ZlecBrutto, ZlecRefundacja From T_RAPORTY_POZYCJE "
+                                         "Where RaportId = ? And IdPozKoryg = 0 And coalesce(Aktywny, '1') <> '0'"),
+                          {Value(std::int64_t(raportId))});
+    t -= sumRounded(conn,
+                    QStringLiteral("Select P1.ZlecBrutto, P1.ZlecRefundacja From T_RAPORTY_POZYCJE P "
+                                   "Inner Join T_RAPORTY_POZYCJE P1 On P.IdPozKoryg = P1.Id "
+                                   "Where P.RaportId = ? And P.IdPozKoryg > 0"),
+                    {Value(std::int64_t(raportId))});
+    return t;
+}
+
+std::int64_t asInt(const Value &v)
+{
+    return PersistSupport::number(v).toInt64().value_or(0);
+}
+
+QString userForColumn(const QString &user)
+{
+    return user.trimmed().left(20);
+}
+
+}  // namespace rozliczeniesql

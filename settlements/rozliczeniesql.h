@@ -1,0 +1,61 @@
+#pragma once
+// Pieces of SQL that the report operations share: the type condition on the orders, the
+// bounds of a report month and the rounded sums of report positions.
+#include "platform/db/connection.h"
+#include "platform/value/currency.h"
+#include "platform/value/value.h"
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace rozliczeniesql {
+
+// A fragment with the values of its '?' in order.
+struct Part {
+    QString sql;
+    std::vector<Value> binds;
+};
+
+// The orders of a report type, on the order table aliased `alias` (" AND ..." or empty):
+// "S"/"N" by order type, "Z"/"K" by order kind, "NZ" confirmed requests other than
+// repairs; any other type (the empty one included) takes every order.
+Part typeCondition(const QString &typ, const QString &alias = QStringLiteral("W"));
+
+// The stored form of a type: "NZ" is kept as "Z", blanks are dropped.
+QString storedType(const QString &typ);
+
+// The first and the last second of the days DataOd .. DataDo.
+QDateTime dayStart(const QDate &d);
+QDateTime dayEnd(const QDate &d);
+
+// The report month as stored (year, and month without a leading zero).
+QString rokText(const QDate &d);
+QString miesiacText(const QDate &d);
+
+struct Totals {
+    Currency brutto;
+    Currency refundacja;
+    Totals &operator-=(const Totals &o)
+    {
+        brutto -= o.brutto;
+        refundacja -= o.refundacja;
+        return *this;
+    }
+};
+
+// The sum of the first two columns of every row of the query, each amount rounded to
+// whole grosze (halves to even) before it is added; empty amounts count as 0.
+Totals sumRounded(db::Connection &conn, const QString &sql, const std::vector<Value> &binds);
+
+// The totals of a report as its rows say: own positions minus the earlier positions
+// that its correction rows name.
+Totals reportTotals(db::Connection &conn, std::int64_t raportId);
+
+// A number read from a row: null, empty and non-numbers as 0, fractions cut.
+std::int64_t asInt(const Value &v);
+
+// The report's stored login of an approving user: at most 20 characters.
+QString userForColumn(const QString &user);
+
+}  // namespace rozliczeniesql

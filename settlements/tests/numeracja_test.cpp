@@ -1,0 +1,177 @@
+// Which document a creation means: the numbering of a month and type, the refusal while
+// a document is in preparation, the correction question and a failed numbering query.
+#include "settlements/rozliczenie.h"
+#include "settlements/rozliczeniepersist.h"
+#include "settlements/tests/raportdb.h"
+#include "testsupport/scripted.h"
+#include <gtest/gtest.h>
+
+using namespace raporttest;
+
+namespace {
+
+struct Istniejacy {
+    const char *typ;
+    int numer;
+    const char *rodzaj;
+    int status;
+};
+
+class Numbering : public ::testing::Test {
+protected:
+    RaportDb db;
+
+    std::int64_t addReport(const Istniejacy &r, int miesiac = 3)
+    {
+        db.conn().execute(QStringLiteral("Insert Into T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RozliczTyp, "
+                                         "NumerDokumentu, RodzajWysylki, Status, IsRozliczPrzyrost) "
+                                         "Values ('2009', 'M', ?, ?, ?, ?, ?, 1)"),
+                          {QString::number(miesiac), QString::fromLatin1(r.typ), r.numer, QString::fromLatin1(r.rodzaj),
+                           r.status});
+        return db.conn().lastInsertRowId();
+    }
+};
+
+TEST_F(Numbering, DecidesByTheDocumentsOfTheMonthAndType)
+{
+    struct Case {
+        const char *name;
+        std::vector<Istniejacy> existing;
+        const char *typ;
+        int inPreparation;  // index into existing, -1 none
+        const char *nr;
+        const char *rodzaj;
+        bool answer;
+    } cases[] = {
+        {"no document", {}, "S", -1, "1", "S", false},
+        {"one approved", {{"S", 1, "S", 1}}, "S", -1, "2", "K", true},
+        {"one in preparation", {{"S", 1, "S", 0}}, "S", 0, "1", "S", true},
+        {"three approved", {{"S", 1, "S", 1}, {"S", 2, "K", 1}, {"S", 3, "K", 1}}, "S", -1, "4", "K", true},
+        {"approved and one in preparation", {{"S", 1, "S", 1}, {"S", 2, "K", 0}}, "S", 1, "2", "K", true},
+        {"other type does not count", {{"N", 1, "S", 1}}, "S", -1, "1", "S", false},
+        {"untyped month counts every type", {{"N", 1, "S", 1}, {"K", 1, "S", 1}}, "", -1, "3", "K", true},
+        {"NZ counts the Z documents", {{"Z", 1, "S", 1}, {"K", 1, "S", 1}}, "NZ", -1, "2", "K", true},
+        {"Z counts NZ documents", {{"Z", 1, "S", 1}}, "Z", -1, "2", "K", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("Delete From T_RAPORTY"));
+        std::vector<std::int64_t> ids;
+        for (const Istniejacy &r : c.existing)
+            ids.push_back(addReport(r));
+        addReport({c.typ, 9, "K", 0}, 4);  // another month never counts
+        std::int64_t id = 0;
+        QString nr = QStringLiteral("x"), rodzaj = QStringLiteral("x"), msg;
+        EXPECT_EQ(RozliczeniePersist().SprawdzRozliczenie(2009, 3, QString::fromLatin1(c.typ), id, nr, rodzaj, msg),
+                  c.answer);
+        EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+        EXPECT_EQ(id, c.inPreparation < 0 ? 0 : ids[size_t(c.inPreparation)]);
+        EXPECT_EQ(nr, QLatin1String(c.nr));
+        EXPECT_EQ(rodzaj, QLatin1String(c.rodzaj));
+    }
+}
+
+TEST_F(Numbering, GivenDocumentKeepsItsNumberAndAGoneOneIsRefused)
+{
+    const std::int64_t id = addReport({"S", 3, "K", 1});
+    std::int64_t asked = id;
+    QString nr, rodzaj, msg;
+    EXPECT_TRUE(RozliczeniePersist().SprawdzRozliczenie(2009, 3, QStringLiteral("S"), asked, nr, rodzaj, msg));
+    EXPECT_EQ(nr, "3");
+    EXPECT_EQ(rodzaj, "K");
+
+    asked = id + 100;
+    EXPECT_FALSE(RozliczeniePersist().SprawdzRozliczenie(2009, 3, QStringLiteral("S"), asked, nr, rodzaj, msg));
+    EXPECT_EQ(msg, RozliczeniePersist::ZmienioneWMiedzyczasie());
+    EXPECT_EQ(asked, id + 100);
+}
+
+TEST_F(Numbering, FailedQueryStopsCreationAndWritesNothing)
+{
+    const std::int64_t id = addReport({"S", 2, "K", 0});
+    db.conn().execute(QStringLiteral("Insert Into T_UST_PARAM_GEN_SPR (OkresRok, OkresNr, ParamGen) Values (2009, 3, '10')"));
+    // The numbering reads a column the table no longer has; every write would succeed.
+    db.conn().exec(QStringLiteral("Create Temp View T_RAPORTY As Select Id, OkresRok, OkresNumer, RozliczTyp "
+                                  "From main.T_RAPORTY"));
+    for (std::int64_t asked : {std::int64_t(0), id}) {
+        SCOPED_TRACE(asked);
+        std::uint8_t status = 0;
+        QString msg;
+        EXPECT_FALSE(rozliczenie::UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("S"),
+                                                    QStringLiteral("10"), asked, status, msg));
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas dostępu do rozliczeń!\n["))) << msg.toStdString();
+    }
+    db.conn().exec(QStringLiteral("Drop View temp.T_RAPORTY"));
+    EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY")), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select NumerDokumentu From T_RAPORTY Where Id = ?"), {id}).toInt64(), 2);
+    EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY_POZYCJE")), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select ParamGen From T_UST_PARAM_GEN_SPR")).toDisplayString(), "10");
+}
+
+TEST_F(Numbering, CreationRulesBeforeWriting)
+{
+    db.addOrder(QDateTime(QDate(2009, 3, 5), QTime(9, 0)), QStringLiteral("S"), QStringLiteral("Z"), {{"A1", "10.00", "9.00"}});
+    const QDate od(2009, 3, 1), doDnia(2009, 3, 31);
+    std::uint8_t status = 0;
+    QString msg;
+
+    std::int64_t id = 0;
+    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg))
+        << msg.toStdString();
+    const std::int64_t first = id;
+
+    // While it is in preparation a new one is refused and named.
+    id = 0;
+    EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg));
+    EXPECT_EQ(id, first);
+    EXPECT_EQ(msg, QStringLiteral("W miesiącu: 3 jest niezatwierdzone rozliczenie.\r\n"
+                                  "Aby wygenerować nową korektę, należy najpierw zatwierdzić poprzednie rozliczenie.\r\n"
+                                  "Aby ponownie wygenerować poprzednie sprawozdanie, należy wybrać funkcję Regeneruj"));
+
+    db.conn().execute(QStringLiteral("Update T_RAPORTY Set Status = 1"));
+    {
+        // A correction is asked for; No writes nothing and leaves msg empty.
+        testsupport::Scripted s;
+        s.expectMessage(QStringLiteral("Wybrano funkcję generacji korekty do sprawozdania."), ui::MsgNo,
+                        ui::MsgQuestionYesNo);
+        id = 0;
+        msg = QStringLiteral("stale");
+        EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg));
+        EXPECT_TRUE(msg.isEmpty());
+        // The sentence on the newer format is there only from its start date on.
+        EXPECT_FALSE(s.messages().at(0).prompt.contains(QStringLiteral("komplet wygenerowanych")));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY")), 1);
+
+    db.setSettings(Ustawienia{1, 0, QDate(2008, 1, 1), 1});
+    {
+        testsupport::Scripted s;
+        s.expectMessage(QStringLiteral("komplet wygenerowanych sprawozdań XML"), ui::MsgYes, ui::MsgQuestionYesNo);
+        id = 0;
+        ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg))
+            << msg.toStdString();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("Select NumerDokumentu || RodzajWysylki From T_RAPORTY Where Id = ?"), {id})
+                  .toDisplayString(),
+              "2K");
+}
+
+TEST_F(Numbering, ContractCodeReplacesTheSettingsNumberForTheReportOnly)
+{
+    const QDate od(2009, 3, 1), doDnia(2009, 3, 31);
+    std::uint8_t status = 0;
+    QString msg;
+    std::int64_t id = 0;
+    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Umowa From T_RAPORTY Where Id = ?"), {id}).toDisplayString(),
+              "UM-USTAWIENIA");
+    db.conn().execute(QStringLiteral("Delete From T_RAPORTY"));
+    db.addUmowa(5, QStringLiteral("KOD-UMOWY-2009-ZBYT-DLUGI-TEKST"), 2009);
+    id = 0;
+    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Umowa From T_RAPORTY Where Id = ?"), {id}).toDisplayString(),
+              "KOD-UMOWY-2009-ZBYT-DLUG");
+    EXPECT_EQ(db.scalar(QStringLiteral("Select NumerUmowy From T_USTAWIENIA")).toDisplayString(), "UM-USTAWIENIA");
+}
+
+}  // namespace

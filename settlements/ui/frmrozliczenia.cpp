@@ -1,0 +1,715 @@
+#include "settlements/ui/frmrozliczenia.h"
+#include "controls/ui/busycursor.h"
+#include "controls/ui/dgsort.h"
+#include "controls/ui/innumeric.h"
+#include "controls/ui/listgrid.h"
+#include "controls/ui/twips.h"
+#include "platform/core/clock.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "platform/ui/dialogrunner.h"
+#include "platform/ui/messageservice.h"
+#include "settlements/rozliczenia.h"
+#include "settlements/rozliczenie.h"
+#include "settlements/typrozlicz.h"
+#include "settlements/ui/dlgnrdokfinansowego.h"
+#include "settlements/ui/dlgrozliczenie.h"
+#include "shell/functions.h"
+#include "shell/global.h"
+#include "shell/logged.h"
+#include "shell/okresbiezacyprops.h"
+#include "shell/okresy.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <map>
+
+namespace {
+
+const QString kWindow = QStringLiteral("frmRozliczenia");
+
+std::map<frmRozliczenia::Akcja, frmRozliczenia::Hook> &hooks()
+{
+    static std::map<frmRozliczenia::Akcja, frmRozliczenia::Hook> h;
+    return h;
+}
+
+frmRozliczenia::StatementHook &statementHook()
+{
+    static frmRozliczenia::StatementHook h;
+    return h;
+}
+
+const QString kNotYet = QStringLiteral("Funkcja niedostępna w tej wersji programu.");
+
+// How a grid cell shows its value.
+class CellFormat : public QStyledItemDelegate {
+public:
+    using Format = std::function<QString(const Value &)>;
+    CellFormat(Format format, Qt::Alignment alignment, QObject *parent)
+        : QStyledItemDelegate(parent), m_format(std::move(format)), m_alignment(alignment)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_format(index.data(RecordsetModel::ValueRole).value<Value>());
+        option->displayAlignment = m_alignment | Qt::AlignVCenter;
+    }
+
+private:
+    Format m_format;
+    Qt::Alignment m_alignment;
+};
+
+QString tekst(const Value &v)
+{
+    return Functions::NzStr(v);
+}
+
+QString dzien(const Value &v)
+{
+    const Value d = Functions::DateOrNull(v);
+    return d.isNull() ? QString() : d.dateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString kwota(const Value &v)
+{
+    return v.isNothing() ? QString() : Functions::FormatKwota(v) + QStringLiteral(" zł");
+}
+
+QString typSpr(const Value &v)
+{
+    return Functions::NzDec(v).toInt64().value_or(0) == 0 ? QStringLiteral("GVU") : QStringLiteral("QRTEK");
+}
+
+const listgrid::Column kRozliczeniaColumns[] = {
+    {"Waga", " ", 270},
+    {"DataRaportu", "Data generacji", 1200},
+    {"Rok", "Rok", 500},
+    {"TypOkresu", "Typ okresu", 950},
+    {"Okres", "Okres", 600},
+    {"NrDokumentu", "Nr dokumentu", 1150},
+    {"IdDokRozl", "Nr. dok. rozliczeniowego", 2000},
+    {"RodzajWysylki", "Rodz. wysyłki", 1300},
+    {"Brutto", "Kwota brutto", 1400},
+    {"Refundacja", "Refundacja JUV", 1400},
+    {"Stat", "Status", 1500},
+    {"UserZatwierdz", "Zatwierdził", 1200},
+    {"DataZatwierdz", "Zatwierdzono", 1200},
+    {"RozliczTyp", "Typ rozliczenia", 1800},
+    {"NrDokFin", "Nr dok. finansowego", 1700},
+    {"NumerWysylki", "Nr wersji spr.", 1200},
+    {"IsRozliczPrzyrost", "Rodz. spr.", 900},
+};
+
+const listgrid::Column kPozycjeColumns[] = {
+    {"Rodzaj", "R", 300},      {"Aktywny", "D", 300},        {"LpWniosku", "Lp.", 900},
+    {"ZlecNumer", "Nr dok.", 1300}, {"Pesel", "PESEL", 1200},     {"IdProdHandl", "Id produktu", 1100},
+    {"KodSrodka", "Kod środka", 1100}, {"Data", "Data", 1000},   {"Ilosc", "Ilość", 600},
+    {"Brutto", "Brutto", 1200}, {"Refundacja", "Refundacja", 1200}, {"Doplata", "Dopłata", 1200},
+    {"LimitCeny", "Limit cenowy", 1200},
+};
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry, const char *tip = nullptr)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    if (tip)
+        b->setToolTip(QString::fromUtf8(tip));
+    return b;
+}
+
+QTableView *grid(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *g = new QTableView(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setGeometry(geometry);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setDefaultSectionSize(twips::px(255));
+    return g;
+}
+
+void fill(QComboBox *combo, const Recordset &source, const QString &textField, const QString &codeField)
+{
+    combo->clear();
+    Recordset rs = source;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        combo->addItem(Functions::NzStr(rs.value(textField)), Functions::NzStr(rs.value(codeField)));
+}
+
+void setFormat(QTableView *view, RecordsetModel *model, const char *field, CellFormat::Format format,
+               Qt::Alignment alignment = Qt::AlignLeft)
+{
+    const auto &rs = model->recordset();
+    if (!rs)
+        return;
+    const int column = rs->fieldIndex(QLatin1String(field));
+    if (column < 0)
+        return;
+    delete view->itemDelegateForColumn(column);
+    view->setItemDelegateForColumn(column, new CellFormat(std::move(format), alignment, view));
+}
+
+}  // namespace
+
+void frmRozliczenia::setHook(Akcja akcja, Hook hook)
+{
+    hooks()[akcja] = std::move(hook);
+}
+
+void frmRozliczenia::setStatementHook(StatementHook hook)
+{
+    statementHook() = std::move(hook);
+}
+
+frmRozliczenia::frmRozliczenia(QWidget *parent) : QDialog(parent)
+{
+    buildUi();
+}
+
+frmRozliczenia::~frmRozliczenia() = default;
+
+void frmRozliczenia::buildUi()
+{
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Rozliczenia"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(twips::px(12225), twips::px(8550));
+
+    auto *label2 = new QLabel(QStringLiteral("&Okres :"), this);
+    label2->setGeometry(twips::rect(90, 180, 620, 255));
+    dcMiesiac = new QComboBox(this);
+    dcMiesiac->setObjectName(QStringLiteral("dcMiesiac"));
+    dcMiesiac->setGeometry(twips::rect(720, 120, 1995, 315));
+    label2->setBuddy(dcMiesiac);
+    txtRok = new InNumeric(this);
+    txtRok->setObjectName(QStringLiteral("txtRok"));
+    txtRok->setGeometry(twips::rect(2760, 120, 945, 315));
+    txtRok->setINTEGERPART(4);
+    txtRok->setDECIMALPART(0);
+    txtRok->setAutoformat(1);
+    txtRok->setAlignment_(1);
+    auto *label3 = new QLabel(QStringLiteral("T&yp sprawozdania : "), this);
+    label3->setGeometry(twips::rect(3780, 180, 1500, 255));
+    dcTypSprawozdania = new QComboBox(this);
+    dcTypSprawozdania->setObjectName(QStringLiteral("dcTypSprawozdania"));
+    dcTypSprawozdania->setGeometry(twips::rect(5280, 120, 2175, 315));
+    label3->setBuddy(dcTypSprawozdania);
+    auto *label4 = new QLabel(QStringLiteral("&Status : "), this);
+    label4->setGeometry(twips::rect(7530, 180, 630, 255));
+    dcStatusSprawozdania = new QComboBox(this);
+    dcStatusSprawozdania->setObjectName(QStringLiteral("dcStatusSprawozdania"));
+    dcStatusSprawozdania->setGeometry(twips::rect(8160, 120, 2655, 315));
+    label4->setBuddy(dcStatusSprawozdania);
+    auto toggle = [this](const char *name, const char *caption, const char *tip, int left) {
+        QPushButton *b = button(this, name, QString::fromUtf8(caption), twips::rect(left, 120, 375, 315), tip);
+        b->setCheckable(true);
+        QFont f = b->font();
+        f.setBold(true);
+        f.setUnderline(true);
+        b->setFont(f);
+        return b;
+    };
+    chkInfo = toggle("chkInfo", "I", "Pokaż sprawozdania zawierające Informacje przesłane z O.W. JUV", 10890);
+    chkOstrzerzenie = toggle("chkOstrzerzenie", "O", "Pokaż sprawozdania zawierające Ostrzeżenia przesłane z O.W. JUV", 11280);
+    chkBlad = toggle("chkBlad", "B", "Pokaż sprawozdania zawierające Błędy przesłane z O.W. JUV", 11670);
+
+    cmdWeryfikacja = button(this, "cmdWeryfikacja", QStringLiteral("Weryfi&kacja wniosków"), twips::rect(60, 540, 3210, 345),
+                            "Weryfikacja dołączonych do sprawozdania wniosków");
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Dodaj (F7)"), twips::rect(6300, 540, 1395, 345),
+                    "Tworzenie nowego sprawozdania");
+    cmdRegeneruj = button(this, "cmdRegeneruj", QStringLiteral("&Regeneruj"), twips::rect(7740, 540, 1395, 345),
+                          "Ponowne wyliczenie sprawozdania");
+    cmdZatwierdz = button(this, "cmdZatwierdz", QStringLiteral("Za&twierdź"), twips::rect(9180, 540, 1395, 345),
+                          "Zmiana statusu sprawozdania na zatwierdzone");
+    btnUsun = button(this, "btnUsun", QStringLiteral("&Usuń (F8)"), twips::rect(10620, 540, 1395, 345),
+                     "Usunięcie sprawozdania");
+
+    dgRozliczenia = grid(this, "dgRozliczenia", twips::rect(30, 960, 12105, 3165));
+    m_RozliczeniaModel = new RecordsetModel({}, this);
+    dgRozliczenia->setModel(m_RozliczeniaModel);
+
+    auto *frame3 = new QGroupBox(QStringLiteral("Informacje o rozliczeniu"), this);
+    frame3->setGeometry(twips::rect(30, 4170, 12105, 675));
+    lblSprInfo = new QLabel(QStringLiteral("..."), frame3);
+    lblSprInfo->setObjectName(QStringLiteral("lblSprInfo"));
+    // The payer's text is shown as it came, never interpreted.
+    lblSprInfo->setTextFormat(Qt::PlainText);
+    lblSprInfo->setGeometry(twips::rect(150, 300, 9855, 225));
+    picInfo = new QLabel(frame3);
+    picInfo->setObjectName(QStringLiteral("picInfo"));
+    picInfo->setGeometry(twips::rect(10290, 270, 255, 285));
+    btnSzczegoly = button(frame3, "btnSzczegoly", QStringLiteral("Szczegóły ..."), twips::rect(10560, 180, 1380, 345));
+
+    auto *frame1 = new QGroupBox(QStringLiteral("Pozycje rozliczenia"), this);
+    frame1->setGeometry(twips::rect(30, 4890, 10425, 3555));
+    dgPozycje = grid(frame1, "dgPozycje", twips::rect(90, 240, 10245, 3195));
+    m_PozycjeModel = new RecordsetModel({}, this);
+    dgPozycje->setModel(m_PozycjeModel);
+
+    auto *frame2 = new QGroupBox(QStringLiteral("Wydruk"), this);
+    frame2->setGeometry(twips::rect(10500, 4890, 1635, 1665));
+    auto *label1 = new QLabel(QStringLiteral("So&rtuj wg:"), frame2);
+    label1->setGeometry(twips::rect(120, 270, 1400, 225));
+    cmbSortBy = new QComboBox(frame2);
+    cmbSortBy->setObjectName(QStringLiteral("cmbSortBy"));
+    cmbSortBy->setGeometry(twips::rect(120, 510, 1410, 315));
+    label1->setBuddy(cmbSortBy);
+    cmdSzczegolowy = button(frame2, "cmdSzczegolowy", QStringLiteral("&Szczegółowy"), twips::rect(120, 870, 1410, 345),
+                            "Wydruk listy wniosków dołączonych do sprawozdania");
+    cmdZbiorczy = button(frame2, "cmdZbiorczy", QStringLiteral("&Zbiorczy"), twips::rect(120, 1230, 1410, 345),
+                         "Wydruk zbiorczej listy zrealizowanych przedmiotów, środków i napraw");
+
+    cmdExport = button(this, "cmdExport", QStringLiteral("&Eksport do JUV"), twips::rect(10650, 6600, 1380, 345),
+                       "Generacja sprawozdania w formacie XML dla O.W. JUV");
+    btnKomunikatZwrotny = button(this, "btnKomunikatZwrotny", QStringLiteral("&Komunikat zwrotny"),
+                                 twips::rect(10650, 6990, 1380, 585), "Import potwierdzenia z O.W. JUV w formacie XML");
+    btnExport2Excel = button(this, "btnExport2Excel", QStringLiteral("Eksport do &pliku"), twips::rect(10650, 7740, 1380, 345),
+                             "Eksport sprawozdania do pliku w formacie CSV lub XLS (Microsoft Excel)");
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(10650, 8130, 1380, 345));
+
+    frm_pb = new QFrame(this);
+    frm_pb->setObjectName(QStringLiteral("frm_pb"));
+    frm_pb->setFrameShape(QFrame::Box);
+    frm_pb->setGeometry(twips::rect(3390, 2640, 5895, 765));
+    pb = new QProgressBar(frm_pb);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setGeometry(twips::rect(120, 240, 5685, 405));
+    frm_pb->hide();
+
+    // The buttons of actions this build does not carry stay visible and say so.
+    const std::pair<QPushButton *, Akcja> hooked[] = {{cmdExport, Akcja::Eksport},
+                                                      {btnKomunikatZwrotny, Akcja::KomunikatZwrotny},
+                                                      {btnExport2Excel, Akcja::Eksport2Excel},
+                                                      {cmdWeryfikacja, Akcja::Weryfikacja}};
+    for (const auto &[b, akcja] : hooked) {
+        const bool there = hooks().count(akcja) && hooks()[akcja];
+        b->setEnabled(there);
+        if (!there)
+            b->setToolTip(b->toolTip() + QStringLiteral(" (") + kNotYet + QLatin1Char(')'));
+        connect(b, &QPushButton::clicked, this, [this, a = akcja] { runHook(a); });
+    }
+    for (QPushButton *b : {cmdSzczegolowy, cmdZbiorczy}) {
+        b->setEnabled(bool(statementHook()));
+        if (!statementHook())
+            b->setToolTip(b->toolTip() + QStringLiteral(" (") + kNotYet + QLatin1Char(')'));
+    }
+    // The confirmation details belong to the confirmation import.
+    btnSzczegoly->setEnabled(false);
+
+    QWidget *order[] = {dcMiesiac, txtRok, dcTypSprawozdania, dcStatusSprawozdania, chkInfo, chkOstrzerzenie, chkBlad,
+                        cmdWeryfikacja, cmdAdd, cmdRegeneruj, cmdZatwierdz, btnUsun, dgRozliczenia, btnSzczegoly,
+                        dgPozycje, cmbSortBy, cmdSzczegolowy, cmdZbiorczy, cmdExport, btnKomunikatZwrotny,
+                        btnExport2Excel, cmdExit};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    auto on = [this](QPushButton *b, const char *handler, void (frmRozliczenia::*action)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler, action] { Functions::Logged(kWindow, handler, [&] { (this->*action)(); }); });
+    };
+    on(cmdAdd, "cmdAdd_Click", &frmRozliczenia::cmdAdd_Click);
+    on(cmdZatwierdz, "cmdZatwierdz_Click", &frmRozliczenia::cmdZatwierdz_Click);
+    on(btnUsun, "btnUsun_Click", &frmRozliczenia::btnUsun_Click);
+    on(cmdRegeneruj, "cmdRegeneruj_Click", &frmRozliczenia::cmdRegeneruj_Click);
+    connect(cmdSzczegolowy, &QPushButton::clicked, this,
+            [this] { Functions::Logged(kWindow, "cmdSzczegolowy_Click", [this] { statement(0); }); });
+    connect(cmdZbiorczy, &QPushButton::clicked, this,
+            [this] { Functions::Logged(kWindow, "cmdZbiorczy_Click", [this] { statement(1); }); });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(dgRozliczenia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid() || m_Loading || m_RozliczeniaModel->currentRow() == current.row())
+                    return;
+                m_RozliczeniaModel->setCurrentRow(current.row());
+                Functions::Logged(kWindow, "dgRozliczenia_RowColChange", [this] { dgRozliczenia_RowColChange(); });
+            });
+    connect(dgPozycje->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_PozycjeModel->setCurrentRow(current.row());
+            });
+    connect(dcMiesiac, &QComboBox::activated, this, [this] {
+        if (m_Loading)
+            return;
+        const quint8 month = quint8(dcMiesiac->currentData().toInt());
+        if (month == m_Okres.Miesiac())
+            return;
+        m_Okres.setMiesiac(month);
+        RefreshGrid();
+    });
+    connect(dcTypSprawozdania, &QComboBox::activated, this, [this] {
+        const QString typ = dcTypSprawozdania->currentData().toString();
+        if (typ == m_Typ)
+            return;
+        m_Typ = typ;
+        RefreshGrid();
+    });
+    connect(dcStatusSprawozdania, &QComboBox::activated, this, [this] {
+        const int status = dcStatusSprawozdania->currentData().toInt();
+        if (status == m_Status)
+            return;
+        m_Status = status;
+        RefreshGrid();
+    });
+    const std::array<QPushButton *, 3> toggles{chkInfo, chkOstrzerzenie, chkBlad};
+    for (std::size_t i = 0; i < toggles.size(); ++i)
+        connect(toggles[i], &QPushButton::toggled, this, [this, i, b = toggles[i]](bool down) {
+            m_Wagi[i] = down ? b->text() : QString();
+            RefreshGrid();
+        });
+    connect(cmbSortBy, &QComboBox::activated, this, [this] { SortPozycje(); });
+    connect(txtRok, &InNumeric::ITSLostFocus, this, [this] {
+        if (m_Loading)
+            return;
+        Functions::Logged(kWindow, "txtRok_Validate", [this] {
+            if (txtRok->text().trimmed() == m_Okres.Rok())
+                return;
+            ValidProperty();
+            RefreshGrid();
+        });
+    });
+}
+
+void frmRozliczenia::Show()
+{
+    Functions::Logged(kWindow, "Form_Load", [this] { Form_Load(); });
+    ui::execDialog(*this);
+}
+
+void frmRozliczenia::Form_Load()
+{
+    m_Loading = true;
+    m_Status = 0;
+    m_Typ = QStringLiteral("All");
+    if (typRozlicz::Load(m_Typy, true) && m_Typy)
+        fill(dcTypSprawozdania, *m_Typy, QStringLiteral("TypOpis"), QStringLiteral("Typ"));
+    dcTypSprawozdania->setCurrentIndex(dcTypSprawozdania->findData(m_Typ));
+    std::optional<Recordset> statusy;
+    if (statusRozlicz::Load(statusy) && statusy)
+        fill(dcStatusSprawozdania, *statusy, QStringLiteral("StatusOpis"), QStringLiteral("Status"));
+    dcStatusSprawozdania->setCurrentIndex(0);
+    m_Okres.setRok(Global::gOkresBiezacy ? QString::number(Global::gOkresBiezacy->Rok()) : QString());
+    m_Okres.setMiesiac(0);
+    Recordset months;
+    if (okresy::Load(months, true)) {
+        fill(dcMiesiac, months, QStringLiteral("Okres"), QStringLiteral("Id"));
+        const int month = dzclock::today().month();
+        dcMiesiac->setCurrentIndex(dcMiesiac->findData(QString::number(month)));
+        m_Okres.setMiesiac(quint8(month));
+    }
+    txtRok->setText(m_Okres.Rok());
+    cmbSortBy->addItems({QStringLiteral("Data real."), QStringLiteral("Pesel"), QStringLiteral("Nr dok."),
+                         QStringLiteral("Liczba porządkowa")});
+    cmbSortBy->setCurrentIndex(3);
+    m_DGSort = std::make_unique<DGSort>();
+    m_DGSort->setDataGrid(dgRozliczenia);
+    m_DGSort->setSortDirection(DGSort::SortDescending);
+    RefreshGrid();
+    m_DGSort->Sortowanie(1, false);
+    enableControls();
+    m_Loading = false;
+}
+
+bool frmRozliczenia::HasRows() const
+{
+    return m_rsRozliczenia && !m_rsRozliczenia->isEmpty() && !m_rsRozliczenia->bof() && !m_rsRozliczenia->eof();
+}
+
+std::optional<RaportWiersz> frmRozliczenia::currentRow() const
+{
+    if (!HasRows())
+        return std::nullopt;
+    return RaportWiersz::fromList(*m_rsRozliczenia);
+}
+
+int frmRozliczenia::sortIndex() const
+{
+    return cmbSortBy->currentIndex();
+}
+
+void frmRozliczenia::RefreshGrid()
+{
+    Functions::Logged(kWindow, "RefreshGrid", [this] {
+        BusyCursor busy(this);
+        m_rsPozycje.reset();
+        m_PozycjeModel->setRecordset(nullptr);
+        // The same report is found again by its id, whatever row it lands on.
+        const std::optional<RaportWiersz> before = currentRow();
+
+        std::optional<Recordset> rs;
+        QString msg;
+        if (!rozliczenia::Load(m_Okres.Rok(), QString::number(m_Okres.Miesiac()), rs, msg) || !rs) {
+            if (!msg.isEmpty())
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
+            bindList(std::nullopt);
+            enableControls();
+            return;
+        }
+        rozliczenia::Filter(*rs, m_Typ, m_Status, m_Wagi);
+        bindList(std::move(rs));
+        if (m_DGSort)
+            m_DGSort->Sortowanie(DGSort::SortColRefresh, true);
+        if (!HasRows() && !(m_rsRozliczenia && !m_rsRozliczenia->isEmpty())) {
+            SetInfoPic(QString());
+            enableControls();
+            return;
+        }
+        m_rsRozliczenia->moveFirst();
+        if (before) {
+            const int idField = m_rsRozliczenia->fieldIndex(QStringLiteral("Id"));
+            if (!m_rsRozliczenia->find([&](const Recordset::RowView &row) {
+                    return Functions::NzDec(row.at(idField)).toInt64().value_or(0) == before->Id;
+                }))
+                m_rsRozliczenia->moveFirst();
+        }
+        listgrid::showCurrentRow(*dgRozliczenia, *m_RozliczeniaModel, 1);
+        dgRozliczenia_RowColChange();
+    });
+}
+
+void frmRozliczenia::bindList(std::optional<Recordset> rs)
+{
+    const bool loading = m_Loading;
+    m_Loading = true;
+    m_rsRozliczenia = rs ? std::make_shared<Recordset>(std::move(*rs)) : nullptr;
+    m_RozliczeniaModel->setRecordset(m_rsRozliczenia);
+    listgrid::layout(*dgRozliczenia, *m_RozliczeniaModel, kRozliczeniaColumns, &twips::px);
+    setFormat(dgRozliczenia, m_RozliczeniaModel, "DataRaportu", &dzien);
+    setFormat(dgRozliczenia, m_RozliczeniaModel, "DataZatwierdz", &dzien);
+    setFormat(dgRozliczenia, m_RozliczeniaModel, "Brutto", &kwota, Qt::AlignRight);
+    setFormat(dgRozliczenia, m_RozliczeniaModel, "Refundacja", &kwota, Qt::AlignRight);
+    setFormat(dgRozliczenia, m_RozliczeniaModel, "IsRozliczPrzyrost", &typSpr);
+    setFormat(dgRozliczenia, m_RozliczeniaModel, "RozliczTyp", [this](const Value &v) {
+        const QString code = Functions::NzStr(v);
+        if (code.isEmpty() || !m_Typy)
+            return QString();
+        Recordset typy = *m_Typy;
+        const int f = typy.fieldIndex(QStringLiteral("Typ"));
+        for (int row = 0; row < typy.recordCount(); ++row)
+            if (Functions::NzStr(typy.valueAt(row, f)) == code)
+                return Functions::NzStr(typy.valueAt(row, typy.fieldIndex(QStringLiteral("TypOpis"))));
+        return QString();
+    });
+    m_Loading = loading;
+}
+
+void frmRozliczenia::dgRozliczenia_RowColChange()
+{
+    m_rsPozycje.reset();
+    m_PozycjeModel->setRecordset(nullptr);
+    if (!HasRows()) {
+        enableControls();
+        return;
+    }
+    const std::optional<RaportWiersz> row = currentRow();
+    const QString rodzaj = Functions::NzStr(m_rsRozliczenia->value(QStringLiteral("RodzajWysylki")));
+    std::optional<Recordset> pozycje;
+    QString msg;
+    if (rozliczenie::LoadPozycje(row->Id, rodzaj, pozycje, msg) && pozycje)
+        m_rsPozycje = std::make_shared<Recordset>(std::move(*pozycje));
+    m_PozycjeModel->setRecordset(m_rsPozycje);
+    listgrid::layout(*dgPozycje, *m_PozycjeModel, kPozycjeColumns, &twips::px);
+    setFormat(dgPozycje, m_PozycjeModel, "Data", &dzien);
+    for (const char *f : {"Brutto", "Refundacja", "Doplata", "LimitCeny"})
+        setFormat(dgPozycje, m_PozycjeModel, f, &kwota, Qt::AlignRight);
+    setFormat(dgPozycje, m_PozycjeModel, "Ilosc", &tekst, Qt::AlignRight);
+    SortPozycje();
+    QString opis;
+    lblSprInfo->setText(rozliczenie::GetOpisRozliczenia(row->Id, opis, msg) ? opis : QString());
+    SetInfoPic(Functions::NzStr(m_rsRozliczenia->value(QStringLiteral("Waga"))));
+    enableControls();
+}
+
+void frmRozliczenia::SortPozycje()
+{
+    if (!m_rsPozycje || m_rsPozycje->isEmpty())
+        return;
+    static const char *const orders[] = {"Data ASC, Id ASC", "Pesel ASC", "ZlecNumer ASC, Nazwisko ASC, Imie ASC",
+                                         "LpWniosku ASC"};
+    const int index = cmbSortBy->currentIndex();
+    if (index < 0 || index > 3)
+        return;
+    m_rsPozycje->sort(Recordset::parseSort(QLatin1String(orders[index])));
+    m_rsPozycje->moveFirst();
+    if (m_PozycjeModel->rowCount() > 0)
+        dgPozycje->setCurrentIndex(m_PozycjeModel->index(0, dgPozycje->horizontalHeader()->logicalIndex(0)));
+}
+
+void frmRozliczenia::SetInfoPic(const QString &waga)
+{
+    // A letter the payer may add later shows no picture rather than a wrong one.
+    QStyle::StandardPixmap pixmap;
+    if (waga == QLatin1String("B"))
+        pixmap = QStyle::SP_MessageBoxCritical;
+    else if (waga == QLatin1String("O"))
+        pixmap = QStyle::SP_MessageBoxWarning;
+    else if (waga == QLatin1String("I"))
+        pixmap = QStyle::SP_MessageBoxInformation;
+    else {
+        picInfo->clear();
+        picInfo->setVisible(false);
+        return;
+    }
+    picInfo->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
+    picInfo->setVisible(true);
+}
+
+void frmRozliczenia::enableControls()
+{
+    Functions::Logged(kWindow, "enableControls", [this] {
+        if (!HasRows()) {
+            // Nothing listed: nothing to approve and no report to describe.
+            cmdZatwierdz->setEnabled(false);
+            lblSprInfo->clear();
+            SetInfoPic(QString());
+            return;
+        }
+        cmdZatwierdz->setEnabled(Functions::NzDec(m_rsRozliczenia->value(QStringLiteral("Status"))).toInt64().value_or(0)
+                                 == 0);
+    });
+}
+
+void frmRozliczenia::ValidProperty()
+{
+    Functions::Logged(kWindow, "ValidProperty", [this] {
+        const int value = int(Functions::NzDec(Value(txtRok->text())).toInt64().value_or(0));
+        if (!okresy::ValidRok(QString::number(value))) {
+            txtRok->setText(m_Okres.Rok());
+            return;
+        }
+        QString msg;
+        if (Global::gOkresBiezacy && !Global::gOkresBiezacy->ValidRok(qint16(value), msg)) {
+            txtRok->setText(m_Okres.Rok());
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
+            return;
+        }
+        m_Okres.setRok(QString::number(value));
+    });
+}
+
+void frmRozliczenia::InitProgresBar(int maxElem)
+{
+    frm_pb->show();
+    pb->setValue(0);
+    pb->setMaximum(std::max(maxElem, 0));
+}
+
+void frmRozliczenia::ChangeProgresBar()
+{
+    if (pb->value() < pb->maximum())
+        pb->setValue(pb->value() + 1);
+}
+
+void frmRozliczenia::EndProgressBar()
+{
+    frm_pb->hide();
+    pb->setValue(0);
+}
+
+void frmRozliczenia::runHook(Akcja akcja)
+{
+    const auto it = hooks().find(akcja);
+    if (it == hooks().end() || !it->second)
+        return;
+    static const char *const names[] = {"cmdExport_Click", "btnKomunikatZwrotny_Click", "btnExport2Excel_Click",
+                                        "cmdWeryfikacja_Click"};
+    Functions::Logged(kWindow, names[int(akcja)], [&] { it->second(*this); });
+}
+
+void frmRozliczenia::statement(int summary)
+{
+    const std::optional<RaportWiersz> row = currentRow();
+    if (!row || !statementHook())
+        return;
+    if (row->IsRozliczPrzyrost == 1 && row->Status == 0) {
+        Functions::ShowMsg(summary
+                               ? QStringLiteral("W przypadku sprawozdań wygenerowanych zgodnie z otwrtym formatem QRTEK "
+                                                "raport zbiorczy można wykonać tylko dla zatwierdzonego sprawozdania.")
+                               : QStringLiteral("W przypadku sprawozdań wygenerowanych zgodnie z otwrtym formetem QRTEK "
+                                                "raport szczegółowy można wykonać tylko dla zatwierdzonego sprawozdania."),
+                           ui::MsgWarning, this);
+        return;
+    }
+    const int kind = summary ? 0 : (row->Rok >= 2007 ? 2 : 1);
+    statementHook()(row->Id, kind, cmbSortBy->currentIndex(), row->Rok, this);
+}
+
+void frmRozliczenia::cmdAdd_Click()
+{
+    {
+        dlgRozliczenie dialog(this);
+        ui::execDialog(dialog);
+    }
+    RefreshGrid();
+}
+
+void frmRozliczenia::cmdZatwierdz_Click()
+{
+    const std::optional<RaportWiersz> row = currentRow();
+    if (row && rozliczenieAkcje::Zatwierdz(*row, &dlgNrDokFinansowego::Zapytaj, this))
+        RefreshGrid();
+}
+
+void frmRozliczenia::btnUsun_Click()
+{
+    const std::optional<RaportWiersz> row = currentRow();
+    if (row && rozliczenieAkcje::Usun(*row, this))
+        RefreshGrid();
+}
+
+void frmRozliczenia::cmdRegeneruj_Click()
+{
+    const std::optional<RaportWiersz> row = currentRow();
+    if (row && rozliczenieAkcje::Regeneruj(*row, this))
+        RefreshGrid();
+}
+
+bool frmRozliczenia::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched != this) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_F7 || key == Qt::Key_F8 || key == Qt::Key_Escape) {
+            keyPressEvent(static_cast<QKeyEvent *>(event));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRozliczenia::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F7:
+        Functions::Logged(kWindow, "cmdAdd_Click", [this] { cmdAdd_Click(); });
+        return;
+    case Qt::Key_F8:
+        Functions::Logged(kWindow, "btnUsun_Click", [this] { btnUsun_Click(); });
+        return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,211 @@
+// The report list window driven as a person drives it: keys from any control, the
+// filters, and the report kept after an approval.
+#include "controls/ui/innumeric.h"
+#include "platform/recordset/recordsetmodel.h"
+#include "settlements/tests/raportdb.h"
+#include "settlements/ui/frmrozliczenia.h"
+#include "shell/global.h"
+#include "shell/okresbiezacyprops.h"
+#include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace raporttest;
+using testsupport::child;
+using testsupport::column;
+
+namespace {
+
+class ReportWindow : public ::testing::Test {
+protected:
+    RaportDb db;
+    testsupport::Scripted s;
+    std::shared_ptr<okresBiezacyProps> m_okres = Global::gOkresBiezacy;
+    std::int64_t approved = 0, supplies = 0, cards = 0, march = 0;
+
+    void SetUp() override
+    {
+        auto okres = std::make_shared<okresBiezacyProps>();
+        okres->setRok(2009);
+        okres->setMiesiac(4);
+        Global::gOkresBiezacy = okres;
+        db.addUmowa(1, QStringLiteral("UM"), 2009);
+        auto &c = db.conn();
+        const int order = db.addOrder(QDateTime(QDate(2009, 4, 1), QTime(9, 0)), QStringLiteral("S"),
+                                      QStringLiteral("Z"), {{"A1", "1.00", "1.00"}});
+        approved = addReport(c, 2009, 4, "S", 1, 1);
+        addPosition(c, approved, order, "1.00");
+        c.execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, Uzytkownik, Waga, Opis) "
+                                 "Values (?, 1, 'operator', 'O', '<b>Uwaga</b> z O.W.')"),
+                  {approved});
+        supplies = addReport(c, 2009, 4, "S", 0, 1, 2);
+        cards = addReport(c, 2009, 4, "K", 0, 1);
+        march = addReport(c, 2009, 3, "K", 0, 1);
+    }
+    void TearDown() override { Global::gOkresBiezacy = m_okres; }
+
+    static QTableView *list(QDialog &d) { return child<QTableView>(d, "dgRozliczenia"); }
+    static RecordsetModel *model(QDialog &d) { return static_cast<RecordsetModel *>(list(d)->model()); }
+    static std::int64_t currentId(QDialog &d)
+    {
+        const auto &rs = model(d)->recordset();
+        return rs ? rs->value(QStringLiteral("Id")).toInt64().value_or(-1) : -1;
+    }
+    static QStringList ids(QDialog &d) { return column(*list(d), QStringLiteral("Nr dokumentu")); }
+    static void goToRow(QDialog &d, int row)
+    {
+        list(d)->setFocus();
+        list(d)->setCurrentIndex(model(d)->index(row, 1));
+    }
+
+    void run(std::function<void(QDialog &)> script)
+    {
+        s.expectDialog([script](QDialog &d) {
+            script(d);
+            if (d.isVisible())
+                d.reject();
+        });
+        frmRozliczenia w;
+        w.Show();
+    }
+};
+
+TEST_F(ReportWindow, OpensOnTodaysMonthWithTheReportOfTheCurrentRow)
+{
+    run([&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "Rozliczenia");
+        EXPECT_EQ(child<QComboBox>(d, "dcMiesiac")->currentText(), "Kwiecień");
+        EXPECT_EQ(child<InNumeric>(d, "txtRok")->text(), "2009");
+        EXPECT_EQ(model(d)->rowCount(), 3);
+        // Newest first; moving onto the approved report shows its confirmation as plain text.
+        goToRow(d, 2);
+        EXPECT_EQ(currentId(d), approved);
+        auto *info = child<QLabel>(d, "lblSprInfo");
+        EXPECT_EQ(info->text(), "<b>Uwaga</b> z O.W.");
+        EXPECT_EQ(info->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(child<QLabel>(d, "picInfo")->isVisibleTo(&d));
+        EXPECT_FALSE(child<QPushButton>(d, "cmdZatwierdz")->isEnabled());
+        EXPECT_EQ(child<QTableView>(d, "dgPozycje")->model()->rowCount(), 1);
+        goToRow(d, 0);
+        EXPECT_EQ(info->text(), "Brak potwierdzenia");
+        EXPECT_FALSE(child<QLabel>(d, "picInfo")->isVisibleTo(&d));
+        EXPECT_TRUE(child<QPushButton>(d, "cmdZatwierdz")->isEnabled());
+        // The buttons of actions this build does not carry say so.
+        EXPECT_FALSE(child<QPushButton>(d, "cmdExport")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(d, "cmdExport")->toolTip().contains(QStringLiteral("niedostępna")));
+    });
+}
+
+TEST_F(ReportWindow, FiltersNarrowTheListAndAnEmptyListDisablesApproval)
+{
+    run([&](QDialog &d) {
+        auto *typ = child<QComboBox>(d, "dcTypSprawozdania");
+        typ->setFocus();
+        typ->setCurrentIndex(typ->findData(QStringLiteral("K")));
+        emit typ->activated(typ->currentIndex());
+        EXPECT_EQ(model(d)->rowCount(), 1);
+        EXPECT_EQ(currentId(d), cards);
+        QTest::keyClick(child<QPushButton>(d, "chkBlad"), Qt::Key_Space);
+        EXPECT_EQ(model(d)->rowCount(), 0);
+        EXPECT_FALSE(child<QPushButton>(d, "cmdZatwierdz")->isEnabled());
+        EXPECT_TRUE(child<QLabel>(d, "lblSprInfo")->text().isEmpty());
+        QTest::keyClick(child<QPushButton>(d, "chkBlad"), Qt::Key_Space);
+        auto *rok = child<InNumeric>(d, "txtRok");
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(rok, &in);
+        rok->selectAll();
+        QTest::keyClicks(rok, QStringLiteral("1789"));
+        testsupport::leave(rok);
+        EXPECT_EQ(rok->text(), "2009");
+        EXPECT_EQ(model(d)->rowCount(), 1);
+    });
+}
+
+TEST_F(ReportWindow, EscapeClosesFromAnyControl)
+{
+    for (const char *name : {"dgRozliczenia", "dcMiesiac", "dcTypSprawozdania", "dcStatusSprawozdania", "txtRok",
+                             "dgPozycje", "cmbSortBy", "cmdAdd"}) {
+        SCOPED_TRACE(name);
+        run([&](QDialog &d) {
+            auto *w = child<QWidget>(d, name);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+        });
+    }
+}
+
+TEST_F(ReportWindow, F7OpensTheCreationDialogFromAnyControlAndReloads)
+{
+    for (const char *name : {"dgRozliczenia", "dcStatusSprawozdania", "txtRok"}) {
+        SCOPED_TRACE(name);
+        run([&](QDialog &d) {
+            s.expectDialog([](QDialog &dialog) {
+                EXPECT_EQ(dialog.windowTitle(), "Wybierz ...");
+                QTest::keyClick(child<QComboBox>(dialog, "dcMiesiac"), Qt::Key_Escape);
+            });
+            // Made meanwhile elsewhere: the reload after the dialog shows it.
+            addReport(db.conn(), 2009, 4, "N", 0, 1);
+            auto *w = child<QWidget>(d, name);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_F7);
+            EXPECT_EQ(model(d)->rowCount(), 4);
+            EXPECT_TRUE(d.isVisible());
+        });
+        db.conn().execute(QStringLiteral("Delete From T_RAPORTY Where RozliczTyp = 'N'"));
+    }
+}
+
+TEST_F(ReportWindow, F8DeletesTheReportOfTheCurrentRowOnlyAfterYes)
+{
+    run([&](QDialog &d) {
+        goToRow(d, 1);
+        const std::int64_t chosen = currentId(d);
+        ASSERT_EQ(chosen, supplies);
+        s.expectMessage(QStringLiteral("Czy usunąć wybrane rozliczenie?"), ui::MsgNo, ui::MsgQuestionYesNoDefaultNo);
+        QTest::keyClick(list(d), Qt::Key_F8);
+        EXPECT_EQ(model(d)->rowCount(), 3);
+        // The list changed under the window: the same report is still the one deleted.
+        db.conn().execute(QStringLiteral("Delete From T_RAPORTY Where Id = ?"), {cards});
+        auto *status = child<QComboBox>(d, "dcStatusSprawozdania");
+        status->setFocus();
+        status->setCurrentIndex(0);
+        s.expectMessage(QStringLiteral("Czy usunąć wybrane rozliczenie?"), ui::MsgYes, ui::MsgQuestionYesNoDefaultNo);
+        QTest::keyClick(status, Qt::Key_F8);
+        EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY Where Id = ?"), {supplies}), 0);
+        EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY Where Id = ?"), {approved}), 1);
+        EXPECT_EQ(model(d)->rowCount(), 1);
+    });
+}
+
+TEST_F(ReportWindow, ApprovalKeepsTheSameReport)
+{
+    run([&](QDialog &d) {
+        goToRow(d, 1);
+        ASSERT_EQ(currentId(d), supplies);
+        s.expectDialog([](QDialog &prompt) {
+            EXPECT_EQ(prompt.windowTitle(), "Numer dokumentu finansowego");
+            auto *nr = child<QLineEdit>(prompt, "txtNrDokFin");
+            nr->setFocus();
+            QTest::keyClicks(nr, QStringLiteral(" FV/2009/04/0001 "));
+            QTest::keyClick(nr, Qt::Key_Return);
+        });
+        auto *approve = child<QPushButton>(d, "cmdZatwierdz");
+        approve->setFocus();
+        QTest::keyClick(approve, Qt::Key_Space);
+        EXPECT_EQ(db.scalar(QStringLiteral("Select Status || NrDokFin From T_RAPORTY Where Id = ?"), {supplies})
+                      .toDisplayString(),
+                  "1FV/2009/04/0001");
+        EXPECT_EQ(currentId(d), supplies);
+        EXPECT_FALSE(approve->isEnabled());
+    });
+}
+
+}  // namespace
