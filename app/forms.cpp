@@ -33,6 +33,10 @@
 #ifdef DZ_HAVE_SETTLEMENTS_UI
 #include "settlements/ui/frmrozliczenia.h"
 #endif
+#ifdef DZ_HAVE_PRINTING_UI
+#include "printing/ui/dlgweryfikacja.h"
+#include "printing/ui/dlgwydrukparametry.h"
+#endif
 
 void installForms()
 {
@@ -92,6 +96,17 @@ void installForms()
     SDIMain::setRegisterOpener(SDIMain::Register::Rozliczenia, [](QWidget *owner) {
         frmRozliczenia window(owner);
         window.Show();
+    });
+#endif
+#if defined(DZ_HAVE_SETTLEMENTS_UI) && defined(DZ_HAVE_PRINTING_UI)
+    // The statements and the verification of a month's orders from the report window.
+    frmRozliczenia::setStatementHook([](std::int64_t id, int kind, int sortBy, int rok, QWidget *owner) {
+        dlgWydrukParametry dialog(owner);
+        dialog.Init(std::int32_t(id), kind, sortBy, std::int16_t(rok));
+    });
+    frmRozliczenia::setHook(frmRozliczenia::Akcja::Weryfikacja, [](frmRozliczenia &window) {
+        dlgWeryfikacja dialog(&window);
+        dialog.Init();
     });
 #endif
 #ifdef DZ_HAVE_ORDERS_UI
