@@ -34,8 +34,7 @@ bool WeryfikacjaPersist::Load(const QDate &DataOd, const QDate &DataDo, std::opt
 {
     msg.clear();
     bool wynik = false;
-    PersistSupport::guarded(
-        kOwner, "Load", QStringLiteral("Wystąpił błąd podczas weryfikacji wnioskow!"), msg, [&] {
+    const bool ran = PersistSupport::guarded(kOwner, "Load", QString(), msg, [&] {
             std::int32_t idUmowy = 0;
             umowaProps umowa;
             if (DataOd.year() >= 2008) {
@@ -98,5 +97,7 @@ bool WeryfikacjaPersist::Load(const QDate &DataOd, const QDate &DataDo, std::opt
             rsPozycje = std::move(lista);
             wynik = true;
         });
+    if (!ran)
+        msg = QStringLiteral("Wystąpił błąd podczas weryfikacji wnioskow!\r\n[") + msg + QLatin1Char(']');
     return wynik;
 }

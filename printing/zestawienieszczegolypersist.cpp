@@ -113,8 +113,7 @@ bool ZestawienieSzczegolyPersist::Load(std::int64_t IdRaportu, const QString &Ko
     msg.clear();
     bool wynik = false;
     const QString kod = KodOddzialu.trimmed();
-    PersistSupport::guarded(
-        kOwner, "Load", QStringLiteral("Wystąpił błąd podczas odczytywania danych na zestawienie!"), msg, [&] {
+    const bool ran = PersistSupport::guarded(kOwner, "Load", QString(), msg, [&] {
             const std::optional<Naglowek> n = zestawienie::czytajNaglowek(IdRaportu);
             if (!n) {
                 msg = kBrakDanych;
@@ -180,5 +179,7 @@ bool ZestawienieSzczegolyPersist::Load(std::int64_t IdRaportu, const QString &Ko
             rsPozycje = std::move(rs);
             wynik = true;
         });
+    if (!ran)
+        msg = QStringLiteral("Wystąpił błąd podczas odczytywania danych na zestawienie!\r\n[") + msg + QLatin1Char(']');
     return wynik;
 }

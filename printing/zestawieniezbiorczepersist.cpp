@@ -70,8 +70,7 @@ bool ZestawienieZbiorczePersist::Load(std::int64_t IdRaportu, const QString &Kod
     msg.clear();
     bool wynik = false;
     const QString kod = KodOddzialu.trimmed();
-    PersistSupport::guarded(
-        kOwner, "Load", QStringLiteral("Wystąpił błąd podczas odczytywania danych na zestawienie!"), msg, [&] {
+    const bool ran = PersistSupport::guarded(kOwner, "Load", QString(), msg, [&] {
             const std::optional<Naglowek> n = zestawienie::czytajNaglowek(IdRaportu);
             if (!n) {
                 msg = kBrakDanych;
@@ -165,5 +164,7 @@ bool ZestawienieZbiorczePersist::Load(std::int64_t IdRaportu, const QString &Kod
             }
             wynik = true;
         });
+    if (!ran)
+        msg = QStringLiteral("Wystąpił błąd podczas odczytywania danych na zestawienie!\r\n[") + msg + QLatin1Char(']');
     return wynik;
 }
