@@ -64,20 +64,30 @@ std::vector<Value> parametryDokumentu(std::int64_t raportId, const QString &kodO
 
 void Scalanie::dodajDokument(std::vector<Wiersz> wiersze)
 {
+    // The entry each row of the first document became (none for its inactive rows): such
+    // a row found again is itself, and rewriting it from itself changes nothing.
+    std::vector<std::size_t> wlasne;
+    constexpr std::size_t kBrak = std::size_t(-1);
     if (m_pierwszy) {
         m_pierwszy = false;
-        for (const Wiersz &w : wiersze)
+        wlasne.reserve(wiersze.size());
+        m_wiersze.reserve(wiersze.size());
+        for (const Wiersz &w : wiersze) {
+            wlasne.push_back(w.Aktywny != QLatin1String("0") ? m_wiersze.size() : kBrak);
             if (w.Aktywny != QLatin1String("0"))
                 dopisz(w);
+        }
     }
-    for (Wiersz &r : wiersze) {
+    for (std::size_t i = 0; i < wiersze.size(); ++i) {
+        Wiersz &r = wiersze[i];
         if (r.IdPozKoryg != 0) {
             usun(r.IdPozKoryg);
             continue;
         }
         const auto it = m_indeks.find(r.IdPozycja);
         if (it != m_indeks.end()) {
-            m_wiersze[it->second].w.dane = std::move(r.dane);
+            if (wlasne.empty() || wlasne[i] != it->second)
+                m_wiersze[it->second].w.dane = std::move(r.dane);
         } else if (r.Aktywny == QLatin1String("1")) {
             // An appended row never counts as a correction row.
             r.IdPozKoryg = 0;
@@ -94,6 +104,19 @@ std::vector<const Wiersz *> Scalanie::pozycje() const
     for (const Pozycja &p : m_wiersze)
         if (!p.usuniety && p.w.IdPozKoryg == 0)
             out.push_back(&p.w);
+    return out;
+}
+
+std::vector<std::vector<Value>> Scalanie::zabierzPozycje()
+{
+    std::vector<std::vector<Value>> out;
+    out.reserve(m_zywe);
+    for (Pozycja &p : m_wiersze)
+        if (!p.usuniety && p.w.IdPozKoryg == 0)
+            out.push_back(std::move(p.w.dane));
+    m_wiersze.clear();
+    m_indeks.clear();
+    m_zywe = 0;
     return out;
 }
 

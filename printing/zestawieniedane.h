@@ -64,6 +64,8 @@ public:
     bool pusty() const { return m_zywe == 0; }
     // The surviving own rows in merge order (correction rows left out).
     std::vector<const Wiersz *> pozycje() const;
+    // The same rows' data, moved out of the set (which is spent afterwards).
+    std::vector<std::vector<Value>> zabierzPozycje();
 
 private:
     struct Pozycja {

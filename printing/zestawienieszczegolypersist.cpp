@@ -3,6 +3,8 @@
 #include "shell/functions.h"
 #include "shell/okresy.h"
 #include "shell/persistsupport.h"
+#include <QHash>
+#include <algorithm>
 
 using zestawienie::Naglowek;
 
@@ -52,10 +54,30 @@ QString okresTytul(const Naglowek &n, bool nowy)
     return lead + okresy::GetOkresName(n.Miesiac) + QLatin1Char(' ') + n.OkresRok + QStringLiteral(" r.");
 }
 
+// Dates read once per distinct stored text: the positions of a month share few of them,
+// and turning a stored date into a local date and time is by far the dearest read.
+class Daty {
+public:
+    Value operator()(const db::Statement &st, int col)
+    {
+        const Value stored = st.valueAs(col, FieldType::Text);
+        if (stored.isNothing())
+            return Value::null();
+        const QString key = stored.text();
+        auto it = m_cache.constFind(key);
+        if (it == m_cache.constEnd())
+            it = m_cache.insert(key, Functions::DateOrNull(st.value(col)));
+        return *it;
+    }
+
+private:
+    QHash<QString, Value> m_cache;
+};
+
 // The data columns of one position as the set holds them: the full name joins what is
 // there, so an empty first name leaves the surname; a position without a date keeps an
 // empty date.
-std::vector<Value> dane(const db::Statement &st, bool przyrost)
+std::vector<Value> dane(const db::Statement &st, bool przyrost, Daty &daty)
 {
     const QString imie = Functions::NzStr(st.value(cImie));
     const QString nazwisko = Functions::NzStr(st.value(cNazwisko));
@@ -63,7 +85,7 @@ std::vector<Value> dane(const db::Statement &st, bool przyrost)
                            Value((imie + QLatin1Char(' ') + nazwisko).trimmed()),
                            Value(imie),
                            Value(Functions::NzStr(st.value(cNumer))),
-                           Functions::DateOrNull(st.value(cData)),
+                           daty(st, cData),
                            Value(Functions::NzStr(st.value(cKod))),
                            Value(PersistSupport::number(st.value(cIlosc)).toInt64().value_or(0)),
                            zestawienie::grosze(st.value(cBrutto)),
@@ -78,6 +100,47 @@ std::vector<Value> dane(const db::Statement &st, bool przyrost)
         row.push_back(Value::null());  // Aktywny
     }
     return row;
+}
+
+// The order of the merged rows under the sort code, as the set's own sort would give it
+// (texts in Polish order, empty first, ties in merge order): a permutation of the rows.
+// Dates are compared by their calendar value, which the set's sort would reach only
+// through the local time zone on every comparison: far too slow for a month of positions.
+std::vector<std::size_t> uloz(const std::vector<std::vector<Value>> &rows, const Recordset &pola, std::uint8_t sortWg)
+{
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const std::vector<Recordset::SortKey> keys = Recordset::parseSort(sortMerged(sortWg));
+    if (keys.empty())
+        return order;
+    std::vector<std::size_t> cols;
+    for (const Recordset::SortKey &k : keys)
+        cols.push_back(std::size_t(pola.fieldIndex(k.field)));
+    auto klucz = [](const Value &v) -> Value {
+        if (v.kind() != Value::Kind::Date)
+            return v;
+        const QDateTime t = v.dateTime();
+        return Value(std::int64_t(t.date().toJulianDay()) * 86400000 + t.time().msecsSinceStartOfDay());
+    };
+    std::vector<std::vector<Value>> klucze;
+    klucze.reserve(rows.size());
+    for (const std::vector<Value> &row : rows) {
+        std::vector<Value> k;
+        k.reserve(cols.size());
+        for (std::size_t c : cols)
+            k.push_back(klucz(row.at(c)));
+        klucze.push_back(std::move(k));
+    }
+    std::stable_sort(order.begin(), order.end(), [&klucze](std::size_t a, std::size_t b) {
+        for (std::size_t i = 0; i < klucze[a].size(); ++i) {
+            const int c = Value::compare(klucze[a][i], klucze[b][i]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    return order;
 }
 
 }  // namespace
@@ -140,8 +203,9 @@ bool ZestawienieSzczegolyPersist::Load(std::int64_t IdRaportu, const QString &Ko
                 }
                 auto st = conn.prepare(sql + orderBy(SortWg));
                 st.bindAll(binds);
+                Daty daty;
                 while (st.step())
-                    rs.appendRow(dane(st, false));
+                    rs.appendRow(dane(st, false, daty));
                 rs.moveFirst();
                 rsPozycje = std::move(rs);
                 wynik = true;
@@ -154,6 +218,7 @@ bool ZestawienieSzczegolyPersist::Load(std::int64_t IdRaportu, const QString &Ko
                 return;
             }
             zestawienie::Scalanie scalanie;
+            Daty daty;
             const QString sql = QStringLiteral("Select ") + kKolumny + QStringLiteral(" From T_RAPORTY_POZYCJE Where ")
                 + zestawienie::warunekDokumentu(kod) + QStringLiteral(" Order By Id");
             for (std::int64_t d : dokumenty) {
@@ -167,14 +232,14 @@ bool ZestawienieSzczegolyPersist::Load(std::int64_t IdRaportu, const QString &Ko
                     w.Aktywny = Functions::NzStr(st.value(cAktywny));
                     // Correction rows carry no data of their own.
                     if (w.IdPozKoryg == 0)
-                        w.dane = dane(st, true);
+                        w.dane = dane(st, true, daty);
                     wiersze.push_back(std::move(w));
                 }
                 scalanie.dodajDokument(std::move(wiersze));
             }
-            for (const zestawienie::Wiersz *w : scalanie.pozycje())
-                rs.appendRow(w->dane);
-            rs.sort(Recordset::parseSort(sortMerged(SortWg)));
+            std::vector<std::vector<Value>> pozycje = scalanie.zabierzPozycje();
+            for (std::size_t i : uloz(pozycje, rs, SortWg))
+                rs.appendRow(std::move(pozycje[i]));
             rs.moveFirst();
             rsPozycje = std::move(rs);
             wynik = true;
