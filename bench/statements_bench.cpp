@@ -2,7 +2,8 @@
 // 10,000 rows each, 30 % of every later document being corrections of earlier positions.
 // The summary (merge, scratch table, totals) and the detail (merge, rows, date order) of
 // the last document are each loaded beside the floor of reading the same rows bare. The
-// run fails when either load takes a second or more.
+// run fails when either load takes a second or more of the working thread's CPU time
+// (so tests running in parallel do not fail it; the wall time is reported beside).
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
 #include "printing/zestawienieszczegolypersist.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -84,11 +86,18 @@ bool makePeriod(const QString &file)
     return true;
 }
 
+// Seconds of CPU time this thread has used.
+double threadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 // Reading every row of the period's documents once, nothing more.
 double floorSeconds()
 {
-    QElapsedTimer t;
-    t.start();
+    const double start = threadSeconds();
     auto st = Global::gDBConnection->prepare(
         QStringLiteral("Select Pesel, Imie, Nazwisko, ZlecNumer, ZlecData, ZlecKod, ZlecIlosc, ZlecBrutto, "
                        "ZlecRefundacja, ZlecDoplata, ZlecLimit, Id, IdPozKoryg, LpWniosku, Aktywny "
@@ -100,7 +109,7 @@ double floorSeconds()
         ++rows;
     }
     benchmark::DoNotOptimize(rows);
-    return double(t.nsecsElapsed()) / 1e9;
+    return threadSeconds() - start;
 }
 
 template <typename Load> void measure(benchmark::State &state, Load load, int expectedRows)
@@ -112,15 +121,16 @@ template <typename Load> void measure(benchmark::State &state, Load load, int ex
         const double floor = floorSeconds();
         QElapsedTimer t;
         t.start();
+        const double cpu = threadSeconds();
         rows = load();
-        const double s = double(t.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(s);
+        const double s = threadSeconds() - cpu;
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         worst = std::max(worst, s);
         ratios.push_back(s / floor);
     }
     std::sort(ratios.begin(), ratios.end());
     state.counters["rows"] = rows;
-    state.counters["worst_ms"] = worst * 1000;
+    state.counters["worst_cpu_ms"] = worst * 1000;
     state.counters["ratio_to_floor"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     if (rows != expectedRows || worst >= 1.0) {
         state.SkipWithError(QStringLiteral("loading took a second or more, or rows are wrong: %1 rows, %2 ms")

@@ -139,6 +139,8 @@ void Scalanie::usun(std::int64_t id)
 
 Value grosze(const Value &stored)
 {
+    if (stored.kind() == Value::Kind::Currency)
+        return Value(stored.currency().roundedTo2());
     const std::optional<Decimal> d = stored.toDecimal();
     const std::optional<Currency> c = Currency::fromDecimal(d.value_or(Decimal()));
     if (!c)

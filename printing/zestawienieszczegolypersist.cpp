@@ -79,19 +79,21 @@ private:
 // empty date.
 std::vector<Value> dane(const db::Statement &st, bool przyrost, Daty &daty)
 {
+    std::vector<Value> row;
+    row.reserve(16);
     const QString imie = Functions::NzStr(st.value(cImie));
     const QString nazwisko = Functions::NzStr(st.value(cNazwisko));
-    std::vector<Value> row{Value(Functions::NzStr(st.value(cPesel))),
-                           Value((imie + QLatin1Char(' ') + nazwisko).trimmed()),
-                           Value(imie),
-                           Value(Functions::NzStr(st.value(cNumer))),
-                           daty(st, cData),
-                           Value(Functions::NzStr(st.value(cKod))),
-                           Value(PersistSupport::number(st.value(cIlosc)).toInt64().value_or(0)),
-                           zestawienie::grosze(st.value(cBrutto)),
-                           zestawienie::grosze(st.value(cRefundacja)),
-                           zestawienie::grosze(st.value(cDoplata)),
-                           zestawienie::grosze(st.value(cLimit))};
+    row.emplace_back(Functions::NzStr(st.value(cPesel)));
+    row.emplace_back((imie + QLatin1Char(' ') + nazwisko).trimmed());
+    row.emplace_back(imie);
+    row.emplace_back(Functions::NzStr(st.value(cNumer)));
+    row.push_back(daty(st, cData));
+    row.emplace_back(Functions::NzStr(st.value(cKod)));
+    row.emplace_back(PersistSupport::number(st.value(cIlosc)).toInt64().value_or(0));
+    row.push_back(zestawienie::grosze(st.value(cBrutto)));
+    row.push_back(zestawienie::grosze(st.value(cRefundacja)));
+    row.push_back(zestawienie::grosze(st.value(cDoplata)));
+    row.push_back(zestawienie::grosze(st.value(cLimit)));
     if (przyrost) {
         row.emplace_back(PersistSupport::number(st.value(cId)).toInt64().value_or(0));
         row.push_back(Value::null());  // IdPozKoryg: the survivors are own rows
