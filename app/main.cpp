@@ -1,6 +1,7 @@
 // The main program: the Polish locale, the start-up, the event loop while the main
 // window is open, and a clean end whichever way the run ends.
 #include "app/forms.h"
+#include "platform/core/clock.h"
 #include "shell/ui/startup.h"
 #include <QApplication>
 #include <QLibraryInfo>
@@ -9,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    dzclock::keepLocalZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));
     const QLocale polish(QLocale::Polish, QLocale::Poland);

@@ -35,4 +35,10 @@ Pin::~Pin()
     source() = std::move(previous_);
 }
 
+void keepLocalZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+}
+
 }  // namespace dzclock

@@ -12,6 +12,11 @@ QDateTime now();
 // Today's local date.
 QDate today();
 
+// Names the system's zone in TZ when nothing is set there, before any other thread runs.
+// Without it the C library reads the zone file again for every local time it converts,
+// which dominates the reading of long lists of dates.
+void keepLocalZone();
+
 // Pins the clock to a source (tests); an empty function puts the system clock back.
 void setSource(std::function<QDateTime()> source);
 

@@ -32,7 +32,6 @@ QString columnText(sqlite3_stmt *stmt, int col)
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt, col));
 }
 
-// A date as stored; a date without time is accepted as midnight.
 // The stored form "yyyy-MM-dd HH:mm:ss" read by position: lists of many thousand rows
 // read their dates here, and the general parser costs too much per value.
 std::optional<QDateTime> readStoredForm(const QString &text)
@@ -61,6 +60,7 @@ std::optional<QDateTime> readStoredForm(const QString &text)
     return QDateTime(date, time);
 }
 
+// A date as stored; a date without time is accepted as midnight.
 Value readDate(const QString &text)
 {
     if (const auto fast = readStoredForm(text))

@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <map>
 
 namespace {
@@ -122,26 +124,28 @@ const listgrid::Column kPozycjeColumns[] = {
     {"LimitCeny", "Limit cenowy", 1200},
 };
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry, const char *tip = nullptr)
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int widthTwips, const char *tip = nullptr)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
+    b->setMinimumWidth(twips::px(widthTwips));
     b->setAutoDefault(false);
     if (tip)
         b->setToolTip(QString::fromUtf8(tip));
     return b;
 }
 
-QTableView *grid(QWidget *parent, const char *name, QRect geometry)
+QTableView *grid(QWidget *parent, const char *name, QSize minimum)
 {
     auto *g = new QTableView(parent);
     g->setObjectName(QLatin1String(name));
-    g->setGeometry(geometry);
+    g->setMinimumSize(minimum);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setDefaultSectionSize(twips::px(255));
+    // Columns fit their caption and the first rows; long lists are not measured whole.
+    g->horizontalHeader()->setResizeContentsPrecision(200);
     return g;
 }
 
@@ -191,35 +195,28 @@ void frmRozliczenia::buildUi()
     setWindowTitle(QStringLiteral("Rozliczenia"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(12225), twips::px(8550));
+    resize(twips::px(12225), twips::px(8550));
 
     auto *label2 = new QLabel(QStringLiteral("&Okres :"), this);
-    label2->setGeometry(twips::rect(90, 180, 620, 255));
     dcMiesiac = new QComboBox(this);
     dcMiesiac->setObjectName(QStringLiteral("dcMiesiac"));
-    dcMiesiac->setGeometry(twips::rect(720, 120, 1995, 315));
     label2->setBuddy(dcMiesiac);
     txtRok = new InNumeric(this);
     txtRok->setObjectName(QStringLiteral("txtRok"));
-    txtRok->setGeometry(twips::rect(2760, 120, 945, 315));
     txtRok->setINTEGERPART(4);
     txtRok->setDECIMALPART(0);
     txtRok->setAutoformat(1);
     txtRok->setAlignment_(1);
     auto *label3 = new QLabel(QStringLiteral("T&yp sprawozdania : "), this);
-    label3->setGeometry(twips::rect(3780, 180, 1500, 255));
     dcTypSprawozdania = new QComboBox(this);
     dcTypSprawozdania->setObjectName(QStringLiteral("dcTypSprawozdania"));
-    dcTypSprawozdania->setGeometry(twips::rect(5280, 120, 2175, 315));
     label3->setBuddy(dcTypSprawozdania);
     auto *label4 = new QLabel(QStringLiteral("&Status : "), this);
-    label4->setGeometry(twips::rect(7530, 180, 630, 255));
     dcStatusSprawozdania = new QComboBox(this);
     dcStatusSprawozdania->setObjectName(QStringLiteral("dcStatusSprawozdania"));
-    dcStatusSprawozdania->setGeometry(twips::rect(8160, 120, 2655, 315));
     label4->setBuddy(dcStatusSprawozdania);
-    auto toggle = [this](const char *name, const char *caption, const char *tip, int left) {
-        QPushButton *b = button(this, name, QString::fromUtf8(caption), twips::rect(left, 120, 375, 315), tip);
+    auto toggle = [this](const char *name, const char *caption, const char *tip) {
+        QPushButton *b = button(this, name, QString::fromUtf8(caption), 375, tip);
         b->setCheckable(true);
         QFont f = b->font();
         f.setBold(true);
@@ -227,72 +224,111 @@ void frmRozliczenia::buildUi()
         b->setFont(f);
         return b;
     };
-    chkInfo = toggle("chkInfo", "I", "Pokaż sprawozdania zawierające Informacje przesłane z O.W. JUV", 10890);
-    chkOstrzerzenie = toggle("chkOstrzerzenie", "O", "Pokaż sprawozdania zawierające Ostrzeżenia przesłane z O.W. JUV", 11280);
-    chkBlad = toggle("chkBlad", "B", "Pokaż sprawozdania zawierające Błędy przesłane z O.W. JUV", 11670);
+    chkInfo = toggle("chkInfo", "I", "Pokaż sprawozdania zawierające Informacje przesłane z O.W. JUV");
+    chkOstrzerzenie = toggle("chkOstrzerzenie", "O", "Pokaż sprawozdania zawierające Ostrzeżenia przesłane z O.W. JUV");
+    chkBlad = toggle("chkBlad", "B", "Pokaż sprawozdania zawierające Błędy przesłane z O.W. JUV");
 
-    cmdWeryfikacja = button(this, "cmdWeryfikacja", QStringLiteral("Weryfi&kacja wniosków"), twips::rect(60, 540, 3210, 345),
+    cmdWeryfikacja = button(this, "cmdWeryfikacja", QStringLiteral("Weryfi&kacja wniosków"), 3210,
                             "Weryfikacja dołączonych do sprawozdania wniosków");
-    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Dodaj (F7)"), twips::rect(6300, 540, 1395, 345),
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Dodaj (F7)"), 1395,
                     "Tworzenie nowego sprawozdania");
-    cmdRegeneruj = button(this, "cmdRegeneruj", QStringLiteral("&Regeneruj"), twips::rect(7740, 540, 1395, 345),
+    cmdRegeneruj = button(this, "cmdRegeneruj", QStringLiteral("&Regeneruj"), 1395,
                           "Ponowne wyliczenie sprawozdania");
-    cmdZatwierdz = button(this, "cmdZatwierdz", QStringLiteral("Za&twierdź"), twips::rect(9180, 540, 1395, 345),
+    cmdZatwierdz = button(this, "cmdZatwierdz", QStringLiteral("Za&twierdź"), 1395,
                           "Zmiana statusu sprawozdania na zatwierdzone");
-    btnUsun = button(this, "btnUsun", QStringLiteral("&Usuń (F8)"), twips::rect(10620, 540, 1395, 345),
+    btnUsun = button(this, "btnUsun", QStringLiteral("&Usuń (F8)"), 1395,
                      "Usunięcie sprawozdania");
 
-    dgRozliczenia = grid(this, "dgRozliczenia", twips::rect(30, 960, 12105, 3165));
+    dgRozliczenia = grid(this, "dgRozliczenia", QSize(twips::px(12105), twips::px(3165)));
     m_RozliczeniaModel = new RecordsetModel({}, this);
     dgRozliczenia->setModel(m_RozliczeniaModel);
 
     auto *frame3 = new QGroupBox(QStringLiteral("Informacje o rozliczeniu"), this);
-    frame3->setGeometry(twips::rect(30, 4170, 12105, 675));
     lblSprInfo = new QLabel(QStringLiteral("..."), frame3);
     lblSprInfo->setObjectName(QStringLiteral("lblSprInfo"));
     // The payer's text is shown as it came, never interpreted.
     lblSprInfo->setTextFormat(Qt::PlainText);
-    lblSprInfo->setGeometry(twips::rect(150, 300, 9855, 225));
     picInfo = new QLabel(frame3);
     picInfo->setObjectName(QStringLiteral("picInfo"));
-    picInfo->setGeometry(twips::rect(10290, 270, 255, 285));
-    btnSzczegoly = button(frame3, "btnSzczegoly", QStringLiteral("Szczegóły ..."), twips::rect(10560, 180, 1380, 345));
+    btnSzczegoly = button(frame3, "btnSzczegoly", QStringLiteral("Szczegóły ..."), 1380);
 
     auto *frame1 = new QGroupBox(QStringLiteral("Pozycje rozliczenia"), this);
-    frame1->setGeometry(twips::rect(30, 4890, 10425, 3555));
-    dgPozycje = grid(frame1, "dgPozycje", twips::rect(90, 240, 10245, 3195));
+    dgPozycje = grid(frame1, "dgPozycje", QSize(twips::px(10245), twips::px(3195)));
     m_PozycjeModel = new RecordsetModel({}, this);
     dgPozycje->setModel(m_PozycjeModel);
 
     auto *frame2 = new QGroupBox(QStringLiteral("Wydruk"), this);
-    frame2->setGeometry(twips::rect(10500, 4890, 1635, 1665));
     auto *label1 = new QLabel(QStringLiteral("So&rtuj wg:"), frame2);
-    label1->setGeometry(twips::rect(120, 270, 1400, 225));
     cmbSortBy = new QComboBox(frame2);
     cmbSortBy->setObjectName(QStringLiteral("cmbSortBy"));
-    cmbSortBy->setGeometry(twips::rect(120, 510, 1410, 315));
     label1->setBuddy(cmbSortBy);
-    cmdSzczegolowy = button(frame2, "cmdSzczegolowy", QStringLiteral("&Szczegółowy"), twips::rect(120, 870, 1410, 345),
+    cmdSzczegolowy = button(frame2, "cmdSzczegolowy", QStringLiteral("&Szczegółowy"), 1410,
                             "Wydruk listy wniosków dołączonych do sprawozdania");
-    cmdZbiorczy = button(frame2, "cmdZbiorczy", QStringLiteral("&Zbiorczy"), twips::rect(120, 1230, 1410, 345),
+    cmdZbiorczy = button(frame2, "cmdZbiorczy", QStringLiteral("&Zbiorczy"), 1410,
                          "Wydruk zbiorczej listy zrealizowanych przedmiotów, środków i napraw");
 
-    cmdExport = button(this, "cmdExport", QStringLiteral("&Eksport do JUV"), twips::rect(10650, 6600, 1380, 345),
+    cmdExport = button(this, "cmdExport", QStringLiteral("&Eksport do JUV"), 1380,
                        "Generacja sprawozdania w formacie XML dla O.W. JUV");
     btnKomunikatZwrotny = button(this, "btnKomunikatZwrotny", QStringLiteral("&Komunikat zwrotny"),
-                                 twips::rect(10650, 6990, 1380, 585), "Import potwierdzenia z O.W. JUV w formacie XML");
-    btnExport2Excel = button(this, "btnExport2Excel", QStringLiteral("Eksport do &pliku"), twips::rect(10650, 7740, 1380, 345),
+                                 1380, "Import potwierdzenia z O.W. JUV w formacie XML");
+    btnExport2Excel = button(this, "btnExport2Excel", QStringLiteral("Eksport do &pliku"), 1380,
                              "Eksport sprawozdania do pliku w formacie CSV lub XLS (Microsoft Excel)");
-    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(10650, 8130, 1380, 345));
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), 1380);
 
-    frm_pb = new QFrame(this);
+    // The progress frame floats over the list while an export or an import runs.
+    frm_pb = new QFrame(dgRozliczenia);
     frm_pb->setObjectName(QStringLiteral("frm_pb"));
     frm_pb->setFrameShape(QFrame::Box);
-    frm_pb->setGeometry(twips::rect(3390, 2640, 5895, 765));
+    frm_pb->setAutoFillBackground(true);
     pb = new QProgressBar(frm_pb);
     pb->setObjectName(QStringLiteral("pb"));
-    pb->setGeometry(twips::rect(120, 240, 5685, 405));
+    auto *pbLayout = new QVBoxLayout(frm_pb);
+    pbLayout->addWidget(pb);
+    frm_pb->resize(twips::px(5895), twips::px(765));
     frm_pb->hide();
+
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(label2);
+    filters->addWidget(dcMiesiac, 2);
+    filters->addWidget(txtRok, 1);
+    filters->addWidget(label3);
+    filters->addWidget(dcTypSprawozdania, 2);
+    filters->addWidget(label4);
+    filters->addWidget(dcStatusSprawozdania, 2);
+    for (QPushButton *b : {chkInfo, chkOstrzerzenie, chkBlad})
+        filters->addWidget(b);
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(cmdWeryfikacja);
+    actions->addStretch();
+    for (QPushButton *b : {cmdAdd, cmdRegeneruj, cmdZatwierdz, btnUsun})
+        actions->addWidget(b);
+    auto *info = new QHBoxLayout(frame3);
+    lblSprInfo->setWordWrap(true);
+    info->addWidget(lblSprInfo, 1);
+    picInfo->setFixedSize(16, 16);
+    info->addWidget(picInfo);
+    info->addWidget(btnSzczegoly);
+    auto *positions = new QVBoxLayout(frame1);
+    positions->addWidget(dgPozycje);
+    auto *print = new QVBoxLayout(frame2);
+    print->addWidget(label1);
+    print->addWidget(cmbSortBy);
+    print->addWidget(cmdSzczegolowy);
+    print->addWidget(cmdZbiorczy);
+    auto *side = new QVBoxLayout;
+    side->addWidget(frame2);
+    side->addStretch();
+    for (QPushButton *b : {cmdExport, btnKomunikatZwrotny, btnExport2Excel, cmdExit})
+        side->addWidget(b);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(frame1, 1);
+    bottom->addLayout(side);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(filters);
+    main->addLayout(actions);
+    main->addWidget(dgRozliczenia, 1);
+    main->addWidget(frame3);
+    main->addLayout(bottom, 1);
 
     // The buttons of actions this build does not carry stay visible and say so.
     const std::pair<QPushButton *, Akcja> hooked[] = {{cmdExport, Akcja::Eksport},
@@ -311,8 +347,11 @@ void frmRozliczenia::buildUi()
         if (!statementHook())
             b->setToolTip(b->toolTip() + QStringLiteral(" (") + kNotYet + QLatin1Char(')'));
     }
-    // The confirmation details belong to the confirmation import.
+    // The confirmation details open only for a report whose confirmation carries a weight.
+    if (!hooks().count(Akcja::Szczegoly) || !hooks()[Akcja::Szczegoly])
+        btnSzczegoly->setToolTip(kNotYet);
     btnSzczegoly->setEnabled(false);
+    connect(btnSzczegoly, &QPushButton::clicked, this, [this] { runHook(Akcja::Szczegoly); });
 
     QWidget *order[] = {dcMiesiac, txtRok, dcTypSprawozdania, dcStatusSprawozdania, chkInfo, chkOstrzerzenie, chkBlad,
                         cmdWeryfikacja, cmdAdd, cmdRegeneruj, cmdZatwierdz, btnUsun, dgRozliczenia, btnSzczegoly,
@@ -511,6 +550,7 @@ void frmRozliczenia::bindList(std::optional<Recordset> rs)
                 return Functions::NzStr(typy.valueAt(row, typy.fieldIndex(QStringLiteral("TypOpis"))));
         return QString();
     });
+    dgRozliczenia->resizeColumnsToContents();
     m_Loading = loading;
 }
 
@@ -534,6 +574,7 @@ void frmRozliczenia::dgRozliczenia_RowColChange()
     for (const char *f : {"Brutto", "Refundacja", "Doplata", "LimitCeny"})
         setFormat(dgPozycje, m_PozycjeModel, f, &kwota, Qt::AlignRight);
     setFormat(dgPozycje, m_PozycjeModel, "Ilosc", &tekst, Qt::AlignRight);
+    dgPozycje->resizeColumnsToContents();
     SortPozycje();
     QString opis;
     lblSprInfo->setText(rozliczenie::GetOpisRozliczenia(row->Id, opis, msg) ? opis : QString());
@@ -569,8 +610,10 @@ void frmRozliczenia::SetInfoPic(const QString &waga)
     else {
         picInfo->clear();
         picInfo->setVisible(false);
+        btnSzczegoly->setEnabled(false);
         return;
     }
+    btnSzczegoly->setEnabled(hooks().count(Akcja::Szczegoly) && hooks()[Akcja::Szczegoly]);
     picInfo->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
     picInfo->setVisible(true);
 }
@@ -610,6 +653,8 @@ void frmRozliczenia::ValidProperty()
 
 void frmRozliczenia::InitProgresBar(int maxElem)
 {
+    frm_pb->move((dgRozliczenia->width() - frm_pb->width()) / 2, (dgRozliczenia->height() - frm_pb->height()) / 2);
+    frm_pb->raise();
     frm_pb->show();
     pb->setValue(0);
     pb->setMaximum(std::max(maxElem, 0));
@@ -633,7 +678,7 @@ void frmRozliczenia::runHook(Akcja akcja)
     if (it == hooks().end() || !it->second)
         return;
     static const char *const names[] = {"cmdExport_Click", "btnKomunikatZwrotny_Click", "btnExport2Excel_Click",
-                                        "cmdWeryfikacja_Click"};
+                                        "cmdWeryfikacja_Click", "btnSzczegoly_Click"};
     Functions::Logged(kWindow, names[int(akcja)], [&] { it->second(*this); });
 }
 

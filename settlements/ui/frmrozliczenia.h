@@ -46,7 +46,7 @@ public:
     void EndProgressBar();
 
     using Hook = std::function<void(frmRozliczenia &window)>;
-    enum class Akcja { Eksport, KomunikatZwrotny, Eksport2Excel, Weryfikacja };
+    enum class Akcja { Eksport, KomunikatZwrotny, Eksport2Excel, Weryfikacja, Szczegoly };
     static void setHook(Akcja akcja, Hook hook);
     // The statements: report id, kind (0 summary, 1 and 2 the detail layouts), sort
     // choice, report year, owner.

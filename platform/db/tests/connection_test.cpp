@@ -99,6 +99,30 @@ TEST_F(DbTest, QueryGivesRowsInOrderAndTypesExpressionColumnsByTheirValues)
     EXPECT_TRUE(st.valueAs(0, FieldType::Currency) == Value(Currency::fromWhole(4)));
 }
 
+TEST_F(DbTest, StoredDateTextsReadAsDatesOnlyWhenTheyAreDates)
+{
+    db->exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, d DATETIME)"));
+    const struct {
+        const char *stored;
+        Value expected;
+    } cases[] = {
+        {"2024-02-29 23:59:59", Value(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)))},
+        {"0999-01-01 00:00:00", Value(QDateTime(QDate(999, 1, 1), QTime(0, 0)))},
+        {"2024-03-01", Value(QDate(2024, 3, 1))},
+        {"2023-02-29 00:00:00", Value(QStringLiteral("2023-02-29 00:00:00"))},  // no such day: kept as text
+        {"2024-03-01 24:00:00", Value(QStringLiteral("2024-03-01 24:00:00"))},  // no such hour
+        {"2024-03-01T10:00:00", Value(QStringLiteral("2024-03-01T10:00:00"))},  // not our form
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        db->execute(QStringLiteral("DELETE FROM t"));
+        db->execute(QStringLiteral("INSERT INTO t (d) VALUES (?)"), {Value(QString::fromLatin1(c.stored))});
+        const Value read = db->scalar(QStringLiteral("SELECT d FROM t"));
+        EXPECT_EQ(read.kind(), c.expected.kind());
+        EXPECT_TRUE(read == c.expected) << read.toDisplayString().toStdString();
+    }
+}
+
 TEST_F(DbTest, StatementRunsAgainWithNewBindsAndCountsChanges)
 {
     db->exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)"));

@@ -104,6 +104,33 @@ TEST_F(ReportWindow, OpensOnTodaysMonthWithTheReportOfTheCurrentRow)
     });
 }
 
+TEST_F(ReportWindow, HooksReceiveTheWindowAndDriveItsProgressFrame)
+{
+    std::vector<std::int64_t> exported;
+    frmRozliczenia::setHook(frmRozliczenia::Akcja::Eksport, [&](frmRozliczenia &w) {
+        exported.push_back(w.currentRow()->Id);
+        auto *frame = w.findChild<QWidget *>(QStringLiteral("frm_pb"));
+        w.InitProgresBar(0);  // a report without positions
+        EXPECT_TRUE(frame->isVisibleTo(&w));
+        w.ChangeProgresBar();
+        w.EndProgressBar();
+        EXPECT_FALSE(frame->isVisibleTo(&w));
+    });
+    frmRozliczenia::setHook(frmRozliczenia::Akcja::Szczegoly, [](frmRozliczenia &) {});
+    run([&](QDialog &d) {
+        goToRow(d, 2);
+        EXPECT_TRUE(child<QPushButton>(d, "btnSzczegoly")->isEnabled());
+        auto *exportButton = child<QPushButton>(d, "cmdExport");
+        ASSERT_TRUE(exportButton->isEnabled());
+        QTest::keyClick(exportButton, Qt::Key_Space);
+        goToRow(d, 0);
+        EXPECT_FALSE(child<QPushButton>(d, "btnSzczegoly")->isEnabled());
+    });
+    frmRozliczenia::setHook(frmRozliczenia::Akcja::Eksport, {});
+    frmRozliczenia::setHook(frmRozliczenia::Akcja::Szczegoly, {});
+    EXPECT_EQ(exported, std::vector<std::int64_t>{approved});
+}
+
 TEST_F(ReportWindow, FiltersNarrowTheListAndAnEmptyListDisablesApproval)
 {
     run([&](QDialog &d) {
