@@ -2,9 +2,10 @@
 // 10,000 rows each, 30 % of every later document being corrections of earlier positions.
 // The summary (merge, scratch table, totals) and the detail (merge, rows, date order) of
 // the last document are each loaded beside the floor of reading the same rows bare. The
-// run fails when either load takes a second or more of the working thread's CPU time
+// run fails when the median load takes a second or more of the working thread's CPU time
 // (so tests running in parallel do not fail it; the wall time is reported beside).
 #include "platform/core/appconfig.h"
+#include "platform/core/clock.h"
 #include "platform/db/connection.h"
 #include "printing/zestawienieszczegolypersist.h"
 #include "printing/zestawieniezbiorczepersist.h"
@@ -112,10 +113,9 @@ double floorSeconds()
     return threadSeconds() - start;
 }
 
-template <typename Load> void measure(benchmark::State &state, Load load, int expectedRows)
+template <typename Load> void measure(benchmark::State &state, const char *what, Load load, int expectedRows)
 {
-    double worst = 0;
-    std::vector<double> ratios;
+    std::vector<double> times, ratios;
     int rows = -1;
     for (auto _ : state) {
         const double floor = floorSeconds();
@@ -125,16 +125,19 @@ template <typename Load> void measure(benchmark::State &state, Load load, int ex
         rows = load();
         const double s = threadSeconds() - cpu;
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        worst = std::max(worst, s);
+        times.push_back(s);
         ratios.push_back(s / floor);
     }
+    // Medians: one slow run on a busy machine says little.
+    std::sort(times.begin(), times.end());
     std::sort(ratios.begin(), ratios.end());
+    const double typical = times.empty() ? 0 : times[times.size() / 2];
     state.counters["rows"] = rows;
-    state.counters["worst_cpu_ms"] = worst * 1000;
+    state.counters["median_cpu_ms"] = typical * 1000;
     state.counters["ratio_to_floor"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    if (rows != expectedRows || worst >= 1.0) {
-        state.SkipWithError(QStringLiteral("loading took a second or more, or rows are wrong: %1 rows, %2 ms")
-                                .arg(rows).arg(worst * 1000, 0, 'f', 0).toStdString().c_str());
+    fprintf(stderr, "%s: %d rows, median %.0f ms of CPU time\n", what, rows, typical * 1000);
+    if (rows != expectedRows || typical >= 1.0) {
+        state.SkipWithError("loading took a second or more, or rows are wrong");
         g_failed = true;
     }
 }
@@ -142,7 +145,7 @@ template <typename Load> void measure(benchmark::State &state, Load load, int ex
 void BM_Summary(benchmark::State &state)
 {
     measure(
-        state,
+        state, "summary",
         [] {
             std::optional<Recordset> rs;
             QString kod, umowa, rodzaj, okres, msg;
@@ -161,7 +164,7 @@ void BM_Summary(benchmark::State &state)
 void BM_Detail(benchmark::State &state)
 {
     measure(
-        state,
+        state, "detail",
         [] {
             std::optional<Recordset> rs;
             QString kod, umowa, rodzaj, okres, typ, msg;
@@ -175,13 +178,14 @@ void BM_Detail(benchmark::State &state)
         g_survivors);
 }
 
-BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Detail)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Detail)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    dzclock::keepLocalZone();  // as the program does
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));

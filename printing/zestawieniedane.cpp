@@ -68,10 +68,10 @@ void Scalanie::dodajDokument(std::vector<Wiersz> wiersze)
     // a row found again is itself, and rewriting it from itself changes nothing.
     std::vector<std::size_t> wlasne;
     constexpr std::size_t kBrak = std::size_t(-1);
+    m_wiersze.reserve(m_wiersze.size() + wiersze.size());
     if (m_pierwszy) {
         m_pierwszy = false;
         wlasne.reserve(wiersze.size());
-        m_wiersze.reserve(wiersze.size());
         for (const Wiersz &w : wiersze) {
             wlasne.push_back(w.Aktywny != QLatin1String("0") ? m_wiersze.size() : kBrak);
             if (w.Aktywny != QLatin1String("0"))
