@@ -1,6 +1,7 @@
 // The statement parameters dialog and the verification dialog driven with keys: what
 // reaches the builders, what the preview gets, the messages and how the dialogs close.
 #include "controls/ui/innumeric.h"
+#include "platform/core/datafolder.h"
 #include "platform/report/report.h"
 #include "printing/tests/statementsdb.h"
 #include "printing/ui/dlgweryfikacja.h"
@@ -10,6 +11,7 @@
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
@@ -178,6 +180,17 @@ TEST_F(Dialogs, BranchListFailureIsShownAndTheDialogNeverOpens)
     dlgWydrukParametry dialog;
     dialog.Init(1, 0, 0, 2007);
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Dialogs, SortChoiceOutsideAByteLeavesTheDialogUnshown)
+{
+    testsupport::Scripted s;  // any dialog or message would fail the test
+    dlgWydrukParametry dialog;
+    dialog.Init(1, 0, 256, 2007);
+    EXPECT_TRUE(shown.empty());
+    QFile log(DataFolder::file(QStringLiteral("Error.Log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("dlgWydrukParametry.Init")));
 }
 
 TEST_F(Dialogs, VerificationOpensOnTodayAndPreviewsTheMonth)
