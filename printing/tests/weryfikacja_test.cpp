@@ -7,6 +7,8 @@
 #include "shell/functions.h"
 #include "testsupport/pdftools.h"
 #include <QTemporaryDir>
+#include <cstring>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +168,35 @@ TEST_F(Weryfikacja, ReportShowsThePeriodAndTheFindings)
     EXPECT_TRUE(text->contains(QStringLiteral("Z/77")));
     EXPECT_TRUE(text->contains(QStringLiteral("2007-03-16")));
     EXPECT_TRUE(text->contains(QStringLiteral("UM-USTAWIENIA")));
+}
+
+// Refuses reading the item code of a position, which only the loading of an order does.
+int denyPositionCodes(void *, int action, const char *table, const char *column, const char *, const char *)
+{
+    if (action == SQLITE_READ && table && column && std::strcmp(table, "T_WNIOSKI_POZYCJE") == 0
+        && std::strcmp(column, "Kod") == 0)
+        return SQLITE_DENY;
+    return SQLITE_OK;
+}
+
+TEST_F(Weryfikacja, AnOrderThatCannotBeLoadedStopsTheCheck)
+{
+    order(at(2007, 3, 15), nullptr, kDobre);
+    QString loadMsg;
+    {
+        sqlite3_set_authorizer(db.conn().handle(), &denyPositionCodes, nullptr);
+        const Wynik w = load(QDate(2007, 3, 1), QDate(2007, 3, 31));
+        sqlite3_set_authorizer(db.conn().handle(), nullptr, nullptr);
+        EXPECT_FALSE(w.ok);
+        EXPECT_FALSE(w.rs);
+        loadMsg = w.msg;
+    }
+    EXPECT_FALSE(loadMsg.isEmpty());
+    EXPECT_NE(loadMsg, QStringLiteral("Brak danych na raport!"));
+    EXPECT_NE(loadMsg, QStringLiteral("Wnioski poprawne."));
+    EXPECT_FALSE(loadMsg.startsWith(QStringLiteral("Wystąpił błąd podczas weryfikacji wnioskow!"))) << loadMsg.toStdString();
+    // The order itself is fine once it can be read.
+    EXPECT_TRUE(load(QDate(2007, 3, 1), QDate(2007, 3, 31)).ok);
 }
 
 TEST_F(Weryfikacja, ReportFailsWithTheLoaderMessage)
