@@ -25,6 +25,8 @@ void installServices()
     // A payer branch already served by a database of the list is refused in the settings.
     ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
 }
+#include "printing/ui/dlgweryfikacja.h"
+#include "printing/ui/dlgwydrukparametry.h"
 
 void installForms()
 {
@@ -71,6 +73,15 @@ void installForms()
         window.Show();
     });
     frmWnioski::setTransfer(std::make_shared<WnioskiTransferActions>());
+    // The statements and the verification of a month's orders from the report window.
+    frmRozliczenia::setStatementHook([](std::int64_t id, int kind, int sortBy, int rok, QWidget *owner) {
+        dlgWydrukParametry dialog(owner);
+        dialog.Init(std::int32_t(id), kind, sortBy, std::int16_t(rok));
+    });
+    frmRozliczenia::setHook(frmRozliczenia::Akcja::Weryfikacja, [](frmRozliczenia &window) {
+        dlgWeryfikacja dialog(&window);
+        dialog.Init();
+    });
     SDIMain::setRegisterOpener(SDIMain::Register::Wnioski, [](QWidget *owner) {
         frmWnioski window(owner);
         window.Show();

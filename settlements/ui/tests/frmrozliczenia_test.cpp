@@ -6,6 +6,7 @@
 #include "settlements/ui/frmrozliczenia.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
+#include "testsupport/accelerators.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QApplication>
@@ -233,6 +234,93 @@ TEST_F(ReportWindow, ApprovalKeepsTheSameReport)
         EXPECT_EQ(currentId(d), supplies);
         EXPECT_FALSE(approve->isEnabled());
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The statement and verification buttons hand the chosen report, the statement kind, the
+// sort choice and the year to what the program wires in.
+class ReportWindowStatements : public ReportWindow {
+protected:
+    struct Call {
+        std::int64_t id;
+        int kind, sortBy, rok;
+    };
+    std::vector<Call> calls;
+    int verifications = 0;
+
+    void SetUp() override
+    {
+        ReportWindow::SetUp();
+        frmRozliczenia::setStatementHook([this](std::int64_t id, int kind, int sortBy, int rok, QWidget *) {
+            calls.push_back({id, kind, sortBy, rok});
+        });
+        frmRozliczenia::setHook(frmRozliczenia::Akcja::Weryfikacja, [this](frmRozliczenia &) { ++verifications; });
+    }
+    void TearDown() override
+    {
+        frmRozliczenia::setStatementHook({});
+        frmRozliczenia::setHook(frmRozliczenia::Akcja::Weryfikacja, {});
+        ReportWindow::TearDown();
+    }
+};
+
+TEST_F(ReportWindowStatements, ButtonsPassTheReportAndRefuseAnIncrementalOneInPreparation)
+{
+    s.expectMessage(QStringLiteral("raport zbiorczy można wykonać tylko dla zatwierdzonego sprawozdania."), ui::MsgOk,
+                    ui::MsgWarning);
+    s.expectMessage(QStringLiteral("raport szczegółowy można wykonać tylko dla zatwierdzonego sprawozdania."), ui::MsgOk,
+                    ui::MsgWarning);
+    run([&](QDialog &d) {
+        QApplication::setActiveWindow(&d);
+        goToRow(d, 2);
+        ASSERT_EQ(currentId(d), approved);
+        auto *sort = child<QComboBox>(d, "cmbSortBy");
+        sort->setFocus();
+        QTest::keyClick(sort, Qt::Key_Up);
+        QTest::keyClick(sort, Qt::Key_Up);
+        ASSERT_EQ(sort->currentIndex(), 1);
+        testsupport::pressAccelerator(d, Qt::Key_Z);
+        // Alt+S is shared with the status filter's label: the detail button is reached
+        // from the sort choice with Tab.
+        sort->setFocus();
+        QTest::keyClick(sort, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(d, "cmdSzczegolowy"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        // A report still in preparation of the incremental regime is refused.
+        goToRow(d, 0);
+        testsupport::pressAccelerator(d, Qt::Key_Z);
+        sort->setFocus();
+        QTest::keyClick(sort, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        testsupport::pressAccelerator(d, Qt::Key_K);
+    });
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].id, approved);
+    EXPECT_EQ(calls[0].kind, 0);
+    EXPECT_EQ(calls[0].sortBy, 1);
+    EXPECT_EQ(calls[0].rok, 2009);
+    EXPECT_EQ(calls[1].kind, 2);
+    EXPECT_EQ(verifications, 1);
+}
+
+TEST_F(ReportWindowStatements, EmptyListLeavesTheStatementsButNotTheVerification)
+{
+    run([&](QDialog &d) {
+        QApplication::setActiveWindow(&d);
+        QTest::keyClick(child<QPushButton>(d, "chkBlad"), Qt::Key_Space);
+        ASSERT_EQ(model(d)->rowCount(), 0);
+        testsupport::pressAccelerator(d, Qt::Key_Z);
+        auto *sort = child<QComboBox>(d, "cmbSortBy");
+        sort->setFocus();
+        QTest::keyClick(sort, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        testsupport::pressAccelerator(d, Qt::Key_K);
+    });
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(verifications, 1);
 }
 
 }  // namespace
