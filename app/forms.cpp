@@ -15,6 +15,7 @@
 
 #include "settlements/lists/rozliczenia.h"
 #include "settlements/ui/frmrozliczenia.h"
+#include "settlement_export/ui/rozliczeniaakcjeokna.h"
 #include "orders_transfer/ui/wnioskitransferactions.h"
 #include "printing/printsinks.h"
 
@@ -66,6 +67,7 @@ void installForms()
         window.setworkMode(1);  // browse: Enter opens the item
         window.Show();
     });
+    RozliczeniaAkcjeOkna::install();
     SDIMain::setRegisterOpener(SDIMain::Register::Rozliczenia, [](QWidget *owner) {
         frmRozliczenia window(owner);
         window.Show();

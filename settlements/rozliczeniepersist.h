@@ -5,6 +5,7 @@
 // transaction that rolls back whole. A failure is logged and answers false with a
 // sentence, a line break and the reason in brackets in `msg`.
 #include "platform/recordset/recordset.h"
+#include "settlements/rozliczeniepotwierdzenie.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -67,6 +68,25 @@ public:
                      QString &msg);
     // "Brak potwierdzenia", "Rozliczenie poprawne" or the payer's text.
     bool GetOpisRozliczenia(std::int64_t idRozliczenia, QString &opisRozliczenia, QString &msg);
+
+    // The report a confirmation names: its settlement document id and document number;
+    // idRozliczenia 0 when there is none.
+    bool GetIdRozliczenia(const QString &idDokRozl, int numerDokumentu, std::int64_t &idRozliczenia, QString &msg);
+    // Whether the report already has a confirmation.
+    bool IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, bool &istnieje, QString &msg);
+    // The order and order position behind a position of the report; both 0 when the
+    // report has no such position.
+    bool GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, std::int32_t idPozycji, std::int32_t &idWniosek,
+                                           std::int32_t &idWniosekPozycja, QString &msg);
+    // Replaces the report's confirmation and sets the marks of every order and order
+    // position the old or the new one names from the findings that remain.
+    bool SavePotwierdzenie(const PotwierdzenieRozliczenia &p, const QString &uzytkownik, QString &msg);
+    // Fills Waga, Kod, Opis and Pozycje for the record's IdRaport.
+    bool GetRozliczenieKomunikat(RozliczenieKomunikatProps &props, QString &msg);
+    // The listing rows of a report (own positions; a "Sprawozdanie" only its active
+    // ones); sortBy 0 date, 1 PESEL, 2 order number, else sequence number and id.
+    bool Load2Excel(std::int64_t idRozliczenia, const QString &rodzajWysylki, int sortBy,
+                    std::optional<Recordset> &rsPozycje, QString &msg);
 
     // The refusal of an action on a report that was deleted or changed since the list
     // that offered it was loaded.
