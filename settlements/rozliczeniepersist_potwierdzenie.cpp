@@ -232,9 +232,7 @@ bool RozliczeniePersist::Load2Excel(std::int64_t idRozliczenia, const QString &r
             QString sql = QStringLiteral(
                 "Select Pesel, (Trim(Imie) || ' ' || Trim(Nazwisko)) As Nazwisko, Imie, ZlecNumer As Nrwniosku, "
                 "ZlecData As DataRealizacji, ZlecKod As KodSrodka, ZlecIlosc As Ilosc, "
-                "CASE WHEN Aktywny = '0' THEN -ZlecBrutto ELSE ZlecBrutto END As Brutto, "
-                "CASE WHEN Aktywny = '0' THEN -ZlecRefundacja ELSE ZlecRefundacja END As Refundacja, "
-                "CASE WHEN Aktywny = '0' THEN -ZlecDoplata ELSE ZlecDoplata END As Doplata, "
+                "ZlecBrutto As Brutto, ZlecRefundacja As Refundacja, ZlecDoplata As Doplata, Aktywny, "
                 "ZlecLimit As LimitCenowy "
                 "From T_RAPORTY_POZYCJE Where IdPozKoryg = 0");
             if (rodzajWysylki == QLatin1String("Sprawozdanie"))
@@ -247,6 +245,20 @@ bool RozliczeniePersist::Load2Excel(std::int64_t idRozliczenia, const QString &r
             // The sequence-number choice: a fixed order rather than whatever the engine gives.
             default: sql += QStringLiteral(" Order By LpWniosku ASC, Id ASC"); break;
             }
-            rsPozycje = PersistSupport::connection().query(sql, {Value(idRozliczenia)});
+            Recordset rs = PersistSupport::connection().query(sql, {Value(idRozliczenia)});
+            // The amounts of an inactive position are negated here rather than in the
+            // query, where an expression would lose the columns' money type.
+            const int aktywny = rs.fieldIndex(QStringLiteral("Aktywny"));
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                if (Functions::NzStr(rs.value(aktywny)) != QLatin1String("0"))
+                    continue;
+                for (const char *field : {"Brutto", "Refundacja", "Doplata"}) {
+                    const QString name = QString::fromLatin1(field);
+                    if (!rs.value(name).isNothing() && !rs.setValue(rs.fieldIndex(name), Value(-PersistSupport::money(rs.value(name)))))
+                        throw std::runtime_error("Nie można zapisać kwoty pozycji.");
+                }
+            }
+            rs.moveFirst();
+            rsPozycje = std::move(rs);
         });
 }
