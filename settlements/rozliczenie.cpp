@@ -250,13 +250,12 @@ bool rozliczenie::IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, 
     });
 }
 
-bool rozliczenie::GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, std::int32_t idPozycji,
-                                                    std::int32_t &idWniosek, std::int32_t &idWniosekPozycja,
-                                                    QString &msg)
+bool rozliczenie::GetIdWniosek4IdPozycjaRozliczenia(
+    std::int64_t idRozliczenia, std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> &wnioski,
+    QString &msg)
 {
     return Functions::Logged(kOwner, "GetIdWniosek4IdPozycjaRozliczenia", [&] {
-        return RozliczeniePersist().GetIdWniosek4IdPozycjaRozliczenia(idRozliczenia, idPozycji, idWniosek,
-                                                                       idWniosekPozycja, msg);
+        return RozliczeniePersist().GetIdWniosek4IdPozycjaRozliczenia(idRozliczenia, wnioski, msg);
     });
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 class QWidget;
 
@@ -53,8 +55,10 @@ public:
     static bool GetIdRozliczenia(const QString &idDokRozl, int numerDokumentu, std::int64_t &idRozliczenia,
                                  QString &msg);
     static bool IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, bool &istnieje, QString &msg);
-    static bool GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, std::int32_t idPozycji,
-                                                  std::int32_t &idWniosek, std::int32_t &idWniosekPozycja, QString &msg);
+    // The orders and order positions behind the report's positions, by position id.
+    static bool GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia,
+                                                  std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> &wnioski,
+                                                  QString &msg);
     // Stores the confirmation under the acting user's login.
     static bool SavePotwierdzenie(const PotwierdzenieRozliczenia &p, QString &msg);
     static bool GetRozliczenieKomunikat(RozliczenieKomunikatProps &props, QString &msg);

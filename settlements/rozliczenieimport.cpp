@@ -29,8 +29,10 @@ QString attr(const xml::Node &n, const char *name)
     return n.attribute(QString::fromLatin1(name)).value_or(QString()).trimmed();
 }
 
-// A whole number of an attribute within [min, max]; an absent or empty one is 0.
-std::int64_t number(const xml::Node &n, const char *name, std::int64_t min, std::int64_t max, const QString &where)
+// A whole number of an attribute within [min, max]; an absent or empty one is 0. `where`
+// names the element for the refusal (made only then).
+template <typename Where>
+std::int64_t number(const xml::Node &n, const char *name, std::int64_t min, std::int64_t max, const Where &where)
 {
     const QString v = attr(n, name);
     if (v.isEmpty())
@@ -39,17 +41,20 @@ std::int64_t number(const xml::Node &n, const char *name, std::int64_t min, std:
     const qlonglong x = v.toLongLong(&ok);
     if (!ok || x < min || x > max)
         throw Odmowa(QStringLiteral("%1: wartość \"%2\" atrybutu %3 jest niepoprawna lub poza zakresem.")
-                         .arg(where, v, QString::fromLatin1(name)));
+                         .arg(QString(where()), v, QString::fromLatin1(name)));
     return x;
 }
 
-std::optional<QString> text(const xml::Node &n, const char *name, int size, const QString &where)
+template <typename Where>
+std::optional<QString> text(const xml::Node &n, const char *name, int size, const Where &where)
 {
     const QString v = attr(n, name);
     if (v.isEmpty())
         return std::nullopt;
     if (v.size() > size)
-        throw Odmowa(QStringLiteral("%1: atrybut %2 ma więcej niż %3 znaków.").arg(where, QString::fromLatin1(name)).arg(size));
+        throw Odmowa(QStringLiteral("%1: atrybut %2 ma więcej niż %3 znaków.")
+                         .arg(QString(where()), QString::fromLatin1(name))
+                         .arg(size));
     return v;
 }
 
@@ -115,7 +120,7 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
             msg = badFormat(xmlFile, QStringLiteral("Nie odnaleziono informacji o sprawozdaniu."));
             return false;
         }
-        const QString where = QStringLiteral("Sprawozdanie");
+        const auto where = [] { return QStringLiteral("Sprawozdanie"); };
         const QString idDokRozl = attr(spr, "id-dok-rozl");
         // The report is the correction's successor number, which must itself fit.
         const std::int64_t nrKorekty = number(spr, "nr-korekty", kInt16Min, kInt16Max - 1, where);
@@ -178,7 +183,7 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
             p.dataGen = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
         }
         const xml::Node spr = root.firstChildElement(QStringLiteral("potw-spraw-rozlicz-qrtek"));
-        const QString naglowek = QStringLiteral("Sprawozdanie");
+        const auto naglowek = [] { return QStringLiteral("Sprawozdanie"); };
         p.nrPrzeslania = std::int32_t(number(spr, "nr-przeslania", kInt32Min, kInt32Max, naglowek));
 
         bool wagaRaportu = false;
@@ -191,6 +196,10 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
         }
 
         QList<std::int32_t> obce;
+        // A failed look-up leaves every position without its order: stored, marking nothing.
+        std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> wnioski;
+        QString ignored;
+        rozliczenie::GetIdWniosek4IdPozycjaRozliczenia(idRozliczenie, wnioski, ignored);
         const xml::Node lista = spr.firstChildElement(QStringLiteral("potw-poz-spraw-qrtek"));
         const std::vector<xml::Node> dzieci = lista.childNodes();
         if (!dzieci.empty()) {
@@ -198,16 +207,18 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
             emit InitProgresBar(int(dzieci.size()));
             for (const xml::Node &n : dzieci) {
                 if (n.isElement() && n.localName() == QLatin1String("potw-poz-rozl-qrtek")) {
-                    const QString pozycja = QStringLiteral("Pozycja w linii %1").arg(n.line());
+                    const auto pozycja = [&n] { return QStringLiteral("Pozycja w linii %1").arg(n.line()); };
                     PozycjaPotwierdzenia wzor;
                     wzor.IdPozycjaRozliczenia = std::int32_t(number(n, "id-poz-rozl", kInt32Min, kInt32Max, pozycja));
-                    const QString gdzie = QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
+                    const auto gdzie = [&wzor] { return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia); };
                     wzor.IdInstalacji = text(n, "id-inst", 38, gdzie);
-                    QString ignored;
-                    rozliczenie::GetIdWniosek4IdPozycjaRozliczenia(idRozliczenie, wzor.IdPozycjaRozliczenia,
-                                                                   wzor.IdWniosek, wzor.IdWniosekPozycja, ignored);
-                    if (wzor.IdWniosek == 0 && wzor.IdWniosekPozycja == 0 && !obce.contains(wzor.IdPozycjaRozliczenia))
+                    const auto found = wnioski.find(wzor.IdPozycjaRozliczenia);
+                    if (found != wnioski.end()) {
+                        wzor.IdWniosek = found->second.first;
+                        wzor.IdWniosekPozycja = found->second.second;
+                    } else if (!obce.contains(wzor.IdPozycjaRozliczenia)) {
                         obce << wzor.IdPozycjaRozliczenia;
+                    }
                     for (const xml::Node &pr : n.childElements(QStringLiteral("problem"))) {
                         PozycjaPotwierdzenia r = wzor;
                         r.Waga = text(pr, "waga", 1, gdzie);

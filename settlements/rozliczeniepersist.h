@@ -11,6 +11,8 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 // What the generation writes into a report header besides the period and the type.
 struct NaglowekRozliczenia {
@@ -74,10 +76,10 @@ public:
     bool GetIdRozliczenia(const QString &idDokRozl, int numerDokumentu, std::int64_t &idRozliczenia, QString &msg);
     // Whether the report already has a confirmation.
     bool IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, bool &istnieje, QString &msg);
-    // The order and order position behind a position of the report; both 0 when the
-    // report has no such position.
-    bool GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, std::int32_t idPozycji, std::int32_t &idWniosek,
-                                           std::int32_t &idWniosekPozycja, QString &msg);
+    // The order and order position behind each position of the report, by position id;
+    // a position of another report is not listed.
+    using WnioskiPozycji = std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>>;
+    bool GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, WnioskiPozycji &wnioski, QString &msg);
     // Replaces the report's confirmation and sets the marks of every order and order
     // position the old or the new one names from the findings that remain.
     bool SavePotwierdzenie(const PotwierdzenieRozliczenia &p, const QString &uzytkownik, QString &msg);

@@ -7,6 +7,7 @@
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
 #include <QSet>
+#include <array>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -83,24 +84,22 @@ bool RozliczeniePersist::IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozlic
     });
 }
 
-bool RozliczeniePersist::GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, std::int32_t idPozycji,
-                                                           std::int32_t &idWniosek, std::int32_t &idWniosekPozycja,
+bool RozliczeniePersist::GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, WnioskiPozycji &wnioski,
                                                            QString &msg)
 {
     msg.clear();
-    idWniosek = 0;
-    idWniosekPozycja = 0;
+    wnioski.clear();
     return PersistSupport::guarded(
         kOwner, "GetIdWniosek4IdPozycjaRozliczenia",
         QStringLiteral("Wystąpił błąd podczas odczytywania identyfikatora wniosku!"), msg, [&] {
-            // A position of another report is not this confirmation's to mark.
+            // Only the report's own positions: one of another report is not this
+            // confirmation's to mark.
             auto st = PersistSupport::connection().prepare(
-                QStringLiteral("Select IdWniosek, IdWniosekPozycja From T_RAPORTY_POZYCJE Where Id = ? And RaportId = ?"));
-            st.bind(1, Value(idPozycji)).bind(2, Value(idRozliczenia));
-            if (st.step()) {
-                idWniosek = std::int32_t(asInt(st.value(0)));
-                idWniosekPozycja = std::int32_t(asInt(st.value(1)));
-            }
+                QStringLiteral("Select Id, IdWniosek, IdWniosekPozycja From T_RAPORTY_POZYCJE Where RaportId = ?"));
+            st.bind(1, Value(idRozliczenia));
+            while (st.step())
+                wnioski[std::int32_t(asInt(st.value(0)))] = {std::int32_t(asInt(st.value(1))),
+                                                             std::int32_t(asInt(st.value(2)))};
         });
 }
 
@@ -164,25 +163,40 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
             pozycje.remove(0);
 
             // The marks, from every finding that remains on the orders concerned (those
-            // of other reports included).
-            auto findings = conn.prepare(
-                QStringLiteral("Select IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = ?"));
+            // of other reports included): the orders this confirmation names in one
+            // query, those only the earlier one named each on its own.
+            std::unordered_map<std::int64_t, int> naPozycjach;
+            std::unordered_map<std::int64_t, std::array<bool, 4>> naWnioskach;
+            auto collect = [&](db::Statement &st) {
+                while (st.step()) {
+                    const int s = waga::severity(Functions::NzStr(st.value(2)));
+                    naWnioskach[asInt(st.value(0))][std::size_t(s)] = true;
+                    int &naPozycji = naPozycjach[asInt(st.value(1))];
+                    naPozycji = std::max(naPozycji, s);
+                }
+            };
+            {
+                auto named = conn.prepare(QStringLiteral(
+                    "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek In "
+                    "(Select IdWniosek From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?)"));
+                named.bind(1, raport);
+                collect(named);
+            }
+            auto single = conn.prepare(QStringLiteral(
+                "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = ?"));
+            for (const std::int64_t idWniosek : std::as_const(wnioski)) {
+                if (naWnioskach.count(idWniosek))
+                    continue;
+                single.bind(1, Value(idWniosek));
+                collect(single);
+                single.reset();
+            }
             auto markOrder =
                 conn.prepare(QStringLiteral("Update T_WNIOSKI Set I = ?, O = ?, B = ?, Waga = ? Where Id = ?"));
             auto markPosition = conn.prepare(QStringLiteral("Update T_WNIOSKI_POZYCJE Set Waga = ? Where Id = ?"));
-            std::unordered_map<std::int64_t, int> naPozycjach;
-            for (const std::int64_t idWniosek : wnioski) {
-                findings.bind(1, Value(idWniosek));
-                bool has[4] = {false, false, false, false};
-                int worst = 0;
-                while (findings.step()) {
-                    const int s = waga::severity(Functions::NzStr(findings.value(1)));
-                    has[s] = true;
-                    worst = std::max(worst, s);
-                    int &naPozycji = naPozycjach[asInt(findings.value(0))];
-                    naPozycji = std::max(naPozycji, s);
-                }
-                findings.reset();
+            for (const std::int64_t idWniosek : std::as_const(wnioski)) {
+                const std::array<bool, 4> has = naWnioskach[idWniosek];
+                const int worst = has[3] ? 3 : has[2] ? 2 : has[1] ? 1 : 0;
                 markOrder.bindAll({Value(has[1] ? 1 : 0), Value(has[2] ? 1 : 0), Value(has[3] ? 1 : 0),
                                    Value(letterOrBlank(worst)), Value(idWniosek)});
                 markOrder.execute();

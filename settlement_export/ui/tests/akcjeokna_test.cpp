@@ -160,6 +160,28 @@ TEST_F(ReportActions, ConfirmationIsImportedAndItsDetailsOpen)
     });
 }
 
+TEST_F(ReportActions, DetailsOpenForAWeightWithoutAPicture)
+{
+    conn->execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, Uzytkownik, Waga, Kod, "
+                                 "Opis) Values (?, 1, 'operator', 'X', 'N1', 'Nowa waga')"),
+                  {raport});
+    run([&](QDialog &d) {
+        auto *szczegoly = child<QPushButton>(d, "btnSzczegoly");
+        ASSERT_TRUE(szczegoly->isEnabled());
+        s.expectDialog([](QDialog &k) {
+            EXPECT_EQ(child<QLineEdit>(k, "txtKod")->text(), QStringLiteral("N1"));
+            EXPECT_EQ(child<QLineEdit>(k, "txtOpis")->text(), QStringLiteral("Nowa waga"));
+            EXPECT_TRUE(child<QLabel>(k, "picInfo")->pixmap().isNull());
+            EXPECT_EQ(child<QLabel>(k, "lblOpis")->text(), QString());
+            ASSERT_TRUE(testsupport::activate(k));
+            testsupport::accelerator(child<QLineEdit>(k, "txtKod"), Qt::Key_W, child<QPushButton>(k, "cmdExit"));
+            EXPECT_FALSE(k.isVisible());
+        });
+        szczegoly->setFocus();
+        QTest::keyClick(szczegoly, Qt::Key_Space);
+    });
+}
+
 TEST_F(ReportActions, ListingTargetFollowsTheChosenFilterAndTheOverwriteAnswer)
 {
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("a.b"))));
