@@ -13,11 +13,11 @@
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"
 
-#include "settlements/lists/rozliczenia.h"
-#include "settlements/ui/frmrozliczenia.h"
-#include "settlement_export/ui/rozliczeniaakcjeokna.h"
 #include "orders_transfer/ui/wnioskitransferactions.h"
 #include "printing/printsinks.h"
+#include "settlement_export/ui/rozliczeniaakcjeokna.h"
+#include "settlements/lists/rozliczenia.h"
+#include "settlements/ui/frmrozliczenia.h"
 
 void installServices()
 {

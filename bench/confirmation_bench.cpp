@@ -47,9 +47,9 @@ bool makeReport(const QString &dbFile, const QString &xmlFile)
     g_raport = c.lastInsertRowId();
     db::Statement order = c.prepare(QStringLiteral("Insert Into T_WNIOSKI (Aktywny, ZlecNumer) Values ('1', ?)"));
     db::Statement pos = c.prepare(QStringLiteral("Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod) Values (?, 'P1')"));
-    db::Statement rpos = c.prepare(QStringLiteral(
-        "Insert Into T_RAPORTY_POZYCJE (RaportId, IdWniosek, IdWniosekPozycja, IdPozKoryg, Aktywny) "
-        "Values (?, ?, ?, 0, '1')"));
+    db::Statement rpos = c.prepare(
+        QStringLiteral("Insert Into T_RAPORTY_POZYCJE (RaportId, IdWniosek, IdWniosekPozycja, IdPozKoryg, Aktywny) "
+                       "Values (?, ?, ?, 0, '1')"));
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"P_QRT\" czas-gen=\"2009-04-02\">"
                      "<swiadczeniodawca id-swd=\"DOST1\"/><potw-spraw-rozlicz-qrtek id-dok-rozl=\"2009/03\" "
                      "nr-korekty=\"0\" nr-przeslania=\"1\"><potw-poz-spraw-qrtek>\n";
@@ -88,8 +88,9 @@ bool makeReport(const QString &dbFile, const QString &xmlFile)
 double floorSeconds()
 {
     db::Connection &c = *Global::gDBConnection;
-    const Recordset rs = c.query(
-        QStringLiteral("Select Id, IdWniosek, IdWniosekPozycja From T_RAPORTY_POZYCJE Where RaportId = ?"), {g_raport});
+    const Recordset rs =
+        c.query(QStringLiteral("Select Id, IdWniosek, IdWniosekPozycja From T_RAPORTY_POZYCJE Where RaportId = ?"),
+                {g_raport});
     QElapsedTimer t;
     t.start();
     {
@@ -124,7 +125,8 @@ void BM_ImportConfirmation(benchmark::State &state)
         const double floor = floorSeconds();
         // Each run is a first import: the earlier run's findings go outside the timing,
         // as the floor's rows do.
-        for (const char *table : {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
+        for (const char *table :
+             {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
             Global::gDBConnection->execute(QStringLiteral("Delete From %1").arg(QLatin1String(table)));
         QElapsedTimer t;
         t.start();
@@ -143,11 +145,11 @@ void BM_ImportConfirmation(benchmark::State &state)
             g_failed = true;
             return;
         }
-        stored = Global::gDBConnection
-                     ->scalar(QStringLiteral("Select Count(*) From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?"),
-                              {g_raport})
-                     .toInt64()
-                     .value_or(0);
+        stored =
+            Global::gDBConnection
+                ->scalar(QStringLiteral("Select Count(*) From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?"), {g_raport})
+                .toInt64()
+                .value_or(0);
         ratios.push_back(importOnly / floor);
         times.push_back(s);
     }

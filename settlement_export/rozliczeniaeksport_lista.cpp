@@ -43,21 +43,21 @@ struct Wiersz {
 Wiersz wiersz(const Recordset &rs)
 {
     Wiersz w;
-    w.teksty = {Functions::NzStr(rs.value(QStringLiteral("Nrwniosku"))), Functions::NzStr(rs.value(QStringLiteral("Pesel"))),
+    w.teksty = {Functions::NzStr(rs.value(QStringLiteral("Nrwniosku"))),
+                Functions::NzStr(rs.value(QStringLiteral("Pesel"))),
                 Functions::NzStr(rs.value(QStringLiteral("Nazwisko"))),
                 Functions::NzStr(rs.value(QStringLiteral("KodSrodka")))};
     const char *liczby[] = {"Ilosc", "LimitCenowy", "Brutto", "Refundacja", "Doplata"};
     for (int i = 0; i < 5; ++i)
-        w.liczby[std::size_t(i)] =
-            PersistSupport::number(rs.value(QString::fromLatin1(liczby[i]))).rounded(2);
+        w.liczby[std::size_t(i)] = PersistSupport::number(rs.value(QString::fromLatin1(liczby[i]))).rounded(2);
     return w;
 }
 
 // A field holding the separator, a quote or a line break is quoted, so it stays one field.
 QString csvField(const QString &v)
 {
-    if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\r')) &&
-        !v.contains(QLatin1Char('\n')))
+    if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\r'))
+        && !v.contains(QLatin1Char('\n')))
         return v;
     QString q = v;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -79,10 +79,15 @@ bool load(RozliczeniaEksport &e, std::int32_t id, const QString &rodzaj, int sor
 
 QStringList RozliczeniaEksport::TytulyCSV()
 {
-    return {QStringLiteral("Nr ewidencyjny zlecenia/naprawy"), QStringLiteral("PESEL"), QStringLiteral("Imię i nazwisko"),
-            QStringLiteral("Kod vivedizirade/naprawy"), QStringLiteral("Liczba sztuk"),
-            QStringLiteral("Limit cenowy vivedizirade/naprawy"), QStringLiteral("Rzeczywista wartość vivedizirade/naprawy"),
-            QStringLiteral("Kwota refundacji"), QStringLiteral("Dopłata świadczeniobiorcy")};
+    return {QStringLiteral("Nr ewidencyjny zlecenia/naprawy"),
+            QStringLiteral("PESEL"),
+            QStringLiteral("Imię i nazwisko"),
+            QStringLiteral("Kod vivedizirade/naprawy"),
+            QStringLiteral("Liczba sztuk"),
+            QStringLiteral("Limit cenowy vivedizirade/naprawy"),
+            QStringLiteral("Rzeczywista wartość vivedizirade/naprawy"),
+            QStringLiteral("Kwota refundacji"),
+            QStringLiteral("Dopłata świadczeniobiorcy")};
 }
 
 QStringList RozliczeniaEksport::TytulyXLS()

@@ -3,12 +3,12 @@
 #include "catalogue/srodekprops.h"
 #include "contracts/umowactr.h"
 #include "contracts/umowaprops.h"
+#include "platform/core/atomicfile.h"
 #include "platform/crypt/cmsenvelope.h"
 #include "platform/ui/messageservice.h"
 #include "settings/klucz.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
-#include "platform/core/atomicfile.h"
 #include "settlement_export/eksportpersist.h"
 #include "settlement_export/eksportwartosci.h"
 #include "settlement_export/rozliczeniaeksport.h"
@@ -116,7 +116,8 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
             QString ignored;
             umowaCtr::LoadByRok(umowa, std::int16_t(raport->rok), ignored);
             if (umowa.IDUmowy() == 0)
-                return warn(rozliczenie::KomunikatBrakUmowy(QStringLiteral("Nie można wykonać funkcji Eksport do JUV. ")));
+                return warn(
+                    rozliczenie::KomunikatBrakUmowy(QStringLiteral("Nie można wykonać funkcji Eksport do JUV. ")));
             QStringList kody;
             if (!RozliczenieEksportPersist::LoadKodySrodkow(reportId, kody, msg))
                 return warn(msg);

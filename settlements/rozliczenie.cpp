@@ -229,10 +229,12 @@ bool rozliczenie::GetOpisRozliczenia(std::int64_t idRozliczenia, QString &opisRo
 
 QString rozliczenie::KomunikatBrakUmowy(const QString &actionLine)
 {
-    return actionLine + QStringLiteral(
-        "\r\nDo poprawnej realizacji rozliczeń z JUV wymagane jest wczytanie do programu elektronicznej umowy z JUV "
-        "(format KWL). \r\nBrak tej umowy uniemożliwia realizację podstawowych funkcji. \r\nProszę zweryfikować, czy "
-        "w programie dla wybranego okresu rozliczeniowego jest wczytana umowa. ");
+    return actionLine
+        + QStringLiteral("\r\nDo poprawnej realizacji rozliczeń z JUV wymagane jest wczytanie do programu "
+                         "elektronicznej umowy z JUV "
+                         "(format KWL). \r\nBrak tej umowy uniemożliwia realizację podstawowych funkcji. \r\nProszę "
+                         "zweryfikować, czy "
+                         "w programie dla wybranego okresu rozliczeniowego jest wczytana umowa. ");
 }
 
 bool rozliczenie::GetIdRozliczenia(const QString &idDokRozl, int numerDokumentu, std::int64_t &idRozliczenia,

@@ -56,9 +56,10 @@ public:
                                  QString &msg);
     static bool IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, bool &istnieje, QString &msg);
     // The orders and order positions behind the report's positions, by position id.
-    static bool GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia,
-                                                  std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> &wnioski,
-                                                  QString &msg);
+    static bool
+    GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia,
+                                      std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> &wnioski,
+                                      QString &msg);
     // Stores the confirmation under the acting user's login.
     static bool SavePotwierdzenie(const PotwierdzenieRozliczenia &p, QString &msg);
     static bool GetRozliczenieKomunikat(RozliczenieKomunikatProps &props, QString &msg);

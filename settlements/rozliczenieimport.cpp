@@ -63,7 +63,6 @@ constexpr std::int64_t kInt16Max = std::numeric_limits<std::int16_t>::max();
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-
 }  // namespace
 
 const QString RozliczenieImport::OpisBledowPozycji = QStringLiteral("Rozliczenie zawiera błędne pozycje");
@@ -110,8 +109,8 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
         QString ignored;
         ustawienia::Load(settings, ignored);
         if (!settings || attr(swd, "id-swd") != settings->KodDuzedavivaa()) {
-            msg = QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf +
-                  QStringLiteral("Identyfikator świadczeniodawcy zawarty w komunikacie nie zgadza się z "
+            msg = QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf
+                + QStringLiteral("Identyfikator świadczeniodawcy zawarty w komunikacie nie zgadza się z "
                                  "identyfikatorem świadczeniodawcy wczytującego potwierdzenie.");
             return false;
         }
@@ -132,8 +131,8 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
         if (!rozliczenie::GetIdRozliczenia(idDokRozl, int(nrKorekty + 1), id, msg))
             return false;
         if (id == 0) {
-            msg = QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf +
-                  QStringLiteral("Nie odnaleziono sprawozdania, którego wczytywany komunikat dotyczy.");
+            msg = QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf
+                + QStringLiteral("Nie odnaleziono sprawozdania, którego wczytywany komunikat dotyczy.");
             return false;
         }
         bool istnieje = false;
@@ -141,9 +140,9 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
             return false;
         const QString raport = idDokRozl + QStringLiteral("/nr dok.:") + QString::number(nrKorekty + 1);
         msg = QStringLiteral("Potwierdzenie dotyczy sprawozdania: ") + raport + kCrLf;
-        msg += istnieje ? QStringLiteral("Dla tego sprawozdania zostało już wczytane potwierdzenie.") + kCrLf +
-                              QStringLiteral("Ponowny import nadpisze wcześniej wczytane informacje o błędach. "
-                                             "Czy kontynuować?")
+        msg += istnieje ? QStringLiteral("Dla tego sprawozdania zostało już wczytane potwierdzenie.") + kCrLf
+                + QStringLiteral("Ponowny import nadpisze wcześniej wczytane informacje o błędach. "
+                                 "Czy kontynuować?")
                         : QStringLiteral("Czy kontynuować import?");
         idRozliczenia = id;
         m_doc = std::move(doc);
@@ -241,10 +240,10 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
             QStringList ids;
             for (const std::int32_t id : obce)
                 ids << QString::number(id);
-            msg += kCrLf + kCrLf +
-                   QStringLiteral("Komunikat wskazuje pozycje, których nie ma w tym sprawozdaniu (nie oznaczono "
-                                  "wniosków): ") +
-                   ids.join(QStringLiteral(", "));
+            msg += kCrLf + kCrLf
+                + QStringLiteral("Komunikat wskazuje pozycje, których nie ma w tym sprawozdaniu (nie oznaczono "
+                                 "wniosków): ")
+                + ids.join(QStringLiteral(", "));
         }
         return true;
     } catch (const Odmowa &e) {

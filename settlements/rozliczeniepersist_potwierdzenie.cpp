@@ -78,9 +78,10 @@ bool RozliczeniePersist::IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozlic
 {
     msg.clear();
     return PersistSupport::guarded(kOwner, "IstniejePotwierdzenie4Rozliczenia", kBladPotwierdzenia, msg, [&] {
-        istnieje = asInt(PersistSupport::connection().scalar(
-                       QStringLiteral("Select Count(*) From T_RAPORT_POTWIERDZENIE Where IdRaport = ?"),
-                       {Value(idRozliczenia)})) > 0;
+        istnieje = asInt(PersistSupport::connection()
+                             .scalar(QStringLiteral("Select Count(*) From T_RAPORT_POTWIERDZENIE Where IdRaport = ?"),
+                                     {Value(idRozliczenia)}))
+            > 0;
     });
 }
 
@@ -127,7 +128,8 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                     pozycje.insert(asInt(st.value(1)));
                 }
             }
-            for (const char *table : {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
+            for (const char *table :
+                 {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
                 conn.execute(QStringLiteral("Delete From %1 Where IdRaport = ?").arg(QLatin1String(table)), {raport});
 
             const QDate dataGen = QDate::fromString(p.dataGen.trimmed(), QStringLiteral("yyyy-MM-dd"));
@@ -204,7 +206,8 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
             }
             for (const std::int64_t idPozycji : pozycje) {
                 const auto it = naPozycjach.find(idPozycji);
-                markPosition.bindAll({Value(letterOrBlank(it == naPozycjach.end() ? 0 : it->second)), Value(idPozycji)});
+                markPosition.bindAll(
+                    {Value(letterOrBlank(it == naPozycjach.end() ? 0 : it->second)), Value(idPozycji)});
                 markPosition.execute();
                 markPosition.reset();
             }
@@ -225,13 +228,14 @@ bool RozliczeniePersist::GetRozliczenieKomunikat(RozliczenieKomunikatProps &prop
         props.setOpis(Functions::NzStr(st.value(0)));
         props.setWaga(Functions::NzStr(st.value(1)));
         props.setKod(Functions::NzStr(st.value(2)));
-        Recordset rs = conn.query(
-            QStringLiteral("Select RPP.Waga, (IfNull(Trim(RP.ZlecNumer), '') || '/' || IfNull(Trim(RP.ZlecKod), '')) "
+        Recordset rs =
+            conn.query(QStringLiteral(
+                           "Select RPP.Waga, (IfNull(Trim(RP.ZlecNumer), '') || '/' || IfNull(Trim(RP.ZlecKod), '')) "
                            "As PozycjaInfo, RPP.Kod, RPP.Opis "
                            "From T_RAPORTY_POZYCJE RP INNER JOIN T_RAPORT_POZYCJA_POTWIERDZENIE RPP "
                            "ON RP.ID = RPP.IdRaportPozycja AND RPP.IdRaport = RP.RaportId "
                            "Where RP.RaportId = ? Order By RP.ZlecData ASC, RP.Id ASC"),
-            {id});
+                       {id});
         if (!rs.isEmpty())
             props.setPozycje(std::move(rs));
     });
@@ -268,7 +272,8 @@ bool RozliczeniePersist::Load2Excel(std::int64_t idRozliczenia, const QString &r
                     continue;
                 for (const char *field : {"Brutto", "Refundacja", "Doplata"}) {
                     const QString name = QString::fromLatin1(field);
-                    if (!rs.value(name).isNothing() && !rs.setValue(rs.fieldIndex(name), Value(-PersistSupport::money(rs.value(name)))))
+                    if (!rs.value(name).isNothing()
+                        && !rs.setValue(rs.fieldIndex(name), Value(-PersistSupport::money(rs.value(name)))))
                         throw std::runtime_error("Nie można zapisać kwoty pozycji.");
                 }
             }

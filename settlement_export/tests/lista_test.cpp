@@ -17,10 +17,7 @@ using namespace exporttest;
 
 namespace {
 
-Currency money(const char *t)
-{
-    return *Currency::fromDecimal(*Decimal::parse(QString::fromLatin1(t)));
-}
+Currency money(const char *t) { return *Currency::fromDecimal(*Decimal::parse(QString::fromLatin1(t))); }
 
 class Listing : public ExportDb {
 protected:
@@ -36,8 +33,8 @@ protected:
         } rows[] = {
             {"Z/2009/0000000000000000022", "80010112345", "Anna", "Nowak", "P01", "2", "125.5", "100.4", "25.1", "130",
              QDate(2009, 3, 9), 3, "1"},
-            {"Z/7", "70010112345", nullptr, "Kowal", "P;02", "1", "10.005", "8", "2.005", "12.345", QDate(2009, 3, 2), 1,
-             "1"},
+            {"Z/7", "70010112345", nullptr, "Kowal", "P;02", "1", "10.005", "8", "2.005", "12.345", QDate(2009, 3, 2),
+             1, "1"},
             {"Z/3", "75010112345", "Ewa", "Lis \"Ruda\"", "P03", "3", "40", "30", "10", "50", QDate(2009, 3, 5), 2,
              "0"},
         };
@@ -76,17 +73,18 @@ protected:
 
 TEST_F(Listing, KindDecidesTheRowsAndTheSortChoiceTheirOrder)
 {
-    const QString a = QStringLiteral("Z/2009/0000000000000000022"), b = QStringLiteral("Z/7"), c = QStringLiteral("Z/3");
+    const QString a = QStringLiteral("Z/2009/0000000000000000022"), b = QStringLiteral("Z/7"),
+                  c = QStringLiteral("Z/3");
     struct Case {
         const char *rodzaj;
         int sortBy;
         QStringList expected;
     } cases[] = {
-        {"Sprawozdanie", 0, {b, a}},   // only active positions, by date
-        {"Korekta", 0, {b, c, a}},     // every own position
-        {"Korekta", 1, {b, c, a}},     // PESEL
-        {"Korekta", 2, {a, c, b}},     // order number, as text
-        {"Korekta", 3, {b, c, a}},     // sequence number
+        {"Sprawozdanie", 0, {b, a}},     // only active positions, by date
+        {"Korekta", 0, {b, c, a}},       // every own position
+        {"Korekta", 1, {b, c, a}},       // PESEL
+        {"Korekta", 2, {a, c, b}},       // order number, as text
+        {"Korekta", 3, {b, c, a}},       // sequence number
         {"sprawozdanie", 3, {b, c, a}},  // the kind compares exactly
     };
     for (const Case &cs : cases) {
@@ -215,8 +213,8 @@ TEST_F(Listing, WorkbookReadBackHasSheetNameTitlesValuesAndFormats)
         QString workbook;
         const std::map<QString, Cell> cells = readSheet(zip.folder(), workbook);
         EXPECT_TRUE(workbook.contains(QStringLiteral("<sheet name=\"Rozliczenie\"")));
-        EXPECT_TRUE(workbook.contains(QStringLiteral("<definedName name=\"Rozliczenie\">%1</definedName>")
-                                          .arg(QString::fromLatin1(c.range))))
+        EXPECT_TRUE(workbook.contains(
+            QStringLiteral("<definedName name=\"Rozliczenie\">%1</definedName>").arg(QString::fromLatin1(c.range))))
             << workbook.toStdString();
         for (const auto &[ref, want] : c.expected) {
             SCOPED_TRACE(ref.toStdString());

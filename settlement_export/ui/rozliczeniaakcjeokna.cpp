@@ -102,7 +102,8 @@ QString SciezkaListy(const QString &chosen, bool csv)
 QString NazwaListy(const QString &rok, const QString &typOkresu, const QString &okres, const QString &nrDokumentu,
                    const QString &rodzajWysylki)
 {
-    return Functions::CleanFileName(QStringList{rok, typOkresu, okres, nrDokumentu, rodzajWysylki}.join(QLatin1Char('_')));
+    return Functions::CleanFileName(
+        QStringList{rok, typOkresu, okres, nrDokumentu, rodzajWysylki}.join(QLatin1Char('_')));
 }
 
 void btnExport2Excel_Click(frmRozliczenia &window)
@@ -123,9 +124,11 @@ void btnExport2Excel_Click(frmRozliczenia &window)
         return;
     const bool csv = file.FilterIndex() != 2;
     const QString target = SciezkaListy(file.fileName(), csv);
-    if (Functions::FileExists(target) &&
-        Functions::ShowMsg(target + QStringLiteral(" już istnieje.") + kCrLf + QStringLiteral("Czy chcesz go zastąpić?"),
-                           ui::MsgQuestionYesNo, &window) != ui::MsgYes)
+    if (Functions::FileExists(target)
+        && Functions::ShowMsg(target + QStringLiteral(" już istnieje.") + kCrLf
+                                  + QStringLiteral("Czy chcesz go zastąpić?"),
+                              ui::MsgQuestionYesNo, &window)
+            != ui::MsgYes)
         return;
     QString msg;
     bool ok = false;
@@ -139,10 +142,10 @@ void btnExport2Excel_Click(frmRozliczenia &window)
             Functions::ShowMsg(msg, ui::MsgWarning, &window);
         return;
     }
-    Functions::ShowMsg(QStringLiteral("Zapis wybranego sprawozdania ") +
-                           (csv ? QStringLiteral("do pliku CSV") : QStringLiteral("do arkusza Excel")) +
-                           QStringLiteral(" został wykonany poprawnie. ") + kCrLf +
-                           QStringLiteral("Rozliczenie zostało zapisane do pliku: ") + target,
+    Functions::ShowMsg(QStringLiteral("Zapis wybranego sprawozdania ")
+                           + (csv ? QStringLiteral("do pliku CSV") : QStringLiteral("do arkusza Excel"))
+                           + QStringLiteral(" został wykonany poprawnie. ") + kCrLf
+                           + QStringLiteral("Rozliczenie zostało zapisane do pliku: ") + target,
                        ui::MsgInformation, &window);
 }
 

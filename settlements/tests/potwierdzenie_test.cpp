@@ -32,8 +32,9 @@ protected:
         for (int w = 0; w < 2; ++w) {
             wnioski[w] = db.addOrder(QDateTime(QDate(2009, 3, 5 + w), QTime(10, 0)), QStringLiteral("S"),
                                      QStringLiteral("Z"), {{"A1", "10.00", "8.00"}, {"A2", "20.00", "15.00"}});
-            const Recordset rs = db.conn().query(
-                QStringLiteral("Select Id From T_WNIOSKI_POZYCJE Where IdWniosku = ? Order By Id"), {wnioski[w]});
+            const Recordset rs =
+                db.conn().query(QStringLiteral("Select Id From T_WNIOSKI_POZYCJE Where IdWniosku = ? Order By Id"),
+                                {wnioski[w]});
             for (int p = 0; p < 2; ++p) {
                 pozycjeWnioskow[w][p] = int(rs.valueAt(p, 0).toInt64().value_or(0));
                 pozycje[w][p] = addPosition(db.conn(), raport, wnioski[w], "10.00");
@@ -110,13 +111,14 @@ protected:
             }
             return out.join(QLatin1Char('|'));
         };
-        return rows(QStringLiteral("Select IdRaport, NrPrzeslania, Waga, Kod, Opis From T_RAPORT_POTWIERDZENIE")) +
-               QLatin1Char('#') +
-               rows(QStringLiteral("Select IdRaportPozycja, Waga, Kod, Opis From T_RAPORT_POZYCJA_POTWIERDZENIE "
-                                   "Order By rowid")) +
-               QLatin1Char('#') +
-               rows(QStringLiteral("Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Order By rowid")) +
-               QLatin1Char('#') + marks();
+        return rows(QStringLiteral("Select IdRaport, NrPrzeslania, Waga, Kod, Opis From T_RAPORT_POTWIERDZENIE"))
+            + QLatin1Char('#')
+            + rows(QStringLiteral("Select IdRaportPozycja, Waga, Kod, Opis From T_RAPORT_POZYCJA_POTWIERDZENIE "
+                                  "Order By rowid"))
+            + QLatin1Char('#')
+            + rows(QStringLiteral(
+                "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Order By rowid"))
+            + QLatin1Char('#') + marks();
     }
 
     // "I O B Waga" of each order, then the weight of each of its positions.
@@ -125,16 +127,19 @@ protected:
         QStringList out;
         for (int w = 0; w < 2; ++w) {
             const Recordset o = db.conn().query(
-                QStringLiteral("Select IfNull(I,0), IfNull(O,0), IfNull(B,0), IfNull(Waga,' ') From T_WNIOSKI Where Id = ?"),
+                QStringLiteral(
+                    "Select IfNull(I,0), IfNull(O,0), IfNull(B,0), IfNull(Waga,' ') From T_WNIOSKI Where Id = ?"),
                 {wnioski[w]});
-            QString m = QStringLiteral("%1%2%3%4").arg(o.valueAt(0, 0).toDisplayString(), o.valueAt(0, 1).toDisplayString(),
-                                                       o.valueAt(0, 2).toDisplayString(), o.valueAt(0, 3).toDisplayString().trimmed());
+            QString m = QStringLiteral("%1%2%3%4")
+                            .arg(o.valueAt(0, 0).toDisplayString(), o.valueAt(0, 1).toDisplayString(),
+                                 o.valueAt(0, 2).toDisplayString(), o.valueAt(0, 3).toDisplayString().trimmed());
             for (int p = 0; p < 2; ++p)
-                m += QLatin1Char('/') + db.scalar(QStringLiteral("Select IfNull(Waga,' ') From T_WNIOSKI_POZYCJE "
-                                                                 "Where Id = ?"),
-                                                  {pozycjeWnioskow[w][p]})
-                                            .toDisplayString()
-                                            .trimmed();
+                m += QLatin1Char('/')
+                    + db.scalar(QStringLiteral("Select IfNull(Waga,' ') From T_WNIOSKI_POZYCJE "
+                                               "Where Id = ?"),
+                                {pozycjeWnioskow[w][p]})
+                          .toDisplayString()
+                          .trimmed();
             out << m;
         }
         return out.join(QLatin1Char(' '));
@@ -166,38 +171,44 @@ TEST_F(Confirmation, EachFaultOfTheFileIsRefusedWithItsMessageAndNothingIsStored
         bool checked;  // refused by the import rather than the check
         QString msg;
     } cases[] = {
-        {"wrong root", replaced("<komunikat ", "<potwierdzenie ").replace(QStringLiteral("</komunikat>"),
-                                                                           QStringLiteral("</potwierdzenie>")),
+        {"wrong root",
+         replaced("<komunikat ", "<potwierdzenie ")
+             .replace(QStringLiteral("</komunikat>"), QStringLiteral("</potwierdzenie>")),
          false, badFormat + QStringLiteral("Nie odnaleziono główny element komunikatu.")},
         {"no type", replaced(" typ=\"P_QRT\"", ""), false,
          badFormat + QStringLiteral("Nie odnaleziono informacji o typie komunikatu.")},
         {"wrong type", replaced("P_QRT", "QRTEK"), false, QStringLiteral("Niepoprawny typ komunikatu.")},
         {"provider differing in letter case", replaced("DOST1", "dost1"), false,
-         QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf +
-             QStringLiteral("Identyfikator świadczeniodawcy zawarty w komunikacie nie zgadza się z identyfikatorem "
-                            "świadczeniodawcy wczytującego potwierdzenie.")},
+         QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf
+             + QStringLiteral("Identyfikator świadczeniodawcy zawarty w komunikacie nie zgadza się z identyfikatorem "
+                              "świadczeniodawcy wczytującego potwierdzenie.")},
         {"no provider id", replaced(" id-swd=\"DOST1\"", ""), false,
          badFormat + QStringLiteral("Nie odnaleziono informacji o identyfikatorze świadczeniodawcy.")},
         {"no report element", replaced("potw-spraw-rozlicz-qrtek", "inne-sprawozdanie"), false,
          badFormat + QStringLiteral("Nie odnaleziono informacji o sprawozdaniu.")},
         {"correction number 32767", replaced("nr-korekty=\"0\"", "nr-korekty=\"32767\""), false,
-         open + kCrLf +
-             QStringLiteral("Sprawozdanie: wartość \"32767\" atrybutu nr-korekty jest niepoprawna lub poza zakresem.")},
+         open + kCrLf
+             + QStringLiteral(
+                 "Sprawozdanie: wartość \"32767\" atrybutu nr-korekty jest niepoprawna lub poza zakresem.")},
         {"correction of a report that does not exist", replaced("nr-korekty=\"0\"", "nr-korekty=\"4\""), false,
-         QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf +
-             QStringLiteral("Nie odnaleziono sprawozdania, którego wczytywany komunikat dotyczy.")},
+         QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf
+             + QStringLiteral("Nie odnaleziono sprawozdania, którego wczytywany komunikat dotyczy.")},
         {"over-long description",
          message(QString(), position(pozycje[0][0], {{"B", "K1", "x"}, {"I", "K2", ""}}))
              .replace(QStringLiteral("opis=\"x\""), QStringLiteral("opis=\"%1\"").arg(QString(251, QLatin1Char('y')))),
-         true, importing + kCrLf + QStringLiteral("Pozycja %1: atrybut opis ma więcej niż 250 znaków.").arg(pozycje[0][0])},
+         true,
+         importing + kCrLf + QStringLiteral("Pozycja %1: atrybut opis ma więcej niż 250 znaków.").arg(pozycje[0][0])},
         {"over-long report code", message(QStringLiteral("<problem waga=\"B\" kod=\"12345678901\"/>"), QString()), true,
          importing + kCrLf + QStringLiteral("Sprawozdanie: atrybut kod ma więcej niż 10 znaków.")},
         {"position id beyond 32 bits", message(QString(), position(4294967296LL, {{"B"}})), true,
-         importing + kCrLf +
-             QStringLiteral("Pozycja w linii 6: wartość \"4294967296\" atrybutu id-poz-rozl jest niepoprawna lub poza "
-                            "zakresem.")},
+         importing + kCrLf
+             + QStringLiteral(
+                 "Pozycja w linii 6: wartość \"4294967296\" atrybutu id-poz-rozl jest niepoprawna lub poza "
+                 "zakresem.")},
         {"DOCTYPE with an entity",
-         replaced("<komunikat ", "<!DOCTYPE komunikat [<!ENTITY x \"DOST1\">]>\n<komunikat "), false, {}},
+         replaced("<komunikat ", "<!DOCTYPE komunikat [<!ENTITY x \"DOST1\">]>\n<komunikat "),
+         false,
+         {}},
         {"not XML at all", QStringLiteral("to nie jest plik XML"), false, {}},
     };
     const QString before = state();
@@ -216,8 +227,8 @@ TEST_F(Confirmation, EachFaultOfTheFileIsRefusedWithItsMessageAndNothingIsStored
 
 TEST_F(Confirmation, AcceptedShapesFindTheReportAndAskTheRightQuestion)
 {
-    const QString first = QStringLiteral("Potwierdzenie dotyczy sprawozdania: 2009/03/nr dok.:1") + kCrLf +
-                          QStringLiteral("Czy kontynuować import?");
+    const QString first = QStringLiteral("Potwierdzenie dotyczy sprawozdania: 2009/03/nr dok.:1") + kCrLf
+        + QStringLiteral("Czy kontynuować import?");
     struct Case {
         const char *name;
         QString content;
@@ -242,9 +253,11 @@ TEST_F(Confirmation, AcceptedShapesFindTheReportAndAskTheRightQuestion)
     std::int64_t id = 0;
     QString msg;
     ASSERT_TRUE(imp.CheckXMLHead(write(message(QString(), QString())), id, msg));
-    EXPECT_EQ(msg, QStringLiteral("Potwierdzenie dotyczy sprawozdania: 2009/03/nr dok.:1") + kCrLf +
-                       QStringLiteral("Dla tego sprawozdania zostało już wczytane potwierdzenie.") + kCrLf +
-                       QStringLiteral("Ponowny import nadpisze wcześniej wczytane informacje o błędach. Czy kontynuować?"));
+    EXPECT_EQ(msg,
+              QStringLiteral("Potwierdzenie dotyczy sprawozdania: 2009/03/nr dok.:1") + kCrLf
+                  + QStringLiteral("Dla tego sprawozdania zostało już wczytane potwierdzenie.") + kCrLf
+                  + QStringLiteral(
+                      "Ponowny import nadpisze wcześniej wczytane informacje o błędach. Czy kontynuować?"));
 }
 
 TEST_F(Confirmation, ReportWeightComesFromItsOwnFindingOrTheWorstPosition)
@@ -256,25 +269,38 @@ TEST_F(Confirmation, ReportWeightComesFromItsOwnFindingOrTheWorstPosition)
         std::vector<Finding> naPozycjach;
         QString waga, kod, opis;
     } cases[] = {
-        {"own weight I beats worse positions", QStringLiteral("<problem waga=\"I\" kod=\"R1\" opis=\"raport\"/>"),
-         {{"B"}, {"O"}}, "I", "R1", "raport"},
+        {"own weight I beats worse positions",
+         QStringLiteral("<problem waga=\"I\" kod=\"R1\" opis=\"raport\"/>"),
+         {{"B"}, {"O"}},
+         "I",
+         "R1",
+         "raport"},
         {"no own finding: worst position", QString(), {{"I"}, {"O"}}, "O", "", bledne},
         {"no own finding: B anywhere", QString(), {{"I"}, {"B"}, {"O"}}, "B", "", bledne},
-        {"own finding without a weight keeps its code", QStringLiteral("<problem kod=\"R2\" opis=\"bez wagi\"/>"),
-         {{"I"}}, "I", "R2", bledne},
-        {"own empty weight counts as given", QStringLiteral("<problem waga=\"\" opis=\"pusta\"/>"), {{"B"}}, "", "",
+        {"own finding without a weight keeps its code",
+         QStringLiteral("<problem kod=\"R2\" opis=\"bez wagi\"/>"),
+         {{"I"}},
+         "I",
+         "R2",
+         bledne},
+        {"own empty weight counts as given",
+         QStringLiteral("<problem waga=\"\" opis=\"pusta\"/>"),
+         {{"B"}},
+         "",
+         "",
          "pusta"},
         {"unknown letters never become the weight", QString(), {{"X"}, {""}}, "", "", ""},
         {"no findings at all", QString(), {}, "", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome o = import(message(c.raportProblem, c.naPozycjach.empty() ? QString()
-                                                                                : position(pozycje[0][0], c.naPozycjach)));
+        const Outcome o = import(
+            message(c.raportProblem, c.naPozycjach.empty() ? QString() : position(pozycje[0][0], c.naPozycjach)));
         ASSERT_TRUE(o.imported) << o.msg.toStdString();
         EXPECT_EQ(o.msg, QStringLiteral("Import komunikatu z potwierdzeniem zakończony pomyślnie."));
         const Recordset rs = db.conn().query(
-            QStringLiteral("Select Waga, Kod, Opis, NrPrzeslania, DataGen From T_RAPORT_POTWIERDZENIE Where IdRaport = ?"),
+            QStringLiteral(
+                "Select Waga, Kod, Opis, NrPrzeslania, DataGen From T_RAPORT_POTWIERDZENIE Where IdRaport = ?"),
             {raport});
         ASSERT_EQ(rs.recordCount(), 1);
         EXPECT_EQ(rs.valueAt(0, 0).toDisplayString(), c.waga);
@@ -310,10 +336,11 @@ TEST_F(Confirmation, MarksFollowTheFindingsThatRemainOverSeveralImports)
     }
     // The position of the other report was stored as given and reported, never marked.
     const Outcome o = import(message(QString(), position(obcaPozycja, {{"B"}})));
-    EXPECT_EQ(o.msg, QStringLiteral("Import komunikatu z potwierdzeniem zakończony pomyślnie.") + kCrLf + kCrLf +
-                         QStringLiteral("Komunikat wskazuje pozycje, których nie ma w tym sprawozdaniu (nie oznaczono "
-                                        "wniosków): %1")
-                             .arg(obcaPozycja));
+    EXPECT_EQ(o.msg,
+              QStringLiteral("Import komunikatu z potwierdzeniem zakończony pomyślnie.") + kCrLf + kCrLf
+                  + QStringLiteral("Komunikat wskazuje pozycje, których nie ma w tym sprawozdaniu (nie oznaczono "
+                                   "wniosków): %1")
+                        .arg(obcaPozycja));
     EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = 0 And "
                                       "IdWniosekPozycja = 0 And Waga = 'B'")),
               1);
@@ -330,8 +357,8 @@ TEST_F(Confirmation, AFailingSaveKeepsTheEarlierConfirmationAndMarks)
     EXPECT_TRUE(o.checked);
     EXPECT_FALSE(o.imported);
     EXPECT_EQ(o.msg.toStdString(),
-              (QStringLiteral("Wystąpił błąd podczas zapisu komunikatu z potwierdzeniem sprawozdania!\n") +
-               QStringLiteral("[odmowa zapisu]"))
+              (QStringLiteral("Wystąpił błąd podczas zapisu komunikatu z potwierdzeniem sprawozdania!\n")
+               + QStringLiteral("[odmowa zapisu]"))
                   .toStdString());
     EXPECT_EQ(state(), before);
 }
@@ -343,24 +370,26 @@ TEST_F(Confirmation, TheImportStoresWhatWasCheckedEvenWhenTheFileChangesInBetwee
     std::int64_t id = 0;
     QString msg;
     ASSERT_TRUE(imp.CheckXMLHead(path, id, msg));
-    write(message(QString(), position(pozycje[1][0], {{"B"}})).replace(QStringLiteral("DOST1"), QStringLiteral("OBCY")));
+    write(
+        message(QString(), position(pozycje[1][0], {{"B"}})).replace(QStringLiteral("DOST1"), QStringLiteral("OBCY")));
     ASSERT_TRUE(imp.ImportXML(path, id, msg)) << msg.toStdString();
     EXPECT_EQ(marks(), QStringLiteral("100I/I/ 000//"));
     // A file that was never checked is not imported at all.
     RozliczenieImport unchecked;
     const QString before = state();
     EXPECT_FALSE(unchecked.ImportXML(path, raport, msg));
-    EXPECT_EQ(msg, QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + path + kCrLf +
-                       QStringLiteral("Plik nie został sprawdzony przed importem."));
+    EXPECT_EQ(msg,
+              QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + path + kCrLf
+                  + QStringLiteral("Plik nie został sprawdzony przed importem."));
     EXPECT_EQ(state(), before);
 }
 
 TEST_F(Confirmation, DetailsListTheReportsOwnRemarksByDateThenPosition)
 {
     ASSERT_TRUE(import(message(QStringLiteral("<problem waga=\"O\" kod=\" R9 \" opis=\"uwaga\"/>"),
-                               position(pozycje[0][0], {{"I", "K1", "pierwsza"}}) +
-                                   position(pozycje[1][1], {{"B", "K2", "druga"}, {"O", "K3", "trzecia"}}) +
-                                   position(obcaPozycja, {{"B", "K4", "obca"}})))
+                               position(pozycje[0][0], {{"I", "K1", "pierwsza"}})
+                                   + position(pozycje[1][1], {{"B", "K2", "druga"}, {"O", "K3", "trzecia"}})
+                                   + position(obcaPozycja, {{"B", "K4", "obca"}})))
                     .imported);
     RozliczenieKomunikatProps props;
     props.setIdRaport(raport);
@@ -373,12 +402,13 @@ TEST_F(Confirmation, DetailsListTheReportsOwnRemarksByDateThenPosition)
     Recordset rs = *props.Pozycje();
     QStringList rows;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        rows << rs.value(QStringLiteral("Waga")).toDisplayString() + QLatin1Char(' ') +
-                    rs.value(QStringLiteral("PozycjaInfo")).toDisplayString() + QLatin1Char(' ') +
-                    rs.value(QStringLiteral("Opis")).toDisplayString();
+        rows << rs.value(QStringLiteral("Waga")).toDisplayString() + QLatin1Char(' ')
+                + rs.value(QStringLiteral("PozycjaInfo")).toDisplayString() + QLatin1Char(' ')
+                + rs.value(QStringLiteral("Opis")).toDisplayString();
     // Order 1's positions were realised earlier in the month than order 0's.
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("B Z/1/A1 druga"), QStringLiteral("O Z/1/A1 trzecia"),
-                                 QStringLiteral("I Z/0/A1 pierwsza")}));
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("B Z/1/A1 druga"), QStringLiteral("O Z/1/A1 trzecia"),
+                           QStringLiteral("I Z/0/A1 pierwsza")}));
 
     RozliczenieKomunikatProps none;
     none.setIdRaport(inny);

@@ -124,9 +124,9 @@ void dlgRozliczenieKomunikat::Init(std::int64_t idRaport)
         // A weight without a picture (one the payer adds later, or none) still shows the
         // remarks.
         const QString waga = props.Waga();
-        const QStyle::StandardPixmap pixmap = waga == QLatin1String("B")   ? QStyle::SP_MessageBoxCritical
-                                              : waga == QLatin1String("O") ? QStyle::SP_MessageBoxWarning
-                                                                           : QStyle::SP_MessageBoxInformation;
+        const QStyle::StandardPixmap pixmap = waga == QLatin1String("B") ? QStyle::SP_MessageBoxCritical
+            : waga == QLatin1String("O")                                 ? QStyle::SP_MessageBoxWarning
+                                                                         : QStyle::SP_MessageBoxInformation;
         if (waga == QLatin1String("B") || waga == QLatin1String("O") || waga == QLatin1String("I"))
             picInfo->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
         else

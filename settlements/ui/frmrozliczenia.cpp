@@ -611,8 +611,8 @@ void frmRozliczenia::SetInfoPic(const QString &waga)
         picInfo->clear();
         picInfo->setVisible(false);
         // The remarks of a weight without a picture can still be read.
-        btnSzczegoly->setEnabled(!waga.trimmed().isEmpty() && hooks().count(Akcja::Szczegoly) &&
-                                 hooks()[Akcja::Szczegoly]);
+        btnSzczegoly->setEnabled(!waga.trimmed().isEmpty() && hooks().count(Akcja::Szczegoly)
+                                 && hooks()[Akcja::Szczegoly]);
         return;
     }
     btnSzczegoly->setEnabled(hooks().count(Akcja::Szczegoly) && hooks()[Akcja::Szczegoly]);

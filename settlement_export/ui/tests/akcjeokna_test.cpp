@@ -116,14 +116,15 @@ TEST_F(ReportActions, ConfirmationIsImportedAndItsDetailsOpen)
     const QString path = folder.file(QStringLiteral("potw.xml"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                           "<komunikat typ=\"P_QRT\"><swiadczeniodawca id-swd=\"ABC\"/>"
-                           "<potw-spraw-rozlicz-qrtek id-dok-rozl=\"2007/11\" nr-korekty=\"0\" nr-przeslania=\"3\">"
-                           "<potw-poz-spraw-qrtek>"
-                           "<potw-poz-rozl-qrtek id-poz-rozl=\"%1\"><problem waga=\"B\" kod=\"E1\" opis=\"<b>Błąd</b> pierwszy\"/>"
-                           "</potw-poz-rozl-qrtek>"
-                           "<potw-poz-rozl-qrtek id-poz-rozl=\"%2\"><problem waga=\"I\" kod=\"I1\" opis=\"drugi\"/>"
-                           "</potw-poz-rozl-qrtek></potw-poz-spraw-qrtek></potw-spraw-rozlicz-qrtek></komunikat>")
+    f.write(QStringLiteral(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                "<komunikat typ=\"P_QRT\"><swiadczeniodawca id-swd=\"ABC\"/>"
+                "<potw-spraw-rozlicz-qrtek id-dok-rozl=\"2007/11\" nr-korekty=\"0\" nr-przeslania=\"3\">"
+                "<potw-poz-spraw-qrtek>"
+                "<potw-poz-rozl-qrtek id-poz-rozl=\"%1\"><problem waga=\"B\" kod=\"E1\" opis=\"<b>Błąd</b> pierwszy\"/>"
+                "</potw-poz-rozl-qrtek>"
+                "<potw-poz-rozl-qrtek id-poz-rozl=\"%2\"><problem waga=\"I\" kod=\"I1\" opis=\"drugi\"/>"
+                "</potw-poz-rozl-qrtek></potw-poz-spraw-qrtek></potw-spraw-rozlicz-qrtek></komunikat>")
                 .arg(pozycje[0])
                 .arg(pozycje[1])
                 .replace(QStringLiteral("\"<b>Błąd</b>"), QStringLiteral("\"&lt;b&gt;Błąd&lt;/b&gt;"))
@@ -133,8 +134,8 @@ TEST_F(ReportActions, ConfirmationIsImportedAndItsDetailsOpen)
         auto *szczegoly = child<QPushButton>(d, "btnSzczegoly");
         EXPECT_FALSE(szczegoly->isEnabled());
         s.expectFile({true, path, 1});
-        s.expectMessage(QStringLiteral("Potwierdzenie dotyczy sprawozdania: 2007/11/nr dok.:1") + kCrLf +
-                            QStringLiteral("Czy kontynuować import?"),
+        s.expectMessage(QStringLiteral("Potwierdzenie dotyczy sprawozdania: 2007/11/nr dok.:1") + kCrLf
+                            + QStringLiteral("Czy kontynuować import?"),
                         ui::MsgYes, ui::MsgQuestionYesNo);
         s.expectMessage(QStringLiteral("Import komunikatu z potwierdzeniem zakończony pomyślnie."), ui::MsgOk,
                         ui::MsgInformation);
@@ -190,8 +191,8 @@ TEST_F(ReportActions, ListingTargetFollowsTheChosenFilterAndTheOverwriteAnswer)
         QString chosen;
         int filter;
         QString target;
-        bool exists;      // a file is already there
-        int overwrite;    // the answer to the overwrite question
+        bool exists;    // a file is already there
+        int overwrite;  // the answer to the overwrite question
     } cases[] = {
         {"csv entry, .xls typed", QStringLiteral("lista.xls"), 1, QStringLiteral("lista.xls.csv"), false, 0},
         {"excel entry, .csv typed", QStringLiteral("lista.csv"), 2, QStringLiteral("lista.csv.xlsx"), false, 0},
@@ -211,14 +212,15 @@ TEST_F(ReportActions, ListingTargetFollowsTheChosenFilterAndTheOverwriteAnswer)
         run([&](QDialog &d) {
             s.expectFile({true, folder.file(c.chosen), c.filter});
             if (c.exists)
-                s.expectMessage(target + QStringLiteral(" już istnieje.") + kCrLf +
-                                    QStringLiteral("Czy chcesz go zastąpić?"),
+                s.expectMessage(target + QStringLiteral(" już istnieje.") + kCrLf
+                                    + QStringLiteral("Czy chcesz go zastąpić?"),
                                 c.overwrite, ui::MsgQuestionYesNo);
             if (!c.exists || c.overwrite == ui::MsgYes)
-                s.expectMessage(QStringLiteral("Zapis wybranego sprawozdania ") +
-                                    (c.filter == 1 ? QStringLiteral("do pliku CSV") : QStringLiteral("do arkusza Excel")) +
-                                    QStringLiteral(" został wykonany poprawnie. ") + kCrLf +
-                                    QStringLiteral("Rozliczenie zostało zapisane do pliku: ") + target,
+                s.expectMessage(QStringLiteral("Zapis wybranego sprawozdania ")
+                                    + (c.filter == 1 ? QStringLiteral("do pliku CSV")
+                                                     : QStringLiteral("do arkusza Excel"))
+                                    + QStringLiteral(" został wykonany poprawnie. ") + kCrLf
+                                    + QStringLiteral("Rozliczenie zostało zapisane do pliku: ") + target,
                                 ui::MsgOk, ui::MsgInformation);
             press(d, Qt::Key_P, "btnExport2Excel");
         });
