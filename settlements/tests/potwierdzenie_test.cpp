@@ -384,6 +384,21 @@ TEST_F(Confirmation, TheImportStoresWhatWasCheckedEvenWhenTheFileChangesInBetwee
     EXPECT_EQ(state(), before);
 }
 
+TEST_F(Confirmation, AReportDeletedAfterTheCheckIsNotConfirmed)
+{
+    const QString path = write(message(QString(), position(pozycje[0][0], {{"B"}})));
+    RozliczenieImport imp;
+    std::int64_t id = 0;
+    QString msg;
+    ASSERT_TRUE(imp.CheckXMLHead(path, id, msg));
+    db.conn().execute(QStringLiteral("Delete From T_RAPORTY Where Id = ?"), {raport});
+    const QString before = state();
+    EXPECT_FALSE(imp.ImportXML(path, id, msg));
+    EXPECT_EQ(msg.toStdString(), "Wystąpił błąd podczas zapisu komunikatu z potwierdzeniem sprawozdania!\n"
+                                 "[Sprawozdanie, którego dotyczy potwierdzenie, zostało usunięte.]");
+    EXPECT_EQ(state(), before);
+}
+
 TEST_F(Confirmation, DetailsListTheReportsOwnRemarksByDateThenPosition)
 {
     ASSERT_TRUE(import(message(QStringLiteral("<problem waga=\"O\" kod=\" R9 \" opis=\"uwaga\"/>"),
