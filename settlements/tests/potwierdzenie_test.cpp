@@ -225,6 +225,22 @@ TEST_F(Confirmation, EachFaultOfTheFileIsRefusedWithItsMessageAndNothingIsStored
     }
 }
 
+TEST_F(Confirmation, AFileOverTheCapIsRefusedUnread)
+{
+    const QString path = write(message(QString(), position(pozycje[0][0], {{"B"}})));
+    QFile f(path);
+    ASSERT_TRUE(f.resize(RozliczenieImport::MaxBytes + 1));  // sparse: nothing is really written
+    RozliczenieImport imp;
+    std::int64_t id = 0;
+    QString msg;
+    const QString before = state();
+    EXPECT_FALSE(imp.CheckXMLHead(path, id, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + path + kCrLf))
+        << msg.toStdString();
+    EXPECT_FALSE(imp.ImportXML(path, raport, msg));
+    EXPECT_EQ(state(), before);
+}
+
 TEST_F(Confirmation, AcceptedShapesFindTheReportAndAskTheRightQuestion)
 {
     const QString first = QStringLiteral("Potwierdzenie dotyczy sprawozdania: 2009/03/nr dok.:1") + kCrLf
