@@ -13,10 +13,11 @@
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"
 
-#include "settlements/lists/rozliczenia.h"
-#include "settlements/ui/frmrozliczenia.h"
 #include "orders_transfer/ui/wnioskitransferactions.h"
 #include "printing/printsinks.h"
+#include "settlement_export/ui/rozliczeniaakcjeokna.h"
+#include "settlements/lists/rozliczenia.h"
+#include "settlements/ui/frmrozliczenia.h"
 
 void installServices()
 {
@@ -68,6 +69,7 @@ void installForms()
         window.setworkMode(1);  // browse: Enter opens the item
         window.Show();
     });
+    RozliczeniaAkcjeOkna::install();
     SDIMain::setRegisterOpener(SDIMain::Register::Rozliczenia, [](QWidget *owner) {
         frmRozliczenia window(owner);
         window.Show();

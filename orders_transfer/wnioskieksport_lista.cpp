@@ -1,9 +1,9 @@
 // The orders listings: a ";"-separated text file and an .xlsx workbook.
 #include "orders/wnioskipersist.h"
-#include "orders_transfer/cp1250.h"
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskilista.h"
+#include "platform/core/cp1250.h"
 #include "platform/xlsx/xlsxworkbook.h"
 #include "shell/functions.h"
 #include <QFileInfo>

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class ustawieniaProps;
@@ -29,6 +30,19 @@ public:
                      bool sortByLp, QString &msg);
     bool Eksport2XMLver11(std::int32_t RozliczenieId, std::uint8_t status, QString &fileName, QByteArray &oFile,
                           bool sortByLp, QString &msg);
+
+    // The report's listing for the supplier's own use: a ";"-separated text file in
+    // Windows-1250 with CRLF lines, or an .xlsx workbook (sheet and defined name
+    // "Rozliczenie"). Both are written beside the target and renamed over it, so a
+    // failure keeps an existing file. sortBy: 0 date, 1 PESEL, 2 order number, else
+    // sequence number. The progress runs over the listing rows.
+    bool Eksport2CSV(std::int32_t idRozliczenie, const QString &rodzajWysylki, int sortBy, const QString &fileName,
+                     QString &msg);
+    bool Eksport2XLS(std::int32_t idRozliczenie, const QString &rodzajWysylki, int sortBy, const QString &fileName,
+                     QString &msg);
+    // The titles of the nine listing columns; the workbook's have a blank after "/".
+    static QStringList TytulyCSV();
+    static QStringList TytulyXLS();
 
     // The base name of the message file: provider code, year, month and document number
     // joined by "_", then the report type when the settings generate separate reports and

@@ -3,15 +3,16 @@
 #include "catalogue/srodekprops.h"
 #include "contracts/umowactr.h"
 #include "contracts/umowaprops.h"
+#include "platform/core/atomicfile.h"
 #include "platform/crypt/cmsenvelope.h"
 #include "platform/ui/messageservice.h"
 #include "settings/klucz.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
-#include "settlement_export/atomicfile.h"
 #include "settlement_export/eksportpersist.h"
 #include "settlement_export/eksportwartosci.h"
 #include "settlement_export/rozliczeniaeksport.h"
+#include "settlements/rozliczenie.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/logged.h"
@@ -61,14 +62,6 @@ struct Target {
 };
 
 }  // namespace
-
-QString RozliczenieZapis::KomunikatBrakUmowy(const QString &actionLine)
-{
-    return actionLine + QStringLiteral(
-        "\nDo poprawnej realizacji rozliczeń z JUV wymagane jest wczytanie do programu elektronicznej umowy z JUV "
-        "(format KWL). \nBrak tej umowy uniemożliwia realizację podstawowych funkcji. \nProszę zweryfikować, czy w "
-        "programie dla wybranego okresu rozliczeniowego jest wczytana umowa. ");
-}
 
 QString RozliczenieZapis::plainCopyPath(const QString &chosen)
 {
@@ -123,7 +116,8 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
             QString ignored;
             umowaCtr::LoadByRok(umowa, std::int16_t(raport->rok), ignored);
             if (umowa.IDUmowy() == 0)
-                return warn(KomunikatBrakUmowy(QStringLiteral("Nie można wykonać funkcji Eksport do JUV. ")));
+                return warn(
+                    rozliczenie::KomunikatBrakUmowy(QStringLiteral("Nie można wykonać funkcji Eksport do JUV. ")));
             QStringList kody;
             if (!RozliczenieEksportPersist::LoadKodySrodkow(reportId, kody, msg))
                 return warn(msg);
@@ -198,7 +192,7 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
         }
         for (const Target &t : targets) {
             QString error;
-            if (!eksport::replaceFile(t.path, *t.bytes, &error)) {
+            if (!AtomicFile::write(t.path, *t.bytes, &error)) {
                 Functions::LogMsg(t.path + QStringLiteral(": ") + error, Functions::Location(kOwner, QStringLiteral("exportReport")));
                 return warn(QStringLiteral("Nie można zapisać pliku ") + t.path + QStringLiteral("\n[") + error +
                             QStringLiteral("]"));

@@ -34,9 +34,6 @@ public:
     static bool SaWszystkieSrodkiNaUmowie(const QStringList &kodySrodkow, std::int32_t IDUmowy,
                                           const QDate &dataWydania);
 
-    // The notice for an action that needs the contract of the report year.
-    static QString KomunikatBrakUmowy(const QString &actionLine);
-
     // Where mode 2 puts the plain copy: a final ".xms" (any case) becomes ".xml", any
     // other name gets ".xml" appended; never the encrypted file's own path.
     static QString plainCopyPath(const QString &chosen);

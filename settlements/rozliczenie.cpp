@@ -6,6 +6,7 @@
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/logged.h"
+#include "shell/persistsupport.h"
 
 namespace {
 
@@ -224,4 +225,51 @@ bool rozliczenie::GetOpisRozliczenia(std::int64_t idRozliczenia, QString &opisRo
     return Functions::Logged(kOwner, "GetOpisRozliczenia", [&] {
         return RozliczeniePersist().GetOpisRozliczenia(idRozliczenia, opisRozliczenia, msg);
     });
+}
+
+QString rozliczenie::KomunikatBrakUmowy(const QString &actionLine)
+{
+    return actionLine
+        + QStringLiteral("\r\nDo poprawnej realizacji rozliczeń z JUV wymagane jest wczytanie do programu "
+                         "elektronicznej umowy z JUV "
+                         "(format KWL). \r\nBrak tej umowy uniemożliwia realizację podstawowych funkcji. \r\nProszę "
+                         "zweryfikować, czy "
+                         "w programie dla wybranego okresu rozliczeniowego jest wczytana umowa. ");
+}
+
+bool rozliczenie::GetIdRozliczenia(const QString &idDokRozl, int numerDokumentu, std::int64_t &idRozliczenia,
+                                   QString &msg)
+{
+    return Functions::Logged(kOwner, "GetIdRozliczenia", [&] {
+        return RozliczeniePersist().GetIdRozliczenia(idDokRozl, numerDokumentu, idRozliczenia, msg);
+    });
+}
+
+bool rozliczenie::IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, bool &istnieje, QString &msg)
+{
+    return Functions::Logged(kOwner, "IstniejePotwierdzenie4Rozliczenia", [&] {
+        return RozliczeniePersist().IstniejePotwierdzenie4Rozliczenia(idRozliczenia, istnieje, msg);
+    });
+}
+
+bool rozliczenie::GetIdWniosek4IdPozycjaRozliczenia(
+    std::int64_t idRozliczenia, std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> &wnioski,
+    QString &msg)
+{
+    return Functions::Logged(kOwner, "GetIdWniosek4IdPozycjaRozliczenia", [&] {
+        return RozliczeniePersist().GetIdWniosek4IdPozycjaRozliczenia(idRozliczenia, wnioski, msg);
+    });
+}
+
+bool rozliczenie::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, QString &msg)
+{
+    return Functions::Logged(kOwner, "SavePotwierdzenie", [&] {
+        return RozliczeniePersist().SavePotwierdzenie(p, PersistSupport::actingUser(), msg);
+    });
+}
+
+bool rozliczenie::GetRozliczenieKomunikat(RozliczenieKomunikatProps &props, QString &msg)
+{
+    return Functions::Logged(kOwner, "GetRozliczenieKomunikat",
+                             [&] { return RozliczeniePersist().GetRozliczenieKomunikat(props, msg); });
 }

@@ -5,16 +5,23 @@
 // state; every member forwards the database work to RozliczeniePersist. A run-time
 // failure is logged and answers false without touching msg.
 #include "platform/recordset/recordset.h"
+#include "settlements/rozliczeniepotwierdzenie.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 class QWidget;
 
 class rozliczenie {
 public:
+    // The notice of an action that needs the contract of the report year: the action's
+    // own line, then what the user must do, each line ended by CRLF.
+    static QString KomunikatBrakUmowy(const QString &actionLine);
+
     // Creates a new document of the month and type (idRozliczenia 0) or fills the given
     // one again. A new document is refused while the month and type still has one in
     // preparation (idRozliczenia then names it); a new correction is written only after
@@ -45,5 +52,16 @@ public:
 
     static bool LoadPozycje(std::int64_t idRozliczenia, const QString &rodzajWysylki, std::optional<Recordset> &rsPozycje,
                             QString &msg);
+    static bool GetIdRozliczenia(const QString &idDokRozl, int numerDokumentu, std::int64_t &idRozliczenia,
+                                 QString &msg);
+    static bool IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, bool &istnieje, QString &msg);
+    // The orders and order positions behind the report's positions, by position id.
+    static bool
+    GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia,
+                                      std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> &wnioski,
+                                      QString &msg);
+    // Stores the confirmation under the acting user's login.
+    static bool SavePotwierdzenie(const PotwierdzenieRozliczenia &p, QString &msg);
+    static bool GetRozliczenieKomunikat(RozliczenieKomunikatProps &props, QString &msg);
     static bool GetOpisRozliczenia(std::int64_t idRozliczenia, QString &opisRozliczenia, QString &msg);
 };

@@ -57,6 +57,8 @@ std::optional<RaportWiersz> RaportWiersz::fromList(const Recordset &rs)
     r.Status = int(num(rs, "Status"));
     r.IsRozliczPrzyrost = int(num(rs, "IsRozliczPrzyrost"));
     r.DataRaportu = rs.value(QStringLiteral("DataRaportu")).dateTime();
+    r.TypOkresu = Functions::NzStr(rs.value(QStringLiteral("TypOkresu")));
+    r.RodzajWysylki = Functions::NzStr(rs.value(QStringLiteral("RodzajWysylki")));
     return r;
 }
 
@@ -64,12 +66,7 @@ namespace rozliczenieAkcje {
 
 QString KomunikatBrakUmowyZatwierdzenie()
 {
-    return QStringLiteral(
-        "Nie można zatwierdzić sprawozdania. \r\n"
-        "Do poprawnej realizacji rozliczeń z JUV wymagane jest wczytanie do programu elektronicznej umowy z JUV "
-        "(format KWL). \r\n"
-        "Brak tej umowy uniemożliwia realizację podstawowych funkcji. \r\n"
-        "Proszę zweryfikować, czy w programie dla wybranego okresu rozliczeniowego jest wczytana umowa. ");
+    return rozliczenie::KomunikatBrakUmowy(QStringLiteral("Nie można zatwierdzić sprawozdania. "));
 }
 
 bool Regeneruj(const RaportWiersz &r, QWidget *owner)

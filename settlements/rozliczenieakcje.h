@@ -21,6 +21,8 @@ struct RaportWiersz {
     int Status = 0;
     int IsRozliczPrzyrost = 0;
     QDateTime DataRaportu;
+    QString TypOkresu;      // "M" for a month
+    QString RodzajWysylki;  // "Sprawozdanie" or "Korekta"
 
     // The current row of a report list; nothing when the list is empty or at its end.
     static std::optional<RaportWiersz> fromList(const Recordset &rsRozliczenia);

@@ -5,11 +5,14 @@
 // transaction that rolls back whole. A failure is logged and answers false with a
 // sentence, a line break and the reason in brackets in `msg`.
 #include "platform/recordset/recordset.h"
+#include "settlements/rozliczeniepotwierdzenie.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 // What the generation writes into a report header besides the period and the type.
 struct NaglowekRozliczenia {
@@ -67,6 +70,25 @@ public:
                      QString &msg);
     // "Brak potwierdzenia", "Rozliczenie poprawne" or the payer's text.
     bool GetOpisRozliczenia(std::int64_t idRozliczenia, QString &opisRozliczenia, QString &msg);
+
+    // The report a confirmation names: its settlement document id and document number;
+    // idRozliczenia 0 when there is none.
+    bool GetIdRozliczenia(const QString &idDokRozl, int numerDokumentu, std::int64_t &idRozliczenia, QString &msg);
+    // Whether the report already has a confirmation.
+    bool IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, bool &istnieje, QString &msg);
+    // The order and order position behind each position of the report, by position id;
+    // a position of another report is not listed.
+    using WnioskiPozycji = std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>>;
+    bool GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, WnioskiPozycji &wnioski, QString &msg);
+    // Replaces the report's confirmation and sets the marks of every order and order
+    // position the old or the new one names from the findings that remain.
+    bool SavePotwierdzenie(const PotwierdzenieRozliczenia &p, const QString &uzytkownik, QString &msg);
+    // Fills Waga, Kod, Opis and Pozycje for the record's IdRaport.
+    bool GetRozliczenieKomunikat(RozliczenieKomunikatProps &props, QString &msg);
+    // The listing rows of a report (own positions; a "Sprawozdanie" only its active
+    // ones); sortBy 0 date, 1 PESEL, 2 order number, else sequence number and id.
+    bool Load2Excel(std::int64_t idRozliczenia, const QString &rodzajWysylki, int sortBy,
+                    std::optional<Recordset> &rsPozycje, QString &msg);
 
     // The refusal of an action on a report that was deleted or changed since the list
     // that offered it was loaded.

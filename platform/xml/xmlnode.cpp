@@ -1,5 +1,6 @@
 #include "platform/xml/xmlnode.h"
 #include <libxml/tree.h>
+#include <cstring>
 
 namespace xml {
 
@@ -24,9 +25,19 @@ bool elementNode(const xmlNode *n)
     return n && n->type == XML_ELEMENT_NODE;
 }
 
-bool matches(const xmlNode *n, const QString &localName)
+// Whether the local part of `name` is `want` (UTF-8), without making a text of each name:
+// a message of many thousand elements asks this for every attribute it reads.
+bool localPartIs(const xmlChar *name, const QByteArray &want)
 {
-    return elementNode(n) && (localName.isEmpty() || localPart(n->name) == localName);
+    const char *n = name ? reinterpret_cast<const char *>(name) : "";
+    if (const char *colon = std::strchr(n, ':'))
+        n = colon + 1;
+    return want == n;
+}
+
+bool matches(const xmlNode *n, const QString &localName, const QByteArray &utf8)
+{
+    return elementNode(n) && (localName.isEmpty() || localPartIs(n->name, utf8));
 }
 
 QString attributeValue(xmlAttr *a)
@@ -107,8 +118,9 @@ std::optional<QString> Node::attribute(const QString &localName) const
 {
     if (!elementNode(m_node))
         return std::nullopt;
+    const QByteArray utf8 = localName.toUtf8();
     for (xmlAttr *a = m_node->properties; a; a = a->next) {
-        if (localPart(a->name) == localName)
+        if (localPartIs(a->name, utf8))
             return attributeValue(a);
     }
     return std::nullopt;
@@ -147,8 +159,9 @@ std::vector<Node> Node::childElements(const QString &localName) const
     std::vector<Node> out;
     if (!m_node)
         return out;
+    const QByteArray utf8 = localName.toUtf8();
     for (xmlNode *c = m_node->children; c; c = c->next) {
-        if (matches(c, localName))
+        if (matches(c, localName, utf8))
             out.push_back(Node(m_doc, c));
     }
     return out;
@@ -158,8 +171,9 @@ Node Node::firstChildElement(const QString &localName) const
 {
     if (!m_node)
         return Node();
+    const QByteArray utf8 = localName.toUtf8();
     for (xmlNode *c = m_node->children; c; c = c->next) {
-        if (matches(c, localName))
+        if (matches(c, localName, utf8))
             return Node(m_doc, c);
     }
     return Node();
@@ -169,8 +183,9 @@ Node Node::nextSiblingElement(const QString &localName) const
 {
     if (!m_node)
         return Node();
+    const QByteArray utf8 = localName.toUtf8();
     for (xmlNode *c = m_node->next; c; c = c->next) {
-        if (matches(c, localName))
+        if (matches(c, localName, utf8))
             return Node(m_doc, c);
     }
     return Node();

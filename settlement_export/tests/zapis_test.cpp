@@ -2,10 +2,10 @@
 // files they leave on disk.
 #include "platform/crypt/cmsenvelope.h"
 #include "schema/payerkey.h"
-#include "settlement_export/atomicfile.h"
 #include "settlement_export/rozliczeniaeksport.h"
 #include "settlement_export/rozliczeniezapis.h"
 #include "settlement_export/tests/exportdb.h"
+#include "settlements/rozliczenie.h"
 #include "shell/global.h"
 #include "testsupport/scripted.h"
 #include <QDir>
@@ -258,7 +258,8 @@ TEST_F(Zapis, ContractChecksBeforeAnythingIsWritten)
             removeContract();
         testsupport::Scripted s;
         if (!c.withContract)
-            s.expectMessage(RozliczenieZapis::KomunikatBrakUmowy(QStringLiteral("Nie można wykonać funkcji Eksport do JUV. ")),
+            s.expectMessage(rozliczenie::KomunikatBrakUmowy(
+                                QStringLiteral("Nie można wykonać funkcji Eksport do JUV. ")),
                             ui::MsgOk, ui::MsgWarning);
         if (c.answer)
             s.expectMessage(QStringLiteral("Czy chcesz kontynuować?"), c.answer, ui::MsgQuestionYesNoDefaultNo);

@@ -610,7 +610,9 @@ void frmRozliczenia::SetInfoPic(const QString &waga)
     else {
         picInfo->clear();
         picInfo->setVisible(false);
-        btnSzczegoly->setEnabled(false);
+        // The remarks of a weight without a picture can still be read.
+        btnSzczegoly->setEnabled(!waga.trimmed().isEmpty() && hooks().count(Akcja::Szczegoly)
+                                 && hooks()[Akcja::Szczegoly]);
         return;
     }
     btnSzczegoly->setEnabled(hooks().count(Akcja::Szczegoly) && hooks()[Akcja::Szczegoly]);

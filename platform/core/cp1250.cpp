@@ -1,4 +1,4 @@
-#include "orders_transfer/cp1250.h"
+#include "platform/core/cp1250.h"
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>

@@ -6,4 +6,4 @@
 
 namespace cp1250 {
 QByteArray encode(const QString &text);
-}
+}  // namespace cp1250

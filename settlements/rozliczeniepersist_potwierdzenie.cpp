@@ -1,0 +1,283 @@
+// The payer's confirmation of a report: finding the report it names, storing it with the
+// marks on orders and order positions, and reading it back; and the listing rows.
+#include "platform/core/clock.h"
+#include "platform/db/connection.h"
+#include "settlements/rozliczeniepersist.h"
+#include "settlements/rozliczeniesql.h"
+#include "shell/functions.h"
+#include "shell/persistsupport.h"
+#include <QSet>
+#include <array>
+#include <stdexcept>
+#include <unordered_map>
+
+using namespace rozliczeniesql;
+
+namespace {
+
+const QString kOwner = QStringLiteral("RozliczeniePersist");
+const QString kBladPotwierdzenia = QStringLiteral("Wystąpił błąd podczas odczytywania informacji o potwierdzeniu!");
+
+QString letterOrBlank(int severity)
+{
+    switch (severity) {
+    case 3: return QStringLiteral("B");
+    case 2: return QStringLiteral("O");
+    case 1: return QStringLiteral("I");
+    default: return QStringLiteral(" ");  // what an order save leaves: no mark
+    }
+}
+
+// A finding's text for its column; a longer one stops the save naming the field and the
+// position, never cut.
+Value column(const std::optional<QString> &v, int size, const char *field, std::int32_t idPozycji)
+{
+    const QString t = v.value_or(QString()).trimmed();
+    if (t.size() > size)
+        throw std::runtime_error(QStringLiteral("Pole %1 pozycji %2 ma więcej niż %3 znaków.")
+                                     .arg(QString::fromLatin1(field))
+                                     .arg(idPozycji)
+                                     .arg(size)
+                                     .toStdString());
+    return Value(t);
+}
+
+}  // namespace
+
+namespace waga {
+int severity(const QString &letter)
+{
+    if (letter == QLatin1String("B"))
+        return 3;
+    if (letter == QLatin1String("O"))
+        return 2;
+    if (letter == QLatin1String("I"))
+        return 1;
+    return 0;
+}
+}  // namespace waga
+
+bool RozliczeniePersist::GetIdRozliczenia(const QString &idDokRozl, int numerDokumentu, std::int64_t &idRozliczenia,
+                                          QString &msg)
+{
+    msg.clear();
+    std::int64_t id = 0;
+    const bool ok = PersistSupport::guarded(
+        kOwner, "GetIdRozliczenia", QStringLiteral("Wystąpił błąd podczas odczytywania identyfikatora rozliczenia!"),
+        msg, [&] {
+            id = asInt(PersistSupport::connection().scalar(
+                QStringLiteral("Select Id From T_RAPORTY Where IdDokRozl = ? And NumerDokumentu = ? Order By Id"),
+                {Value(idDokRozl), Value(numerDokumentu)}));
+        });
+    if (ok)
+        idRozliczenia = id;
+    return ok;
+}
+
+bool RozliczeniePersist::IstniejePotwierdzenie4Rozliczenia(std::int64_t idRozliczenia, bool &istnieje, QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(kOwner, "IstniejePotwierdzenie4Rozliczenia", kBladPotwierdzenia, msg, [&] {
+        istnieje = asInt(PersistSupport::connection()
+                             .scalar(QStringLiteral("Select Count(*) From T_RAPORT_POTWIERDZENIE Where IdRaport = ?"),
+                                     {Value(idRozliczenia)}))
+            > 0;
+    });
+}
+
+bool RozliczeniePersist::GetIdWniosek4IdPozycjaRozliczenia(std::int64_t idRozliczenia, WnioskiPozycji &wnioski,
+                                                           QString &msg)
+{
+    msg.clear();
+    wnioski.clear();
+    return PersistSupport::guarded(
+        kOwner, "GetIdWniosek4IdPozycjaRozliczenia",
+        QStringLiteral("Wystąpił błąd podczas odczytywania identyfikatora wniosku!"), msg, [&] {
+            // Only the report's own positions: one of another report is not this
+            // confirmation's to mark.
+            auto st = PersistSupport::connection().prepare(
+                QStringLiteral("Select Id, IdWniosek, IdWniosekPozycja From T_RAPORTY_POZYCJE Where RaportId = ?"));
+            st.bind(1, Value(idRozliczenia));
+            while (st.step())
+                wnioski[std::int32_t(asInt(st.value(0)))] = {std::int32_t(asInt(st.value(1))),
+                                                             std::int32_t(asInt(st.value(2)))};
+        });
+}
+
+bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, const QString &uzytkownik, QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(
+        kOwner, "SavePotwierdzenie",
+        QStringLiteral("Wystąpił błąd podczas zapisu komunikatu z potwierdzeniem sprawozdania!"), msg, [&] {
+            auto &conn = PersistSupport::connection();
+            db::Transaction tx(conn);
+            const Value raport(std::int64_t(p.idRozliczenie));
+            if (asInt(conn.scalar(QStringLiteral("Select Count(*) From T_RAPORTY Where Id = ?"), {raport})) == 0)
+                throw std::runtime_error("Sprawozdanie, którego dotyczy potwierdzenie, zostało usunięte.");
+
+            // The orders and positions the earlier confirmation named get their marks
+            // recomputed as well, so none keeps a finding that is gone.
+            QSet<std::int64_t> wnioski, pozycje;
+            {
+                auto st = conn.prepare(QStringLiteral(
+                    "Select Distinct IdWniosek, IdWniosekPozycja From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?"));
+                st.bind(1, raport);
+                while (st.step()) {
+                    wnioski.insert(asInt(st.value(0)));
+                    pozycje.insert(asInt(st.value(1)));
+                }
+            }
+            for (const char *table :
+                 {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
+                conn.execute(QStringLiteral("Delete From %1 Where IdRaport = ?").arg(QLatin1String(table)), {raport});
+
+            const QDate dataGen = QDate::fromString(p.dataGen.trimmed(), QStringLiteral("yyyy-MM-dd"));
+            conn.execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, DataGen, DataAkt, "
+                                        "Uzytkownik, Waga, Kod, Opis) VALUES (?,?,?,?,?,?,?,?)"),
+                         {raport, Value(p.nrPrzeslania), dataGen.isValid() ? Value(dataGen) : Value::null(),
+                          Value(PersistSupport::now()), PersistSupport::text(uzytkownik, 20, "Uzytkownik"),
+                          PersistSupport::text(p.Waga, 1, "Waga"), PersistSupport::text(p.Kod, 10, "Kod"),
+                          PersistSupport::text(p.Opis, 250, "Opis")});
+
+            if (p.pozycje) {
+                auto naPozycji = conn.prepare(QStringLiteral(
+                    "Insert Into T_RAPORT_POZYCJA_POTWIERDZENIE (IdRaport, IdRaportPozycja, Waga, Kod, Opis) "
+                    "VALUES (?,?,?,?,?)"));
+                auto naWniosku = conn.prepare(QStringLiteral(
+                    "Insert Into T_WNIOSEK_POTWIERDZENIE (IdRaport, IdWniosek, IdWniosekPozycja, Waga, Kod, Opis) "
+                    "VALUES (?,?,?,?,?,?)"));
+                for (const PozycjaPotwierdzenia &r : *p.pozycje) {
+                    const Value w = column(r.Waga, 1, "Waga", r.IdPozycjaRozliczenia);
+                    const Value k = column(r.Kod, 10, "Kod", r.IdPozycjaRozliczenia);
+                    const Value o = column(r.Opis, 250, "Opis", r.IdPozycjaRozliczenia);
+                    naPozycji.bindAll({raport, Value(r.IdPozycjaRozliczenia), w, k, o});
+                    naPozycji.execute();
+                    naPozycji.reset();
+                    naWniosku.bindAll({raport, Value(r.IdWniosek), Value(r.IdWniosekPozycja), w, k, o});
+                    naWniosku.execute();
+                    naWniosku.reset();
+                    wnioski.insert(r.IdWniosek);
+                    pozycje.insert(r.IdWniosekPozycja);
+                }
+            }
+            wnioski.remove(0);
+            pozycje.remove(0);
+
+            // The marks, from every finding that remains on the orders concerned (those
+            // of other reports included): the orders this confirmation names in one
+            // query, those only the earlier one named each on its own.
+            std::unordered_map<std::int64_t, int> naPozycjach;
+            std::unordered_map<std::int64_t, std::array<bool, 4>> naWnioskach;
+            auto collect = [&](db::Statement &st) {
+                while (st.step()) {
+                    const int s = waga::severity(Functions::NzStr(st.value(2)));
+                    naWnioskach[asInt(st.value(0))][std::size_t(s)] = true;
+                    int &naPozycji = naPozycjach[asInt(st.value(1))];
+                    naPozycji = std::max(naPozycji, s);
+                }
+            };
+            {
+                auto named = conn.prepare(QStringLiteral(
+                    "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek In "
+                    "(Select IdWniosek From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?)"));
+                named.bind(1, raport);
+                collect(named);
+            }
+            auto single = conn.prepare(QStringLiteral(
+                "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = ?"));
+            for (const std::int64_t idWniosek : std::as_const(wnioski)) {
+                if (naWnioskach.count(idWniosek))
+                    continue;
+                single.bind(1, Value(idWniosek));
+                collect(single);
+                single.reset();
+            }
+            auto markOrder =
+                conn.prepare(QStringLiteral("Update T_WNIOSKI Set I = ?, O = ?, B = ?, Waga = ? Where Id = ?"));
+            auto markPosition = conn.prepare(QStringLiteral("Update T_WNIOSKI_POZYCJE Set Waga = ? Where Id = ?"));
+            for (const std::int64_t idWniosek : std::as_const(wnioski)) {
+                const std::array<bool, 4> has = naWnioskach[idWniosek];
+                const int worst = has[3] ? 3 : has[2] ? 2 : has[1] ? 1 : 0;
+                markOrder.bindAll({Value(has[1] ? 1 : 0), Value(has[2] ? 1 : 0), Value(has[3] ? 1 : 0),
+                                   Value(letterOrBlank(worst)), Value(idWniosek)});
+                markOrder.execute();
+                markOrder.reset();
+            }
+            for (const std::int64_t idPozycji : pozycje) {
+                const auto it = naPozycjach.find(idPozycji);
+                markPosition.bindAll(
+                    {Value(letterOrBlank(it == naPozycjach.end() ? 0 : it->second)), Value(idPozycji)});
+                markPosition.execute();
+                markPosition.reset();
+            }
+            tx.commit();
+        });
+}
+
+bool RozliczeniePersist::GetRozliczenieKomunikat(RozliczenieKomunikatProps &props, QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(kOwner, "GetRozliczenieKomunikat", kBladPotwierdzenia, msg, [&] {
+        auto &conn = PersistSupport::connection();
+        const Value id(props.IdRaport());
+        auto st = conn.prepare(QStringLiteral("Select Opis, Waga, Kod From T_RAPORT_POTWIERDZENIE Where IdRaport = ?"));
+        st.bind(1, id);
+        if (!st.step())
+            return;
+        props.setOpis(Functions::NzStr(st.value(0)));
+        props.setWaga(Functions::NzStr(st.value(1)));
+        props.setKod(Functions::NzStr(st.value(2)));
+        Recordset rs =
+            conn.query(QStringLiteral(
+                           "Select RPP.Waga, (IfNull(Trim(RP.ZlecNumer), '') || '/' || IfNull(Trim(RP.ZlecKod), '')) "
+                           "As PozycjaInfo, RPP.Kod, RPP.Opis "
+                           "From T_RAPORTY_POZYCJE RP INNER JOIN T_RAPORT_POZYCJA_POTWIERDZENIE RPP "
+                           "ON RP.ID = RPP.IdRaportPozycja AND RPP.IdRaport = RP.RaportId "
+                           "Where RP.RaportId = ? Order By RP.ZlecData ASC, RP.Id ASC"),
+                       {id});
+        if (!rs.isEmpty())
+            props.setPozycje(std::move(rs));
+    });
+}
+
+bool RozliczeniePersist::Load2Excel(std::int64_t idRozliczenia, const QString &rodzajWysylki, int sortBy,
+                                    std::optional<Recordset> &rsPozycje, QString &msg)
+{
+    msg.clear();
+    return PersistSupport::guarded(
+        kOwner, "Load2Excel", QStringLiteral("Wystąpił błąd podczas wczytywania rozliczenia!"), msg, [&] {
+            QString sql = QStringLiteral(
+                "Select Pesel, (Trim(Imie) || ' ' || Trim(Nazwisko)) As Nazwisko, Imie, ZlecNumer As Nrwniosku, "
+                "ZlecData As DataRealizacji, ZlecKod As KodSrodka, ZlecIlosc As Ilosc, "
+                "ZlecBrutto As Brutto, ZlecRefundacja As Refundacja, ZlecDoplata As Doplata, Aktywny, "
+                "ZlecLimit As LimitCenowy "
+                "From T_RAPORTY_POZYCJE Where IdPozKoryg = 0");
+            if (rodzajWysylki == QLatin1String("Sprawozdanie"))
+                sql += QStringLiteral(" AND Aktywny = '1'");
+            sql += QStringLiteral(" AND RaportId = ?");
+            switch (sortBy) {
+            case 0: sql += QStringLiteral(" Order By ZlecData ASC, Id ASC"); break;
+            case 1: sql += QStringLiteral(" Order By Pesel ASC"); break;
+            case 2: sql += QStringLiteral(" Order By ZlecNumer ASC, Nazwisko ASC, Imie ASC"); break;
+            // The sequence-number choice: a fixed order rather than whatever the engine gives.
+            default: sql += QStringLiteral(" Order By LpWniosku ASC, Id ASC"); break;
+            }
+            Recordset rs = PersistSupport::connection().query(sql, {Value(idRozliczenia)});
+            // The amounts of an inactive position are negated here rather than in the
+            // query, where an expression would lose the columns' money type.
+            const int aktywny = rs.fieldIndex(QStringLiteral("Aktywny"));
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                if (Functions::NzStr(rs.value(aktywny)) != QLatin1String("0"))
+                    continue;
+                for (const char *field : {"Brutto", "Refundacja", "Doplata"}) {
+                    const QString name = QString::fromLatin1(field);
+                    if (!rs.value(name).isNothing()
+                        && !rs.setValue(rs.fieldIndex(name), Value(-PersistSupport::money(rs.value(name)))))
+                        throw std::runtime_error("Nie można zapisać kwoty pozycji.");
+                }
+            }
+            rs.moveFirst();
+            rsPozycje = std::move(rs);
+        });
+}
