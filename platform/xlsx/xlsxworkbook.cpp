@@ -1,4 +1,5 @@
 #include "platform/xlsx/xlsxworkbook.h"
+#include "platform/core/atomicfile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -149,8 +150,10 @@ void Workbook::commit()
     lxw_workbook *book = m_book;
     m_book = nullptr;  // closing frees it, whatever the outcome
     check(workbook_close(book), "Nie można zapisać skoroszytu");
-    if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
-        throw Error("Nie można zapisać pliku " + m_target.toStdString() + ": " + std::strerror(errno));
+    // Synced and renamed like every other file the program replaces.
+    QString error;
+    if (!AtomicFile::install(m_temp, m_target, &error))
+        throw Error("Nie można zapisać pliku " + m_target.toStdString() + ": " + error.toStdString());
     m_temp.clear();
 }
 
