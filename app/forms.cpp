@@ -12,6 +12,8 @@
 #include "shell/ui/sdimain.h"
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"
+#include "platform/xml/xmlerrors.h"
+#include "shell/functions_log.h"
 
 #include "settlements/lists/rozliczenia.h"
 #include "settlements/ui/frmrozliczenia.h"
@@ -24,6 +26,9 @@ void installServices()
     ActingUser::install();
     // A payer branch already served by a database of the list is refused in the settings.
     ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
+    // What libxml2 has to say goes to the error log, never to the terminal.
+    xml::setDiagnosticSink(
+        [](const QString &text) { Functions::LogMsg(text, Functions::Location(QStringLiteral("xml"), QStringLiteral("parse"))); });
 }
 
 void installForms()
