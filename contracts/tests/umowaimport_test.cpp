@@ -620,10 +620,10 @@ TEST_F(ImportTest, ImportsTheDocumentWhoseHeaderWasChecked)
     QString msg;
     ASSERT_TRUE(import.CheckXMLHead(path(), QStringLiteral("SWD-77"), header, msg)) << msg.toStdString();
     Kwl other;
-    other.kodUmowy = QStringLiteral("PODMIENIONA");
+    other.secondCell = true;
     ASSERT_TRUE(other.write(path()));
     ASSERT_TRUE(import.ImportXML(path(), header, msg)) << msg.toStdString();
-    EXPECT_EQ(column(QStringLiteral("SELECT KodUmowy FROM T_UMOWA")), QStringList({"07-24-00001-12"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT KodKomorki FROM T_UMOWA_FILIA")), QStringList({"K1"}));
 }
 
 // An archive without the expected entry leaves no unpacked folder behind, even while

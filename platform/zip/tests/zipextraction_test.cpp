@@ -147,9 +147,9 @@ TEST_F(ZipExtractionTest, AFileThatIsNoArchiveIsReported)
     EXPECT_TRUE(leftInTmp().isEmpty());
 }
 
-// Archives whose directory lies about their entries: many entries sharing one deflated
-// stream, and an entry that claims a few kilobytes but unpacks to megabytes. Each would
-// pass guards that believe the directory's numbers.
+// Archives whose directory lies about their entries: forty entries sharing one deflated
+// megabyte, and an entry that claims four kilobytes unpacked and a gigabyte packed but
+// unpacks to eight megabytes. Each passes guards that believe the directory's numbers.
 TEST_F(ZipExtractionTest, ArchivesWhoseDirectoryLiesAreRefusedAndLeaveNothing)
 {
     const QString data = QStringLiteral(DZ_ZIP_TEST_DATA);
