@@ -5,15 +5,15 @@
 #include "orders/wnioski.h"
 #include "orders_ui/frmwnioski.h"
 #include "patients/ui/frmpacjenci.h"
+#include "platform/xml/xmlerrors.h"
 #include "schema/ui/dlgupdatedb.h"
 #include "settings/ui/dlgustawienia.h"
 #include "settings/ustawienia.h"
 #include "shell/files/database.h"
+#include "shell/functions_log.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"
-#include "platform/xml/xmlerrors.h"
-#include "shell/functions_log.h"
 
 #include "settlements/lists/rozliczenia.h"
 #include "settlements/ui/frmrozliczenia.h"
@@ -27,8 +27,9 @@ void installServices()
     // A payer branch already served by a database of the list is refused in the settings.
     ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
     // What libxml2 has to say goes to the error log, never to the terminal.
-    xml::setDiagnosticSink(
-        [](const QString &text) { Functions::LogMsg(text, Functions::Location(QStringLiteral("xml"), QStringLiteral("parse"))); });
+    xml::setDiagnosticSink([](const QString &text) {
+        Functions::LogMsg(text, Functions::Location(QStringLiteral("xml"), QStringLiteral("parse")));
+    });
 }
 
 void installForms()

@@ -128,7 +128,7 @@ bool SrodkiImport::CheckXMLHead(const QString &xmlFile, QString &msg)
     if (!doc) {
         logErr("CheckXMLHead", reason);
         msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + reason
-              + QStringLiteral("]");
+            + QStringLiteral("]");
         return false;
     }
     if (!CheckXMLHead(*doc, xmlFile, msg))
@@ -204,7 +204,7 @@ bool SrodkiImport::ImportXML(const QString &xmlFile, QString &msg)
         if (!doc) {
             logErr("ImportXML", reason);
             msg = QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + xmlFile + QStringLiteral("\n[") + reason
-                  + QStringLiteral("]");
+                + QStringLiteral("]");
             emit EndProgressBar();
             return false;
         }

@@ -212,7 +212,7 @@ bool UmowaImport::CheckXMLHead(const QString &xmlFile, const QString &kodDuzedav
     } catch (const std::exception &e) {
         Functions::LogErr(0, describe(e), Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
         msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + describe(e)
-              + QStringLiteral("]");
+            + QStringLiteral("]");
         return false;
     }
     if (!CheckXMLHead(*doc, xmlFile, kodDuzedavivaa, header, msg))

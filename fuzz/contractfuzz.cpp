@@ -14,7 +14,7 @@ namespace {
 // Made on the first call, so that it goes at exit before the application and the
 // migrated template it was copied from.
 schematesting::MigratedDb *gDb = nullptr;
-}
+}  // namespace
 
 void startContractDatabase()
 {

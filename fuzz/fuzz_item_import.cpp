@@ -10,15 +10,16 @@ namespace {
 // Made on the first call, so that it goes at exit before the application and the
 // migrated template it was copied from.
 schematesting::MigratedDb *gDb = nullptr;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzzing::startApplication(argc, argv);
     static schematesting::MigratedDb db;
     gDb = &db;
-    gDb->conn().execute(QStringLiteral("Insert Into T_USTAWIENIA (OddzialJuv, WyzLimCenNaPodstOkrZaop, NowyWniosekOdDaty, "
-                                       "ObowiazujeKomunikat21) Values (7, 0, '2008-01-01 00:00:00', '2008-01-01 00:00:00')"));
+    gDb->conn().execute(
+        QStringLiteral("Insert Into T_USTAWIENIA (OddzialJuv, WyzLimCenNaPodstOkrZaop, NowyWniosekOdDaty, "
+                       "ObowiazujeKomunikat21) Values (7, 0, '2008-01-01 00:00:00', '2008-01-01 00:00:00')"));
     return 0;
 }
 

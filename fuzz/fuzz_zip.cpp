@@ -12,7 +12,7 @@
 
 namespace {
 std::unique_ptr<QTemporaryDir> gWork;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString archive = gWork->filePath(QStringLiteral("archiwum.zip"));
     {
         QFile f(archive);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
             fuzzing::broken("the input can be written");
     }
     ZipExtraction::Limits limits;

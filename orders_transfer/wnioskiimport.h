@@ -16,9 +16,9 @@
 #include "branches/oddzialprops.h"
 #include "orders_transfer/pxdfile.h"
 #include <QObject>
+#include <QString>
 #include <memory>
 #include <optional>
-#include <QString>
 
 class WnioskiImport : public QObject {
     Q_OBJECT

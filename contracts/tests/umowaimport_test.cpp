@@ -639,6 +639,7 @@ TEST_F(ImportTest, AnArchiveWithoutTheMessageLeavesNoFolder)
     QString file = path();
     QString msg;
     EXPECT_TRUE(import.UmowaAsZip(file, msg));
-    EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty())
+        << QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
     qputenv("TMPDIR", previous);
 }

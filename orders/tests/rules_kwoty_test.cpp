@@ -119,10 +119,11 @@ TEST(RulesKwoty, LimitCenowyOverEveryCombinationOfItsFlags)
         x.WyzLimCenNaPodstOkrZaop = bits & 16;
         x.WymaganeUmiejscowienie = bits & 32;
         x.ObieStrony = bits & 64;
-        SCOPED_TRACE(::testing::Message() << "check " << x.SprawdzajLimitIlosciowy << " per piece " << x.CenaJednostkowa
-                                          << " monthly " << x.ZaopatrzenieComiesieczne << " card " << x.KartaVivedizirade
-                                          << " period setting " << x.WyzLimCenNaPodstOkrZaop << " side required "
-                                          << x.WymaganeUmiejscowienie << " both sides " << x.ObieStrony);
+        SCOPED_TRACE(::testing::Message()
+                     << "check " << x.SprawdzajLimitIlosciowy << " per piece " << x.CenaJednostkowa << " monthly "
+                     << x.ZaopatrzenieComiesieczne << " card " << x.KartaVivedizirade << " period setting "
+                     << x.WyzLimCenNaPodstOkrZaop << " side required " << x.WymaganeUmiejscowienie << " both sides "
+                     << x.ObieStrony);
         // A per-piece item counts its pieces; with the quantity check on, an item that is
         // not a monthly supply, or a monthly one on a card under the period setting, may
         // reach its own limit; everything else counts started periods.

@@ -234,7 +234,8 @@ TEST_F(RulesValidTest, The2008RulesBeginOnTheFirstDayOf2008)
         QString msg;
         EXPECT_EQ(wniosekRules::ValidWniosek(*w, code, msg), c.ok) << msg.toStdString();
         EXPECT_EQ(code, c.ok ? -1 : std::int32_t(wniosekRules::PolePozycje));
-        EXPECT_EQ(msg.startsWith(QStringLiteral("Dla wymienionych przedmiotów nie jest określony identyfikator produktu.")),
+        EXPECT_EQ(msg.startsWith(
+                      QStringLiteral("Dla wymienionych przedmiotów nie jest określony identyfikator produktu.")),
                   !c.ok)
             << msg.toStdString();
     }

@@ -415,11 +415,11 @@ TEST_F(PacjentPersistTest, RowsWrittenByOneUserAndChangedByAnotherKeepBoth)
         const char *column;
         Value expected;
     } columns[] = {
-        {"Pesel", Value(QStringLiteral("44051401359"))},  {"Nazwisko", Value(QStringLiteral("NOWAK-ZIELIŃSKA"))},
-        {"Imie", Value(QStringLiteral("JAN"))},           {"Uprawnienie", Value(QStringLiteral("IW"))},
-        {"AdrKod", Value(QStringLiteral("80-001"))},      {"AdrUlica", Value(QStringLiteral("DŁUGA 5"))},
-        {"AdrMiasto", Value(QStringLiteral("GDAŃSK"))},   {"Inne", Value(QStringLiteral("alergia na lateks"))},
-        {"InsUser", Value(QStringLiteral("Kowalska"))},   {"UpdUser", Value(QStringLiteral("Wiśniewski"))},
+        {"Pesel", Value(QStringLiteral("44051401359"))}, {"Nazwisko", Value(QStringLiteral("NOWAK-ZIELIŃSKA"))},
+        {"Imie", Value(QStringLiteral("JAN"))},          {"Uprawnienie", Value(QStringLiteral("IW"))},
+        {"AdrKod", Value(QStringLiteral("80-001"))},     {"AdrUlica", Value(QStringLiteral("DŁUGA 5"))},
+        {"AdrMiasto", Value(QStringLiteral("GDAŃSK"))},  {"Inne", Value(QStringLiteral("alergia na lateks"))},
+        {"InsUser", Value(QStringLiteral("Kowalska"))},  {"UpdUser", Value(QStringLiteral("Wiśniewski"))},
     };
     Recordset row = patientRow(id);
     Recordset log = logRows(id);

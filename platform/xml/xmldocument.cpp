@@ -1,8 +1,8 @@
 #include "platform/xml/xmldocument.h"
 #include "platform/xml/xmlerrors.h"
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QByteArrayView>
 #include <climits>
 #include <cstring>
 #include <libxml/parser.h>

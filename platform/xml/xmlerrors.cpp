@@ -20,8 +20,8 @@ void structured(void *ctx, xmlErrorPtr error)
 {
     if (ctx && error && error->message) {
         const QString text = QString::fromUtf8(error->message).trimmed();
-        static_cast<ErrorCapture *>(ctx)->add(error->line > 0 ? QStringLiteral("wiersz %1: %2").arg(error->line).arg(text)
-                                                              : text);
+        static_cast<ErrorCapture *>(ctx)->add(
+            error->line > 0 ? QStringLiteral("wiersz %1: %2").arg(error->line).arg(text) : text);
     }
 }
 

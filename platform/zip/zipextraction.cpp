@@ -156,7 +156,9 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
             if (declaredTotal > limits.maxTotalSize)
                 return fail(tooBigInTotal());
         }
-        const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(std::min<zip_uint64_t>(st.comp_size, zip_uint64_t(archiveSize))) : archiveSize;
+        const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE)
+            ? qint64(std::min<zip_uint64_t>(st.comp_size, zip_uint64_t(archiveSize)))
+            : archiveSize;
         planned.push_back({index, name, base, std::max<qint64>(packed, 1),
                            (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : qint64(-1)});
     }
@@ -198,8 +200,8 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
                 return fail(QStringLiteral("Plik %1 w archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji.")
                                 .arg(p.name));
             if (total > limits.ratioFloor && total / archiveSize > limits.maxRatio)
-                return fail(QStringLiteral("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji: %1")
-                                .arg(archivePath));
+                return fail(
+                    QStringLiteral("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji: %1").arg(archivePath));
             if (out.write(buffer.constData(), n) != n)
                 return fail(cannotWrite(out));
         }

@@ -21,10 +21,7 @@ std::function<void(const QString &)> &copyMadeHook()
 }
 }  // namespace
 
-void setCopyMadeHook(std::function<void(const QString &copy)> hook)
-{
-    copyMadeHook() = std::move(hook);
-}
+void setCopyMadeHook(std::function<void(const QString &copy)> hook) { copyMadeHook() = std::move(hook); }
 
 void copyMade(const QString &copy)
 {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +48,7 @@ private:
 // A document whose bytes its declared encoding cannot decode: libxml2 reports the
 // conversion outside the parser.
 const QByteArray kUndecodable = QByteArray("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<a>")
-                                + QByteArray(4000, 'x') + QByteArray("\x98\x98</a>\n");
+    + QByteArray(4000, 'x') + QByteArray("\x98\x98</a>\n");
 const QByteArray kUnknownEncoding = "<?xml version=\"1.0\" encoding=\"nie-ma-takiego\"?>\n<a>x</a>\n";
 
 }  // namespace

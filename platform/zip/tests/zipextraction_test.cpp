@@ -177,7 +177,8 @@ TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsSizeOnDisk)
     ASSERT_TRUE(writeZip(archive(), entries));
     ZipExtraction z;
     EXPECT_FALSE(z.extract(archive(), limits));
-    EXPECT_TRUE(z.errorString().startsWith("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji")) << z.errorString().toStdString();
+    EXPECT_TRUE(z.errorString().startsWith("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji"))
+        << z.errorString().toStdString();
     EXPECT_TRUE(leftInTmp().isEmpty());
 
     // The same entries with text that does not squeeze so well are unpacked.
