@@ -5,10 +5,12 @@
 #include "orders/wnioski.h"
 #include "orders_ui/frmwnioski.h"
 #include "patients/ui/frmpacjenci.h"
+#include "platform/xml/xmlerrors.h"
 #include "schema/ui/dlgupdatedb.h"
 #include "settings/ui/dlgustawienia.h"
 #include "settings/ustawienia.h"
 #include "shell/files/database.h"
+#include "shell/functions_log.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"
@@ -25,6 +27,10 @@ void installServices()
     ActingUser::install();
     // A payer branch already served by a database of the list is refused in the settings.
     ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
+    // What libxml2 has to say goes to the error log, never to the terminal.
+    xml::setDiagnosticSink([](const QString &text) {
+        Functions::LogMsg(text, Functions::Location(QStringLiteral("xml"), QStringLiteral("parse")));
+    });
 }
 #include "printing/ui/dlgweryfikacja.h"
 #include "printing/ui/dlgwydrukparametry.h"

@@ -114,36 +114,36 @@ void store(const xml::Node &item)
 
 std::optional<xml::Document> SrodkiImport::parse(const QString &xmlFile, QString &reason)
 {
-    // Reading the bytes again is cheap; parsing them is what is done only once.
     std::optional<QByteArray> bytes = xml::Document::readFile(xmlFile, &reason, xml::MessageSize::Catalogue);
-    const QString path = QFileInfo(xmlFile).absoluteFilePath();
-    if (!bytes) {
-        m_parsed.reset();
+    if (!bytes)
         return std::nullopt;
-    }
-    if (m_parsed && m_parsed->path == path && m_parsed->bytes == *bytes)
-        return m_parsed->doc;
-    m_parsed.reset();
-    std::optional<xml::Document> doc = xml::Document::parseMemory(*bytes, &reason);
-    if (doc)
-        m_parsed = Parsed{path, std::move(*bytes), *doc};
-    return doc;
+    return xml::Document::parseMemory(*bytes, &reason);
 }
 
 bool SrodkiImport::CheckXMLHead(const QString &xmlFile, QString &msg)
+{
+    m_parsed.reset();
+    QString reason;
+    const std::optional<xml::Document> doc = parse(xmlFile, reason);
+    if (!doc) {
+        logErr("CheckXMLHead", reason);
+        msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + reason
+            + QStringLiteral("]");
+        return false;
+    }
+    if (!CheckXMLHead(*doc, xmlFile, msg))
+        return false;
+    m_parsed = Parsed{QFileInfo(xmlFile).absoluteFilePath(), *doc};
+    return true;
+}
+
+bool SrodkiImport::CheckXMLHead(const xml::Document &doc, const QString &xmlFile, QString &msg)
 {
     msg.clear();
     const QString openFailed = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile;
     const QString badFormat = QStringLiteral("Niepoprawny format pliku: ") + xmlFile + QStringLiteral(" !\n");
 
-    QString reason;
-    const std::optional<xml::Document> doc = parse(xmlFile, reason);
-    if (!doc) {
-        logErr("CheckXMLHead", reason);
-        msg = openFailed + QStringLiteral("\n[") + reason + QStringLiteral("]");
-        return false;
-    }
-    const xml::Node head = doc->root().firstChildElement(QStringLiteral("naglowek"));
+    const xml::Node head = doc.root().firstChildElement(QStringLiteral("naglowek"));
     if (head.isNull()) {
         msg = badFormat + QStringLiteral("Nie odnaleziono nagłówka!");
         return false;
@@ -194,6 +194,26 @@ bool SrodkiImport::CheckXMLHead(const QString &xmlFile, QString &msg)
 
 bool SrodkiImport::ImportXML(const QString &xmlFile, QString &msg)
 {
+    std::optional<xml::Document> doc;
+    if (m_parsed && m_parsed->path == QFileInfo(xmlFile).absoluteFilePath())
+        doc = m_parsed->doc;
+    m_parsed.reset();  // an import takes its document once; the next check reads the file again
+    if (!doc) {
+        QString reason;
+        doc = parse(xmlFile, reason);
+        if (!doc) {
+            logErr("ImportXML", reason);
+            msg = QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + xmlFile + QStringLiteral("\n[") + reason
+                + QStringLiteral("]");
+            emit EndProgressBar();
+            return false;
+        }
+    }
+    return ImportXML(*doc, xmlFile, msg);
+}
+
+bool SrodkiImport::ImportXML(const xml::Document &doc, const QString &xmlFile, QString &msg)
+{
     msg.clear();
     const QString failed = QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + xmlFile;
     auto fail = [&](const QString &reason, const QString &detail) {
@@ -203,12 +223,7 @@ bool SrodkiImport::ImportXML(const QString &xmlFile, QString &msg)
         return false;
     };
 
-    QString reason;
-    const std::optional<xml::Document> doc = parse(xmlFile, reason);
-    m_parsed.reset();  // an import reads its file once; the next check reads it again
-    if (!doc)
-        return fail(reason, QStringLiteral("[") + reason + QStringLiteral("]"));
-    const xml::Node root = doc->root();
+    const xml::Node root = doc.root();
     const xml::Node head = root.firstChildElement(QStringLiteral("naglowek"));
     const std::vector<xml::Node> nodes = head.isNull() ? root.childNodes() : head.childNodes();
     const auto isItem = [](const xml::Node &n) { return n.localName() == QLatin1String("przedmiot"); };

@@ -30,10 +30,14 @@ public:
     // user (naming the issuing branch when it is not the one this database serves).
     // False with the reason otherwise.
     bool CheckXMLHead(const QString &xmlFile, QString &msg);
-    // Imports the file; the message always holds the text to show. The document read
-    // by CheckXMLHead is used when the file has not changed since, so a file is parsed
-    // once.
+    // Imports the file; the message always holds the text to show. After CheckXMLHead
+    // of the same file the document it checked is imported, not the file read again:
+    // what is imported is what the user was asked about, even when the file has been
+    // replaced in between.
     bool ImportXML(const QString &xmlFile, QString &msg);
+    // The same on a document parsed already; xmlFile only names it in the messages.
+    bool CheckXMLHead(const xml::Document &doc, const QString &xmlFile, QString &msg);
+    bool ImportXML(const xml::Document &doc, const QString &xmlFile, QString &msg);
 
 signals:
     void InitProgresBar(int MaxElem);
@@ -41,13 +45,12 @@ signals:
     void EndProgressBar();
 
 private:
-    // The document of the file checked last, with the bytes it was parsed from.
+    // The document of the file checked last.
     struct Parsed {
         QString path;
-        QByteArray bytes;
         xml::Document doc;
     };
     std::optional<Parsed> m_parsed;
 
-    std::optional<xml::Document> parse(const QString &xmlFile, QString &reason);
+    static std::optional<xml::Document> parse(const QString &xmlFile, QString &reason);
 };

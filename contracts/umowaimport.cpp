@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -195,6 +196,7 @@ bool UmowaImport::UmowaAsZip(QString &fileName, QString &msg)
             }
         }
     }
+    m_unpacked.reset();  // nothing of use was unpacked: the folder goes now, not with the importer
     msg = QStringLiteral("Wystąpił błąd podczas próby rozpakowania pliku elektronicznej umowy.\n"
                          "Proszę rozpakować plik i spróbować ponownie wykonać funkcję importu umowy.");
     return true;
@@ -203,6 +205,25 @@ bool UmowaImport::UmowaAsZip(QString &fileName, QString &msg)
 bool UmowaImport::CheckXMLHead(const QString &xmlFile, const QString &kodDuzedavivaa, umowaProps &header,
                                QString &msg)
 {
+    m_checked.reset();
+    std::optional<xml::Document> doc;
+    try {
+        parseRoot(xmlFile, doc);
+    } catch (const std::exception &e) {
+        Functions::LogErr(0, describe(e), Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
+        msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + describe(e)
+            + QStringLiteral("]");
+        return false;
+    }
+    if (!CheckXMLHead(*doc, xmlFile, kodDuzedavivaa, header, msg))
+        return false;
+    m_checked = Checked{QFileInfo(xmlFile).absoluteFilePath(), *doc};
+    return true;
+}
+
+bool UmowaImport::CheckXMLHead(const xml::Document &doc, const QString &xmlFile, const QString &kodDuzedavivaa,
+                               umowaProps &header, QString &msg)
+{
     using K = KomunikatKWL;
     const QString F = QStringLiteral("Niepoprawny format pliku: ") + xmlFile + QStringLiteral(" !");
     auto refuse = [&msg](const QString &text) {
@@ -210,8 +231,7 @@ bool UmowaImport::CheckXMLHead(const QString &xmlFile, const QString &kodDuzedav
         return false;
     };
     try {
-        std::optional<xml::Document> doc;
-        const xml::Node root = parseRoot(xmlFile, doc);
+        const xml::Node root = doc.root();
         if (root.isNull() || root.localName() != QLatin1String("komunikat"))
             return refuse(F);
 
@@ -312,6 +332,25 @@ bool UmowaImport::CheckXMLHead(const QString &xmlFile, const QString &kodDuzedav
 
 bool UmowaImport::ImportXML(const QString &xmlFile, umowaProps &header, QString &msg)
 {
+    std::optional<xml::Document> doc;
+    if (m_checked && m_checked->path == QFileInfo(xmlFile).absoluteFilePath())
+        doc = m_checked->doc;
+    m_checked.reset();  // an import takes its document once; the next check reads the file again
+    if (!doc) {
+        try {
+            parseRoot(xmlFile, doc);
+        } catch (const std::exception &e) {
+            Functions::LogMsg(describe(e), Functions::Location(kOwner, QStringLiteral("ImportXML")));
+            msg = QStringLiteral("Wystąpił błąd podczas importu umowy!\n[") + describe(e) + QStringLiteral("]");
+            emit EndProgressBar();
+            return false;
+        }
+    }
+    return ImportXML(*doc, header, msg);
+}
+
+bool UmowaImport::ImportXML(const xml::Document &doc, umowaProps &header, QString &msg)
+{
     // The progress panel closes on every way out, after the rollback.
     struct End {
         UmowaImport *self;
@@ -322,8 +361,7 @@ bool UmowaImport::ImportXML(const QString &xmlFile, umowaProps &header, QString 
         if (!umowaCtr::Save(header, msg))
             return false;
 
-        std::optional<xml::Document> doc;
-        const xml::Node root = parseRoot(xmlFile, doc);
+        const xml::Node root = doc.root();
         const xml::Node slowniki = root.firstChildElement(QStringLiteral("slowniki"));
         if (slowniki.isNull())
             throw KomunikatKWL::Error(QStringLiteral("Komunikat nie zawiera elementu slowniki."));

@@ -10,9 +10,11 @@
 //                    anywhere leaves the database exactly as it was
 // An unpacked message lives in a private temporary folder that goes with the importer.
 #include "contracts/umowaprops.h"
+#include "platform/xml/xmldocument.h"
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class ZipExtraction;
 
@@ -36,7 +38,14 @@ public:
     // Writes the contract; msg is then Success. False: nothing changed, msg says why.
     // Raises InitProgresBar once per phase, ChangeProgresBar after every step and
     // EndProgressBar on every way out.
+    // After CheckXMLHead of the same file, the document checked is imported, not the
+    // file read again, so a file replaced in between cannot slip in under the header
+    // the user was asked about.
     bool ImportXML(const QString &xmlFile, umowaProps &header, QString &msg);
+    // The same two steps on a document parsed already; xmlFile only names it in messages.
+    bool CheckXMLHead(const xml::Document &doc, const QString &xmlFile, const QString &kodDuzedavivaa,
+                      umowaProps &header, QString &msg);
+    bool ImportXML(const xml::Document &doc, umowaProps &header, QString &msg);
 
 signals:
     void InitProgresBar(int MaxElem, const QString &info);
@@ -45,4 +54,9 @@ signals:
 
 private:
     std::unique_ptr<ZipExtraction> m_unpacked;
+    struct Checked {
+        QString path;
+        xml::Document doc;
+    };
+    std::optional<Checked> m_checked;  // the document of the header checked last
 };

@@ -1,14 +1,15 @@
 #include "orders_transfer/wnioskiimport.h"
 #include "branches/oddzial.h"
 #include "contracts/umowactr.h"
+#include "orders_transfer/pxdfile.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/transfersupport.h"
-#include "orders_transfer/pxdfile.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/logged.h"
 #include "shell/okresbiezacyprops.h"
+#include <QFileInfo>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -23,11 +24,6 @@ const QString kOwner = QStringLiteral("WnioskiImport");
 QString niepoprawny(const QString &path, const QString &reason)
 {
     return QStringLiteral("Niepoprawny format pliku: ") + path + QStringLiteral(" !") + CrLf + reason;
-}
-
-bool readFile(const QString &path, PxdFile &plik, QString &error)
-{
-    return PxdFile::read(path, WnioskiImport::MaxFileBytes, plik, error);
 }
 
 QString attr(const PxdFile::Atrybuty &n, const char *name)
@@ -86,12 +82,21 @@ std::shared_ptr<oddzialProps> nadawcaZPliku(const PxdFile::Atrybuty &naglowek, c
 
 }  // namespace
 
+bool WnioskiImport::read(const QString &xmlFile, PxdFile &plik, QString &error) const
+{
+    if (m_checked && m_checked->path == QFileInfo(xmlFile).absoluteFilePath()) {
+        plik = m_checked->plik;
+        return true;
+    }
+    return PxdFile::read(xmlFile, MaxFileBytes, plik, error);
+}
+
 std::shared_ptr<oddzialProps> WnioskiImport::Nadawca(const QString &xmlFile, const QString &KodOddzialu)
 {
     return Functions::Logged(kOwner, "Nadawca", [&] {
         QString error;
         PxdFile plik;
-        if (!readFile(xmlFile, plik, error))
+        if (!read(xmlFile, plik, error))
             throw std::runtime_error(error.toStdString());
         return nadawcaZPliku(plik.naglowek, KodOddzialu, xmlFile);
     });
@@ -105,10 +110,11 @@ bool WnioskiImport::CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, b
                                  QString &strMsg)
 {
     strMsg.clear();
+    m_checked.reset();
     try {
         QString error;
         PxdFile plik;
-        if (!readFile(xmlFile, plik, error)) {
+        if (!PxdFile::read(xmlFile, MaxFileBytes, plik, error)) {
             strMsg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile, error);
             return false;
         }
@@ -162,6 +168,7 @@ bool WnioskiImport::CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, b
             obowiazkoweLpNaWniosku = true;
         strMsg = QStringLiteral("Wnioski zostały wyeksportowane przez filie: ") + branch->Nazwa() + CrLf +
                  QStringLiteral("Kontynuować import?");
+        m_checked = Checked{QFileInfo(xmlFile).absoluteFilePath(), std::move(plik)};
         return true;
     } catch (const std::exception &e) {
         const QString reason = QString::fromUtf8(e.what());
@@ -178,7 +185,7 @@ bool WnioskiImport::WszystkieLpWXMLSaZeZdefinowanegoZakresu(const QString &xmlFi
     try {
         QString error;
         PxdFile plik;
-        if (!readFile(xmlFile, plik, error))
+        if (!read(xmlFile, plik, error))
             throw std::runtime_error(error.toStdString());
         const auto branch = nadawcaZPliku(plik.naglowek, KodOddzialu, xmlFile);
         const Decimal od = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuOd();

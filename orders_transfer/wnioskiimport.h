@@ -2,8 +2,11 @@
 // Takes the orders of a PXD message from another branch of the supplier into the open
 // database. The orders window calls, for one chosen file and with its questions between
 // them: CheckXMLHead (names the sender), WszystkieLpWXMLSaZeZdefinowanegoZakresu (the
-// sequence numbers against the sender's range) and ImportXML. Every call reads the file
-// anew with the safe reader (no network, no DTD, no entities, at most 32 MiB).
+// sequence numbers against the sender's range) and ImportXML. CheckXMLHead reads the file
+// with the safe reader (no network, no DTD, no entities, at most 32 MiB); the later calls
+// of the same importer for the same file work on what it read, so the orders imported
+// are those of the header the user was asked about even when the file is replaced in
+// between. A call without that check reads the file itself.
 //
 // ImportXML is all or nothing: the orders, the sender's branch record and the import log
 // row are written in one transaction; any order that cannot be read or stored rolls all
@@ -11,9 +14,11 @@
 // replaced before: the match is its id from the message together with the sender's
 // branch code and, when both sides carry one, the installation that created it.
 #include "branches/oddzialprops.h"
+#include "orders_transfer/pxdfile.h"
 #include <QObject>
-#include <memory>
 #include <QString>
+#include <memory>
+#include <optional>
 
 class WnioskiImport : public QObject {
     Q_OBJECT
@@ -46,4 +51,14 @@ signals:
     void InitProgresBar(int MaxElem);
     void ChangeProgresBar();
     void EndProgressBar();
+
+private:
+    // The file read by the last CheckXMLHead that found a valid header.
+    struct Checked {
+        QString path;
+        PxdFile plik;
+    };
+    std::optional<Checked> m_checked;
+    // The checked content for that file, else the file read now.
+    bool read(const QString &xmlFile, PxdFile &plik, QString &error) const;
 };

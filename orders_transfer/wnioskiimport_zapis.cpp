@@ -134,7 +134,9 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
     try {
         QString error;
         PxdFile plik;
-        if (!PxdFile::read(xmlFile, MaxFileBytes, plik, error)) {
+        const bool readOk = read(xmlFile, plik, error);
+        m_checked.reset();  // an import takes the checked content once
+        if (!readOk) {
             strMsg = transfer::withReason(failed, error);
             return false;
         }

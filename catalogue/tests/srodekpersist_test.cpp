@@ -304,3 +304,29 @@ TEST_F(SrodekPersistTest, AFailedReadIsReportedWithItsReason)
     EXPECT_FALSE(msg.isEmpty());
     EXPECT_FALSE(msg.startsWith(QStringLiteral("W bazie")));
 }
+
+// The flags are set one at a time, so a flag read from or written to another flag's
+// column shows; every other field keeps the distinct values of fillAll.
+TEST_F(SrodekPersistTest, EachFlagReadsBackFromItsOwnColumn)
+{
+    const struct {
+        const char *kod;
+        int jednostkowa;
+        int comiesieczne;
+        int umiejscowienie;
+    } cases[] = {{"F.1", 1, 0, 0}, {"F.2", 0, 1, 0}, {"F.3", 0, 0, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kod);
+        srodekProps written;
+        fillAll(written, QString::fromLatin1(c.kod));
+        written.setCenaJednostkowa(c.jednostkowa);
+        written.setZaopatrzenieComiesieczne(c.comiesieczne);
+        written.setWymaganeUmiejscowienie(c.umiejscowienie);
+        QString msg;
+        ASSERT_TRUE(srodekPersist::Insert(written, msg)) << msg.toStdString();
+        srodekProps read;
+        read.setKod(QString::fromLatin1(c.kod));
+        ASSERT_TRUE(srodekPersist::Load(read, msg)) << msg.toStdString();
+        expectSame(read, written);
+    }
+}

@@ -248,3 +248,20 @@ TEST_F(SrodkiImportTest, AFloodOfAttributesIsRefusedWithinASecond)
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(db.items(), 0);
 }
+
+// The file is replaced between the question and the import: what is imported is the
+// document the user was asked about, not whatever the file holds by then.
+TEST_F(SrodkiImportTest, ImportsTheDocumentWhoseHeaderWasChecked)
+{
+    const QString path = dictionary("  <przedmiot kod=\"A01\" nazwa=\"sprawdzony\"/>\n");
+    QString msg;
+    ASSERT_TRUE(import.CheckXMLHead(path, msg)) << msg.toStdString();
+    dictionary("  <przedmiot kod=\"B02\" nazwa=\"podmieniony\"/>\n", "03");
+    ASSERT_TRUE(import.ImportXML(path, msg)) << msg.toStdString();
+    EXPECT_EQ(db.column(QStringLiteral("A01"), QStringLiteral("Opis")), "sprawdzony");
+    EXPECT_EQ(db.items(), 1);
+
+    // The next import without a check reads the file as it now stands.
+    ASSERT_TRUE(import.ImportXML(path, msg)) << msg.toStdString();
+    EXPECT_EQ(db.column(QStringLiteral("B02"), QStringLiteral("Opis")), "podmieniony");
+}

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using contractstest::ContractsDb;
@@ -607,4 +608,38 @@ TEST_F(ImportTest, CellsThatCannotBeToldApartAreRefusedByName)
         EXPECT_EQ(msg, c.msg);
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+// The message is replaced on disk after its header was shown: the import writes the
+// contract the user was asked about.
+TEST_F(ImportTest, ImportsTheDocumentWhoseHeaderWasChecked)
+{
+    ASSERT_TRUE(Kwl().write(path()));
+    UmowaImport import;
+    umowaProps header;
+    QString msg;
+    ASSERT_TRUE(import.CheckXMLHead(path(), QStringLiteral("SWD-77"), header, msg)) << msg.toStdString();
+    Kwl other;
+    other.secondCell = true;
+    ASSERT_TRUE(other.write(path()));
+    ASSERT_TRUE(import.ImportXML(path(), header, msg)) << msg.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT KodKomorki FROM T_UMOWA_FILIA")), QStringList({"K1"}));
+}
+
+// An archive without the expected entry leaves no unpacked folder behind, even while
+// the importer lives on.
+TEST_F(ImportTest, AnArchiveWithoutTheMessageLeavesNoFolder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    ASSERT_TRUE(contractstest::writeZip(path(), {{"kontrakt.xml", Kwl().xml()}}));
+    UmowaImport import;
+    QString file = path();
+    QString msg;
+    EXPECT_TRUE(import.UmowaAsZip(file, msg));
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty())
+        << QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
+    qputenv("TMPDIR", previous);
 }

@@ -101,6 +101,45 @@ TEST(RulesKwoty, LimitCenowyByFlagsAndQuantityCheck)
     }
 }
 
+// Every combination of the flags, on figures that keep the three amounts apart: the
+// per-piece amount 10 x 5 = 50, the period amount 10 x (1 + 4 \ 2) = 30 and the item's
+// own limit 60, doubled for both sides of an item that requires a side.
+TEST(RulesKwoty, LimitCenowyOverEveryCombinationOfItsFlags)
+{
+    for (int bits = 0; bits < (1 << 7); ++bits) {
+        pozycjaKwoty::DaneLimitu x;
+        x.LimitCeny = c("10");
+        x.IloscSztuk = d("2");
+        x.Ilosc = 5;
+        x.MaxLimit = c("60");
+        x.SprawdzajLimitIlosciowy = bits & 1;
+        x.CenaJednostkowa = bits & 2;
+        x.ZaopatrzenieComiesieczne = bits & 4;
+        x.KartaVivedizirade = bits & 8;
+        x.WyzLimCenNaPodstOkrZaop = bits & 16;
+        x.WymaganeUmiejscowienie = bits & 32;
+        x.ObieStrony = bits & 64;
+        SCOPED_TRACE(::testing::Message()
+                     << "check " << x.SprawdzajLimitIlosciowy << " per piece " << x.CenaJednostkowa << " monthly "
+                     << x.ZaopatrzenieComiesieczne << " card " << x.KartaVivedizirade << " period setting "
+                     << x.WyzLimCenNaPodstOkrZaop << " side required " << x.WymaganeUmiejscowienie << " both sides "
+                     << x.ObieStrony);
+        // A per-piece item counts its pieces; with the quantity check on, an item that is
+        // not a monthly supply, or a monthly one on a card under the period setting, may
+        // reach its own limit; everything else counts started periods.
+        const char *amount = "30";
+        if (x.CenaJednostkowa)
+            amount = "50";
+        else if (x.SprawdzajLimitIlosciowy
+                 && (!x.ZaopatrzenieComiesieczne || (x.KartaVivedizirade && x.WyzLimCenNaPodstOkrZaop)))
+            amount = "60";
+        Currency expected = c(amount);
+        if (x.WymaganeUmiejscowienie && x.ObieStrony)
+            expected = expected.times(Decimal(2));
+        EXPECT_EQ(pozycjaKwoty::LimitCenowy(x), expected);
+    }
+}
+
 TEST(RulesKwoty, LimitCenowyFailsWhenTheAllowanceRoundsToNoPiece)
 {
     pozycjaKwoty::DaneLimitu x;

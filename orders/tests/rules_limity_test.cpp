@@ -145,6 +145,10 @@ TEST_F(RulesLimityTest, PoprawneKwotyRefundacjiPerCodeAndSide)
     } cases[] = {
         {"left sums above the limit share", "U", {kwoty("A", "L", 1, "120", "100"), kwoty("A", "L", 1, "80", "60")}, false,
          "A", kwota("56")},
+        {"exactly the allowed sum", "U", {kwoty("A", "L", 1, "120", "30"), kwoty("A", "L", 1, "80", "26")}, true, "A",
+         kwota("56")},
+        {"one grosz over the allowed sum", "U", {kwoty("A", "L", 1, "120", "30"), kwoty("A", "L", 1, "80", "26.01")},
+         false, "A", kwota("56")},
         {"left sums above the gross share", "U", {kwoty("W", "L", 1, "120", "100"), kwoty("W", "L", 1, "80", "60")}, false,
          "W", kwota("140")},
         {"full refund entitlement", "IB", {kwoty("W", "L", 1, "120", "100"), kwoty("W", "L", 1, "80", "60")}, true, "W",

@@ -216,6 +216,55 @@ TEST_F(RulesValidTest, RulesThatDoNotApplyLetTheOrderPass)
     }
 }
 
+// The rules of 2008 begin on its first day: the day before, a position without a
+// commercial product passes; on that day the order is refused.
+TEST_F(RulesValidTest, The2008RulesBeginOnTheFirstDayOf2008)
+{
+    const struct {
+        QDate dataOd;
+        bool ok;
+    } cases[] = {{QDate(2007, 12, 31), true}, {QDate(2008, 1, 1), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dataOd.toString(Qt::ISODate).toStdString());
+        Global::gNowyWniosekOdDaty = QDate(2007, 1, 1);
+        auto w = valid();
+        w->setDataOd(c.dataOd);
+        setPozycje(*w, {{.kod = QStringLiteral("A"), .idProdHandl = 0}});
+        std::int32_t code = -1;
+        QString msg;
+        EXPECT_EQ(wniosekRules::ValidWniosek(*w, code, msg), c.ok) << msg.toStdString();
+        EXPECT_EQ(code, c.ok ? -1 : std::int32_t(wniosekRules::PolePozycje));
+        EXPECT_EQ(msg.startsWith(
+                      QStringLiteral("Dla wymienionych przedmiotów nie jest określony identyfikator produktu.")),
+                  !c.ok)
+            << msg.toStdString();
+    }
+}
+
+// Orders of patients without PESEL all share the one placeholder number, so their
+// quantities are never counted against one another; a registered patient's are.
+TEST_F(RulesValidTest, QuantityLimitsSkipPatientsWithoutPesel)
+{
+    const QString bezPesel = QStringLiteral("00000000000");
+    for (const QString &pesel : {bezPesel, kPesel}) {
+        SCOPED_TRACE(pesel.toStdString());
+        conn->execute(QStringLiteral("DELETE FROM T_WNIOSKI"));
+        conn->execute(QStringLiteral("DELETE FROM T_WNIOSKI_POZYCJE"));
+        Stored s;
+        s.pesel = pesel;
+        s.rodzaj = QStringLiteral("K");
+        s.nr = QStringLiteral("NR-NEW");
+        s.pozycje = {{.kod = QStringLiteral("A"), .karencja = QDate(2009, 12, 1)}};
+        addStored(s);
+        auto w = valid();
+        w->setPesel(pesel);
+        std::int32_t code = -1;
+        QString msg;
+        EXPECT_EQ(wniosekRules::ValidWniosek(*w, code, msg), pesel == bezPesel) << msg.toStdString();
+        EXPECT_EQ(code, pesel == bezPesel ? -1 : std::int32_t(wniosekRules::PoleLimitIlosci));
+    }
+}
+
 TEST_F(RulesValidTest, WorkMode1LooksUpNoPatient)
 {
     Global::gUIVersion = 1;

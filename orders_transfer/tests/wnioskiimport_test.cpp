@@ -261,6 +261,23 @@ TEST_F(Import, ImportRefusesAFileOfAnotherSenderThanConfirmed)
     EXPECT_EQ(counts(b), (std::vector<qint64>{0, 0, 0}));
 }
 
+// The file is replaced after its header was shown: the orders imported are those of
+// the file the user was asked about.
+TEST_F(Import, ImportsTheOrdersOfTheFileWhoseHeaderWasChecked)
+{
+    const QString path = writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(1, "SPRAWDZONY")));
+    b.use();
+    WnioskiImport imp;
+    QString kod, msg;
+    bool obowiazkowe = false;
+    ASSERT_TRUE(imp.CheckXMLHead(path, kod, obowiazkowe, msg)) << msg.toStdString();
+    writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(2, "PODMIENIONY")));
+    ASSERT_TRUE(imp.ImportXML(path, kod, msg)) << msg.toStdString();
+    const Recordset rs = b.conn().query(QStringLiteral("Select Nazwisko From T_WNIOSKI"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.valueAt(0, 0), Value(QStringLiteral("SPRAWDZONY")));
+}
+
 TEST_F(Import, AnOrderMatchingTwoStoredOrdersIsRefusedByName)
 {
     b.use();

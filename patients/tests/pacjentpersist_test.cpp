@@ -387,3 +387,70 @@ TEST_F(PacjentPersistTest, PinnedClockReachesTheAuditColumnsAndTheErrorLog)
     EXPECT_TRUE(lines.last().startsWith("2025-06-30 23:59:58 [")) << lines.last().toStdString();
     EXPECT_TRUE(lines.last().contains("@Pesel")) << lines.last().toStdString();
 }
+
+// A patient written by one user at one time and changed by another later: every field
+// takes a value of its own, so a swapped or misread column shows, in the row, in the
+// log row the change writes and in the history list.
+TEST_F(PacjentPersistTest, RowsWrittenByOneUserAndChangedByAnotherKeepBoth)
+{
+    const QDateTime first(QDate(2025, 3, 3), QTime(8, 15, 0));
+    const QDateTime later(QDate(2025, 4, 4), QTime(16, 45, 30));
+    std::shared_ptr<pacjentProps> p;
+    std::int32_t id = 0;
+    {
+        const dzclock::Pin pin(first);
+        p = patient(QStringLiteral("44051401359"), QStringLiteral("NOWAK"), QStringLiteral("JAN"));
+        p->setUlica(QStringLiteral("DŁUGA 5"));
+        id = inserted(p);
+    }
+    db.logIn(QStringLiteral("Wiśniewski"));
+    {
+        const dzclock::Pin pin(later);
+        p->setNazwisko(QStringLiteral("NOWAK-ZIELIŃSKA"));
+        QString msg;
+        ASSERT_TRUE(PacjentPersist::Update(*p, msg)) << msg.toStdString();
+    }
+
+    const struct {
+        const char *column;
+        Value expected;
+    } columns[] = {
+        {"Pesel", Value(QStringLiteral("44051401359"))}, {"Nazwisko", Value(QStringLiteral("NOWAK-ZIELIŃSKA"))},
+        {"Imie", Value(QStringLiteral("JAN"))},          {"Uprawnienie", Value(QStringLiteral("IW"))},
+        {"AdrKod", Value(QStringLiteral("80-001"))},     {"AdrUlica", Value(QStringLiteral("DŁUGA 5"))},
+        {"AdrMiasto", Value(QStringLiteral("GDAŃSK"))},  {"Inne", Value(QStringLiteral("alergia na lateks"))},
+        {"InsUser", Value(QStringLiteral("Kowalska"))},  {"UpdUser", Value(QStringLiteral("Wiśniewski"))},
+    };
+    Recordset row = patientRow(id);
+    Recordset log = logRows(id);
+    ASSERT_EQ(log.recordCount(), 2);
+    log.moveLast();
+    for (const auto &c : columns) {
+        EXPECT_EQ(row[QLatin1String(c.column)].text(), c.expected.text()) << c.column;
+        EXPECT_EQ(log[QLatin1String(c.column)].text(), c.expected.text()) << "log " << c.column;
+    }
+    for (Recordset *rs : {&row, &log}) {
+        EXPECT_EQ((*rs)["InsData"].dateTime(), first);
+        EXPECT_EQ((*rs)["UpdData"].dateTime(), later);
+    }
+
+    pacjentProps loaded;
+    loaded.setid(id);
+    QString msg;
+    bool notExist = false;
+    ASSERT_TRUE(PacjentPersist::Load(loaded, msg, notExist)) << msg.toStdString();
+    EXPECT_EQ(loaded.Modyfikowal(), "Wiśniewski");
+    EXPECT_EQ(loaded.DataModyfikacji(), "2025-04-04 16:45:30");
+    EXPECT_EQ(loaded.Ulica(), "DŁUGA 5");
+    EXPECT_EQ(loaded.KodPocztowy(), "80-001");
+
+    Recordset history;
+    ASSERT_TRUE(PacjentHistoriaPersist::Load(id, history, msg)) << msg.toStdString();
+    ASSERT_EQ(history.recordCount(), 2);
+    history.moveFirst();
+    EXPECT_EQ(history["UpdUser"].text(), "Wiśniewski");
+    EXPECT_EQ(history["Nazwisko"].text(), "NOWAK-ZIELIŃSKA");
+    history.moveNext();
+    EXPECT_EQ(history["UpdUser"].text(), "Kowalska");
+    EXPECT_EQ(history["Nazwisko"].text(), "NOWAK");
+}

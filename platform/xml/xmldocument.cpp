@@ -1,7 +1,8 @@
 #include "platform/xml/xmldocument.h"
+#include "platform/xml/xmlerrors.h"
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QByteArrayView>
 #include <climits>
 #include <cstring>
 #include <libxml/parser.h>
@@ -113,6 +114,7 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
                         .arg(lineAt(bytes, crowded))
                         .arg(MaxAttributesPerElement));
     xmlInitParser();
+    ErrorCapture captured;
     std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt || !ctxt->sax)
         return fail(QStringLiteral("Brak pamięci na odczyt dokumentu XML."));
@@ -131,6 +133,12 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
         const xmlError *e = xmlCtxtGetLastError(ctxt.get());
         QString reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
                                          : QStringLiteral("dokument nie jest poprawnym XML");
+        // What libxml2 said outside the parser (an encoding it cannot decode) tells more
+        // than the parser's last word alone.
+        for (const QString &m : captured.messages()) {
+            if (!m.endsWith(reason))
+                reason += QStringLiteral("\n[") + m + QStringLiteral("]");
+        }
         if (e && e->line > 0)
             return fail(QStringLiteral("Błąd XML w wierszu %1: %2").arg(e->line).arg(reason));
         return fail(QStringLiteral("Błąd XML: %1").arg(reason));
@@ -152,11 +160,14 @@ std::optional<QByteArray> Document::readFile(const QString &path, QString *error
         return fail(QStringLiteral("Nie można otworzyć pliku %1.").arg(path));
     if (f.size() > maxBytes)
         return fail(QStringLiteral("Plik %1 jest zbyt duży (%2 bajtów).").arg(path).arg(f.size()));
-    QByteArray bytes = f.read(maxBytes + 1);
+    // Only the file's own size is asked for: a read of the cap would reserve the whole
+    // cap for every small message.
+    const qint64 size = f.size();
+    QByteArray bytes = f.read(size);
     if (f.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, f.errorString()));
-    if (bytes.size() > maxBytes)
-        return fail(QStringLiteral("Plik %1 jest zbyt duży.").arg(path));
+    if (bytes.size() != size || !f.read(1).isEmpty())
+        return fail(QStringLiteral("Plik %1 zmienił się podczas odczytu.").arg(path));
     return bytes;
 }
 

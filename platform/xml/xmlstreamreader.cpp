@@ -1,4 +1,5 @@
 #include "platform/xml/xmlstreamreader.h"
+#include "platform/xml/xmlerrors.h"
 #include <climits>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -31,6 +32,7 @@ StreamReader::StreamReader(const QByteArray &bytes) : m_reader(nullptr, freeRead
         return;
     }
     xmlInitParser();
+    ErrorCapture captured;
     m_reader.reset(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions));
     if (!m_reader)
         m_error = QStringLiteral("Brak pamięci na odczyt dokumentu XML.");
@@ -42,6 +44,7 @@ bool StreamReader::next()
 {
     if (!m_reader || hasError())
         return false;
+    ErrorCapture captured;
     const int rc = xmlTextReaderRead(m_reader.get());
     if (rc == 1) {
         m_type = xmlTextReaderNodeType(m_reader.get());
@@ -63,6 +66,10 @@ bool StreamReader::next()
                                                : QStringLiteral("dokument nie jest poprawnym XML");
         m_error = e && e->line > 0 ? QStringLiteral("Błąd XML w wierszu %1: %2").arg(e->line).arg(reason)
                                    : QStringLiteral("Błąd XML: %1").arg(reason);
+        for (const QString &m : captured.messages()) {
+            if (!m.endsWith(reason))
+                m_error += QStringLiteral("\n[") + m + QStringLiteral("]");
+        }
     }
     return false;
 }

@@ -1,8 +1,10 @@
 #include "platform/zip/zipextraction.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -58,6 +60,11 @@ QString tooBigInTotal()
     return QStringLiteral("Zawartość archiwum ZIP przekracza dopuszczalny łączny rozmiar po rozpakowaniu.");
 }
 
+QString inconsistent(const QString &name)
+{
+    return QStringLiteral("Plik %1 w archiwum ZIP ma inny rozmiar niż podany w archiwum.").arg(name);
+}
+
 QString cannotWrite(const QFile &out)
 {
     return QStringLiteral("Nie udało się zapisać pliku %1\n[%2]").arg(out.fileName(), out.errorString());
@@ -94,12 +101,17 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
         return false;
     };
 
+    // The consistency check compares every entry of the central directory with its local
+    // header and refuses entries that overlap, so that many entries cannot share one stream.
     int code = 0;
-    Archive za(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code));
+    Archive za(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!za)
         return fail(
             QStringLiteral("Nie udało się otworzyć archiwum ZIP: %1\n[%2]").arg(archivePath, openError(code)));
 
+    // The archive's own numbers are not trusted: the ratio guards divide by the size of
+    // the file on disk, which no entry can claim to exceed.
+    const qint64 archiveSize = std::max<qint64>(QFileInfo(archivePath).size(), 1);
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     if (count < 0 || count > limits.maxEntries)
         return fail(QStringLiteral("Archiwum ZIP zawiera zbyt wiele plików: %1").arg(archivePath));
@@ -109,7 +121,8 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
         zip_uint64_t index;
         QString name;
         QString base;
-        zip_uint64_t packed;
+        qint64 packed;
+        qint64 declared;  // -1 when the directory gives no unpacked size
     };
     std::vector<Planned> planned;
     qint64 declaredTotal = 0;
@@ -143,7 +156,11 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
             if (declaredTotal > limits.maxTotalSize)
                 return fail(tooBigInTotal());
         }
-        planned.push_back({index, name, base, (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0});
+        const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE)
+            ? qint64(std::min<zip_uint64_t>(st.comp_size, zip_uint64_t(archiveSize)))
+            : archiveSize;
+        planned.push_back({index, name, base, std::max<qint64>(packed, 1),
+                           (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : qint64(-1)});
     }
 
     auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/duzedaviva-XXXXXX"));
@@ -177,12 +194,19 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
                                 .arg(p.name));
             if (total > limits.maxTotalSize)
                 return fail(tooBigInTotal());
-            if (written > limits.ratioFloor && written / qint64(std::max<zip_uint64_t>(p.packed, 1)) > limits.maxRatio)
+            if (p.declared >= 0 && written > p.declared)
+                return fail(inconsistent(p.name));
+            if (written > limits.ratioFloor && written / p.packed > limits.maxRatio)
                 return fail(QStringLiteral("Plik %1 w archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji.")
                                 .arg(p.name));
+            if (total > limits.ratioFloor && total / archiveSize > limits.maxRatio)
+                return fail(
+                    QStringLiteral("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji: %1").arg(archivePath));
             if (out.write(buffer.constData(), n) != n)
                 return fail(cannotWrite(out));
         }
+        if (p.declared >= 0 && written != p.declared)
+            return fail(inconsistent(p.name));
         if (!out.flush())
             return fail(cannotWrite(out));
         if (!m_files.contains(p.base))

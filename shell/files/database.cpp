@@ -575,6 +575,7 @@ bool dataBase::CompactDB(const QString &dbName)
         try {
             const QString key = AppConfig::databasePassword();
             db::Connection::open(path, key)->exportTo(tmp, key);
+            DbFileWork::copyMade(tmp);
             DbFileWork::checkDatabase(tmp, false);
             DbFileWork::replace(tmp, path);
         } catch (...) {
@@ -658,6 +659,7 @@ bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbNam
         // The copy is checked, not the backup itself: what is checked is what takes the
         // database's place.
         DbFileWork::copyNew(backupDBName, tmp);
+        DbFileWork::copyMade(tmp);
         const bool current = isCurrent(dbName);
         {
             std::optional<ConnectionPause> pause;

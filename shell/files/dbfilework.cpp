@@ -13,6 +13,22 @@ DbFileError::DbFileError(const QString &message) : std::runtime_error(message.to
 
 namespace DbFileWork {
 
+namespace {
+std::function<void(const QString &)> &copyMadeHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+}  // namespace
+
+void setCopyMadeHook(std::function<void(const QString &copy)> hook) { copyMadeHook() = std::move(hook); }
+
+void copyMade(const QString &copy)
+{
+    if (copyMadeHook())
+        copyMadeHook()(copy);
+}
+
 void checkDatabase(const QString &path, bool needWersja)
 {
     try {

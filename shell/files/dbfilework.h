@@ -4,6 +4,7 @@
 // database by a new file in one rename. Every function throws DbFileError with a
 // description for the log when it fails.
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 class DbFileError : public std::runtime_error {
@@ -32,5 +33,11 @@ void replace(const QString &newFile, const QString &target);
 void removeCompanions(const QString &target);
 // Removes a file when it is there.
 void removeIfExists(const QString &path);
+
+// Called with every working copy of a database once it is made and before it is
+// checked. The program installs nothing; a test damages the copy here to see that the
+// check stops it before it takes the place of a database.
+void setCopyMadeHook(std::function<void(const QString &copy)> hook);
+void copyMade(const QString &copy);
 
 }  // namespace DbFileWork

@@ -113,6 +113,7 @@ TEST(NewHash, SaltedSlowHashOfThePasswordAsTyped)
 TEST(NewHash, ProductionCountIsTheSlowDefault)
 {
     ASSERT_EQ(HasloDigest::iterations(), SecretHash::DefaultIterations);
+    EXPECT_GE(HasloDigest::iterations(), 600000);
     const QString stored = HasloDigest::make(QStringLiteral("x"));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(SecretHash::DefaultIterations)));
 }

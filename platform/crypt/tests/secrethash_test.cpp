@@ -84,3 +84,17 @@ TEST(SecretHash, TheBuiltInServiceCodeHashMatchesTheCode)
 }
 
 }  // namespace
+
+// The strength of a new hash, pinned by literal floors rather than by the constants
+// themselves: the iteration count recommended for PBKDF2-HMAC-SHA256, a salt of at
+// least 128 bits and the whole 256-bit digest.
+TEST(SecretHash, ANewHashKeepsToLiteralFloorsOfStrength)
+{
+    EXPECT_GE(SecretHash::DefaultIterations, 600000);
+    const QStringList parts = SecretHash::hash(QStringLiteral("KD31MAGNETYKAL")).split(QLatin1Char('$'));
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts.at(0), "pbkdf2-sha256");
+    EXPECT_GE(parts.at(1).toInt(), 600000);
+    EXPECT_GE(QByteArray::fromBase64(parts.at(2).toLatin1()).size(), 16);
+    EXPECT_EQ(QByteArray::fromBase64(parts.at(3).toLatin1()).size(), 32);
+}

@@ -173,6 +173,12 @@ TEST(XmlDocument, ParsesFilesWithinTheSizeLimit)
     EXPECT_FALSE(xml::Document::parseFile(dir.filePath(QStringLiteral("brak.xml")), &error).has_value());
     EXPECT_TRUE(error.contains(QString::fromUtf8("Nie można otworzyć pliku"))) << error.toStdString();
     EXPECT_FALSE(xml::Document::parseFile(dir.path(), &error).has_value());
+
+    // The cap bounds the file, it is not the size read: under a cap far beyond any
+    // machine's memory a small file is still read, at its own size.
+    const std::optional<QByteArray> bytes = xml::Document::readFile(good, &error, qint64(1) << 50);
+    ASSERT_TRUE(bytes.has_value()) << error.toStdString();
+    EXPECT_EQ(*bytes, kMessage);
 }
 
 namespace {

@@ -146,3 +146,49 @@ TEST_F(ZipExtractionTest, AFileThatIsNoArchiveIsReported)
     EXPECT_FALSE(z.extract(work.filePath("brak.zip")));
     EXPECT_TRUE(leftInTmp().isEmpty());
 }
+
+// Archives whose directory lies about their entries: forty entries sharing one deflated
+// megabyte, and an entry that claims four kilobytes unpacked and a gigabyte packed but
+// unpacks to eight megabytes. Each passes guards that believe the directory's numbers.
+TEST_F(ZipExtractionTest, ArchivesWhoseDirectoryLiesAreRefusedAndLeaveNothing)
+{
+    const QString data = QStringLiteral(DZ_ZIP_TEST_DATA);
+    for (const char *file : {"overlapping.zip", "understated.zip"}) {
+        SCOPED_TRACE(file);
+        ZipExtraction z;
+        EXPECT_FALSE(z.extract(data + '/' + file));
+        EXPECT_FALSE(z.errorString().isEmpty());
+        EXPECT_TRUE(z.folder().isEmpty());
+        EXPECT_TRUE(z.fileNames().isEmpty());
+        EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
+    }
+}
+
+// Entries each below the floor of the per-entry ratio guard still add up: the whole
+// archive may unpack to at most maxRatio times its size on disk.
+TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsSizeOnDisk)
+{
+    ZipExtraction::Limits limits;
+    limits.ratioFloor = 64 * 1024;
+    const QByteArray zeros(limits.ratioFloor, '\0');
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 8; ++i)
+        entries.push_back({QByteArray("czesc") + QByteArray::number(i) + ".xml", zeros});
+    ASSERT_TRUE(writeZip(archive(), entries));
+    ZipExtraction z;
+    EXPECT_FALSE(z.extract(archive(), limits));
+    EXPECT_TRUE(z.errorString().startsWith("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji"))
+        << z.errorString().toStdString();
+    EXPECT_TRUE(leftInTmp().isEmpty());
+
+    // The same entries with text that does not squeeze so well are unpacked.
+    entries.clear();
+    for (int i = 0; i < 8; ++i) {
+        QByteArray text;
+        for (int n = 0; text.size() < limits.ratioFloor; ++n)
+            text += QByteArray::number(qint64(n) * 2654435761LL % 1000003) + ' ';
+        entries.push_back({QByteArray("czesc") + QByteArray::number(i) + ".xml", text.left(limits.ratioFloor)});
+    }
+    ASSERT_TRUE(writeZip(archive(), entries));
+    EXPECT_TRUE(z.extract(archive(), limits)) << z.errorString().toStdString();
+}

@@ -1,0 +1,52 @@
+// The XML reader: the document parser and the streaming reader on any bytes. Whatever
+// they accept is walked whole, as the imports walk it; a refusal must say why.
+#include "fuzz/fuzzsupport.h"
+#include "platform/xml/xmldocument.h"
+#include "platform/xml/xmlstreamreader.h"
+
+namespace {
+
+void walk(const xml::Node &node, int depth)
+{
+    if (depth > 200)
+        return;
+    (void)node.qualifiedName();
+    (void)node.namespaceUri();
+    (void)node.line();
+    for (const xml::Node::Attribute &a : node.attributes())
+        (void)node.attribute(a.localName);
+    if (!node.isElement())
+        (void)node.text();
+    for (const xml::Node &child : node.childNodes()) {
+        if (child.parent() != node)
+            fuzzing::broken("a child's parent is its parent");
+        walk(child, depth + 1);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzzing::startApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = fuzzing::bytes(data, size);
+    QString error;
+    const std::optional<xml::Document> doc = xml::Document::parseMemory(bytes, &error);
+    if (doc)
+        walk(doc->root(), 0);
+    else if (error.isEmpty())
+        fuzzing::broken("a refused document comes with its reason");
+
+    xml::StreamReader reader(bytes);
+    while (reader.next()) {
+        if (reader.isStartElement())
+            (void)reader.attributes();
+        (void)reader.localName();
+    }
+    return 0;
+}

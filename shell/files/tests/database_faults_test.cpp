@@ -1,0 +1,119 @@
+#include "shell/files/database.h"
+
+#include "shell/files/dbfilework.h"
+#include "shell/files/tests/databasefixture.h"
+#include "testsupport/fileops.h"
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <optional>
+
+namespace {
+
+using namespace databasetest;
+
+class DataBaseFaults : public DatabaseFixture {
+protected:
+    void TearDown() override
+    {
+        DbFileWork::setCopyMadeHook({});
+        DatabaseFixture::TearDown();
+    }
+};
+
+// Garbles the second half of a file, as a failing disk or an interrupted copy would.
+void damage(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 half = f.size() / 2;
+    ASSERT_GT(half, 0);
+    f.seek(half);
+    f.write(QByteArray(f.size() - half, '\xA5'));
+}
+
+// Every rename into the list file fails; all other file work goes through.
+class ListRenameFails : public AtomicFile::Operations {
+public:
+    bool rename(const QString &from, const QString &to, bool keepExisting, QString &error) override
+    {
+        if (QFileInfo(to).fileName() == DbListFile::FileName) {
+            error = QStringLiteral("injected failure");
+            return false;
+        }
+        return Operations::rename(from, to, keepExisting, error);
+    }
+};
+
+}  // namespace
+
+// The working copy of a compaction or a restore is damaged after it is made: the check
+// refuses it, and the database stays exactly as it was, open again.
+TEST_F(DataBaseFaults, ADamagedWorkingCopyNeverTakesTheDatabasesPlace)
+{
+    makeDb(QStringLiteral("baza.mdb"), 40);
+    const QString backup = folder.file(QStringLiteral("kopia.bak"));
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("baza.mdb")), backup));
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    const QByteArray original = bytes(folder.file(QStringLiteral("baza.mdb")));
+
+    const std::vector<std::pair<const char *, std::function<bool()>>> operations{
+        {"CompactDB", [] { return dataBase::CompactDB(QStringLiteral("baza.mdb")); }},
+        {"RestoreBackupDB", [&backup] { return dataBase::RestoreBackupDB(backup, QStringLiteral("baza.mdb")); }},
+    };
+    for (const auto &[label, run] : operations) {
+        SCOPED_TRACE(label);
+        bool damaged = false;
+        DbFileWork::setCopyMadeHook([&damaged](const QString &copy) {
+            damage(copy);
+            damaged = true;
+        });
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(bytes(folder.file(QStringLiteral("baza.mdb"))), original);
+        EXPECT_FALSE(exists(QStringLiteral("tmpdb.mdb")));
+        EXPECT_FALSE(exists(QStringLiteral("tmprestore.mdb")));
+        ASSERT_TRUE(Global::gDBConnection);
+        EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 40);
+    }
+}
+
+// The list is written beside itself and renamed over the old one: a reader of the list
+// at any moment of a save finds the old list or the new one, each whole.
+TEST_F(DataBaseFaults, AListSaveReplacesTheOldListInOneStep)
+{
+    makeDb(QStringLiteral("baza.mdb"));
+    makeDb(QStringLiteral("baza2.mdb"));
+    writeList({marked(Lodz), Lublin});
+    const QByteArray old = bytes(DbListFile::path());
+    testsupport::FileOpsGuard fileOps;
+    std::optional<QByteArray> readJustBefore;
+    fileOps.ops().hookOn = QStringLiteral("rename");
+    fileOps.ops().hook = [&readJustBefore] { readJustBefore = bytes(DbListFile::path()); };
+
+    dataBase::SetAsActivate(QStringLiteral("baza2.mdb"));
+
+    ASSERT_TRUE(readJustBefore.has_value()) << qPrintable(fileOps.ops().calls.join(" | "));
+    EXPECT_EQ(*readJustBefore, old);
+    EXPECT_TRUE(fileOps.ops().calls.last().startsWith(QStringLiteral("syncdir")))
+        << qPrintable(fileOps.ops().calls.join(" | "));
+    EXPECT_EQ(storedList(), (std::vector<ListRow>{Lodz, marked(Lublin)}));
+}
+
+// A new branch database whose row cannot be saved in the list is removed again: no
+// file stays that no row names, and the list is as it was.
+TEST_F(DataBaseFaults, ACreationWhoseListSaveFailsLeavesNoNewFile)
+{
+    makeDb(QStringLiteral("baza.mdb"));
+    writeList({marked(Lodz)});
+    const QByteArray old = bytes(DbListFile::path());
+    const auto previous = AtomicFile::setOperations(std::make_shared<ListRenameFails>());
+    QString msg;
+    const bool created = dataBase::CreateDB(QStringLiteral("3"), QStringLiteral("03 - Lubelski"), msg);
+    AtomicFile::setOperations(previous);
+
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(msg.contains(QStringLiteral("injected failure"))) << qPrintable(msg);
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb")));
+    EXPECT_EQ(bytes(DbListFile::path()), old);
+}
