@@ -401,6 +401,7 @@ void frmWnioski::Form_Load()
     dcMiesiac->setCurrentIndex(dcMiesiac->findData(QStringLiteral("0")));
     txtRok->setText(m_Okres.Rok());
     txtSearch->setText(m_Pesel);
+    m_searched = m_Pesel.trimmed();
 
     std::optional<Recordset> rs;
     typyZlecen::Load(rs, true);
@@ -442,7 +443,8 @@ void frmWnioski::RefreshGrid(int idWniosek)
             enableControls();
             return;
         }
-        const QString search = txtSearch->text().trimmed();
+        // A reload keeps the search last run, not text typed since and not yet run.
+        const QString search = m_searched;
         const bool anyWaga = std::any_of(m_Wagi.begin(), m_Wagi.end(), [](const QString &w) { return !w.isEmpty(); });
         if (!search.isEmpty() || anyWaga)
             wnioski::Filter(rs, search, m_Wagi);
@@ -668,7 +670,8 @@ void frmWnioski::cmdSearch_Click()
     if (!m_rsWnioski)
         return;
     std::optional<Recordset> rs = *m_rsWnioski;
-    wnioski::Filter(rs, txtSearch->text().trimmed(), m_Wagi);
+    m_searched = txtSearch->text().trimmed();
+    wnioski::Filter(rs, m_searched, m_Wagi);
     bindList(std::move(rs));
     if (HasRows()) {
         m_rsWnioski->moveFirst();
@@ -796,6 +799,11 @@ bool frmWnioski::eventFilter(QObject *watched, QEvent *event)
         if (watched == txtRok && key == Qt::Key_F3) {
             Functions::Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); });
             Functions::Logged(kWindow, "txtRok_KeyDown", [this] { ApplyTypedYear(); });
+            return true;
+        }
+        if (watched == txtSearch && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            txtSearch->text().trimmed() != m_searched) {
+            Functions::Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); });
             return true;
         }
         if (watched == dgWnioski && key == Qt::Key_Delete) {

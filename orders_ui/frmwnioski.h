@@ -93,6 +93,7 @@ private:
     void runTransfer(const char *handler, void (frmWnioskiTransfer::*action)(const frmWnioskiTransfer::Host &));
 
     QString m_Pesel;
+    QString m_searched;  // the search text last run
     bool m_Loading = false;
     okresProps m_Okres;
     QString m_TypZlecenia = QStringLiteral("All");

@@ -163,7 +163,8 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
                         .enter = enter,
                         .escape = [this] { reject(); },
                         .doubleClick = enter,
-                        .picker = [this] { return m_workMode == 0; }},
+                        .picker = [this] { return m_workMode == 0; },
+                        .searchTyped = [this] { return Functions::NzStr(Value(txtSearch->text())) != m_searched; }},
                        [](const char *handler, const ListWindowKeys::Action &body) { Logged(kWindow, handler, body); },
                        [](QLineEdit *box) { Functions::TextSel(box); });
 }
@@ -261,7 +262,8 @@ void frmOddzialy::RefreshGrid()
             bindGrid(nullptr);
             return;
         }
-        const QString search = Functions::NzStr(Value(txtSearch->text()));
+        // A reload keeps the search last run, not text typed since and not yet run.
+        const QString search = m_searched;
         if (!search.isEmpty())
             oddzialy::Filter(*rs, search);
         bindGrid(rs);
@@ -292,7 +294,8 @@ void frmOddzialy::cmdSearch_Click()
 {
     if (!m_rs)
         return;
-    oddzialy::Filter(*m_rs, Functions::NzStr(Value(txtSearch->text())));
+    m_searched = Functions::NzStr(Value(txtSearch->text()));
+    oddzialy::Filter(*m_rs, m_searched);
     bindGrid(m_rs);
     showCurrentRow();
 }

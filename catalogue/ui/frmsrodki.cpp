@@ -149,7 +149,8 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
                         .enter = choose,
                         .escape = [this] { closeWindow(); },
                         .doubleClick = choose,
-                        .picker = [this] { return m_workMode == 0; }},
+                        .picker = [this] { return m_workMode == 0; },
+                        .searchTyped = [this] { return txtSearch->text().trimmed() != m_searched; }},
                        [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
                        [](QLineEdit *box) { Functions::TextSel(box); });
 }
@@ -267,7 +268,8 @@ void frmSrodki::RefreshGrid()
             bindGrid(std::make_shared<Recordset>(std::move(fields)));
             return;
         }
-        const QString search = txtSearch->text().trimmed();
+        // A reload keeps the search last run, not text typed since and not yet run.
+        const QString search = m_searched;
         if (!search.isEmpty())
             Srodki::Filter(*rs, search);
         bindGrid(rs);
@@ -302,7 +304,8 @@ void frmSrodki::cmdSearch_Click()
 {
     if (!m_rs)
         return;
-    Srodki::Filter(*m_rs, txtSearch->text().trimmed());
+    m_searched = txtSearch->text().trimmed();
+    Srodki::Filter(*m_rs, m_searched);
     bindGrid(m_rs);
     if (hasRows())
         lbOpis->setText(Functions::NzStr(m_rs->value(QStringLiteral("Opis"))));

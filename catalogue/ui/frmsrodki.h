@@ -90,6 +90,7 @@ private:
     bool m_loaded = false;
     bool m_polishHeaders = false;
     QString m_initialSearch;
+    QString m_searched;  // the search text last run
     std::shared_ptr<::srodekProps> m_srodekProps;
     std::shared_ptr<Recordset> m_rs;
 

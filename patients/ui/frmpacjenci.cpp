@@ -129,7 +129,8 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
                         .enter = edit,
                         .escape = [this] { reject(); },
                         .doubleClick = edit,
-                        .picker = [this] { return m_workMode == 0; }},
+                        .picker = [this] { return m_workMode == 0; },
+                        .searchTyped = [this] { return txtSearch->text().trimmed() != m_searched; }},
                        [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
                        [](QLineEdit *box) { Functions::TextSel(box); });
 }
@@ -228,7 +229,8 @@ void frmPacjenci::RefreshGrid(std::int32_t IdPacjent)
             bindGrid(nullptr);
             return;
         }
-        const QString search = txtSearch->text().trimmed();
+        // A reload keeps the search last run, not text typed since and not yet run.
+        const QString search = m_searched;
         if (!search.isEmpty())
             pacjenci::Filter(*rs, search);
         bindGrid(rs);
@@ -255,7 +257,8 @@ void frmPacjenci::cmdSearch_Click()
 {
     if (!m_rs)
         return;
-    pacjenci::Filter(*m_rs, txtSearch->text().trimmed());
+    m_searched = txtSearch->text().trimmed();
+    pacjenci::Filter(*m_rs, m_searched);
     bindGrid(m_rs);
     showCurrentRow();
 }

@@ -1,0 +1,168 @@
+// Opens every window of the program over a branch database with a few rows in it and checks
+// that no caption, button, check box or grid header is narrower than its text, at the
+// application's font and at a font a quarter larger.
+#include "app/tests/windowfit/textfit.h"
+#include "branches/oddzialprops.h"
+#include "branches/ui/dlgoddzial.h"
+#include "branches/ui/frmoddzialy.h"
+#include "catalogue/srodekprops.h"
+#include "catalogue/ui/dlgpozycjasrodka.h"
+#include "catalogue/ui/frmsrodki.h"
+#include "contracts/umowaprops.h"
+#include "contracts/ui/dlgprodukthandlowy.h"
+#include "contracts/ui/dlgumowa.h"
+#include "contracts/ui/dlgumowafilia.h"
+#include "contracts/ui/frmumowafilie.h"
+#include "contracts/ui/frmumowaprodukty.h"
+#include "contracts/ui/frmumowasrodki.h"
+#include "contracts/ui/frmumowy.h"
+#include "orders/ui/dlgslownikschorzen.h"
+#include "orders/wniosekpozycjaprops.h"
+#include "orders/wniosekprops.h"
+#include "orders_transfer/ui/dlgwnioskieksport.h"
+#include "orders_ui/dlgwniosek.h"
+#include "orders_ui/dlgwniosekkomunikat.h"
+#include "orders_ui/dlgwniosekpozycja.h"
+#include "orders_ui/frmwnioski.h"
+#include "orders_ui/tests/orderslistdb.h"
+#include "patients/pacjentprops.h"
+#include "patients/ui/dlgpacjent.h"
+#include "patients/ui/frmpacjenci.h"
+#include "patients/ui/frmpacjenthistoriazmian.h"
+#include "platform/ui/dialogrunner.h"
+#include "settings/ui/dlgwztlogin.h"
+#include "settlements/ui/dlgnrdokfinansowego.h"
+#include "settlements/ui/dlgrozliczenie.h"
+#include "settlements/ui/frmrozliczenia.h"
+#include "shell/global.h"
+#include "shell/ui/dlgcreatedb.h"
+#include "users/ui/dlghaslo.h"
+#include "users/ui/dlguzytkownik.h"
+#include "users/ui/dlguzytkownikedycja.h"
+#include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
+#include <QApplication>
+#include <QFont>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A window of the program and how the program opens it; opening runs it modally through the
+// dialog runner (or shows it, for the windows that are not modal).
+struct Window {
+    const char *name;
+    std::function<void()> open;
+};
+
+template <typename D> std::function<void()> plain()
+{
+    return [] {
+        D d;
+        ui::execDialog(d);
+    };
+}
+
+const std::vector<Window> &windows()
+{
+    static const std::vector<Window> all = {
+        {"frmWnioski", [] { frmWnioski().Show(); }},
+        {"dlgWniosek",
+         [] {
+             auto props = std::make_shared<wniosekProps>();
+             dlgWniosek().Init(props, 0, nullptr, QString());
+         }},
+        {"dlgWniosekPozycja",
+         [] {
+             wniosekProps order;
+             wniosekPozycjaProps pos;
+             dlgWniosekPozycja().Init(pos, order);
+         }},
+        {"dlgWniosekKomunikat", [] { dlgWniosekKomunikat().Init(1); }},
+        {"dlgSlownikSchorzen", [] { dlgSlownikSchorzen().Init(); }},
+        {"dlgWnioskiEksport", [] { dlgWnioskiEksport().Init(3, 2007); }},
+        {"frmPacjenci", [] { frmPacjenci().Show(); }},
+        {"dlgPacjent", [] { dlgPacjent().Init(std::make_shared<pacjentProps>(), nullptr); }},
+        {"frmPacjentHistoriaZmian", [] { frmPacjentHistoriaZmian().Init(1, QStringLiteral("44051401359")); }},
+        {"frmOddzialy", [] { frmOddzialy().Show(); }},
+        {"dlgOddzial", [] { dlgOddzial().Init(std::make_shared<oddzialProps>()); }},
+        {"frmSrodki", [] { frmSrodki().Show(); }},
+        {"dlgPozycjaSrodka", [] { dlgPozycjaSrodka().Init(std::make_shared<srodekProps>()); }},
+        {"frmUmowy", [] { frmUmowy().Show(); }},
+        {"dlgUmowa", [] { dlgUmowa().Init(umowaProps()); }},
+        {"frmUmowaProdukty", [] { frmUmowaProdukty().Init(1); }},
+        {"frmUmowaSrodki", [] { frmUmowaSrodki().Init(1); }},
+        {"frmUmowaFilie", [] { frmUmowaFilie().Init(1); }},
+        {"dlgUmowaFilia", [] { dlgUmowaFilia().Init(std::make_shared<oddzialProps>()); }},
+        {"frmRozliczenia", [] { frmRozliczenia().Show(); }},
+        {"dlgRozliczenie", plain<dlgRozliczenie>()},
+        {"dlgNrDokFinansowego", [] { dlgNrDokFinansowego::Zapytaj(nullptr); }},
+        {"dlgWZTLogin", [] { dlgWZTLogin().Init(); }},
+        {"dlgCreateDB", [] { dlgCreateDB().Init(); }},
+        {"dlgUzytkownik", [] { dlgUzytkownik().Init(); }},
+        {"dlgUzytkownikEdycja", [] { dlgUzytkownikEdycja().Init(QStringLiteral("operator")); }},
+        {"dlgHaslo", [] { dlgHaslo().Init(QStringLiteral("operator")); }},
+    };
+    return all;
+}
+
+struct Case {
+    const Window *window;
+    double scale;
+};
+
+std::vector<Case> cases()
+{
+    std::vector<Case> out;
+    for (const Window &w : windows())
+        for (double scale : {1.0, 1.25})
+            out.push_back({&w, scale});
+    return out;
+}
+
+class WindowFit : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        m_font = QApplication::font();
+        QFont larger = m_font;
+        larger.setPointSizeF(m_font.pointSizeF() * GetParam().scale);
+        QApplication::setFont(larger);
+        m_db.addOrder({"44051401359", "NOWAK-KWIECIEŃ", {2007, 3, 12}, "S", "Z", "DOC-1", "1", 2, 1, 0, 0});
+        m_db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, "
+                                           "AdrUlica, AdrMiasto, Aktywny, ZgodaNaPrzetwarzanie) "
+                                           "Values (?, ?, ?, 'U', '00-950', ?, ?, '1', 1)"),
+                            {QStringLiteral("44051401359"), QStringLiteral("NOWAK-KWIECIEŃ"),
+                             QStringLiteral("MAŁGORZATA"), QStringLiteral("Świętokrzyska 12/14"),
+                             QStringLiteral("WARSZAWA")});
+    }
+    void TearDown() override { QApplication::setFont(m_font); }
+
+    ordersuitest::OrdersListDb m_db;
+    testsupport::Scripted m_s;
+    QFont m_font;
+};
+
+TEST_P(WindowFit, ShowsEveryTextWhole)
+{
+    bool shown = false;
+    m_s.expectDialog([&shown](QDialog &d) {
+        shown = true;
+        EXPECT_TRUE(testsupport::activate(d));
+        const QStringList cut = windowfit::cutTexts(d);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        d.reject();
+    });
+    GetParam().window->open();
+    EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowFit, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.window->name) +
+                                    (info.param.scale > 1.0 ? "_Larger" : "_Normal");
+                         });
+
+}  // namespace
