@@ -1,4 +1,5 @@
 #include "contracts/ui/contractlistwindow.h"
+#include "controls/ui/listgrid.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/listwindowframe.h"
 #include "controls/ui/searchrow.h"
@@ -62,8 +63,8 @@ void ContractListWindow::layoutColumns()
             continue;
         header->setSectionHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, px(c.width));
         m_model->setCaption(logical, QString::fromUtf8(c.caption));
+        listgrid::fitSection(*m_grid, logical, px(c.width));
     }
 }
 

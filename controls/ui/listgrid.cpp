@@ -2,6 +2,7 @@
 #include "platform/recordset/recordsetmodel.h"
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 namespace listgrid {
 
@@ -21,10 +22,19 @@ void layout(QTableView &grid, RecordsetModel &model, std::span<const Column> col
             continue;
         header->setSectionHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, px(c.width));
         const QString text = QString::fromUtf8(c.caption);
         model.setCaption(logical, caption ? caption(text) : text);
+        fitSection(grid, logical, px(c.width));
     }
+}
+
+void fitSection(QTableView &grid, int logical, int width)
+{
+    QHeaderView *header = grid.horizontalHeader();
+    header->setStretchLastSection(true);
+    // sizeHintForColumn is public on the item view and looks only at the rows in view.
+    const int contents = static_cast<QAbstractItemView &>(grid).sizeHintForColumn(logical);
+    header->resizeSection(logical, std::max({width, header->sectionSizeHint(logical), contents}));
 }
 
 void showCurrentRow(QTableView &grid, const RecordsetModel &model, int visualColumn)
