@@ -1,4 +1,5 @@
 #include "orders_ui/frmwnioski.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/listgrid.h"
 #include "catalogue/srodek.h"
 #include "catalogue/srodekprops.h"
@@ -108,7 +109,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setMinimumSize(geometry.size());
+    keepDesignedSize(b, geometry.size());
     b->setAutoDefault(false);
     return b;
 }

@@ -1,4 +1,5 @@
 #include "catalogue/ui/frmsrodki.h"
+#include "controls/ui/designedsize.h"
 #include "catalogue/grupysrodkow.h"
 #include "catalogue/srodek.h"
 #include "catalogue/srodki.h"
@@ -18,6 +19,7 @@
 #include "shell/logged.h"
 #include "shell/ui/dlgdialog.h"
 #include <QCloseEvent>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -63,9 +65,39 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 
 }  // namespace
 
+// The designed places give the least sizes; the grid takes what the window grows by.
+void frmSrodki::layOut()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{txtSearch, cmdSearch, dcGrupySrodkow, cmdImport, cmdView, cmdExit,
+                                                       cmdSelect})
+        keepDesignedSize(w);
+    auto *top = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1, txtSearch, cmdSearch, Label6, dcGrupySrodkow})
+        top->addWidget(w);
+    top->addStretch();
+    top->addWidget(cmdImport);
+    top->addWidget(cmdView);
+    auto *bottom = new QHBoxLayout;
+    lbOpis->setMinimumSize(lbOpis->size());
+    bottom->addWidget(lbOpis, 1);
+    auto *closing = new QVBoxLayout;
+    closing->addStretch();
+    closing->addWidget(cmdExit);
+    closing->addWidget(cmdSelect);  // only one of the two is shown
+    bottom->addLayout(closing);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(dgSrodki, 1);
+    all->addLayout(bottom);
+    Label6->setBuddy(dcGrupySrodkow);
+    Label1->setBuddy(txtSearch);
+    resize(QSize(980, 600).expandedTo(sizeHint()));
+}
+
 frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
 {
-    frameListWindow(*this, kWindow, QStringLiteral("Środki pomocnicze i przedmioty"), QSize(980, 600));
+    frameListWindow(*this, kWindow, QStringLiteral("Środki pomocnicze i przedmioty"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     const SearchRow search = SearchRow::make(this);
     Label1 = search.label;
@@ -122,6 +154,7 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
     pb->setObjectName(QStringLiteral("pb"));
     pb->setGeometry(15, 30, 470, 24);
     frm_pb->hide();
+    layOut();
 
     auto on = [this](QPushButton *b, const char *handler, void (frmSrodki::*action)()) {
         connect(b, &QPushButton::clicked, this,

@@ -65,6 +65,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void layOut();
     void Form_Load();
     void layoutColumns();
     void bindGrid(std::shared_ptr<Recordset> rs);

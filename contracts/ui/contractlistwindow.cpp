@@ -1,5 +1,8 @@
 #include "contracts/ui/contractlistwindow.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/listgrid.h"
+#include <QBoxLayout>
+#include <algorithm>
 #include "controls/ui/dgsort.h"
 #include "controls/ui/listwindowframe.h"
 #include "controls/ui/searchrow.h"
@@ -18,7 +21,44 @@ ContractListWindow::ContractListWindow(const QString &name, const QString &capti
                                        int heightTwips, QWidget *parent)
     : QDialog(parent), m_name(name)
 {
-    frameListWindow(*this, name, caption, QSize(px(widthTwips), px(heightTwips)));
+    frameListWindow(*this, name, caption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    m_designed = QSize(px(widthTwips), px(heightTwips));
+}
+
+void ContractListWindow::layOutDesigned()
+{
+    auto *all = new QVBoxLayout(this);
+    if (m_search) {
+        auto *row = new QHBoxLayout;
+        m_search->setMinimumWidth(m_search->width());
+        keepDesignedSize(m_searchButton);
+        row->addWidget(m_searchLabel);
+        row->addWidget(m_search);
+        row->addWidget(m_searchButton);
+        row->addStretch();
+        all->addLayout(row);
+    }
+    all->addWidget(m_grid, 1);
+    std::vector<QPushButton *> buttons;
+    for (QPushButton *b : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (b != m_searchButton)
+            buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    auto *row = new QHBoxLayout;
+    bool right = false;
+    for (QPushButton *b : buttons) {
+        if (!right && b->x() > m_designed.width() / 2) {
+            row->addStretch();
+            right = true;
+        }
+        keepDesignedSize(b);
+        row->addWidget(b);
+    }
+    if (!right)
+        row->addStretch();
+    all->addLayout(row);
+    resize(m_designed.expandedTo(sizeHint()));
 }
 
 QTableView *ContractListWindow::makeGrid(const char *name, const QRect &geometry, std::vector<Column> columns)
@@ -129,6 +169,8 @@ QPushButton *ContractListWindow::makeSearchRow(const char *buttonName, std::func
     const SearchRow row = SearchRow::make(this, buttonName);
     row.placeDesigned();
     m_search = row.box;
+    m_searchLabel = row.label;
+    m_searchButton = row.button;
     QPushButton *b = row.button;
     m_searchHandler = QByteArray(buttonName) + "_Click";
     m_searchAction = std::move(search);

@@ -8,6 +8,7 @@
 #include "platform/recordset/recordset.h"
 #include <QByteArray>
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -60,6 +61,10 @@ protected:
     // Narrows the shown list to the search text (all of it for an empty one) and goes to
     // its first row.
     void searchShown(const Filter &filter);
+    // Puts the search row, the grid and the buttons into layouts, the designed sizes
+    // becoming the least ones; the buttons on the left half of the design stay left, the
+    // others go right. Call once all controls exist.
+    void layOutDesigned();
     // Every control of the window sends its keys through keyPressed first; call once
     // all controls exist.
     void previewKeys();
@@ -83,6 +88,9 @@ private:
     std::vector<Column> m_columns;
     std::shared_ptr<Recordset> m_rs;
     QLineEdit *m_search = nullptr;
+    QWidget *m_searchLabel = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QSize m_designed;
     QByteArray m_searchHandler;
     std::function<void()> m_searchAction;
 };

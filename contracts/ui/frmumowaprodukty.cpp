@@ -28,6 +28,7 @@ frmUmowaProdukty::frmUmowaProdukty(QWidget *parent)
     connect(btnPokazProdukt, &QPushButton::clicked, this,
             [this] { handler("btnPokazProdukt_Click", [this] { btnPokazProdukt_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    layOutDesigned();
     previewKeys();
 }
 

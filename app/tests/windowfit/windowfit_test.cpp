@@ -39,6 +39,7 @@
 #include "users/ui/dlghaslo.h"
 #include "users/ui/dlguzytkownik.h"
 #include "users/ui/dlguzytkownikedycja.h"
+#include "users/user.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QApplication>
@@ -47,6 +48,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -102,7 +104,7 @@ const std::vector<Window> &windows()
         {"dlgWZTLogin", [] { dlgWZTLogin().Init(); }},
         {"dlgCreateDB", [] { dlgCreateDB().Init(); }},
         {"dlgUzytkownik", [] { dlgUzytkownik().Init(); }},
-        {"dlgUzytkownikEdycja", [] { dlgUzytkownikEdycja().Init(QStringLiteral("operator")); }},
+        {"dlgUzytkownikEdycja", [] { dlgUzytkownikEdycja().Init(user::AdminLogin); }},
         {"dlgHaslo", [] { dlgHaslo().Init(QStringLiteral("operator")); }},
     };
     return all;
@@ -112,6 +114,11 @@ struct Case {
     const Window *window;
     double scale;
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.window->name << " at " << c.scale << " of the font";
+}
 
 std::vector<Case> cases()
 {
