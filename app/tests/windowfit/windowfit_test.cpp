@@ -35,7 +35,15 @@
 #include "settlements/ui/dlgrozliczenie.h"
 #include "settlements/ui/frmrozliczenia.h"
 #include "shell/global.h"
+#include "shell/ui/dlgbackupdb.h"
+#include "shell/ui/dlgbackuprestore.h"
 #include "shell/ui/dlgcreatedb.h"
+#include "shell/ui/sdimain.h"
+#include "settings/ui/dlgustawienia.h"
+#include "users/ui/dlglogin.h"
+#include "users/ui/dlguserbackuprestore.h"
+#include "users/userprops.h"
+#include "contracts/ui/dlgprodukthandlowy.h"
 #include "users/ui/dlghaslo.h"
 #include "users/ui/dlguzytkownik.h"
 #include "users/ui/dlguzytkownikedycja.h"
@@ -57,6 +65,7 @@ namespace {
 struct Window {
     const char *name;
     std::function<void()> open;
+    std::function<std::unique_ptr<QWidget>(testsupport::Scripted &)> make = {};  // a window shown without waiting for it
 };
 
 template <typename D> std::function<void()> plain()
@@ -106,6 +115,17 @@ const std::vector<Window> &windows()
         {"dlgUzytkownik", [] { dlgUzytkownik().Init(); }},
         {"dlgUzytkownikEdycja", [] { dlgUzytkownikEdycja().Init(user::AdminLogin); }},
         {"dlgHaslo", [] { dlgHaslo().Init(QStringLiteral("operator")); }},
+        {"dlgLogin", [] { dlgLogin().Init(std::make_shared<userProps>()); }},
+        {"dlgUserBackupRestore", [] { dlgUserBackupRestore().Init(); }},
+        {"dlgUstawienia", [] { dlgUstawienia().Init(nullptr, false); }},
+        {"dlgProduktHandlowy", [] { dlgProduktHandlowy().Init(1, 1); }},
+        {"dlgBackupDB", [] { dlgBackupDB().Init(Global::gNazwaDB); }},
+        {"dlgBackupRestore", [] { dlgBackupRestore().Init(Global::gNazwaDB); }},
+        {"SDIMain", {},
+         [](testsupport::Scripted &s) {
+             s.expectMessage(QStringLiteral("Nie była jeszcze wykonana kopia bazy danych"), ui::MsgOk);
+             return std::make_unique<SDIMain>();
+         }},
     };
     return all;
 }
@@ -154,6 +174,14 @@ protected:
 
 TEST_P(WindowFit, ShowsEveryTextWhole)
 {
+    if (GetParam().window->make) {
+        std::unique_ptr<QWidget> w = GetParam().window->make(m_s);
+        w->show();
+        ASSERT_TRUE(testsupport::activate(*w));
+        const QStringList cut = windowfit::cutTexts(*w);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
     bool shown = false;
     m_s.expectDialog([&shown](QDialog &d) {
         shown = true;
