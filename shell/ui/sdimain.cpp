@@ -384,6 +384,8 @@ void SDIMain::btnUmowy_Click()
 void SDIMain::cmdUstawienia_Click()
 {
     openRegister(Register::Ustawienia, QStringLiteral("cmdUstawienia_Click"));
+    // The settings window makes backups of its own.
+    SetCaption4BackupDB();
 }
 
 void SDIMain::btnBackupDB_Click()
