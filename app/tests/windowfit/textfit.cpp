@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QSet>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -122,6 +123,36 @@ QStringList cutTexts(const QWidget &window)
             checkButton(*b, out);
         else if (auto *g = qobject_cast<const QTableView *>(w))
             checkHeader(*g, out);
+    }
+    return out;
+}
+
+QStringList gridHeaderFaults(const QWidget &window)
+{
+    QStringList out;
+    for (const QTableView *grid : window.findChildren<QTableView *>()) {
+        if (!grid->isVisibleTo(&window))
+            continue;
+        const QHeaderView *h = grid->horizontalHeader();
+        const QAbstractItemModel *m = grid->model();
+        int shown = 0;
+        QSet<int> weights;
+        for (int logical = 0; m && logical < h->count(); ++logical) {
+            if (h->isSectionHidden(logical) || h->sectionSize(logical) == 0)
+                continue;
+            if (m->headerData(logical, Qt::Horizontal).toString().trimmed().isEmpty())
+                continue;
+            ++shown;
+            QFont font = h->font();
+            const QVariant f = m->headerData(logical, Qt::Horizontal, Qt::FontRole);
+            if (f.canConvert<QFont>())
+                font = qvariant_cast<QFont>(f);
+            weights.insert(font.weight());
+        }
+        if (!h->isVisibleTo(&window) || shown == 0)
+            out << QStringLiteral("grid %1 shows no captions").arg(grid->objectName());
+        else if (weights.size() > 1)
+            out << QStringLiteral("grid %1 mixes caption weights").arg(grid->objectName());
     }
     return out;
 }

@@ -14,4 +14,7 @@ QString shownText(const QString &caption);
 // One line per control that is too narrow: its kind, object name, text, width and need.
 QStringList cutTexts(const QWidget &window);
 
+// One line per visible grid that shows no column captions, or captions of mixed weight.
+QStringList gridHeaderFaults(const QWidget &window);
+
 }  // namespace windowfit

@@ -66,6 +66,7 @@ struct Window {
     const char *name;
     std::function<void()> open;
     std::function<std::unique_ptr<QWidget>(testsupport::Scripted &)> make = {};  // a window shown without waiting for it
+    bool emptyGridsShowCaptions = true;
 };
 
 template <typename D> std::function<void()> plain()
@@ -107,7 +108,8 @@ const std::vector<Window> &windows()
         {"frmUmowaSrodki", [] { frmUmowaSrodki().Init(1); }},
         {"frmUmowaFilie", [] { frmUmowaFilie().Init(1); }},
         {"dlgUmowaFilia", [] { dlgUmowaFilia().Init(std::make_shared<oddzialProps>()); }},
-        {"frmRozliczenia", [] { frmRozliczenia().Show(); }},
+        // The report window's empty position grid is being reworked with its buttons.
+        {"frmRozliczenia", [] { frmRozliczenia().Show(); }, {}, false},
         {"dlgRozliczenie", plain<dlgRozliczenie>()},
         {"dlgNrDokFinansowego", [] { dlgNrDokFinansowego::Zapytaj(nullptr); }},
         {"dlgWZTLogin", [] { dlgWZTLogin().Init(); }},
@@ -178,15 +180,16 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
         std::unique_ptr<QWidget> w = GetParam().window->make(m_s);
         w->show();
         ASSERT_TRUE(testsupport::activate(*w));
-        const QStringList cut = windowfit::cutTexts(*w);
+        const QStringList cut = windowfit::cutTexts(*w) + windowfit::gridHeaderFaults(*w);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         return;
     }
     bool shown = false;
-    m_s.expectDialog([&shown](QDialog &d) {
+    const bool captions = GetParam().window->emptyGridsShowCaptions;
+    m_s.expectDialog([&shown, captions](QDialog &d) {
         shown = true;
         EXPECT_TRUE(testsupport::activate(d));
-        const QStringList cut = windowfit::cutTexts(d);
+        const QStringList cut = windowfit::cutTexts(d) + (captions ? windowfit::gridHeaderFaults(d) : QStringList());
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         d.reject();
     });
