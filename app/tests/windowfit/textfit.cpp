@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -85,6 +87,22 @@ void checkButton(const QAbstractButton &b, QStringList &out)
         out << describe(kind, b, text, have, need);
 }
 
+// A box the user cannot type into cannot be scrolled either: its text must fit.
+void checkShownValue(const QLineEdit &e, QStringList &out)
+{
+    if (e.text().isEmpty() || (e.isEnabled() && !e.isReadOnly()) || e.echoMode() != QLineEdit::Normal)
+        return;
+    QStyleOptionFrame opt;
+    opt.initFrom(&e);
+    opt.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+    const QRect contents = e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e);
+    const QMargins m = e.textMargins();
+    const int have = contents.width() - m.left() - m.right() - 4;  // the line edit's own side margins
+    const int need = e.fontMetrics().horizontalAdvance(e.text());
+    if (have < need)
+        out << describe("shown value", e, e.text(), have, need);
+}
+
 void checkHeader(const QTableView &grid, QStringList &out)
 {
     const QHeaderView *h = grid.horizontalHeader();
@@ -123,6 +141,8 @@ QStringList cutTexts(const QWidget &window)
             checkButton(*b, out);
         else if (auto *g = qobject_cast<const QTableView *>(w))
             checkHeader(*g, out);
+        else if (auto *e = qobject_cast<const QLineEdit *>(w))
+            checkShownValue(*e, out);
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,12 @@ TEST(TextFit, SeesEachKindOfControlCut)
         {"label", [text](QWidget *p) { return new QLabel(text, p); }},
         {"button", [text](QWidget *p) { return new QPushButton(QLatin1Char('&') + text, p); }},
         {"check box", [text](QWidget *p) { return new QCheckBox(text, p); }},
+        {"shown value",
+         [text](QWidget *p) {
+             auto *e = new QLineEdit(text, p);
+             e->setReadOnly(true);
+             return e;
+         }},
         {"header",
          [text](QWidget *p) {
              auto *grid = new QTableView(p);
@@ -55,7 +62,8 @@ TEST(TextFit, SeesEachKindOfControlCut)
                 grid->resize(400, 100);
                 grid->horizontalHeader()->resizeSection(0, narrow ? 20 : 300);
             } else {
-                w->resize(narrow ? 30 : w->sizeHint().width() + 20, w->sizeHint().height());
+                const int wide = std::max(w->sizeHint().width(), w->fontMetrics().horizontalAdvance(text) + 40);
+                w->resize(narrow ? 30 : wide, w->sizeHint().height());
             }
             d.resize(420, 120);
             d.show();

@@ -191,6 +191,8 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
         EXPECT_TRUE(testsupport::activate(d));
         const QStringList cut = windowfit::cutTexts(d) + (captions ? windowfit::gridHeaderFaults(d) : QStringList());
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
+            d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QLatin1Char('/') + d.objectName() + QStringLiteral(".png"));
         d.reject();
     });
     GetParam().window->open();
