@@ -51,6 +51,9 @@ void checkLabel(const QLabel &l, QStringList &out)
 {
     if (l.wordWrap() || l.text().isEmpty() || Qt::mightBeRichText(l.text()) || l.textFormat() == Qt::RichText)
         return;
+    // Without a buddy the accelerator mark is drawn as it stands.
+    if (!l.buddy() && shownText(l.text()) != l.text() && !l.text().contains(QLatin1String("&&")))
+        out << QStringLiteral("label %1 \"%2\" shows its '&'").arg(l.objectName(), l.text());
     const QString text = l.buddy() ? shownText(l.text()) : l.text();
     const int need = widest(l.fontMetrics(), text) + 2 * l.margin() + std::max(0, l.indent());
     const int have = l.contentsRect().width();

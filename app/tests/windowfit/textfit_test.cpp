@@ -88,3 +88,25 @@ TEST(TextFit, LooksOnlyAtShownControls)
 }
 
 }  // namespace
+
+namespace {
+
+// A caption with an accelerator mark needs a buddy, or the '&' is drawn as it stands.
+TEST(TextFit, SeesAnAcceleratorMarkWithoutItsBuddy)
+{
+    for (const bool withBuddy : {false, true}) {
+        QDialog d;
+        auto *layout = new QVBoxLayout(&d);
+        auto *label = new QLabel(QStringLiteral("&Użytkownik"), &d);
+        auto *box = new QLineEdit(&d);
+        layout->addWidget(label);
+        layout->addWidget(box);
+        if (withBuddy)
+            label->setBuddy(box);
+        d.show();
+        EXPECT_EQ(windowfit::cutTexts(d).filter(QStringLiteral("shows its '&'")).size(), withBuddy ? 0 : 1)
+            << "buddy " << withBuddy;
+    }
+}
+
+}  // namespace
