@@ -118,9 +118,9 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addWidget(dgOddzialy, 1);
     layout->addLayout(bottom);
-    // The designed size, or more when the texts need it; dragging the border does not
-    // change it.
-    setFixedSize(sizeHint().expandedTo(QSize(px(12165), px(7440))));
+    // The designed size, or more when the texts need it; the list grows with the window.
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(sizeHint().expandedTo(QSize(px(12165), px(7440))));
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); }); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdAdd_Click", [this] { cmdAdd_Click(); }); });

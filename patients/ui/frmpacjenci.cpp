@@ -1,4 +1,5 @@
 #include "patients/ui/frmpacjenci.h"
+#include "controls/ui/listwindowlayout.h"
 #include "orders/wnioski.h"
 #include "controls/ui/busycursor.h"
 #include "controls/ui/dgsort.h"
@@ -64,7 +65,7 @@ void frmPacjenci::setOrdersWindow(OrdersWindow open)
 
 frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
 {
-    frameListWindow(*this, kWindow, QStringLiteral("Pacjenci"), QSize(twips::px(12135), twips::px(7440)));
+    frameListWindow(*this, kWindow, QStringLiteral("Pacjenci"));
 
     const SearchRow search = SearchRow::make(this);
     search.placeDesigned();
@@ -99,6 +100,8 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
     cmdWnioski = button(this, "cmdWnioski", QStringLiteral("W&nioski"), twips::rect(9240, 7050, 1395, 345));
     cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(10680, 7050, 1395, 345));
     cmdSelect = button(this, "cmdSelect", QStringLiteral("W&ybierz"), twips::rect(10680, 7050, 1395, 345));
+    layOutListWindow(*this, search, {cmdAdd, cmdEdit, cmdDelete}, dgPacjenci,
+                     {btnHistoriaZmian, cmdWnioski, cmdExit, cmdSelect}, QSize(twips::px(12135), twips::px(7440)));
 
     auto on = [this](QPushButton *b, const char *handler, void (frmPacjenci::*action)()) {
         connect(b, &QPushButton::clicked, this,

@@ -53,6 +53,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QTest>
+#include <QTableView>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,6 +70,10 @@ struct Window {
     std::function<std::unique_ptr<QWidget>(testsupport::Scripted &)> make = {};  // a window shown without waiting for it
     bool emptyGridsShowCaptions = true;
 };
+
+// The list windows: they grow with the screen, and their grid takes the room.
+const char *const kListWindows[] = {"frmWnioski", "frmPacjenci", "frmOddzialy", "frmSrodki",
+                                    "frmUmowy", "frmUmowaProdukty", "frmUmowaSrodki", "frmUmowaFilie"};
 
 template <typename D> std::function<void()> plain()
 {
@@ -198,6 +204,45 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
     GetParam().window->open();
     EXPECT_TRUE(shown);
 }
+
+class ListWindowGrows : public WindowFit {};
+
+TEST_P(ListWindowGrows, TheGridTakesTheRoom)
+{
+    bool shown = false;
+    m_s.expectDialog([&shown](QDialog &d) {
+        shown = true;
+        ASSERT_TRUE(testsupport::activate(d));
+        EXPECT_TRUE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QTableView *grid = nullptr;
+        for (QTableView *g : d.findChildren<QTableView *>())
+            if (g->isVisibleTo(&d) && (!grid || g->height() > grid->height()))
+                grid = g;
+        ASSERT_TRUE(grid);
+        const QSize before = grid->size();
+        d.resize(d.size() + QSize(200, 150));
+        QCoreApplication::processEvents();
+        EXPECT_GE(grid->width(), before.width() + 150) << d.objectName().toStdString();
+        EXPECT_GE(grid->height(), before.height() + 50) << d.objectName().toStdString();
+        d.reject();
+    });
+    GetParam().window->open();
+    EXPECT_TRUE(shown);
+}
+
+std::vector<Case> listCases()
+{
+    std::vector<Case> out;
+    for (const Case &c : cases())
+        if (c.scale == 1.0 && std::find_if(std::begin(kListWindows), std::end(kListWindows), [&c](const char *n) {
+                return QLatin1String(n) == QLatin1String(c.window->name);
+            }) != std::end(kListWindows))
+            out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListWindowGrows, ::testing::ValuesIn(listCases()),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.window->name); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowFit, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case> &info) {
