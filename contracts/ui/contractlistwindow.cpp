@@ -183,6 +183,12 @@ QString ContractListWindow::searchText() const
     return m_search ? Functions::NzStr(Value(m_search->text())) : QString();
 }
 
+QString ContractListWindow::takeSearchText()
+{
+    m_searched = searchText();
+    return m_searched;
+}
+
 void ContractListWindow::reloadSearched(const Loader &load, const Filter &filter)
 {
     handler("RefreshGrid", [&] {
@@ -194,7 +200,7 @@ void ContractListWindow::reloadSearched(const Loader &load, const Filter &filter
             Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
-        const QString search = searchText();
+        const QString search = searchedText();
         if (!search.isEmpty())
             filter(*rs, search);
         bindGrid(rs);
@@ -207,7 +213,7 @@ void ContractListWindow::searchShown(const Filter &filter)
     if (!m_rs)
         return;
     const std::shared_ptr<Recordset> rs = m_rs;
-    filter(*rs, searchText());
+    filter(*rs, takeSearchText());
     bindGrid(rs);
     restoreRow(0);
 }
@@ -238,6 +244,11 @@ bool ContractListWindow::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     bool used = false;
     const int key = static_cast<QKeyEvent *>(event)->key();
+    // Enter in the search box searches for what was typed there.
+    if (watched == m_search && m_searchAction && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        handler(m_searchHandler.constData(), m_searchAction);
+        return true;
+    }
     handler("Form_KeyDown", [&] { used = keyPressed(key); });
     return used;
 }

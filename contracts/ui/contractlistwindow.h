@@ -52,6 +52,10 @@ protected:
     QPushButton *makeSearchRow(const char *buttonName, std::function<void()> search);
     // The text of the search box, trimmed; empty without a search row.
     QString searchText() const;
+    // The box's text, remembered as the search run: a reload keeps to it, not to text typed
+    // since and not yet searched for.
+    QString takeSearchText();
+    QString searchedText() const { return m_searched; }
     // Reloads the list in its own handler, keeping the row: `load` fills a fresh list
     // (false: its message is shown as a warning and the grid stays as it was), `filter`
     // narrows it to the search text when there is one.
@@ -91,6 +95,7 @@ private:
     QWidget *m_searchLabel = nullptr;
     QPushButton *m_searchButton = nullptr;
     QSize m_designed;
+    QString m_searched;
     QByteArray m_searchHandler;
     std::function<void()> m_searchAction;
 };
