@@ -25,6 +25,10 @@ void layout(QTableView &grid, RecordsetModel &model, std::span<const Column> col
 // rows need, so that nothing is cut while there is room; the last column takes what is left.
 void fitSection(QTableView &grid, int logical, int width);
 
+// The same over every row of the list, not only those in view: for a column of long texts
+// that would otherwise be cut in the rows further down (the grid then scrolls sideways).
+void fitSectionToAllRows(QTableView &grid, int logical, int width);
+
 // Puts the grid's cursor on the list's current row, in the column standing at
 // `visualColumn`, and brings it into view; nothing at BOF/EOF.
 void showCurrentRow(QTableView &grid, const RecordsetModel &model, int visualColumn);

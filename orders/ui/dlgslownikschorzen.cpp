@@ -114,6 +114,9 @@ void dlgSlownikSchorzen::bindGrid(Recordset rs)
     m_model->setCaption(QStringLiteral("Kod"), QStringLiteral("Kod schorzenia"));
     m_model->setCaption(QStringLiteral("Opis"), QStringLiteral("Opis"));
     listgrid::fitSection(*m_dgSchorzenia, 0, 110);
+    const int opis = m_model->recordset()->fieldIndex(QStringLiteral("Opis"));
+    if (opis >= 0)
+        listgrid::fitSectionToAllRows(*m_dgSchorzenia, opis, 0);
     if (m_model->rowCount() > 0)
         m_dgSchorzenia->selectRow(0);
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QSet>
 #include <QTextDocument>
@@ -127,6 +128,22 @@ void checkHeader(const QTableView &grid, QStringList &out)
         const int have = h->sectionSize(logical);
         if (have < need)
             out << describe("header", grid, text, have, need);
+    }
+    // The cells of the rows in view, as their delegates draw them.
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.font = grid.font();
+    const int rows = std::min(m->rowCount(), 50);
+    for (int row = 0; row < rows; ++row) {
+        for (int logical = 0; logical < h->count(); ++logical) {
+            if (h->isSectionHidden(logical) || h->sectionSize(logical) == 0)
+                continue;
+            const QModelIndex index = m->index(row, logical);
+            const int need = grid.itemDelegateForIndex(index)->sizeHint(option, index).width();
+            const int have = h->sectionSize(logical);
+            if (have < need)
+                out << describe("cell", grid, index.data().toString(), have, need);
+        }
     }
 }
 
