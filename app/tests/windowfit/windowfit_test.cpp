@@ -5,6 +5,7 @@
 #include "branches/oddzialprops.h"
 #include "branches/ui/dlgoddzial.h"
 #include "branches/ui/frmoddzialy.h"
+#include "catalogue/srodek.h"
 #include "catalogue/srodekprops.h"
 #include "catalogue/ui/dlgpozycjasrodka.h"
 #include "catalogue/ui/frmsrodki.h"
@@ -58,6 +59,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -172,8 +174,30 @@ protected:
                             {QStringLiteral("44051401359"), QStringLiteral("NOWAK-KWIECIEŃ"),
                              QStringLiteral("MAŁGORZATA"), QStringLiteral("Świętokrzyska 12/14"),
                              QStringLiteral("WARSZAWA")});
+        addItem();
     }
     void TearDown() override { QApplication::setFont(m_font); }
+
+    // An item of the catalogue with a long description and amounts of several digits.
+    static void addItem()
+    {
+        srodekProps p;
+        p.setKod(QStringLiteral("P.07.01.12"));
+        p.setOpis(QStringLiteral("Kula łokciowa z regulowaną wysokością i anatomiczną rękojeścią"));
+        p.setRodzaj(QStringLiteral("1"));
+        const std::optional<Currency> limit = Currency::parse(QStringLiteral("12345.67"));
+        ASSERT_TRUE(limit);
+        p.setLimitCeny(*limit);
+        p.setRefundacja(Currency::fromWhole(70));
+        p.setIloscSztuk(Decimal(2));
+        p.setokres(12);
+        p.setOkresJednostka(QStringLiteral("M"));
+        p.setTyp(QStringLiteral("S"));
+        p.setKodSwiadczenia(QStringLiteral("36.18"));
+        p.setAktywny(QStringLiteral("1"));
+        QString msg;
+        ASSERT_TRUE(srodek::Save(p, msg)) << msg.toStdString();
+    }
 
     ordersuitest::OrdersListDb m_db;
     testsupport::Scripted m_s;
