@@ -1,6 +1,4 @@
 #include "orders_ui/frmwnioski.h"
-#include "controls/ui/designedsize.h"
-#include "controls/ui/listgrid.h"
 #include "catalogue/srodek.h"
 #include "catalogue/srodekprops.h"
 #include "contracts/prodhandl.h"
@@ -8,8 +6,10 @@
 #include "contracts/umowactr.h"
 #include "contracts/umowaprops.h"
 #include "controls/ui/busycursor.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/innumeric.h"
+#include "controls/ui/listgrid.h"
 #include "controls/ui/twips.h"
 #include "orders/rodzajezlecen.h"
 #include "orders/typyzlecen.h"
@@ -28,24 +28,24 @@
 #include "shell/logged.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/okresy.h"
+#include <QBoxLayout>
 #include <QCheckBox>
-#include <algorithm>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QBoxLayout>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QCloseEvent>
-#include <QFrame>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -874,8 +874,8 @@ bool frmWnioski::eventFilter(QObject *watched, QEvent *event)
             Functions::Logged(kWindow, "txtRok_KeyDown", [this] { ApplyTypedYear(); });
             return true;
         }
-        if (watched == txtSearch && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            txtSearch->text().trimmed() != m_searched) {
+        if (watched == txtSearch && (key == Qt::Key_Return || key == Qt::Key_Enter)
+            && txtSearch->text().trimmed() != m_searched) {
             Functions::Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); });
             return true;
         }

@@ -54,10 +54,7 @@ bool ustawienia::Load(std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
     return result;
 }
 
-void ustawienia::FirstRunDefaults(ustawieniaProps &props)
-{
-    UstawieniaPersist::FirstRunDefaults(props);
-}
+void ustawienia::FirstRunDefaults(ustawieniaProps &props) { UstawieniaPersist::FirstRunDefaults(props); }
 
 bool ustawienia::LoadOddzialJuv(std::optional<int> &oddzialJuv, QString &strMsg)
 {

@@ -155,18 +155,19 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
         else if (m_workMode != 0 && acts(cmdEdit))
             cmdEdit_Click();
     };
-    new ListWindowKeys(this, txtSearch, dgOddzialy, "dgOddzialy_DblClick",
-                       {.search = [this] { cmdSearch_Click(); },
-                        .edit = ifActs(cmdEdit, &frmOddzialy::cmdEdit_Click),
-                        .add = ifActs(cmdAdd, &frmOddzialy::cmdAdd_Click),
-                        .remove = ifActs(cmdDelete, &frmOddzialy::cmdDelete_Click),
-                        .enter = enter,
-                        .escape = [this] { reject(); },
-                        .doubleClick = enter,
-                        .picker = [this] { return m_workMode == 0; },
-                        .searchTyped = [this] { return Functions::NzStr(Value(txtSearch->text())) != m_searched; }},
-                       [](const char *handler, const ListWindowKeys::Action &body) { Logged(kWindow, handler, body); },
-                       [](QLineEdit *box) { Functions::TextSel(box); });
+    new ListWindowKeys(
+        this, txtSearch, dgOddzialy, "dgOddzialy_DblClick",
+        {.search = [this] { cmdSearch_Click(); },
+         .edit = ifActs(cmdEdit, &frmOddzialy::cmdEdit_Click),
+         .add = ifActs(cmdAdd, &frmOddzialy::cmdAdd_Click),
+         .remove = ifActs(cmdDelete, &frmOddzialy::cmdDelete_Click),
+         .enter = enter,
+         .escape = [this] { reject(); },
+         .doubleClick = enter,
+         .picker = [this] { return m_workMode == 0; },
+         .searchTyped = [this] { return Functions::NzStr(Value(txtSearch->text())) != m_searched; }},
+        [](const char *handler, const ListWindowKeys::Action &body) { Logged(kWindow, handler, body); },
+        [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmOddzialy::~frmOddzialy() = default;

@@ -1,5 +1,4 @@
 #include "catalogue/ui/frmsrodki.h"
-#include "controls/ui/designedsize.h"
 #include "catalogue/grupysrodkow.h"
 #include "catalogue/srodek.h"
 #include "catalogue/srodki.h"
@@ -7,6 +6,7 @@
 #include "catalogue/ui/dlgpozycjasrodka.h"
 #include "catalogue/ui/srodkigriddelegate.h"
 #include "controls/ui/busycursor.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/listgrid.h"
 #include "controls/ui/listwindowframe.h"
@@ -18,8 +18,8 @@
 #include "shell/functions.h"
 #include "shell/logged.h"
 #include "shell/ui/dlgdialog.h"
-#include <QCloseEvent>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -68,8 +68,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 // The designed places give the least sizes; the grid takes what the window grows by.
 void frmSrodki::layOut()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{txtSearch, cmdSearch, dcGrupySrodkow, cmdImport, cmdView, cmdExit,
-                                                       cmdSelect})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtSearch, cmdSearch, dcGrupySrodkow, cmdImport, cmdView, cmdExit, cmdSelect})
         keepDesignedSize(w);
     auto *top = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{Label1, txtSearch, cmdSearch, Label6, dcGrupySrodkow})
@@ -174,18 +174,19 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
 
     // The window sees its keys before the control that has the focus.
     const auto choose = [this] { m_workMode == 0 ? cmdSelect_Click() : cmdView_Click(); };
-    new ListWindowKeys(this, txtSearch, dgSrodki, "dgSrodki_DblClick",
-                       {.search = [this] { cmdSearch_Click(); },
-                        .edit = {},
-                        .add = {},
-                        .remove = {},
-                        .enter = choose,
-                        .escape = [this] { closeWindow(); },
-                        .doubleClick = choose,
-                        .picker = [this] { return m_workMode == 0; },
-                        .searchTyped = [this] { return txtSearch->text().trimmed() != m_searched; }},
-                       [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
-                       [](QLineEdit *box) { Functions::TextSel(box); });
+    new ListWindowKeys(
+        this, txtSearch, dgSrodki, "dgSrodki_DblClick",
+        {.search = [this] { cmdSearch_Click(); },
+         .edit = {},
+         .add = {},
+         .remove = {},
+         .enter = choose,
+         .escape = [this] { closeWindow(); },
+         .doubleClick = choose,
+         .picker = [this] { return m_workMode == 0; },
+         .searchTyped = [this] { return txtSearch->text().trimmed() != m_searched; }},
+        [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
+        [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmSrodki::~frmSrodki() = default;

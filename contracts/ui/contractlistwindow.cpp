@@ -1,19 +1,19 @@
 #include "contracts/ui/contractlistwindow.h"
 #include "controls/ui/designedsize.h"
-#include "controls/ui/listgrid.h"
-#include <QBoxLayout>
-#include <algorithm>
 #include "controls/ui/dgsort.h"
+#include "controls/ui/listgrid.h"
 #include "controls/ui/listwindowframe.h"
 #include "controls/ui/searchrow.h"
 #include "controls/ui/twips.h"
 #include "shell/functions.h"
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 using twips::px;
 

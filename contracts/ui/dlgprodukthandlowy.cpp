@@ -1,7 +1,7 @@
 #include "contracts/ui/dlgprodukthandlowy.h"
-#include "controls/ui/designedsize.h"
 #include "contracts/prodhandl.h"
 #include "contracts/ui/contractsui.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"

@@ -1,8 +1,8 @@
 #include "contracts/ui/dlgumowafilia.h"
-#include "controls/ui/designedsize.h"
 #include "branches/oddzial.h"
 #include "branches/oddzialprops.h"
 #include "contracts/ui/contractsui.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
@@ -11,8 +11,8 @@
 #include "shell/logged.h"
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 

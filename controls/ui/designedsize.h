@@ -5,12 +5,6 @@
 #include <QSize>
 #include <QWidget>
 
-inline void keepDesignedSize(QWidget *w, QSize designed)
-{
-    w->setMinimumSize(designed.expandedTo(w->sizeHint()));
-}
+inline void keepDesignedSize(QWidget *w, QSize designed) { w->setMinimumSize(designed.expandedTo(w->sizeHint())); }
 
-inline void keepDesignedSize(QWidget *w)
-{
-    keepDesignedSize(w, w->size());
-}
+inline void keepDesignedSize(QWidget *w) { keepDesignedSize(w, w->size()); }

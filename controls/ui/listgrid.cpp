@@ -1,7 +1,7 @@
 #include "controls/ui/listgrid.h"
 #include "platform/recordset/recordsetmodel.h"
-#include <QHeaderView>
 #include <QAbstractItemDelegate>
+#include <QHeaderView>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <algorithm>

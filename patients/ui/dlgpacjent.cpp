@@ -2,12 +2,11 @@
 #include "controls/inputrules.h"
 #include "controls/ui/twips.h"
 #include "patients/pacjent.h"
-#include "patients/uprawnienia.h"
 #include "patients/ui/frmpacjenci.h"
+#include "patients/uprawnienia.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace {
 

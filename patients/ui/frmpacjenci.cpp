@@ -1,13 +1,13 @@
 #include "patients/ui/frmpacjenci.h"
-#include "controls/ui/listwindowlayout.h"
-#include "orders/wnioski.h"
 #include "controls/ui/busycursor.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/listgrid.h"
 #include "controls/ui/listwindowframe.h"
 #include "controls/ui/listwindowkeys.h"
+#include "controls/ui/listwindowlayout.h"
 #include "controls/ui/searchrow.h"
 #include "controls/ui/twips.h"
+#include "orders/wnioski.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjent.h"
 #include "patients/ui/dlgpacjent.h"
@@ -124,18 +124,19 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
 
     // The window sees its keys before the control that has the focus.
     const auto edit = [this] { m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click(); };
-    new ListWindowKeys(this, txtSearch, dgPacjenci, "dgPacjenci_DblClick",
-                       {.search = [this] { cmdSearch_Click(); },
-                        .edit = [this] { cmdEdit_Click(); },
-                        .add = [this] { cmdAdd_Click(); },
-                        .remove = [this] { cmdDelete_Click(); },
-                        .enter = edit,
-                        .escape = [this] { reject(); },
-                        .doubleClick = edit,
-                        .picker = [this] { return m_workMode == 0; },
-                        .searchTyped = [this] { return txtSearch->text().trimmed() != m_searched; }},
-                       [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
-                       [](QLineEdit *box) { Functions::TextSel(box); });
+    new ListWindowKeys(
+        this, txtSearch, dgPacjenci, "dgPacjenci_DblClick",
+        {.search = [this] { cmdSearch_Click(); },
+         .edit = [this] { cmdEdit_Click(); },
+         .add = [this] { cmdAdd_Click(); },
+         .remove = [this] { cmdDelete_Click(); },
+         .enter = edit,
+         .escape = [this] { reject(); },
+         .doubleClick = edit,
+         .picker = [this] { return m_workMode == 0; },
+         .searchTyped = [this] { return txtSearch->text().trimmed() != m_searched; }},
+        [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
+        [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmPacjenci::~frmPacjenci() = default;

@@ -5,14 +5,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QTableView>
-#include <QSet>
 #include <QTextDocument>
 #include <algorithm>
 

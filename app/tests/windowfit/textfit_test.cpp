@@ -20,7 +20,11 @@ TEST(TextFit, ShownTextDropsTheAcceleratorMark)
 {
     const struct {
         const char *caption, *shown;
-    } cases[] = {{"&Zapisz", "Zapisz"}, {"Za&pisz", "Zapisz"}, {"A && B", "A & B"}, {"Bez", "Bez"}, {"Koniec&", "Koniec&"}};
+    } cases[] = {{"&Zapisz", "Zapisz"},
+                 {"Za&pisz", "Zapisz"},
+                 {"A && B", "A & B"},
+                 {"Bez", "Bez"},
+                 {"Koniec&", "Koniec&"}};
     for (const auto &c : cases)
         EXPECT_EQ(windowfit::shownText(QString::fromUtf8(c.caption)), QString::fromUtf8(c.shown)) << c.caption;
 }
@@ -68,8 +72,8 @@ TEST(TextFit, SeesEachKindOfControlCut)
             d.resize(420, 120);
             d.show();
             const QStringList cut = windowfit::cutTexts(d);
-            EXPECT_EQ(cut.size(), narrow ? 1 : 0) << c.kind << (narrow ? " narrow: " : " wide: ")
-                                                 << cut.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(cut.size(), narrow ? 1 : 0)
+                << c.kind << (narrow ? " narrow: " : " wide: ") << cut.join(QLatin1Char('\n')).toStdString();
         }
     }
 }

@@ -9,7 +9,6 @@
 #include "catalogue/srodekprops.h"
 #include "catalogue/ui/dlgpozycjasrodka.h"
 #include "catalogue/ui/frmsrodki.h"
-#include "contracts/umowaprops.h"
 #include "contracts/ui/dlgprodukthandlowy.h"
 #include "contracts/ui/dlgumowa.h"
 #include "contracts/ui/dlgumowafilia.h"
@@ -17,6 +16,7 @@
 #include "contracts/ui/frmumowaprodukty.h"
 #include "contracts/ui/frmumowasrodki.h"
 #include "contracts/ui/frmumowy.h"
+#include "contracts/umowaprops.h"
 #include "orders/ui/dlgslownikschorzen.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
@@ -31,6 +31,7 @@
 #include "patients/ui/frmpacjenci.h"
 #include "patients/ui/frmpacjenthistoriazmian.h"
 #include "platform/ui/dialogrunner.h"
+#include "settings/ui/dlgustawienia.h"
 #include "settings/ui/dlgwztlogin.h"
 #include "settlements/ui/dlgnrdokfinansowego.h"
 #include "settlements/ui/dlgrozliczenie.h"
@@ -40,21 +41,19 @@
 #include "shell/ui/dlgbackuprestore.h"
 #include "shell/ui/dlgcreatedb.h"
 #include "shell/ui/sdimain.h"
-#include "settings/ui/dlgustawienia.h"
+#include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
+#include "users/ui/dlghaslo.h"
 #include "users/ui/dlglogin.h"
 #include "users/ui/dlguserbackuprestore.h"
-#include "users/userprops.h"
-#include "contracts/ui/dlgprodukthandlowy.h"
-#include "users/ui/dlghaslo.h"
 #include "users/ui/dlguzytkownik.h"
 #include "users/ui/dlguzytkownikedycja.h"
 #include "users/user.h"
-#include "testsupport/scripted.h"
-#include "testsupport/uitest.h"
+#include "users/userprops.h"
 #include <QApplication>
 #include <QFont>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -69,13 +68,14 @@ namespace {
 struct Window {
     const char *name;
     std::function<void()> open;
-    std::function<std::unique_ptr<QWidget>(testsupport::Scripted &)> make = {};  // a window shown without waiting for it
+    // A window shown without waiting for it.
+    std::function<std::unique_ptr<QWidget>(testsupport::Scripted &)> make = {};
     bool emptyGridsShowCaptions = true;
 };
 
 // The list windows: they grow with the screen, and their grid takes the room.
-const char *const kListWindows[] = {"frmWnioski", "frmPacjenci", "frmOddzialy", "frmSrodki",
-                                    "frmUmowy", "frmUmowaProdukty", "frmUmowaSrodki", "frmUmowaFilie"};
+const char *const kListWindows[] = {"frmWnioski", "frmPacjenci",      "frmOddzialy",    "frmSrodki",
+                                    "frmUmowy",   "frmUmowaProdukty", "frmUmowaSrodki", "frmUmowaFilie"};
 
 template <typename D> std::function<void()> plain()
 {
@@ -131,7 +131,8 @@ const std::vector<Window> &windows()
         {"dlgProduktHandlowy", [] { dlgProduktHandlowy().Init(1, 1); }},
         {"dlgBackupDB", [] { dlgBackupDB().Init(Global::gNazwaDB); }},
         {"dlgBackupRestore", [] { dlgBackupRestore().Init(Global::gNazwaDB); }},
-        {"SDIMain", {},
+        {"SDIMain",
+         {},
          [](testsupport::Scripted &s) {
              s.expectMessage(QStringLiteral("Nie była jeszcze wykonana kopia bazy danych"), ui::MsgOk);
              return std::make_unique<SDIMain>();
@@ -145,10 +146,7 @@ struct Case {
     double scale;
 };
 
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.window->name << " at " << c.scale << " of the font";
-}
+void PrintTo(const Case &c, std::ostream *os) { *os << c.window->name << " at " << c.scale << " of the font"; }
 
 std::vector<Case> cases()
 {
@@ -222,7 +220,8 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
         const QStringList cut = windowfit::cutTexts(d) + (captions ? windowfit::gridHeaderFaults(d) : QStringList());
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
-            d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QLatin1Char('/') + d.objectName() + QStringLiteral(".png"));
+            d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QLatin1Char('/') + d.objectName()
+                          + QStringLiteral(".png"));
         d.reject();
     });
     GetParam().window->open();
@@ -258,20 +257,23 @@ std::vector<Case> listCases()
 {
     std::vector<Case> out;
     for (const Case &c : cases())
-        if (c.scale == 1.0 && std::find_if(std::begin(kListWindows), std::end(kListWindows), [&c](const char *n) {
-                return QLatin1String(n) == QLatin1String(c.window->name);
-            }) != std::end(kListWindows))
+        if (c.scale == 1.0
+            && std::find_if(std::begin(kListWindows), std::end(kListWindows),
+                            [&c](const char *n) { return QLatin1String(n) == QLatin1String(c.window->name); })
+                != std::end(kListWindows))
             out.push_back(c);
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListWindowGrows, ::testing::ValuesIn(listCases()),
-                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.window->name); });
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.window->name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowFit, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case> &info) {
-                             return std::string(info.param.window->name) +
-                                    (info.param.scale > 1.0 ? "_Larger" : "_Normal");
+                             return std::string(info.param.window->name)
+                                 + (info.param.scale > 1.0 ? "_Larger" : "_Normal");
                          });
 
 }  // namespace

@@ -92,8 +92,10 @@ TEST_F(ListWindowKeysTest, EnterInTheSearchBoxSearchesForTypedText)
         bool onGrid, typed;
         const char *handler;
     } cases[] = {
-        {Qt::Key_Return, false, true, "search"}, {Qt::Key_Enter, false, true, "search"},
-        {Qt::Key_Return, false, false, "enter"}, {Qt::Key_Return, true, true, "enter"},
+        {Qt::Key_Return, false, true, "search"},
+        {Qt::Key_Enter, false, true, "search"},
+        {Qt::Key_Return, false, false, "enter"},
+        {Qt::Key_Return, true, true, "enter"},
     };
     for (const auto &c : cases) {
         ran.clear();

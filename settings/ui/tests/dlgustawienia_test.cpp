@@ -1,6 +1,6 @@
 // Opening, first-run mode, closing with its checks and saving of the settings window.
-#include "settings/ui/tests/settingsuifixture.h"
 #include "platform/ui/messageservice.h"
+#include "settings/ui/tests/settingsuifixture.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -8,8 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
