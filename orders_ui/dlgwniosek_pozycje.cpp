@@ -71,12 +71,20 @@ bool dlgWniosek::Impl::hasPozycje() const
 
 void dlgWniosek::Impl::bindPozycje()
 {
+    // Shown, in this order: the remark weight, product, item, quantity and the amounts.
+    static const char *const shown[] = {"Waga", "IdProdHandl", "KodSrodka", "Ilosc", "Refundacja", "Doplata", "Brutto"};
     auto rs = m_WniosekProps->Pozycje();
-    m_rsPozycje = rs ? std::make_shared<Recordset>(std::move(*rs)) : nullptr;
+    if (rs) {
+        m_rsPozycje = std::make_shared<Recordset>(std::move(*rs));
+    } else {
+        // An order without positions shows the grid's captions all the same.
+        std::vector<Field> fields;
+        for (const char *f : shown)
+            fields.push_back(Field{QLatin1String(f)});
+        m_rsPozycje = std::make_shared<Recordset>(std::move(fields));
+    }
     m_PozycjeModel->setRecordset(m_rsPozycje);
     if (m_rsPozycje) {
-        // Shown, in this order: the remark weight, product, item, quantity and the amounts.
-        static const char *const shown[] = {"Waga", "IdProdHandl", "KodSrodka", "Ilosc", "Refundacja", "Doplata", "Brutto"};
         static const char *const captions[] = {"", "Id produktu", "Kod środka", "Ilość", "Refundacja", "Dopłata", "Brutto"};
         QHeaderView *h = dgPozycje->horizontalHeader();
         for (int c = 0; c < m_rsPozycje->fieldCount(); ++c)

@@ -52,6 +52,8 @@ void dlgWniosek::Impl::buildUi()
     txtRok = named(new InNumeric(&q), "txtRok");
     txtRok->setINTEGERPART(4);
     txtRok->setDECIMALPART(0);
+    // Room for the four digits of a year, shown whole while the box is locked.
+    txtRok->setMinimumWidth(txtRok->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     auto *hint = new QLabel(QStringLiteral("Wypisanie wniosku należy rozpocząć od podania okresu rozliczeniowego"), &q);
     hint->setStyleSheet(QStringLiteral("color: darkred;"));
     top->addWidget(lbOkres);

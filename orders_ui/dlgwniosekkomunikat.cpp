@@ -78,7 +78,15 @@ void dlgWniosekKomunikat::Init(int IdWniosek)
                 Functions::ShowMsg(msg, ui::MsgWarning, this);
             return false;
         }
-        m_rs = rs ? std::make_shared<Recordset>(std::move(*rs)) : nullptr;
+        if (rs) {
+            m_rs = std::make_shared<Recordset>(std::move(*rs));
+        } else {
+            // An order without remarks shows the grid's captions all the same.
+            std::vector<Field> fields;
+            for (const auto &c : kColumns)
+                fields.push_back(Field{QLatin1String(c.field)});
+            m_rs = std::make_shared<Recordset>(std::move(fields));
+        }
         m_model->setRecordset(m_rs);
         layoutColumns();
         if (m_rs && !m_rs->isEmpty()) {

@@ -44,6 +44,8 @@ InNumeric *numericBox(QWidget *parent, const char *name, int integerPart, int de
     s.Alignment_ = 1;
     s.IntegerPart = integerPart;
     s.DecimalPart = decimalPart;
+    // Ids and counts read as whole numbers; the money format would show them with ",00".
+    s.AutoFormat = decimalPart == 0 ? 1 : 0;
     s.Locked = locked;
     auto *box = new InNumeric(s, parent);
     box->setObjectName(QLatin1String(name));
@@ -402,6 +404,9 @@ Decimal dlgWniosekPozycja::number(const InNumeric *box) const
 void dlgWniosekPozycja::setAmount(InNumeric *box, const Value &v, bool format)
 {
     box->SetNewText(v, format, true);
+    // Shown as after leaving the box: amounts with their two decimals from the start.
+    if (format && !box->text().isEmpty())
+        box->ITSFormatCurNum();
 }
 
 bool dlgWniosekPozycja::eventFilter(QObject *watched, QEvent *event)

@@ -180,7 +180,7 @@ void dlgWniosekPozycja::PrzepiszDaneSrodka(const srodekProps &item)
         m_txtOpis->setPlainText(opis.isEmpty() ? srodek::GetSrodekOpis(pos.KodSrodka()) : opis);
         m_dcKodySwiadczen->setCurrentIndex(m_dcKodySwiadczen->findData(pos.KodSwiadczenia()));
         setAmount(m_txtIlosc, Value(pos.Ilosc()), false);
-        setAmount(m_txtBrutto, Value(pos.Brutto()), false);
+        setAmount(m_txtBrutto, Value(pos.Brutto()));
         showAmounts();
     });
 }

@@ -6,8 +6,10 @@
 #include "contracts/umowactr.h"
 #include "contracts/umowaprops.h"
 #include "controls/ui/busycursor.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/innumeric.h"
+#include "controls/ui/listgrid.h"
 #include "controls/ui/twips.h"
 #include "orders/rodzajezlecen.h"
 #include "orders/typyzlecen.h"
@@ -26,22 +28,24 @@
 #include "shell/logged.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/okresy.h"
+#include <QBoxLayout>
 #include <QCheckBox>
-#include <algorithm>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QBoxLayout>
-#include <QCloseEvent>
-#include <QFrame>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -105,7 +109,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
+    keepDesignedSize(b, geometry.size());
     b->setAutoDefault(false);
     return b;
 }
@@ -114,7 +118,7 @@ QTableView *grid(QWidget *parent, const char *name, QRect geometry)
 {
     auto *g = new QTableView(parent);
     g->setObjectName(QLatin1String(name));
-    g->setGeometry(geometry);
+    g->setMinimumSize(geometry.size());
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -149,11 +153,11 @@ template <std::size_t N> void layoutColumns(QTableView *view, RecordsetModel *mo
             continue;
         header->setSectionHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, twips::px(c.width));
         model->setCaption(logical, QString::fromUtf8(c.caption));
         // The grid owns the delegates it is given; one per column is few enough.
         if (!view->itemDelegateForColumn(logical))
             view->setItemDelegateForColumn(logical, new frmWnioskiGridDelegate(c.format, c.alignment, view));
+        listgrid::fitSection(*view, logical, twips::px(c.width));
     }
 }
 
@@ -184,19 +188,94 @@ frmWnioski::frmWnioski(QWidget *parent) : QDialog(parent)
 
 frmWnioski::~frmWnioski() = default;
 
+// The designed sizes are the least ones; the list and the positions take what the window
+// grows by.
+void frmWnioski::layOut(QLabel *label1, QLabel *label2, QLabel *label6, QLabel *label3, QGroupBox *frame1,
+                        QGroupBox *frame10, QGroupBox *frame11)
+{
+    auto row = [](std::initializer_list<QWidget *> widgets) {
+        auto *h = new QHBoxLayout;
+        for (QWidget *w : widgets)
+            h->addWidget(w);
+        return h;
+    };
+    auto *filters = new QGridLayout;
+    filters->addWidget(label1, 0, 0);
+    auto *search = row({txtSearch, cmdSearch});
+    search->setStretch(0, 1);
+    txtSearch->setMinimumWidth(twips::px(3300));
+    filters->addLayout(search, 0, 1);
+    filters->addWidget(label2, 1, 0);
+    auto *period = row({dcMiesiac, txtRok, chUsuniete});
+    period->addStretch();
+    dcMiesiac->setMinimumWidth(twips::px(1800));
+    filters->addLayout(period, 1, 1);
+    filters->addWidget(label6, 2, 0);
+    auto *kinds = row({dcTypZlecenia, label3, dcRodzaj});
+    kinds->addStretch();
+    filters->addLayout(kinds, 2, 1);
+    label3->setBuddy(dcRodzaj);
+    label6->setBuddy(dcTypZlecenia);
+    label2->setBuddy(dcMiesiac);
+    label1->setBuddy(txtSearch);
+
+    auto *actions = new QGridLayout;
+    actions->addWidget(cmdNowyDla, 0, 0);
+    actions->addWidget(cmdTakiJak, 0, 1);
+    actions->addWidget(cmdPokaz, 0, 2);
+    actions->addWidget(cmdAdd, 1, 0);
+    actions->addWidget(cmdEdit, 1, 1);
+    actions->addWidget(cmdDelete, 1, 2);
+    actions->addWidget(cmdPrzywroc, 1, 2);  // shown in place of "Usuń" among the deleted
+    auto *toggles = row({chkInfo, chkOstrzezenie, chkBlad});
+    toggles->setSpacing(0);
+    toggles->insertStretch(0);
+    actions->addLayout(toggles, 2, 0, 1, 3);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(filters);
+    top->addStretch();
+    top->addLayout(actions);
+
+    auto *descriptions = new QHBoxLayout;
+    for (auto [box, text] : {std::pair{frame10, lbOpisPozycji}, std::pair{frame11, lbNazwaProduktu}}) {
+        auto *inside = new QVBoxLayout(box);
+        inside->addWidget(text);
+        text->setMinimumHeight(twips::px(700));
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    descriptions->addWidget(frame10, 3);
+    descriptions->addWidget(frame11, 2);
+    auto *positions = new QVBoxLayout(frame1);
+    positions->addWidget(dgPozycje, 1);
+    positions->addLayout(descriptions);
+
+    auto *side = new QVBoxLayout;
+    for (QWidget *b : {cmdExport, cmdImport, btnExport2Excel})
+        side->addWidget(b);
+    side->addStretch();
+    side->addWidget(cmdExit);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(frame1, 1);
+    bottom->addLayout(side);
+
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(dgWnioski, 3);
+    all->addLayout(bottom, 2);
+    resize(QSize(twips::px(12270), twips::px(8850)).expandedTo(sizeHint()));
+}
+
 void frmWnioski::buildUi()
 {
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Wnioski"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(12270), twips::px(8850));
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto *label1 = new QLabel(QStringLiteral("Wpisz szukany ciąg znaków :"), this);
-    label1->setGeometry(twips::rect(120, 150, 2300, 255));
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(twips::rect(2460, 120, 3300, 315));
     txtSearch->installEventFilter(this);
     cmdSearch = button(this, "cmdSearch", QStringLiteral("&Szukaj (F3)"), twips::rect(5820, 105, 1395, 345));
     cmdNowyDla = button(this, "cmdNowyDla", QStringLiteral("Nowy dla ..."), twips::rect(7380, 105, 1395, 345));
@@ -204,13 +283,11 @@ void frmWnioski::buildUi()
     cmdPokaz = button(this, "cmdPokaz", QStringLiteral("Pokaż"), twips::rect(10260, 105, 1395, 345));
 
     auto *label2 = new QLabel(QStringLiteral("Okres :"), this);
-    label2->setGeometry(twips::rect(120, 570, 700, 255));
     dcMiesiac = new QComboBox(this);
     dcMiesiac->setObjectName(QStringLiteral("dcMiesiac"));
-    dcMiesiac->setGeometry(twips::rect(840, 540, 1800, 315));
     txtRok = new InNumeric(this);
     txtRok->setObjectName(QStringLiteral("txtRok"));
-    txtRok->setGeometry(twips::rect(2700, 540, 800, 315));
+    txtRok->setFixedWidth(twips::px(800));
     txtRok->setINTEGERPART(4);
     txtRok->setDECIMALPART(0);
     txtRok->setAutoformat(1);
@@ -219,7 +296,6 @@ void frmWnioski::buildUi()
     chUsuniete = new QCheckBox(QStringLiteral("Pokaż usunięte"), this);
     chUsuniete->setObjectName(QStringLiteral("chUsuniete"));
     chUsuniete->setToolTip(QStringLiteral("Wyświetlenie wniosków, które zostały usunięte z listy."));
-    chUsuniete->setGeometry(twips::rect(3600, 570, 1800, 255));
     cmdAdd = button(this, "cmdAdd", QStringLiteral("&Dodaj (F7)"), twips::rect(7380, 525, 1395, 345));
     cmdAdd->setToolTip(QStringLiteral("Tworzenie nowego wniosku"));
     cmdEdit = button(this, "cmdEdit", QStringLiteral("&Popraw (F6)"), twips::rect(8820, 525, 1395, 345));
@@ -228,15 +304,13 @@ void frmWnioski::buildUi()
     cmdPrzywroc->hide();
 
     auto *label6 = new QLabel(QStringLiteral("Typ wniosku :"), this);
-    label6->setGeometry(twips::rect(120, 990, 1100, 255));
     dcTypZlecenia = new QComboBox(this);
     dcTypZlecenia->setObjectName(QStringLiteral("dcTypZlecenia"));
-    dcTypZlecenia->setGeometry(twips::rect(1260, 960, 1800, 315));
+    dcTypZlecenia->setMinimumWidth(twips::px(1800));
     auto *label3 = new QLabel(QStringLiteral("Rodzaj :"), this);
-    label3->setGeometry(twips::rect(3200, 990, 700, 255));
     dcRodzaj = new QComboBox(this);
     dcRodzaj->setObjectName(QStringLiteral("dcRodzaj"));
-    dcRodzaj->setGeometry(twips::rect(3960, 960, 2200, 315));
+    dcRodzaj->setMinimumWidth(twips::px(2200));
 
     auto toggle = [this](const char *name, const char *caption, const char *tip, int left) {
         QPushButton *b = button(this, name, QString::fromUtf8(caption), twips::rect(left, 945, 375, 345));
@@ -245,6 +319,7 @@ void frmWnioski::buildUi()
         f.setBold(true);
         f.setUnderline(true);
         b->setFont(f);
+        b->setFixedWidth(std::max(twips::px(375), QFontMetrics(f).horizontalAdvance(b->text()) + 16));
         b->setToolTip(QString::fromUtf8(tip));
         return b;
     };
@@ -259,22 +334,17 @@ void frmWnioski::buildUi()
 
     auto *frame1 = new QGroupBox(QStringLiteral("Pozycje wniosku"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(twips::rect(0, 5640, 10300, 3150));
     dgPozycje = grid(frame1, "dgPozycje", twips::rect(60, 240, 10180, 1800));
     m_PozycjeModel = new RecordsetModel({}, this);
     dgPozycje->setModel(m_PozycjeModel);
     auto *frame10 = new QGroupBox(QStringLiteral("Opis środka"), frame1);
-    frame10->setGeometry(twips::rect(60, 2100, 6000, 990));
     lbOpisPozycji = new QLabel(frame10);
     lbOpisPozycji->setObjectName(QStringLiteral("lbOpisPozycji"));
     lbOpisPozycji->setWordWrap(true);
-    lbOpisPozycji->setGeometry(twips::rect(60, 240, 5880, 700));
     auto *frame11 = new QGroupBox(QStringLiteral("Nazwa produktu"), frame1);
-    frame11->setGeometry(twips::rect(6120, 2100, 4120, 990));
     lbNazwaProduktu = new QLabel(frame11);
     lbNazwaProduktu->setObjectName(QStringLiteral("lbNazwaProduktu"));
     lbNazwaProduktu->setWordWrap(true);
-    lbNazwaProduktu->setGeometry(twips::rect(60, 240, 4000, 700));
 
     cmdExport = button(this, "cmdExport", QStringLiteral("Eksport do filii"), twips::rect(10380, 5760, 1815, 345));
     cmdExport->setToolTip(QStringLiteral("Eksport wniosków w formacie XML do innych filii."));
@@ -319,10 +389,10 @@ void frmWnioski::buildUi()
     auto *pbLayout = new QVBoxLayout(frm_pb);
     pbLayout->addWidget(lbPostep);
     pbLayout->addWidget(pb);
-    const QRect list = dgWnioski->geometry();
-    const QSize pbSize(twips::px(6000), twips::px(900));
-    frm_pb->setGeometry(QRect(list.center() - QPoint(pbSize.width() / 2, pbSize.height() / 2), pbSize));
+    frm_pb->resize(twips::px(6000), twips::px(900));
     frm_pb->hide();
+
+    layOut(label1, label2, label6, label3, frame1, frame10, frame11);
 
     connect(dgWnioski, &QTableView::doubleClicked, this,
             [this] { Functions::Logged(kWindow, "cmdEdit_Click", [this] { cmdEdit_Click(); }); });
@@ -401,6 +471,7 @@ void frmWnioski::Form_Load()
     dcMiesiac->setCurrentIndex(dcMiesiac->findData(QStringLiteral("0")));
     txtRok->setText(m_Okres.Rok());
     txtSearch->setText(m_Pesel);
+    m_searched = m_Pesel.trimmed();
 
     std::optional<Recordset> rs;
     typyZlecen::Load(rs, true);
@@ -442,7 +513,8 @@ void frmWnioski::RefreshGrid(int idWniosek)
             enableControls();
             return;
         }
-        const QString search = txtSearch->text().trimmed();
+        // A reload keeps the search last run, not text typed since and not yet run.
+        const QString search = m_searched;
         const bool anyWaga = std::any_of(m_Wagi.begin(), m_Wagi.end(), [](const QString &w) { return !w.isEmpty(); });
         if (!search.isEmpty() || anyWaga)
             wnioski::Filter(rs, search, m_Wagi);
@@ -668,7 +740,8 @@ void frmWnioski::cmdSearch_Click()
     if (!m_rsWnioski)
         return;
     std::optional<Recordset> rs = *m_rsWnioski;
-    wnioski::Filter(rs, txtSearch->text().trimmed(), m_Wagi);
+    m_searched = txtSearch->text().trimmed();
+    wnioski::Filter(rs, m_searched, m_Wagi);
     bindList(std::move(rs));
     if (HasRows()) {
         m_rsWnioski->moveFirst();
@@ -717,6 +790,9 @@ void frmWnioski::InitProgresBar(const QString &caption, int MaxElem)
     lbPostep->setText(caption);
     pb->setRange(0, std::max(MaxElem, 0));
     pb->setValue(0);
+    // Centred over the list as it stands now: the window may have been resized.
+    const QRect list = dgWnioski->geometry();
+    frm_pb->move(list.center() - QPoint(frm_pb->width() / 2, frm_pb->height() / 2));
     frm_pb->show();
     frm_pb->raise();
 }
@@ -796,6 +872,11 @@ bool frmWnioski::eventFilter(QObject *watched, QEvent *event)
         if (watched == txtRok && key == Qt::Key_F3) {
             Functions::Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); });
             Functions::Logged(kWindow, "txtRok_KeyDown", [this] { ApplyTypedYear(); });
+            return true;
+        }
+        if (watched == txtSearch && (key == Qt::Key_Return || key == Qt::Key_Enter)
+            && txtSearch->text().trimmed() != m_searched) {
+            Functions::Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); });
             return true;
         }
         if (watched == dgWnioski && key == Qt::Key_Delete) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QLineEdit;
@@ -58,6 +59,8 @@ protected:
 private:
     void Form_Load();
     void buildUi();
+    void layOut(QLabel *label1, QLabel *label2, QLabel *label6, QLabel *label3, QGroupBox *frame1, QGroupBox *frame10,
+                QGroupBox *frame11);
     void ValidProperty(int kind);
     void ApplyTypedYear();
     void ApplyYearToMonth();
@@ -93,6 +96,7 @@ private:
     void runTransfer(const char *handler, void (frmWnioskiTransfer::*action)(const frmWnioskiTransfer::Host &));
 
     QString m_Pesel;
+    QString m_searched;  // the search text last run
     bool m_Loading = false;
     okresProps m_Okres;
     QString m_TypZlecenia = QStringLiteral("All");

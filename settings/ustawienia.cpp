@@ -54,6 +54,8 @@ bool ustawienia::Load(std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
     return result;
 }
 
+void ustawienia::FirstRunDefaults(ustawieniaProps &props) { UstawieniaPersist::FirstRunDefaults(props); }
+
 bool ustawienia::LoadOddzialJuv(std::optional<int> &oddzialJuv, QString &strMsg)
 {
     return UstawieniaPersist::LoadOddzialJuv(oddzialJuv, strMsg);

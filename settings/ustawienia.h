@@ -24,6 +24,8 @@ public:
     static bool Load(std::shared_ptr<ustawieniaProps> &props, QString &strMsg);
     // Only the payer branch of the stored settings, from a database of any schema
     // version; none when the database has no settings row.
+    // A record of a database without settings takes the values its first save writes.
+    static void FirstRunDefaults(ustawieniaProps &props);
     static bool LoadOddzialJuv(std::optional<int> &oddzialJuv, QString &strMsg);
     // Saves a dirty record (insert while IsEmpty, else update); a clean one is left
     // alone and gives true. IsEmpty and IsDirty are not changed. Only a successful save

@@ -42,6 +42,26 @@ const QString kInsertSql = QStringLiteral(
     "Values (?,?,?,?,?,0,0,1,1,0,1,'X',?,'2007-01-01 00:00:00',?,?,?,?,?,?,1,1,0,'2007-06-01 00:00:00',"
     "0,0,0,1,0,1,?,?)");
 
+// The date from which the first row takes the newer export format.
+const QDate kFirstRunQRTEK(2007, 10, 1);
+
+}  // namespace
+
+void UstawieniaPersist::FirstRunDefaults(ustawieniaProps &p)
+{
+    p.setGenDwaRozlicz(0);
+    p.setGenOsobRozliczDlaRodZlec(0);
+    p.setSzyfrowanie(1);
+    p.setSprawdzajLimitIlosciowy(1);
+    p.setOstrzegajOBrakuOkresuObowiazywania(1);
+    p.setWyzLimCenNaPodstOkrZaop(0);
+    p.setUzywajZakresowPrzyGeneracjiLp(0);
+    p.setIsKomunikatQRTEK(1);
+    p.setDataOdKomunikatQRTEK(QDateTime(kFirstRunQRTEK, QTime(0, 0)));
+}
+
+namespace {
+
 // Every settings row is written: the table is meant to hold one.
 const QString kUpdateSql = QStringLiteral(
     "Update T_Ustawienia Set OddzialJuv = ?, KodDuzedavivaa = ?, NumerUmowy = ?, IdInstalacji = ?, "
@@ -198,6 +218,7 @@ bool UstawieniaPersist::Load(std::shared_ptr<ustawieniaProps> &props, QString &m
     });
     if (ok && rowRead)
         readLastUser(p);
+
     return ok;
 }
 
@@ -231,7 +252,7 @@ bool UstawieniaPersist::Insert(const std::shared_ptr<ustawieniaProps> &props, QS
         const ustawieniaProps &p = *props;
         std::vector<Value> values = identityValues(p);
         append(values, descriptionValues(p));
-        append(values, {Value(QDate(2007, 10, 1)), Value(dzclock::today())});
+        append(values, {Value(kFirstRunQRTEK), Value(dzclock::today())});
         connection().execute(kInsertSql, values);
     });
 }

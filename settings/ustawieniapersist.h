@@ -20,6 +20,9 @@ public:
     static bool LoadOddzialJuv(std::optional<int> &oddzialJuv, QString &msg);
     // The first row: the identity and address texts from the record, every other column
     // its first-run default.
+    // The values the first insert writes for the columns it does not take from the record,
+    // put into the record, so that a window shows what will be stored.
+    static void FirstRunDefaults(ustawieniaProps &p);
     static bool Insert(const std::shared_ptr<ustawieniaProps> &props, QString &msg);
     // Writes the record into every settings row (there is meant to be one).
     static bool Update(const std::shared_ptr<ustawieniaProps> &props, QString &msg);

@@ -118,9 +118,9 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addWidget(dgOddzialy, 1);
     layout->addLayout(bottom);
-    // The designed size, or more when the texts need it; dragging the border does not
-    // change it.
-    setFixedSize(sizeHint().expandedTo(QSize(px(12165), px(7440))));
+    // The designed size, or more when the texts need it; the list grows with the window.
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(sizeHint().expandedTo(QSize(px(12165), px(7440))));
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdSearch_Click", [this] { cmdSearch_Click(); }); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { Logged(kWindow, "cmdAdd_Click", [this] { cmdAdd_Click(); }); });
@@ -155,17 +155,19 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
         else if (m_workMode != 0 && acts(cmdEdit))
             cmdEdit_Click();
     };
-    new ListWindowKeys(this, txtSearch, dgOddzialy, "dgOddzialy_DblClick",
-                       {.search = [this] { cmdSearch_Click(); },
-                        .edit = ifActs(cmdEdit, &frmOddzialy::cmdEdit_Click),
-                        .add = ifActs(cmdAdd, &frmOddzialy::cmdAdd_Click),
-                        .remove = ifActs(cmdDelete, &frmOddzialy::cmdDelete_Click),
-                        .enter = enter,
-                        .escape = [this] { reject(); },
-                        .doubleClick = enter,
-                        .picker = [this] { return m_workMode == 0; }},
-                       [](const char *handler, const ListWindowKeys::Action &body) { Logged(kWindow, handler, body); },
-                       [](QLineEdit *box) { Functions::TextSel(box); });
+    new ListWindowKeys(
+        this, txtSearch, dgOddzialy, "dgOddzialy_DblClick",
+        {.search = [this] { cmdSearch_Click(); },
+         .edit = ifActs(cmdEdit, &frmOddzialy::cmdEdit_Click),
+         .add = ifActs(cmdAdd, &frmOddzialy::cmdAdd_Click),
+         .remove = ifActs(cmdDelete, &frmOddzialy::cmdDelete_Click),
+         .enter = enter,
+         .escape = [this] { reject(); },
+         .doubleClick = enter,
+         .picker = [this] { return m_workMode == 0; },
+         .searchTyped = [this] { return Functions::NzStr(Value(txtSearch->text())) != m_searched; }},
+        [](const char *handler, const ListWindowKeys::Action &body) { Logged(kWindow, handler, body); },
+        [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmOddzialy::~frmOddzialy() = default;
@@ -261,7 +263,8 @@ void frmOddzialy::RefreshGrid()
             bindGrid(nullptr);
             return;
         }
-        const QString search = Functions::NzStr(Value(txtSearch->text()));
+        // A reload keeps the search last run, not text typed since and not yet run.
+        const QString search = m_searched;
         if (!search.isEmpty())
             oddzialy::Filter(*rs, search);
         bindGrid(rs);
@@ -292,7 +295,8 @@ void frmOddzialy::cmdSearch_Click()
 {
     if (!m_rs)
         return;
-    oddzialy::Filter(*m_rs, Functions::NzStr(Value(txtSearch->text())));
+    m_searched = Functions::NzStr(Value(txtSearch->text()));
+    oddzialy::Filter(*m_rs, m_searched);
     bindGrid(m_rs);
     showCurrentRow();
 }

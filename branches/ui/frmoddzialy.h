@@ -86,6 +86,7 @@ private:
     SelfClosing m_close;
     int m_idUmowa = 0;
     QString m_initialSearch;
+    QString m_searched;  // the search text last run
     bool m_showUsuniete = false;
     std::shared_ptr<::oddzialProps> m_oddzialProps;
     std::shared_ptr<Recordset> m_rs;

@@ -6,6 +6,7 @@
 #include "catalogue/ui/dlgpozycjasrodka.h"
 #include "catalogue/ui/srodkigriddelegate.h"
 #include "controls/ui/busycursor.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/listgrid.h"
 #include "controls/ui/listwindowframe.h"
@@ -17,6 +18,7 @@
 #include "shell/functions.h"
 #include "shell/logged.h"
 #include "shell/ui/dlgdialog.h"
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -63,9 +65,39 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 
 }  // namespace
 
+// The designed places give the least sizes; the grid takes what the window grows by.
+void frmSrodki::layOut()
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtSearch, cmdSearch, dcGrupySrodkow, cmdImport, cmdView, cmdExit, cmdSelect})
+        keepDesignedSize(w);
+    auto *top = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1, txtSearch, cmdSearch, Label6, dcGrupySrodkow})
+        top->addWidget(w);
+    top->addStretch();
+    top->addWidget(cmdImport);
+    top->addWidget(cmdView);
+    auto *bottom = new QHBoxLayout;
+    lbOpis->setMinimumSize(lbOpis->size());
+    bottom->addWidget(lbOpis, 1);
+    auto *closing = new QVBoxLayout;
+    closing->addStretch();
+    closing->addWidget(cmdExit);
+    closing->addWidget(cmdSelect);  // only one of the two is shown
+    bottom->addLayout(closing);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(dgSrodki, 1);
+    all->addLayout(bottom);
+    Label6->setBuddy(dcGrupySrodkow);
+    Label1->setBuddy(txtSearch);
+    resize(QSize(980, 600).expandedTo(sizeHint()));
+}
+
 frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
 {
-    frameListWindow(*this, kWindow, QStringLiteral("Środki pomocnicze i przedmioty"), QSize(980, 600));
+    frameListWindow(*this, kWindow, QStringLiteral("Środki pomocnicze i przedmioty"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     const SearchRow search = SearchRow::make(this);
     Label1 = search.label;
@@ -122,6 +154,7 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
     pb->setObjectName(QStringLiteral("pb"));
     pb->setGeometry(15, 30, 470, 24);
     frm_pb->hide();
+    layOut();
 
     auto on = [this](QPushButton *b, const char *handler, void (frmSrodki::*action)()) {
         connect(b, &QPushButton::clicked, this,
@@ -141,17 +174,19 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
 
     // The window sees its keys before the control that has the focus.
     const auto choose = [this] { m_workMode == 0 ? cmdSelect_Click() : cmdView_Click(); };
-    new ListWindowKeys(this, txtSearch, dgSrodki, "dgSrodki_DblClick",
-                       {.search = [this] { cmdSearch_Click(); },
-                        .edit = {},
-                        .add = {},
-                        .remove = {},
-                        .enter = choose,
-                        .escape = [this] { closeWindow(); },
-                        .doubleClick = choose,
-                        .picker = [this] { return m_workMode == 0; }},
-                       [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
-                       [](QLineEdit *box) { Functions::TextSel(box); });
+    new ListWindowKeys(
+        this, txtSearch, dgSrodki, "dgSrodki_DblClick",
+        {.search = [this] { cmdSearch_Click(); },
+         .edit = {},
+         .add = {},
+         .remove = {},
+         .enter = choose,
+         .escape = [this] { closeWindow(); },
+         .doubleClick = choose,
+         .picker = [this] { return m_workMode == 0; },
+         .searchTyped = [this] { return txtSearch->text().trimmed() != m_searched; }},
+        [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
+        [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmSrodki::~frmSrodki() = default;
@@ -267,7 +302,8 @@ void frmSrodki::RefreshGrid()
             bindGrid(std::make_shared<Recordset>(std::move(fields)));
             return;
         }
-        const QString search = txtSearch->text().trimmed();
+        // A reload keeps the search last run, not text typed since and not yet run.
+        const QString search = m_searched;
         if (!search.isEmpty())
             Srodki::Filter(*rs, search);
         bindGrid(rs);
@@ -302,7 +338,8 @@ void frmSrodki::cmdSearch_Click()
 {
     if (!m_rs)
         return;
-    Srodki::Filter(*m_rs, txtSearch->text().trimmed());
+    m_searched = txtSearch->text().trimmed();
+    Srodki::Filter(*m_rs, m_searched);
     bindGrid(m_rs);
     if (hasRows())
         lbOpis->setText(Functions::NzStr(m_rs->value(QStringLiteral("Opis"))));

@@ -65,6 +65,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void layOut();
     void Form_Load();
     void layoutColumns();
     void bindGrid(std::shared_ptr<Recordset> rs);
@@ -90,6 +91,7 @@ private:
     bool m_loaded = false;
     bool m_polishHeaders = false;
     QString m_initialSearch;
+    QString m_searched;  // the search text last run
     std::shared_ptr<::srodekProps> m_srodekProps;
     std::shared_ptr<Recordset> m_rs;
 

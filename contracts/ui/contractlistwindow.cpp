@@ -1,15 +1,19 @@
 #include "contracts/ui/contractlistwindow.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/listgrid.h"
 #include "controls/ui/listwindowframe.h"
 #include "controls/ui/searchrow.h"
 #include "controls/ui/twips.h"
 #include "shell/functions.h"
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 using twips::px;
 
@@ -17,7 +21,44 @@ ContractListWindow::ContractListWindow(const QString &name, const QString &capti
                                        int heightTwips, QWidget *parent)
     : QDialog(parent), m_name(name)
 {
-    frameListWindow(*this, name, caption, QSize(px(widthTwips), px(heightTwips)));
+    frameListWindow(*this, name, caption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    m_designed = QSize(px(widthTwips), px(heightTwips));
+}
+
+void ContractListWindow::layOutDesigned()
+{
+    auto *all = new QVBoxLayout(this);
+    if (m_search) {
+        auto *row = new QHBoxLayout;
+        m_search->setMinimumWidth(m_search->width());
+        keepDesignedSize(m_searchButton);
+        row->addWidget(m_searchLabel);
+        row->addWidget(m_search);
+        row->addWidget(m_searchButton);
+        row->addStretch();
+        all->addLayout(row);
+    }
+    all->addWidget(m_grid, 1);
+    std::vector<QPushButton *> buttons;
+    for (QPushButton *b : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (b != m_searchButton)
+            buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    auto *row = new QHBoxLayout;
+    bool right = false;
+    for (QPushButton *b : buttons) {
+        if (!right && b->x() > m_designed.width() / 2) {
+            row->addStretch();
+            right = true;
+        }
+        keepDesignedSize(b);
+        row->addWidget(b);
+    }
+    if (!right)
+        row->addStretch();
+    all->addLayout(row);
+    resize(m_designed.expandedTo(sizeHint()));
 }
 
 QTableView *ContractListWindow::makeGrid(const char *name, const QRect &geometry, std::vector<Column> columns)
@@ -62,8 +103,8 @@ void ContractListWindow::layoutColumns()
             continue;
         header->setSectionHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, px(c.width));
         m_model->setCaption(logical, QString::fromUtf8(c.caption));
+        listgrid::fitSection(*m_grid, logical, px(c.width));
     }
 }
 
@@ -128,6 +169,8 @@ QPushButton *ContractListWindow::makeSearchRow(const char *buttonName, std::func
     const SearchRow row = SearchRow::make(this, buttonName);
     row.placeDesigned();
     m_search = row.box;
+    m_searchLabel = row.label;
+    m_searchButton = row.button;
     QPushButton *b = row.button;
     m_searchHandler = QByteArray(buttonName) + "_Click";
     m_searchAction = std::move(search);
@@ -138,6 +181,12 @@ QPushButton *ContractListWindow::makeSearchRow(const char *buttonName, std::func
 QString ContractListWindow::searchText() const
 {
     return m_search ? Functions::NzStr(Value(m_search->text())) : QString();
+}
+
+QString ContractListWindow::takeSearchText()
+{
+    m_searched = searchText();
+    return m_searched;
 }
 
 void ContractListWindow::reloadSearched(const Loader &load, const Filter &filter)
@@ -151,7 +200,7 @@ void ContractListWindow::reloadSearched(const Loader &load, const Filter &filter
             Functions::ShowMsg(msg, ui::MsgWarning, this);
             return;
         }
-        const QString search = searchText();
+        const QString search = searchedText();
         if (!search.isEmpty())
             filter(*rs, search);
         bindGrid(rs);
@@ -164,7 +213,7 @@ void ContractListWindow::searchShown(const Filter &filter)
     if (!m_rs)
         return;
     const std::shared_ptr<Recordset> rs = m_rs;
-    filter(*rs, searchText());
+    filter(*rs, takeSearchText());
     bindGrid(rs);
     restoreRow(0);
 }
@@ -195,6 +244,11 @@ bool ContractListWindow::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     bool used = false;
     const int key = static_cast<QKeyEvent *>(event)->key();
+    // Enter in the search box searches for what was typed there.
+    if (watched == m_search && m_searchAction && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        handler(m_searchHandler.constData(), m_searchAction);
+        return true;
+    }
     handler("Form_KeyDown", [&] { used = keyPressed(key); });
     return used;
 }

@@ -8,6 +8,7 @@
 #include "platform/recordset/recordset.h"
 #include <QByteArray>
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -51,6 +52,10 @@ protected:
     QPushButton *makeSearchRow(const char *buttonName, std::function<void()> search);
     // The text of the search box, trimmed; empty without a search row.
     QString searchText() const;
+    // The box's text, remembered as the search run: a reload keeps to it, not to text typed
+    // since and not yet searched for.
+    QString takeSearchText();
+    QString searchedText() const { return m_searched; }
     // Reloads the list in its own handler, keeping the row: `load` fills a fresh list
     // (false: its message is shown as a warning and the grid stays as it was), `filter`
     // narrows it to the search text when there is one.
@@ -60,6 +65,10 @@ protected:
     // Narrows the shown list to the search text (all of it for an empty one) and goes to
     // its first row.
     void searchShown(const Filter &filter);
+    // Puts the search row, the grid and the buttons into layouts, the designed sizes
+    // becoming the least ones; the buttons on the left half of the design stay left, the
+    // others go right. Call once all controls exist.
+    void layOutDesigned();
     // Every control of the window sends its keys through keyPressed first; call once
     // all controls exist.
     void previewKeys();
@@ -83,6 +92,10 @@ private:
     std::vector<Column> m_columns;
     std::shared_ptr<Recordset> m_rs;
     QLineEdit *m_search = nullptr;
+    QWidget *m_searchLabel = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QSize m_designed;
+    QString m_searched;
     QByteArray m_searchHandler;
     std::function<void()> m_searchAction;
 };

@@ -1,11 +1,14 @@
 #include "contracts/ui/dlgprodukthandlowy.h"
 #include "contracts/prodhandl.h"
 #include "contracts/ui/contractsui.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,9 +25,18 @@ dlgProduktHandlowy::dlgProduktHandlowy(QWidget *parent) : QDialog(parent)
 {
     contractsui::fixedDialog(*this, kWindow, QStringLiteral("Produkt handlowy"), 11640, 2385);
 
-    auto label = [this](const char *text, QRect geometry) { contractsui::caption(this, text, geometry); };
-    auto line = [this](const char *name, QRect geometry) { return contractsui::shownValue(this, name, geometry); };
-    label("Id produktu : ", twips::rect(120, 150, 1500, 285));
+    // The designed places give the least sizes; the captions take the room they need.
+    auto *grid = new QGridLayout;
+    auto label = [this, grid](const char *text, QWidget *field, int row, int column) {
+        QLabel *l = contractsui::caption(this, text, QRect());
+        l->setBuddy(field);
+        grid->addWidget(l, row, column);
+    };
+    auto line = [this](const char *name, int widthTwips) {
+        QLineEdit *e = contractsui::shownValue(this, name, QRect());
+        e->setMinimumWidth(twips::px(widthTwips));
+        return e;
+    };
     InNumeric::Settings id;
     id.IntegerPart = 12;
     id.DecimalPart = 0;
@@ -33,22 +45,37 @@ dlgProduktHandlowy::dlgProduktHandlowy(QWidget *parent) : QDialog(parent)
     id.Locked = true;
     inIdProdHandl = new InNumeric(id, this);
     inIdProdHandl->setObjectName(QStringLiteral("inIdProdHandl"));
-    inIdProdHandl->setGeometry(twips::rect(1680, 120, 1800, 315));
-    label("Kod produktu : ", twips::rect(3600, 150, 1500, 285));
-    txtKodProduktu = line("txtKodProduktu", twips::rect(5160, 120, 2400, 315));
-    label("Kod środka : ", twips::rect(7680, 150, 1400, 285));
-    txtKodSrodka = line("txtKodSrodka", twips::rect(9120, 120, 2400, 315));
-    label("Nazwa :", twips::rect(120, 570, 1500, 285));
+    inIdProdHandl->setMinimumWidth(twips::px(1800));
+    txtKodProduktu = line("txtKodProduktu", 2400);
+    txtKodSrodka = line("txtKodSrodka", 2400);
     txtNazwa = new QPlainTextEdit(this);
     txtNazwa->setObjectName(QStringLiteral("txtNazwa"));
-    txtNazwa->setGeometry(twips::rect(1680, 540, 9840, 675));
+    txtNazwa->setFixedHeight(twips::px(675));
     txtNazwa->setReadOnly(true);
     txtNazwa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    label("Producent :", twips::rect(120, 1350, 1500, 285));
-    txtProducent = line("txtProducent", twips::rect(1680, 1320, 3900, 315));
-    label("Model :", twips::rect(5640, 1350, 1000, 285));
-    txtModel = line("txtModel", twips::rect(6720, 1320, 4800, 315));
+    txtProducent = line("txtProducent", 3900);
+    txtModel = line("txtModel", 4800);
+    label("Id produktu : ", inIdProdHandl, 0, 0);
+    grid->addWidget(inIdProdHandl, 0, 1);
+    label("Kod produktu : ", txtKodProduktu, 0, 2);
+    grid->addWidget(txtKodProduktu, 0, 3);
+    label("Kod środka : ", txtKodSrodka, 0, 4);
+    grid->addWidget(txtKodSrodka, 0, 5);
+    label("Nazwa :", txtNazwa, 1, 0);
+    grid->addWidget(txtNazwa, 1, 1, 1, 5);
+    label("Producent :", txtProducent, 2, 0);
+    grid->addWidget(txtProducent, 2, 1, 1, 2);
+    label("Model :", txtModel, 2, 3);
+    grid->addWidget(txtModel, 2, 4, 1, 2);
     btnExit = button(this, "btnExit", QStringLiteral("&Wyjście"), twips::rect(10080, 1860, 1440, 405));
+    keepDesignedSize(btnExit);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnExit);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addLayout(buttons);
+    setFixedSize(QSize(twips::px(11640), twips::px(2385)).expandedTo(sizeHint()));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 

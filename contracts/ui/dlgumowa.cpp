@@ -3,11 +3,14 @@
 #include "contracts/ui/frmumowafilie.h"
 #include "contracts/ui/frmumowaprodukty.h"
 #include "contracts/ui/frmumowasrodki.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
 #include "settings/oddzialyjuv.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,12 +27,17 @@ dlgUmowa::dlgUmowa(QWidget *parent) : QDialog(parent)
 {
     contractsui::fixedDialog(*this, kWindow, QStringLiteral("Umowa"), 7200, 3600);
 
-    int top = 120;
+    // The designed size is the least one; the captions take the room they need.
+    auto *fields = new QGridLayout;
     QLabel *label = nullptr;  // the caption of the last box made
-    auto field = [this, &top, &label](const char *caption, const char *name) {
-        label = contractsui::caption(this, caption, twips::rect(120, top + 30, 1800, 285));
-        QLineEdit *t = contractsui::shownValue(this, name, twips::rect(2000, top, 2900, 315));
-        top += 375;
+    auto field = [this, fields, &label](const char *caption, const char *name) {
+        const int row = fields->rowCount();
+        label = contractsui::caption(this, caption, twips::rect(120, 0, 1800, 285));
+        QLineEdit *t = contractsui::shownValue(this, name, twips::rect(2000, 0, 2900, 315));
+        t->setMinimumWidth(twips::px(2900));
+        label->setBuddy(t);
+        fields->addWidget(label, row, 0);
+        fields->addWidget(t, row, 1);
         return t;
     };
     txtRok = field("Rok : ", "txtRok");
@@ -51,6 +59,18 @@ dlgUmowa::dlgUmowa(QWidget *parent) : QDialog(parent)
     btnSrodki = button(this, "btnSrodki", QStringLiteral("Ś&rodki"), twips::rect(5280, 600, 1680, 405));
     btnOddzialy = button(this, "btnOddzialy", QStringLiteral("&Filie"), twips::rect(5280, 1080, 1680, 405));
     cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(5280, 3000, 1680, 405));
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {btnProdukty, btnSrodki, btnOddzialy, cmdExit}) {
+        keepDesignedSize(b);
+        if (b == cmdExit)
+            buttons->addStretch();
+        buttons->addWidget(b);
+    }
+    auto *all = new QHBoxLayout(this);
+    all->addLayout(fields);
+    all->addSpacing(twips::px(360));
+    all->addLayout(buttons);
+    setFixedSize(QSize(twips::px(7200), twips::px(3600)).expandedTo(sizeHint()));
 
     connect(btnProdukty, &QPushButton::clicked, this,
             [this] { Functions::Logged(kWindow, "btnProdukty_Click", [this] { btnProdukty_Click(); }); });

@@ -2,14 +2,17 @@
 #include "branches/oddzial.h"
 #include "branches/oddzialprops.h"
 #include "contracts/ui/contractsui.h"
+#include "controls/ui/designedsize.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -39,18 +42,19 @@ dlgUmowaFilia::dlgUmowaFilia(QWidget *parent) : QDialog(parent)
 {
     contractsui::fixedDialog(*this, kWindow, QStringLiteral("Filia"), 7905, 4125);
 
-    int top = 120;
-    auto value = [this, &top](const char *caption, const char *name) {
-        auto *l = new QLabel(QString::fromUtf8(caption), this);
-        l->setGeometry(twips::rect(120, top, 1800, 255));
+    // The designed size is the least one; the captions and values take the room they need.
+    auto *values = new QGridLayout;
+    auto value = [this, values](const char *caption, const char *name) {
+        const int row = values->rowCount();
+        values->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
         auto *v = new QLabel(this);
         v->setObjectName(QLatin1String(name));
-        v->setGeometry(twips::rect(2000, top, 5700, 255));
+        v->setMinimumWidth(twips::px(5700));
         QFont bold = v->font();
         bold.setBold(true);
         v->setFont(bold);
         v->setStyleSheet(QStringLiteral("color: #800000;"));
-        top += 270;
+        values->addWidget(v, row, 1);
         return v;
     };
     lblKod = value("Kod :", "lblKod");
@@ -60,30 +64,49 @@ dlgUmowaFilia::dlgUmowaFilia(QWidget *parent) : QDialog(parent)
     lblUlica = value("Ulica :", "lblUlica");
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(twips::rect(120, top, 7600, 60));
-    top += 90;
+    values->addWidget(line, values->rowCount(), 0, 1, 2);
     lblKodRes7 = value("Kod resort. cz. 7 :", "lblKodRes7");
     lblKodRes8 = value("Kod resort. cz. 8 :", "lblKodRes8");
     lblKodTeryt = value("Kod terytorialny :", "lblKodTeryt");
+    values->setColumnStretch(1, 1);
 
     auto *range = new QGroupBox(QStringLiteral("Liczba porządkowa wniosku na sprawozdaniu"), this);
-    range->setGeometry(twips::rect(120, 2460, 5000, 780));
     auto *from = new QLabel(QStringLiteral("Nadawaj numery z zakresu:"), range);
-    from->setGeometry(twips::rect(120, 360, 2100, 285));
     txtLpWnioskuOd = rangeBox(range, "txtLpWnioskuOd", twips::rect(2220, 330, 1200, 315));
+    from->setBuddy(txtLpWnioskuOd);
     auto *dash = new QLabel(QStringLiteral("-"), range);
-    dash->setGeometry(twips::rect(3480, 360, 120, 285));
     txtLpWnioskuDo = rangeBox(range, "txtLpWnioskuDo", twips::rect(3660, 330, 1200, 315));
+    auto *rangeRow = new QHBoxLayout(range);
+    for (QWidget *w : std::initializer_list<QWidget *>{from, txtLpWnioskuOd, dash, txtLpWnioskuDo})
+        rangeRow->addWidget(w);
+    for (InNumeric *box : {txtLpWnioskuOd, txtLpWnioskuDo})
+        box->setMinimumWidth(twips::px(1200));
     auto *defaults = new QGroupBox(this);
-    defaults->setGeometry(twips::rect(5220, 2460, 2560, 780));
     chbDomyslny = new QCheckBox(QStringLiteral("Ustaw jako domyślny"), defaults);
     chbDomyslny->setObjectName(QStringLiteral("chbDomyslny"));
-    chbDomyslny->setGeometry(twips::rect(120, 330, 2300, 315));
+    auto *defaultsRow = new QHBoxLayout(defaults);
+    defaultsRow->addWidget(chbDomyslny);
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(range, 1);
+    groups->addWidget(defaults);
 
     cmdAnuluj = button(this, "cmdAnuluj", QStringLiteral("&Anuluj"), twips::rect(4920, 3480, 1395, 405));
     cmdZapisz = button(this, "cmdZapisz", QStringLiteral("&Zapisz"), twips::rect(6390, 3480, 1395, 405));
     cmdZapisz->setDefault(true);
     cmdZapisz->setEnabled(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {cmdAnuluj, cmdZapisz}) {
+        keepDesignedSize(b);
+        buttons->addWidget(b);
+    }
+
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(values);
+    all->addLayout(groups);
+    all->addStretch();
+    all->addLayout(buttons);
+    setFixedSize(QSize(twips::px(7905), twips::px(4125)).expandedTo(sizeHint()));
 
     connect(cmdAnuluj, &QPushButton::clicked, this, &dlgUmowaFilia::reject);
     connect(cmdZapisz, &QPushButton::clicked, this,

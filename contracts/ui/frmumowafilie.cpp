@@ -39,6 +39,7 @@ frmUmowaFilie::frmUmowaFilie(QWidget *parent)
     connect(btnPokazFilie, &QPushButton::clicked, this,
             [this] { handler("btnPokazFilie_Click", [this] { btnPokazFilie_Click(); }); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    layOutDesigned();
     previewKeys();
 }
 

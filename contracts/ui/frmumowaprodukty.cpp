@@ -28,6 +28,7 @@ frmUmowaProdukty::frmUmowaProdukty(QWidget *parent)
     connect(btnPokazProdukt, &QPushButton::clicked, this,
             [this] { handler("btnPokazProdukt_Click", [this] { btnPokazProdukt_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    layOutDesigned();
     previewKeys();
 }
 
@@ -61,7 +62,7 @@ void frmUmowaProdukty::RefreshGrid()
             m_searchBase.reset();
             return;
         }
-        const QString search = searchText();
+        const QString search = searchedText();
         if (!search.isEmpty())
             prodHandl::Filter(*rs, search, QString(), QString());
         bindGrid(rs);
@@ -77,7 +78,7 @@ void frmUmowaProdukty::btnSearch_Click()
     if (!m_searchBase || m_searchBase->recordCount() == 0)
         return;
     auto rs = std::make_shared<Recordset>(m_searchBase->copy());
-    prodHandl::Filter(*rs, searchText(), QString(), QString());
+    prodHandl::Filter(*rs, takeSearchText(), QString(), QString());
     rs->moveFirst();
     bindGrid(rs);
     restoreRow(0);

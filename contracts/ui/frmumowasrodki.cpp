@@ -45,6 +45,7 @@ frmUmowaSrodki::frmUmowaSrodki(QWidget *parent)
     connect(btnPokazSrodek, &QPushButton::clicked, this,
             [this] { handler("btnPokazSrodek_Click", [this] { btnPokazSrodek_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    layOutDesigned();
     previewKeys();
 }
 

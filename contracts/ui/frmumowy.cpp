@@ -81,6 +81,7 @@ frmUmowy::frmUmowy(QWidget *parent)
             [this] { handler("btnUmowaSzczegoly_Click", [this] { btnUmowaSzczegoly_Click(); }); });
     connect(btnUsun, &QPushButton::clicked, this, [this] { handler("btnUsun_Click", [this] { btnUsun_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    layOutDesigned();
     previewKeys();
 }
 

@@ -1,7 +1,10 @@
 #include "controls/ui/listgrid.h"
 #include "platform/recordset/recordsetmodel.h"
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <algorithm>
 
 namespace listgrid {
 
@@ -21,10 +24,35 @@ void layout(QTableView &grid, RecordsetModel &model, std::span<const Column> col
             continue;
         header->setSectionHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual++);
-        header->resizeSection(logical, px(c.width));
         const QString text = QString::fromUtf8(c.caption);
         model.setCaption(logical, caption ? caption(text) : text);
+        fitSection(grid, logical, px(c.width));
     }
+}
+
+void fitSection(QTableView &grid, int logical, int width)
+{
+    QHeaderView *header = grid.horizontalHeader();
+    header->setStretchLastSection(true);
+    // sizeHintForColumn is public on the item view and looks only at the rows in view.
+    const int contents = static_cast<QAbstractItemView &>(grid).sizeHintForColumn(logical);
+    header->resizeSection(logical, std::max({width, header->sectionSizeHint(logical), contents}));
+}
+
+void fitSectionToAllRows(QTableView &grid, int logical, int width)
+{
+    QHeaderView *header = grid.horizontalHeader();
+    header->setStretchLastSection(true);
+    const QAbstractItemModel *model = grid.model();
+    int widest = std::max(width, header->sectionSizeHint(logical));
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.font = grid.font();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, logical);
+        widest = std::max(widest, grid.itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    header->resizeSection(logical, widest);
 }
 
 void showCurrentRow(QTableView &grid, const RecordsetModel &model, int visualColumn)

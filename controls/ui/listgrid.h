@@ -21,6 +21,14 @@ struct Column {
 // Nothing happens without a list.
 void layout(QTableView &grid, RecordsetModel &model, std::span<const Column> columns,
             const std::function<int(int)> &px, const std::function<QString(const QString &)> &caption = {});
+// Gives the column at least `width` pixels and as many as its caption and the texts of its
+// rows need, so that nothing is cut while there is room; the last column takes what is left.
+void fitSection(QTableView &grid, int logical, int width);
+
+// The same over every row of the list, not only those in view: for a column of long texts
+// that would otherwise be cut in the rows further down (the grid then scrolls sideways).
+void fitSectionToAllRows(QTableView &grid, int logical, int width);
+
 // Puts the grid's cursor on the list's current row, in the column standing at
 // `visualColumn`, and brings it into view; nothing at BOF/EOF.
 void showCurrentRow(QTableView &grid, const RecordsetModel &model, int visualColumn);

@@ -40,7 +40,9 @@ bool ListWindowKeys::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_F7: action = &m_on.add; break;
         case Qt::Key_F8: action = &m_on.remove; break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: action = &m_on.enter; break;
+        case Qt::Key_Enter:
+            action = watched == m_search && m_on.searchTyped && m_on.searchTyped() ? &m_on.search : &m_on.enter;
+            break;
         case Qt::Key_Escape: action = &m_on.escape; break;
         case Qt::Key_Delete:
             if (watched == m_grid)

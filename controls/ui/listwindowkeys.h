@@ -23,6 +23,9 @@ public:
         Action escape;       // Esc
         Action doubleClick;  // double click on the grid
         std::function<bool()> picker;  // the grid takes the focus on activation
+        // True while the search box holds text that was typed but not searched for: Enter in
+        // the box then searches instead of acting on a row the user did not look for.
+        std::function<bool()> searchTyped;
     };
     // Runs a handler of the window under its name (logging a failure).
     using Runner = std::function<void(const char *handler, const Action &body)>;

@@ -1,4 +1,5 @@
 #include "orders/ui/dlgslownikschorzen.h"
+#include "controls/ui/listgrid.h"
 #include "orders/schorzenia.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
@@ -112,7 +113,10 @@ void dlgSlownikSchorzen::bindGrid(Recordset rs)
     m_model->setRecordset(std::make_shared<Recordset>(std::move(rs)));
     m_model->setCaption(QStringLiteral("Kod"), QStringLiteral("Kod schorzenia"));
     m_model->setCaption(QStringLiteral("Opis"), QStringLiteral("Opis"));
-    m_dgSchorzenia->setColumnWidth(0, 110);
+    listgrid::fitSection(*m_dgSchorzenia, 0, 110);
+    const int opis = m_model->recordset()->fieldIndex(QStringLiteral("Opis"));
+    if (opis >= 0)
+        listgrid::fitSectionToAllRows(*m_dgSchorzenia, opis, 0);
     if (m_model->rowCount() > 0)
         m_dgSchorzenia->selectRow(0);
 }

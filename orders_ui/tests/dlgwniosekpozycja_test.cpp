@@ -425,3 +425,26 @@ TEST_F(PositionDialog, AMonthStillInItsPickerIsTakenWhicheverWayTheDialogCloses)
 }
 
 }  // namespace
+
+// Amounts show their two decimals whether typed or computed, and whole numbers stay whole.
+TEST_F(PositionDialog, AmountsShowTwoDecimalsAndCountsStayWhole)
+{
+    addItem({"P180", "500", 2});
+    s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+    run([](QDialog &d) {
+        typeCode(d, QStringLiteral("P180"));
+        setNumber(d, "txtBrutto", QStringLiteral("180"));
+        // Tab went on into the refund, which shows its plain number while it is being edited.
+        ASSERT_EQ(QApplication::focusWidget(), child<InNumeric>(d, "txtRefundacja"));
+        EXPECT_EQ(child<InNumeric>(d, "txtRefundacja")->text().trimmed(), QStringLiteral("126"));
+        tabOut(QApplication::focusWidget());
+        const struct {
+            const char *box, *shown;
+        } cases[] = {{"txtBrutto", "180,00"}, {"txtRefundacja", "126,00"}, {"txtDoplata", "54,00"}, {"txtIlosc", "2"}};
+        for (const auto &c : cases)
+            EXPECT_EQ(child<InNumeric>(d, c.box)->text().trimmed(), QString::fromLatin1(c.shown)) << c.box;
+        setNumber(d, "txtIlosc", QStringLiteral("3"));
+        EXPECT_EQ(child<InNumeric>(d, "txtIlosc")->text().trimmed(), QStringLiteral("3"));
+        click(d, "cmdAnuluj");
+    });
+}

@@ -2,8 +2,8 @@
 #include "controls/inputrules.h"
 #include "controls/ui/twips.h"
 #include "patients/pacjent.h"
-#include "patients/uprawnienia.h"
 #include "patients/ui/frmpacjenci.h"
+#include "patients/uprawnienia.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +123,18 @@ dlgPacjent::dlgPacjent(QWidget *parent) : QDialog(parent)
     cmdZapisz = button(buttons, "cmdZapisz", QStringLiteral("&Zapisz"), 630);
     cmdSaveAndNew = button(buttons, "cmdSaveAndNew", QStringLiteral("Zapisz i &Nowy"), 1020);
     cmdSaveAndNew->setDefault(true);
+    // With a larger font the captions need wider buttons: their column and the window grow
+    // by what is missing, the fields keep their places.
+    int wider = 0;
+    for (QPushButton *b : {cmdAnuluj, cmdZapisz, cmdSaveAndNew})
+        wider = std::max(wider, b->sizeHint().width() - b->width());
+    if (wider > 0) {
+        for (QPushButton *b : {cmdAnuluj, cmdZapisz, cmdSaveAndNew})
+            b->resize(b->width() + wider, b->height());
+        buttons->resize(buttons->width() + wider, buttons->height());
+        m_frame3->resize(m_frame3->width() + wider, m_frame3->height());
+        setFixedSize(width() + wider, height());
+    }
 
     setTabOrder(txtPesel, txtNazwisko);
     setTabOrder(txtNazwisko, txtImie);

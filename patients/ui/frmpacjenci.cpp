@@ -1,12 +1,13 @@
 #include "patients/ui/frmpacjenci.h"
-#include "orders/wnioski.h"
 #include "controls/ui/busycursor.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/listgrid.h"
 #include "controls/ui/listwindowframe.h"
 #include "controls/ui/listwindowkeys.h"
+#include "controls/ui/listwindowlayout.h"
 #include "controls/ui/searchrow.h"
 #include "controls/ui/twips.h"
+#include "orders/wnioski.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjent.h"
 #include "patients/ui/dlgpacjent.h"
@@ -64,7 +65,7 @@ void frmPacjenci::setOrdersWindow(OrdersWindow open)
 
 frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
 {
-    frameListWindow(*this, kWindow, QStringLiteral("Pacjenci"), QSize(twips::px(12135), twips::px(7440)));
+    frameListWindow(*this, kWindow, QStringLiteral("Pacjenci"));
 
     const SearchRow search = SearchRow::make(this);
     search.placeDesigned();
@@ -99,6 +100,8 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
     cmdWnioski = button(this, "cmdWnioski", QStringLiteral("W&nioski"), twips::rect(9240, 7050, 1395, 345));
     cmdExit = button(this, "cmdExit", QStringLiteral("&Wyjście"), twips::rect(10680, 7050, 1395, 345));
     cmdSelect = button(this, "cmdSelect", QStringLiteral("W&ybierz"), twips::rect(10680, 7050, 1395, 345));
+    layOutListWindow(*this, search, {cmdAdd, cmdEdit, cmdDelete}, dgPacjenci,
+                     {btnHistoriaZmian, cmdWnioski, cmdExit, cmdSelect}, QSize(twips::px(12135), twips::px(7440)));
 
     auto on = [this](QPushButton *b, const char *handler, void (frmPacjenci::*action)()) {
         connect(b, &QPushButton::clicked, this,
@@ -121,17 +124,19 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
 
     // The window sees its keys before the control that has the focus.
     const auto edit = [this] { m_workMode == 0 ? cmdSelect_Click() : cmdEdit_Click(); };
-    new ListWindowKeys(this, txtSearch, dgPacjenci, "dgPacjenci_DblClick",
-                       {.search = [this] { cmdSearch_Click(); },
-                        .edit = [this] { cmdEdit_Click(); },
-                        .add = [this] { cmdAdd_Click(); },
-                        .remove = [this] { cmdDelete_Click(); },
-                        .enter = edit,
-                        .escape = [this] { reject(); },
-                        .doubleClick = edit,
-                        .picker = [this] { return m_workMode == 0; }},
-                       [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
-                       [](QLineEdit *box) { Functions::TextSel(box); });
+    new ListWindowKeys(
+        this, txtSearch, dgPacjenci, "dgPacjenci_DblClick",
+        {.search = [this] { cmdSearch_Click(); },
+         .edit = [this] { cmdEdit_Click(); },
+         .add = [this] { cmdAdd_Click(); },
+         .remove = [this] { cmdDelete_Click(); },
+         .enter = edit,
+         .escape = [this] { reject(); },
+         .doubleClick = edit,
+         .picker = [this] { return m_workMode == 0; },
+         .searchTyped = [this] { return txtSearch->text().trimmed() != m_searched; }},
+        [](const char *handler, const ListWindowKeys::Action &body) { Functions::Logged(kWindow, handler, body); },
+        [](QLineEdit *box) { Functions::TextSel(box); });
 }
 
 frmPacjenci::~frmPacjenci() = default;
@@ -228,7 +233,8 @@ void frmPacjenci::RefreshGrid(std::int32_t IdPacjent)
             bindGrid(nullptr);
             return;
         }
-        const QString search = txtSearch->text().trimmed();
+        // A reload keeps the search last run, not text typed since and not yet run.
+        const QString search = m_searched;
         if (!search.isEmpty())
             pacjenci::Filter(*rs, search);
         bindGrid(rs);
@@ -255,7 +261,8 @@ void frmPacjenci::cmdSearch_Click()
 {
     if (!m_rs)
         return;
-    pacjenci::Filter(*m_rs, txtSearch->text().trimmed());
+    m_searched = txtSearch->text().trimmed();
+    pacjenci::Filter(*m_rs, m_searched);
     bindGrid(m_rs);
     showCurrentRow();
 }

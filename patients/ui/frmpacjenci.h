@@ -89,6 +89,7 @@ private:
     bool m_Cancel = false;
     SelfClosing m_close;
     QString m_initialSearch;
+    QString m_searched;  // the search text last run
     std::shared_ptr<::pacjentProps> m_pacjentProps;
     std::shared_ptr<Recordset> m_rs;
 

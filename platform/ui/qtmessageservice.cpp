@@ -45,6 +45,9 @@ int QtMessageService::show(const QString &prompt, int style, const QString &titl
     const MessageBoxSpec spec = describeStyle(style);
     QMessageBox box(qtIcon(spec.icon), title, prompt, QMessageBox::NoButton,
                     owner ? owner : QApplication::activeWindow());
+    // A message neither minimises nor grows: a title and a close button only.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                       | Qt::MSWindowsFixedSizeDialogHint);
     // Prompts carry file names and texts from outside: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton *, int>> buttons;

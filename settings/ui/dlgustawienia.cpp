@@ -353,6 +353,9 @@ void dlgUstawienia::Init(std::shared_ptr<ustawieniaProps> props, bool lockAddDB)
         if (m_ustawieniaProps)
             disconnect(m_ustawieniaProps.get(), nullptr, this, nullptr);
         m_ustawieniaProps = std::move(props);
+        // The first run shows the defaults its save will write.
+        if (given && m_ustawieniaProps->IsEmpty())
+            ustawienia::FirstRunDefaults(*m_ustawieniaProps);
         connect(m_ustawieniaProps.get(), &ustawieniaProps::Dirty, this, &dlgUstawienia::m_ustawieniaProps_Dirty);
 
         Recordset list;

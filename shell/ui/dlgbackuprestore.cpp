@@ -1,4 +1,5 @@
 #include "shell/ui/dlgbackuprestore.h"
+#include "controls/ui/listgrid.h"
 
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
@@ -87,7 +88,7 @@ void dlgBackupRestore::Init(const QString &dbName)
         m_model->setCaption(backup, QStringLiteral("Nazwa kopii"));
         m_model->setCaption(czas, QStringLiteral("Czas utworzenia"));
         static_cast<BackupTimeModel *>(m_view)->timeColumn = czas;
-        m_dbBackup->setColumnWidth(backup, 340);
+        listgrid::fitSection(*m_dbBackup, backup, 340);
         if (rs->recordCount() > 0)
             m_dbBackup->setCurrentIndex(m_view->index(0, backup));
     } catch (const std::exception &e) {

@@ -117,10 +117,32 @@ SDIMain::SDIMain(QWidget *parent) : QWidget(parent, Qt::Window)
     // The window cannot be resized; minimising and restoring work.
     setFixedSize(WindowWidth, WindowHeight);
     buildControls();
+    widenColumnToTexts();
     Form_Load();
 }
 
 SDIMain::~SDIMain() = default;
+
+// With a larger font the captions of the right column need more room than designed: the
+// column and the window widen by what is missing.
+void SDIMain::widenColumnToTexts()
+{
+    std::vector<QWidget *> column;
+    int wider = 0;
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->x() != ColumnLeft || w->width() != ColumnWidth)
+            continue;
+        if (!qobject_cast<QLabel *>(w) && !qobject_cast<QPushButton *>(w))
+            continue;
+        column.push_back(w);
+        wider = std::max(wider, w->sizeHint().width() - w->width());
+    }
+    if (wider <= 0)
+        return;
+    for (QWidget *w : column)
+        w->resize(w->width() + wider, w->height());
+    setFixedSize(WindowWidth + wider, WindowHeight);
+}
 
 void SDIMain::buildControls()
 {
@@ -362,6 +384,8 @@ void SDIMain::btnUmowy_Click()
 void SDIMain::cmdUstawienia_Click()
 {
     openRegister(Register::Ustawienia, QStringLiteral("cmdUstawienia_Click"));
+    // The settings window makes backups of its own.
+    SetCaption4BackupDB();
 }
 
 void SDIMain::btnBackupDB_Click()

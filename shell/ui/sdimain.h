@@ -66,6 +66,7 @@ private slots:
 
 private:
     void buildControls();
+    void widenColumnToTexts();
     void Form_Load();
     void Form_Unload();
     void inRok_change(bool *Cancel);

@@ -237,6 +237,27 @@ void AktualizacjaBazy()
     }
 }
 
+namespace {
+
+// A database whose first run was abandoned is not offered first at the next start: the
+// mark goes to the first other database of the list, when there is one.
+void activateAnotherDatabase()
+{
+    Recordset list;
+    QString active, oddzial;
+    if (!dataBase::LoadDBList(list, active, oddzial))
+        return;
+    for (list.moveFirst(); !list.eof(); list.moveNext()) {
+        const QString name = Functions::NzStr(list.value(QStringLiteral("NazwaDB")));
+        if (!name.isEmpty() && name.compare(gNazwaDB, Qt::CaseInsensitive) != 0) {
+            dataBase::SetAsActivate(name);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 bool UstawieniaOK()
 {
     try {
@@ -262,6 +283,7 @@ bool UstawieniaOK()
             }
             const bool cancelled = g_forms.firstRunSettings ? g_forms.firstRunSettings(props) : true;
             if (cancelled) {
+                activateAnotherDatabase();
                 Functions::ShowMsg(QStringLiteral("Nie można uruchomić programu bez odpowiednich ustawień!"),
                                    ui::MsgWarning);
                 return false;

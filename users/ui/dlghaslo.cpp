@@ -13,7 +13,7 @@ dlgHaslo::dlgHaslo(QWidget *parent)
     : QDialog(parent, UserWidgets::fixedDialogFlags())
 {
     setWindowTitle(QStringLiteral("Zmiana hasła"));
-    Label1 = new QLabel(QStringLiteral("&Użytkownik"), this);
+    Label1 = new QLabel(QStringLiteral("Użytkownik"), this);
     lblUser = UserWidgets::loginLabel(this);
     Label2 = new QLabel(QStringLiteral("&Poprzednie hasło"), this);
     txtHaslo = UserWidgets::passwordBox(QStringLiteral("txtHaslo"), this);
@@ -38,6 +38,7 @@ dlgHaslo::dlgHaslo(QWidget *parent)
     grid->addWidget(Label4, 3, 0);
     grid->addWidget(txtNoweHaslo2, 3, 1);
     UserWidgets::layOutBesideButtons(this, grid, cmdAnuluj, cmdZapisz, QSize(470, 124));
+    UserWidgets::tabChain({txtHaslo, txtNoweHaslo1, txtNoweHaslo2, cmdAnuluj, cmdZapisz});
 
     for (QLineEdit *box : {txtHaslo, txtNoweHaslo1, txtNoweHaslo2})
         box->installEventFilter(this);

@@ -44,6 +44,9 @@ dlgUzytkownik::dlgUzytkownik(QWidget *parent)
     grid->addWidget(txtHasloNew2, 4, 1);
     grid->addWidget(expiryRow(), 5, 0, 1, 2);
     UserWidgets::layOutBesideButtons(this, grid, cmdAnuluj, cmdZapisz, QSize(510, 155));
+    // The full name row sits between login and passwords but is made by the base class first.
+    UserWidgets::tabChain({txtLogin, txtPelnaNazwa, txtHasloNew1, txtHasloNew2, optHasloWygasa[0], optHasloWygasa[1],
+                           txtLiczbaDni, cmdAnuluj, cmdZapisz});
 }
 
 void dlgUzytkownik::Init()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 }
@@ -17,7 +18,7 @@ dlgUzytkownikEdycja::dlgUzytkownikEdycja(QWidget *parent)
     : dlgUzytkownikBase(false, parent)
 {
     setWindowTitle(QStringLiteral("Użytkownik"));
-    Label2 = new QLabel(QStringLiteral("&Użytkownik : "), this);
+    Label2 = new QLabel(QStringLiteral("Użytkownik : "), this);
     lblUser = UserWidgets::loginLabel(this);
     auto *Line1 = new QFrame(this);
     Line1->setFrameShape(QFrame::HLine);
@@ -31,6 +32,7 @@ dlgUzytkownikEdycja::dlgUzytkownikEdycja(QWidget *parent)
     grid->addWidget(Line1, 2, 0, 1, 2);
     grid->addWidget(expiryRow(), 3, 0, 1, 2);
     UserWidgets::layOutBesideButtons(this, grid, cmdAnuluj, cmdZapisz, QSize(509, 111));
+    UserWidgets::tabChain({txtPelnaNazwa, optHasloWygasa[0], optHasloWygasa[1], txtLiczbaDni, cmdAnuluj, cmdZapisz});
 }
 
 void dlgUzytkownikEdycja::Init(const QString &login)

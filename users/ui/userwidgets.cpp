@@ -57,6 +57,16 @@ void focusBox(QWidget *box)
     Functions::TextSel(box);
 }
 
+void tabChain(std::initializer_list<QWidget *> order)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *w : order) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void layOutBesideButtons(QWidget *dialog, QGridLayout *grid, QPushButton *cancel, QPushButton *save,
                          const QSize &least)
 {

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <Qt>
+#include <initializer_list>
 
 class QGridLayout;
 class QLabel;
@@ -22,6 +23,9 @@ QLabel *loginLabel(QWidget *parent);  // bold, RGB 192, 0, 0
 void focusBox(QWidget *box);
 // Lays the dialog out: the fields of `grid` with `cancel` over `save` at their right, and
 // the dialog fixed at its natural size but at least `least`.
+// Tab walks the controls in the order given, whatever order they were made in.
+void tabChain(std::initializer_list<QWidget *> order);
+
 void layOutBesideButtons(QWidget *dialog, QGridLayout *grid, QPushButton *cancel, QPushButton *save,
                          const QSize &least);
 }  // namespace UserWidgets

@@ -172,15 +172,19 @@ TEST_F(FrmOddzialyTest, PickerStartsWithTheCodeAsSearchAndHandsBackTheChosenBran
         child<QLineEdit>(d, "txtSearch")->setText(QStringLiteral("kraków"));
         QTest::keyClick(child<QLineEdit>(d, "txtSearch"), Qt::Key_F3);
         EXPECT_EQ(kody(d), QStringList({"F2"}));
-        // Enter in the search box chooses; it does not search again.
+        // Enter in the search box searches for text typed and not yet searched for; once the
+        // list shows what the box holds, Enter chooses.
         child<QLineEdit>(d, "txtSearch")->setText(QStringLiteral("F1"));
+        QTest::keyClick(child<QLineEdit>(d, "txtSearch"), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(kody(d), QStringList({"F1"}));
         QTest::keyClick(child<QLineEdit>(d, "txtSearch"), Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_FALSE(w.Cancel());
     ASSERT_TRUE(w.oddzialProps());
-    EXPECT_EQ(w.oddzialProps()->Kod(), "F2");
-    EXPECT_EQ(w.oddzialProps()->Nazwa(), "Filia południowa");
+    EXPECT_EQ(w.oddzialProps()->Kod(), "F1");
+    EXPECT_EQ(w.oddzialProps()->Nazwa(), "Filia północna");
     EXPECT_FALSE(w.oddzialProps()->IsNew());
 }
 

@@ -99,3 +99,21 @@ TEST_F(FrmUmowaProduktyTest, AContractWithoutProductsShowsAnEmptyList)
     frmUmowaProdukty w;
     w.Init(77);
 }
+
+// Enter in the search box searches for what was typed, as F3 does.
+TEST_F(FrmUmowaProduktyTest, EnterInTheSearchBoxSearches)
+{
+    s.expectDialog([](QDialog &d) {
+        ASSERT_TRUE(testsupport::activate(d));
+        QLineEdit *box = child<QLineEdit>(d, "txtSearch");
+        ASSERT_TRUE(testsupport::enter(box));
+        testsupport::type(box, QStringLiteral("kula"));
+        EXPECT_EQ(column(*grid(d), "Id produktu").size(), 3);  // typed, not yet searched
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(column(*grid(d), "Id produktu"), QStringList({"101", "250"}));
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    });
+    frmUmowaProdukty w;
+    w.Init(1);
+}

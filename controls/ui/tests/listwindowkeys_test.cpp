@@ -23,6 +23,7 @@ protected:
     std::vector<std::string> under;
     std::vector<QLineEdit *> selected;
     bool picker = false;
+    bool typed = false;  // the search box holds text not yet searched for
 
     ListWindowKeys::Action record(const char *name)
     {
@@ -38,7 +39,8 @@ protected:
                                     .enter = record("enter"),
                                     .escape = record("escape"),
                                     .doubleClick = record("double"),
-                                    .picker = [this] { return picker; }};
+                                    .picker = [this] { return picker; },
+                                    .searchTyped = [this] { return typed; }};
         new ListWindowKeys(
             &window, search, grid, "grid_DblClick", std::move(on),
             [this](const char *handler, const ListWindowKeys::Action &body) {
@@ -77,6 +79,31 @@ TEST_F(ListWindowKeysTest, KeysReachTheirHandlersFromAnyControl)
         } else {
             EXPECT_TRUE(ran.empty());
         }
+    }
+}
+
+// Enter in the search box searches while the box holds text not yet searched for, and acts on
+// the current row otherwise; on the grid it always acts on the row.
+TEST_F(ListWindowKeysTest, EnterInTheSearchBoxSearchesForTypedText)
+{
+    install(true);
+    const struct {
+        int key;
+        bool onGrid, typed;
+        const char *handler;
+    } cases[] = {
+        {Qt::Key_Return, false, true, "search"},
+        {Qt::Key_Enter, false, true, "search"},
+        {Qt::Key_Return, false, false, "enter"},
+        {Qt::Key_Return, true, true, "enter"},
+    };
+    for (const auto &c : cases) {
+        ran.clear();
+        typed = c.typed;
+        QWidget *target = c.onGrid ? static_cast<QWidget *>(grid) : search;
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        EXPECT_EQ(ran, std::vector<std::string>{c.handler}) << c.key << " grid " << c.onGrid << " typed " << c.typed;
     }
 }
 

@@ -303,3 +303,32 @@ TEST_F(FrmPacjenciTest, HistoryAndOrdersOfTheCurrentPatient)
     w.Show();
     EXPECT_EQ(ordersOf, "02070803628");
 }
+
+// Enter in the search box runs a search typed and not yet run (it opened the current patient
+// before); with the search run, Enter edits again. A reload after a save keeps the search that
+// was run, not text typed since.
+TEST_F(FrmPacjenciTest, EnterInTheSearchBoxSearchesAndReloadsKeepTheRunSearch)
+{
+    s.expectDialog([](QDialog &d) {
+        ASSERT_TRUE(testsupport::activate(d));
+        QLineEdit *box = child<QLineEdit>(d, "txtSearch");
+        ASSERT_TRUE(testsupport::enter(box));
+        type(box, QStringLiteral("kow"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"KOWAL"}));
+        EXPECT_TRUE(d.isVisible());
+        type(box, QStringLiteral("xyz"));
+        QTest::keyClick(grid(d), Qt::Key_Return);
+        EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"KOWAL"}));
+        EXPECT_EQ(column(*grid(d), "Miasto"), QStringList({"SOPOT"}));
+        d.close();
+    });
+    s.expectDialog([](QDialog &dlg) {
+        EXPECT_EQ(child<QLineEdit>(dlg, "txtNazwisko")->text(), "KOWAL");
+        child<QLineEdit>(dlg, "txtMiasto")->setText(QStringLiteral("SOPOT"));
+        child<QPushButton>(dlg, "cmdZapisz")->click();
+    });
+    frmPacjenci w;
+    w.setworkMode(1);
+    w.Show();
+}

@@ -35,6 +35,8 @@ TEST(QtMessageService, BuildsTheBoxOfTheStyle)
         EXPECT_EQ(box.icon(), QMessageBox::Question);
         EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(box.standardButton(box.defaultButton()), QMessageBox::No);
+        EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(box.windowFlags() & Qt::CustomizeWindowHint);
         box.button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(QtMessageService().show("Czy usunąć <b>plik</b>?", 292, "Duzedaviva", nullptr), MsgYes);

@@ -1,14 +1,15 @@
 // Opening, first-run mode, closing with its checks and saving of the settings window.
-#include "settings/ui/tests/settingsuifixture.h"
 #include "platform/ui/messageservice.h"
+#include "settings/ui/tests/settingsuifixture.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/ui/sdimain.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -49,6 +50,44 @@ TEST_F(DlgUstawieniaTest, FirstRunLocksFileAndSwitchControlsAndOffersSavingAtOnc
     EXPECT_TRUE(conn().query(QStringLiteral("SELECT Id FROM T_Ustawienia")).isEmpty());
 }
 
+// At the first run the locked switches show the values the first save writes, and what is
+// saved is what was shown: nothing the user could not see is stored behind the dialog.
+TEST_F(DlgUstawieniaTest, FirstRunShowsWhatItStores)
+{
+    std::shared_ptr<ustawieniaProps> record;
+    QString msg;
+    ASSERT_TRUE(ustawienia::Load(record, msg));
+    record->setOddzialJuv(5);
+    const struct {
+        const char *box, *column;
+    } switches[] = {{"chbGenDwaRozlicz", "GenDwaRozlicz"},
+                    {"chbGenOsobRozliczDlaRodZlec", "GenOsobRozliczDlaRodZlec"},
+                    {"chSprawdzajLimitIlosciowy", "SprawdzajLimitIlosciowy"},
+                    {"chOstrzegajOBrakuOkresuObowiazywania", "OstrzegajOBrakuOkresuObowiazywania"},
+                    {"chWyzLimCenNaPodstOkrZaop", "WyzLimCenNaPodstOkrZaop"},
+                    {"chIsKomunikatQRTEK", "IsKomunikatQRTEK"}};
+    std::vector<bool> shownTicks;
+    QString shownMode;
+    QDate shownQrtek;
+    openDialog(record, true, [&](dlgUstawienia &dlg) {
+        for (const auto &sw : switches)
+            shownTicks.push_back(child<QCheckBox>(dlg, sw.box)->isChecked());
+        shownMode = child<QComboBox>(dlg, "dcSzyfrowanie")->currentData().toString();
+        shownQrtek = child<QDateEdit>(dlg, "dtpDataOdKomunikatQRTEK")->date();
+        child<QLineEdit>(dlg, "txtKodDuzedavivaa")->setText(QStringLiteral("PROV9"));
+        child<QLineEdit>(dlg, "txtNumerUmowy")->setText(QStringLiteral("UM/9"));
+        child<QLineEdit>(dlg, "txtKodOddzialu")->setText(QStringLiteral("F1"));
+        click(dlg, "cmdZapisz");
+    });
+    ASSERT_FALSE(cancel);
+    ASSERT_EQ(shownTicks.size(), std::size(switches));
+    for (std::size_t i = 0; i < shownTicks.size(); ++i)
+        EXPECT_EQ(stored(QLatin1String(switches[i].column)).toInt64() == 1, shownTicks[i]) << switches[i].column;
+    EXPECT_EQ(stored(QStringLiteral("Szyfrowanie")).toInt64(), shownMode.toInt());
+    const QDate qrtek = stored(QStringLiteral("DataOdKomunikatQRTEK")).dateTime().date();
+    EXPECT_EQ(QDate(qrtek.year(), qrtek.month(), 1), QDate(shownQrtek.year(), shownQrtek.month(), 1));
+}
+
 TEST_F(DlgUstawieniaTest, FirstRunSaveStoresTheSettingsAndNamesTheBranchEverywhere)
 {
     std::shared_ptr<ustawieniaProps> record;
@@ -69,7 +108,8 @@ TEST_F(DlgUstawieniaTest, FirstRunSaveStoresTheSettingsAndNamesTheBranchEverywhe
     EXPECT_EQ(storedList()[0].kod, 5);
     EXPECT_EQ(storedList()[0].nazwaOddz, "05 - Łódzki");
     EXPECT_EQ(Global::gNazwaOddzJUV, "05 - Łódzki");
-    EXPECT_EQ(Global::gDataOdKomunikatQRTEK, QDate(2990, 1, 1));
+    // The program goes on with the date the first row stores, not the one of an empty record.
+    EXPECT_EQ(Global::gDataOdKomunikatQRTEK, stored(QStringLiteral("DataOdKomunikatQRTEK")).dateTime().date());
 }
 
 TEST_F(DlgUstawieniaTest, UntouchedSettingsCloseWithoutAQuestion)

@@ -309,3 +309,18 @@ TEST_F(MainWindow, ABackupFromTheWindowIsAnnouncedAndClearsTheReminder)
 }
 
 }  // namespace
+
+// A backup made from the settings window clears the reminder of the main window's button.
+TEST_F(MainWindow, ABackupFromTheSettingsClearsTheReminder)
+{
+    backupDaysAgo(45);
+    SDIMain::setRegisterOpener(Register::Ustawienia, [this](QWidget *) { backupDaysAgo(0); });
+    testsupport::Scripted s;
+    SDIMain w;
+    QPushButton *b = button(w, "btnBackupDB");
+    ASSERT_TRUE(b->font().bold());
+    w.show();
+    QTest::mouseClick(button(w, "cmdUstawienia"), Qt::LeftButton);
+    EXPECT_FALSE(b->font().bold());
+    EXPECT_TRUE(b->toolTip().isEmpty());
+}

@@ -354,6 +354,45 @@ TEST_F(Startup, SettingsThatAreMissingOrIncompleteOpenTheFirstRunDialog)
     }
 }
 
+// A database whose first run was abandoned is not the one the chooser offers at the next
+// start; the other listed database is.
+TEST_F(Startup, AnAbandonedFirstRunIsNotOfferedFirstAgain)
+{
+    putReadyDb(QStringLiteral("baza.mdb"), [](ustawieniaProps &p) { p.setOddzialJuv(7); });
+    putMigratedDb(QStringLiteral("baza2.mdb"));  // no settings yet
+    writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("baza.mdb"), 0},
+               {5, QStringLiteral("05 - Łódzki"), QStringLiteral("baza2.mdb"), 1}});
+    const struct {
+        const char *start;
+        QString offered;
+    } starts[] = {{"first", QStringLiteral("baza2.mdb")}, {"second", QStringLiteral("baza.mdb")}};
+    for (const auto &start : starts) {
+        SCOPED_TRACE(start.start);
+        FirstRun run;
+        run.cancel = true;
+        installFirstRun(run);
+        testsupport::Scripted s;
+        QString offered;
+        s.expectDialog([&offered](QDialog &d) {
+            auto *combo = d.findChild<QComboBox *>(QStringLiteral("dblDBList"));
+            ASSERT_TRUE(combo);
+            offered = combo->currentData().toString();
+            // Opened as offered the first time; the second time the user takes the
+            // abandoned one again, which asks for its settings once more.
+            combo->setCurrentIndex(combo->findData(QStringLiteral("baza2.mdb")));
+            click(d, "cmdOtworz");
+        });
+        s.expectMessage(QStringLiteral("Nie można uruchomić programu bez odpowiednich ustawień!"), ui::MsgOk, 48);
+
+        EXPECT_EQ(Global::Main(), StartResult::Ended);
+
+        EXPECT_EQ(offered, start.offered);
+        EXPECT_EQ(run.calls, 1);
+        Global::Shutdown();
+        startuptest::resetGlobals();
+    }
+}
+
 TEST_F(Startup, TheUserSystemAsksForTheLoginOfTheLastUser)
 {
     struct Case {

@@ -1,6 +1,7 @@
 // The new-user and edit-user dialogs, headless.
 #include "controls/ui/innumeric.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include "users/tests/userdbfixture.h"
 #include "users/ui/dlguzytkownik.h"
 #include "users/ui/dlguzytkownikedycja.h"
@@ -223,4 +224,27 @@ TEST_F(EditUserDialog, AnAccountThatIsGoneShowsNothing)
     edit.Init(QStringLiteral("nikt"));
     EXPECT_TRUE(edit.Cancel());
     EXPECT_TRUE(script.messages().empty());
+}
+
+// Typed as a person does, field after field with Tab: every text lands in the field its
+// caption names, the full name included, which comes between login and passwords.
+TEST_F(NewUserDialog, TabWalksTheFieldsInTheirShownOrder)
+{
+    script.expectDialog([&](QDialog &d) {
+        ASSERT_TRUE(testsupport::activate(d));
+        ASSERT_TRUE(testsupport::enter(dlg.txtLogin));
+        const QString typed[] = {QStringLiteral("ewa"), QStringLiteral("Ewa Nowak"), QStringLiteral("Tajne1"),
+                                 QStringLiteral("Tajne1")};
+        for (const QString &text : typed) {
+            testsupport::type(QApplication::focusWidget(), text);
+            testsupport::tabOut(QApplication::focusWidget());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), dlg.optHasloWygasa[0]);
+        EXPECT_EQ(dlg.txtPelnaNazwa->text(), QStringLiteral("Ewa Nowak"));
+        testsupport::accelerator(QApplication::focusWidget(), Qt::Key_Z, dlg.cmdZapisz);
+    });
+    dlg.Init();
+    EXPECT_FALSE(dlg.Cancel());
+    EXPECT_EQ(column(QStringLiteral("ewa"), QStringLiteral("PelnaNazwa")).text(), QStringLiteral("Ewa Nowak"));
+    EXPECT_TRUE(logsIn(QStringLiteral("ewa"), QStringLiteral("Tajne1")));
 }

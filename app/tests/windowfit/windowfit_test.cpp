@@ -1,0 +1,279 @@
+// Opens every window of the program over a branch database with a few rows in it and checks
+// that no caption, button, check box or grid header is narrower than its text, at the
+// application's font and at a font a quarter larger.
+#include "app/tests/windowfit/textfit.h"
+#include "branches/oddzialprops.h"
+#include "branches/ui/dlgoddzial.h"
+#include "branches/ui/frmoddzialy.h"
+#include "catalogue/srodek.h"
+#include "catalogue/srodekprops.h"
+#include "catalogue/ui/dlgpozycjasrodka.h"
+#include "catalogue/ui/frmsrodki.h"
+#include "contracts/ui/dlgprodukthandlowy.h"
+#include "contracts/ui/dlgumowa.h"
+#include "contracts/ui/dlgumowafilia.h"
+#include "contracts/ui/frmumowafilie.h"
+#include "contracts/ui/frmumowaprodukty.h"
+#include "contracts/ui/frmumowasrodki.h"
+#include "contracts/ui/frmumowy.h"
+#include "contracts/umowaprops.h"
+#include "orders/ui/dlgslownikschorzen.h"
+#include "orders/wniosekpozycjaprops.h"
+#include "orders/wniosekprops.h"
+#include "orders_transfer/ui/dlgwnioskieksport.h"
+#include "orders_ui/dlgwniosek.h"
+#include "orders_ui/dlgwniosekkomunikat.h"
+#include "orders_ui/dlgwniosekpozycja.h"
+#include "orders_ui/frmwnioski.h"
+#include "orders_ui/tests/orderslistdb.h"
+#include "patients/pacjentprops.h"
+#include "patients/ui/dlgpacjent.h"
+#include "patients/ui/frmpacjenci.h"
+#include "patients/ui/frmpacjenthistoriazmian.h"
+#include "platform/ui/dialogrunner.h"
+#include "settings/ui/dlgustawienia.h"
+#include "settings/ui/dlgwztlogin.h"
+#include "settlements/ui/dlgnrdokfinansowego.h"
+#include "settlements/ui/dlgrozliczenie.h"
+#include "settlements/ui/frmrozliczenia.h"
+#include "shell/global.h"
+#include "shell/ui/dlgbackupdb.h"
+#include "shell/ui/dlgbackuprestore.h"
+#include "shell/ui/dlgcreatedb.h"
+#include "shell/ui/sdimain.h"
+#include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
+#include "users/ui/dlghaslo.h"
+#include "users/ui/dlglogin.h"
+#include "users/ui/dlguserbackuprestore.h"
+#include "users/ui/dlguzytkownik.h"
+#include "users/ui/dlguzytkownikedycja.h"
+#include "users/user.h"
+#include "users/userprops.h"
+#include <QApplication>
+#include <QFont>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+// A window of the program and how the program opens it; opening runs it modally through the
+// dialog runner (or shows it, for the windows that are not modal).
+struct Window {
+    const char *name;
+    std::function<void()> open;
+    // A window shown without waiting for it.
+    std::function<std::unique_ptr<QWidget>(testsupport::Scripted &)> make = {};
+    bool emptyGridsShowCaptions = true;
+};
+
+// The list windows: they grow with the screen, and their grid takes the room.
+const char *const kListWindows[] = {"frmWnioski", "frmPacjenci",      "frmOddzialy",    "frmSrodki",
+                                    "frmUmowy",   "frmUmowaProdukty", "frmUmowaSrodki", "frmUmowaFilie"};
+
+template <typename D> std::function<void()> plain()
+{
+    return [] {
+        D d;
+        ui::execDialog(d);
+    };
+}
+
+const std::vector<Window> &windows()
+{
+    static const std::vector<Window> all = {
+        {"frmWnioski", [] { frmWnioski().Show(); }},
+        {"dlgWniosek",
+         [] {
+             auto props = std::make_shared<wniosekProps>();
+             dlgWniosek().Init(props, 0, nullptr, QString());
+         }},
+        {"dlgWniosekPozycja",
+         [] {
+             wniosekProps order;
+             wniosekPozycjaProps pos;
+             dlgWniosekPozycja().Init(pos, order);
+         }},
+        {"dlgWniosekKomunikat", [] { dlgWniosekKomunikat().Init(1); }},
+        {"dlgSlownikSchorzen", [] { dlgSlownikSchorzen().Init(); }},
+        {"dlgWnioskiEksport", [] { dlgWnioskiEksport().Init(3, 2007); }},
+        {"frmPacjenci", [] { frmPacjenci().Show(); }},
+        {"dlgPacjent", [] { dlgPacjent().Init(std::make_shared<pacjentProps>(), nullptr); }},
+        {"frmPacjentHistoriaZmian", [] { frmPacjentHistoriaZmian().Init(1, QStringLiteral("44051401359")); }},
+        {"frmOddzialy", [] { frmOddzialy().Show(); }},
+        {"dlgOddzial", [] { dlgOddzial().Init(std::make_shared<oddzialProps>()); }},
+        {"frmSrodki", [] { frmSrodki().Show(); }},
+        {"dlgPozycjaSrodka", [] { dlgPozycjaSrodka().Init(std::make_shared<srodekProps>()); }},
+        {"frmUmowy", [] { frmUmowy().Show(); }},
+        {"dlgUmowa", [] { dlgUmowa().Init(umowaProps()); }},
+        {"frmUmowaProdukty", [] { frmUmowaProdukty().Init(1); }},
+        {"frmUmowaSrodki", [] { frmUmowaSrodki().Init(1); }},
+        {"frmUmowaFilie", [] { frmUmowaFilie().Init(1); }},
+        {"dlgUmowaFilia", [] { dlgUmowaFilia().Init(std::make_shared<oddzialProps>()); }},
+        // The report window's empty position grid is being reworked with its buttons.
+        {"frmRozliczenia", [] { frmRozliczenia().Show(); }, {}, false},
+        {"dlgRozliczenie", plain<dlgRozliczenie>()},
+        {"dlgNrDokFinansowego", [] { dlgNrDokFinansowego::Zapytaj(nullptr); }},
+        {"dlgWZTLogin", [] { dlgWZTLogin().Init(); }},
+        {"dlgCreateDB", [] { dlgCreateDB().Init(); }},
+        {"dlgUzytkownik", [] { dlgUzytkownik().Init(); }},
+        {"dlgUzytkownikEdycja", [] { dlgUzytkownikEdycja().Init(user::AdminLogin); }},
+        {"dlgHaslo", [] { dlgHaslo().Init(QStringLiteral("operator")); }},
+        {"dlgLogin", [] { dlgLogin().Init(std::make_shared<userProps>()); }},
+        {"dlgUserBackupRestore", [] { dlgUserBackupRestore().Init(); }},
+        {"dlgUstawienia", [] { dlgUstawienia().Init(nullptr, false); }},
+        {"dlgProduktHandlowy", [] { dlgProduktHandlowy().Init(1, 1); }},
+        {"dlgBackupDB", [] { dlgBackupDB().Init(Global::gNazwaDB); }},
+        {"dlgBackupRestore", [] { dlgBackupRestore().Init(Global::gNazwaDB); }},
+        {"SDIMain",
+         {},
+         [](testsupport::Scripted &s) {
+             s.expectMessage(QStringLiteral("Nie była jeszcze wykonana kopia bazy danych"), ui::MsgOk);
+             return std::make_unique<SDIMain>();
+         }},
+    };
+    return all;
+}
+
+struct Case {
+    const Window *window;
+    double scale;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.window->name << " at " << c.scale << " of the font"; }
+
+std::vector<Case> cases()
+{
+    std::vector<Case> out;
+    for (const Window &w : windows())
+        for (double scale : {1.0, 1.25})
+            out.push_back({&w, scale});
+    return out;
+}
+
+class WindowFit : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        m_font = QApplication::font();
+        QFont larger = m_font;
+        larger.setPointSizeF(m_font.pointSizeF() * GetParam().scale);
+        QApplication::setFont(larger);
+        m_db.addOrder({"44051401359", "NOWAK-KWIECIEŃ", {2007, 3, 12}, "S", "Z", "DOC-1", "1", 2, 1, 0, 0});
+        m_db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, "
+                                           "AdrUlica, AdrMiasto, Aktywny, ZgodaNaPrzetwarzanie) "
+                                           "Values (?, ?, ?, 'U', '00-950', ?, ?, '1', 1)"),
+                            {QStringLiteral("44051401359"), QStringLiteral("NOWAK-KWIECIEŃ"),
+                             QStringLiteral("MAŁGORZATA"), QStringLiteral("Świętokrzyska 12/14"),
+                             QStringLiteral("WARSZAWA")});
+        addItem();
+    }
+    void TearDown() override { QApplication::setFont(m_font); }
+
+    // An item of the catalogue with a long description and amounts of several digits.
+    static void addItem()
+    {
+        srodekProps p;
+        p.setKod(QStringLiteral("P.07.01.12"));
+        p.setOpis(QStringLiteral("Kula łokciowa z regulowaną wysokością i anatomiczną rękojeścią"));
+        p.setRodzaj(QStringLiteral("1"));
+        const std::optional<Currency> limit = Currency::parse(QStringLiteral("12345.67"));
+        ASSERT_TRUE(limit);
+        p.setLimitCeny(*limit);
+        p.setRefundacja(Currency::fromWhole(70));
+        p.setIloscSztuk(Decimal(2));
+        p.setokres(12);
+        p.setOkresJednostka(QStringLiteral("M"));
+        p.setTyp(QStringLiteral("S"));
+        p.setKodSwiadczenia(QStringLiteral("36.18"));
+        p.setAktywny(QStringLiteral("1"));
+        QString msg;
+        ASSERT_TRUE(srodek::Save(p, msg)) << msg.toStdString();
+    }
+
+    ordersuitest::OrdersListDb m_db;
+    testsupport::Scripted m_s;
+    QFont m_font;
+};
+
+TEST_P(WindowFit, ShowsEveryTextWhole)
+{
+    if (GetParam().window->make) {
+        std::unique_ptr<QWidget> w = GetParam().window->make(m_s);
+        w->show();
+        ASSERT_TRUE(testsupport::activate(*w));
+        const QStringList cut = windowfit::cutTexts(*w) + windowfit::gridHeaderFaults(*w);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    bool shown = false;
+    const bool captions = GetParam().window->emptyGridsShowCaptions;
+    m_s.expectDialog([&shown, captions](QDialog &d) {
+        shown = true;
+        EXPECT_TRUE(testsupport::activate(d));
+        const QStringList cut = windowfit::cutTexts(d) + (captions ? windowfit::gridHeaderFaults(d) : QStringList());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
+            d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QLatin1Char('/') + d.objectName()
+                          + QStringLiteral(".png"));
+        d.reject();
+    });
+    GetParam().window->open();
+    EXPECT_TRUE(shown);
+}
+
+class ListWindowGrows : public WindowFit {};
+
+TEST_P(ListWindowGrows, TheGridTakesTheRoom)
+{
+    bool shown = false;
+    m_s.expectDialog([&shown](QDialog &d) {
+        shown = true;
+        ASSERT_TRUE(testsupport::activate(d));
+        EXPECT_TRUE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QTableView *grid = nullptr;
+        for (QTableView *g : d.findChildren<QTableView *>())
+            if (g->isVisibleTo(&d) && (!grid || g->height() > grid->height()))
+                grid = g;
+        ASSERT_TRUE(grid);
+        const QSize before = grid->size();
+        d.resize(d.size() + QSize(200, 150));
+        QCoreApplication::processEvents();
+        EXPECT_GE(grid->width(), before.width() + 150) << d.objectName().toStdString();
+        EXPECT_GE(grid->height(), before.height() + 50) << d.objectName().toStdString();
+        d.reject();
+    });
+    GetParam().window->open();
+    EXPECT_TRUE(shown);
+}
+
+std::vector<Case> listCases()
+{
+    std::vector<Case> out;
+    for (const Case &c : cases())
+        if (c.scale == 1.0
+            && std::find_if(std::begin(kListWindows), std::end(kListWindows),
+                            [&c](const char *n) { return QLatin1String(n) == QLatin1String(c.window->name); })
+                != std::end(kListWindows))
+            out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListWindowGrows, ::testing::ValuesIn(listCases()),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.window->name);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowFit, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.window->name)
+                                 + (info.param.scale > 1.0 ? "_Larger" : "_Normal");
+                         });
+
+}  // namespace
