@@ -1,4 +1,5 @@
 #include "orders_ui/tests/orderslistdb.h"
+#include "platform/value/decimal.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
 
@@ -37,7 +38,9 @@ int OrdersListDb::addOrder(const Order &o)
                                   "Values (?, ?, 'JAN', ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
                    {QString::fromLatin1(o.pesel), QString::fromUtf8(o.nazwisko), o.data,
                     o.typ ? Value(QString::fromLatin1(o.typ)) : Value::null(), QString::fromLatin1(o.rodzaj),
-                    QString::fromLatin1(o.nrDokumentu), QString::fromLatin1(o.aktywny), o.lp, o.i, o.o, o.b});
+                    QString::fromLatin1(o.nrDokumentu), QString::fromLatin1(o.aktywny),
+                    // The sequence number is a NUMERIC(12,0) column, stored like every decimal.
+                    Decimal(std::int64_t(o.lp)), o.i, o.o, o.b});
     return int(conn().lastInsertRowId());
 }
 

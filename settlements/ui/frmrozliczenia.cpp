@@ -207,6 +207,8 @@ void frmRozliczenia::buildUi()
     txtRok->setDECIMALPART(0);
     txtRok->setAutoformat(1);
     txtRok->setAlignment_(1);
+    // Four digits of the year and the frame around them, whatever the font.
+    txtRok->setMinimumWidth(txtRok->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + twips::px(120));
     auto *label3 = new QLabel(QStringLiteral("T&yp sprawozdania : "), this);
     dcTypSprawozdania = new QComboBox(this);
     dcTypSprawozdania->setObjectName(QStringLiteral("dcTypSprawozdania"));
