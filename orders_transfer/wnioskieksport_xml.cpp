@@ -10,6 +10,7 @@
 #include "shell/persistsupport.h"
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -159,10 +160,15 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
             msg = QStringLiteral("Proszę wybrać filię!");
             return false;
         }
+        // One read transaction for the whole message: the orders and their positions are
+        // read as of one moment, and the file is not locked and checked again per order.
+        std::optional<db::ReadSnapshot> snapshot;
         std::vector<Wiersz> wnioski;
         if (!PersistSupport::guarded(kOwner, "Eksport2XML",
-                                     QStringLiteral("Wystąpił błąd podczas wczytywania listy wniosków!"), msg,
-                                     [&] { wnioski = loadWnioski(DataOd, DataDo, kod); }))
+                                     QStringLiteral("Wystąpił błąd podczas wczytywania listy wniosków!"), msg, [&] {
+                                         snapshot.emplace(PersistSupport::connection());
+                                         wnioski = loadWnioski(DataOd, DataDo, kod);
+                                     }))
             return false;
         if (wnioski.empty()) {
             msg = kBrakWnioskow;
