@@ -47,7 +47,10 @@ std::vector<Field> StoredFields()
 
 Recordset Create()
 {
-    return Recordset(Fields());
+    // Every order read from a message starts an empty set: the shape is built once and
+    // each new set shares its look-up of the field names.
+    thread_local const Recordset shape(Fields());
+    return shape.copy();
 }
 
 bool WriteRow(Recordset &rs, const wniosekPozycjaProps &poz, bool keepId)

@@ -9,7 +9,9 @@
 #include "shell/global.h"
 #include "shell/persistsupport.h"
 #include <algorithm>
+#include <deque>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -91,9 +93,34 @@ struct Wiersz {
     bool usuniety = false;
 };
 
+// The day of "yyyy-MM-dd" as a number, 0 when it is no date. The usual form is read by
+// position: the general parser with a format costs too much for every order of a month.
+qint64 dzien(const QString &text)
+{
+    auto digits = [&](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    QDate d;
+    const int y = text.size() == 10 && text[4] == u'-' && text[7] == u'-' ? digits(0, 4) : -1;
+    const int m = y > 0 ? digits(5, 2) : -1;
+    const int day = m >= 0 ? digits(8, 2) : -1;
+    if (day >= 0)
+        d = QDate(y, m, day);
+    else
+        d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toJulianDay() : 0;
+}
+
 // The orders of the branch dated within the bounds (both taken as whole days), active
 // and deleted, in the order of the order list (month, sequence number, id).
-std::vector<Wiersz> loadWnioski(const QDate &od, const QDate &doDnia, const QString &kod)
+std::deque<Wiersz> loadWnioski(const QDate &od, const QDate &doDnia, const QString &kod)
 {
     auto stmt = PersistSupport::connection().prepare(QStringLiteral(
         "Select IdInstalacji, KodUmowy, ZlecRodzaj, ZlecNumer, Pesel, Nazwisko, Imie, AdrKod, AdrUlica, AdrMiasto, "
@@ -101,9 +128,10 @@ std::vector<Wiersz> loadWnioski(const QDate &od, const QDate &doDnia, const QStr
         "From T_WNIOSKI Where Data Between ? And ? And trim(KodOddzialu) = ? "
         "Order By substr(Data, 1, 7), LpWniosku, Id"));
     stmt.bindAll({Value(od), Value(doDnia), kod});
-    std::vector<Wiersz> out;
+    // A deque: the rows are filled where they stay, never moved as the list grows.
+    std::deque<Wiersz> out;
     while (stmt.step()) {
-        Wiersz w;
+        Wiersz &w = out.emplace_back();
         for (int t = 0; t < Teksty; ++t)
             w.teksty[t] = transfer::tekst(stmt.value(t));
         w.id = int(PersistSupport::number(stmt.value(14)).toInt64().value_or(0));
@@ -113,9 +141,7 @@ std::vector<Wiersz> loadWnioski(const QDate &od, const QDate &doDnia, const QStr
         w.dataZlecenia = stmt.valueAs(18, FieldType::Text);
         w.lp = stmt.value(19);
         w.usuniety = Functions::NzStr(stmt.value(20)) == QLatin1String("0");
-        const QDate d = QDate::fromString(pxd::date(w.data), QStringLiteral("yyyy-MM-dd"));
-        w.dzien = d.isValid() ? d.toJulianDay() : 0;
-        out.push_back(std::move(w));
+        w.dzien = dzien(pxd::date(w.data));
     }
     return out;
 }
@@ -159,18 +185,28 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
             msg = QStringLiteral("Proszę wybrać filię!");
             return false;
         }
-        std::vector<Wiersz> wnioski;
+        // One read transaction for the whole message: the orders and their positions are
+        // read as of one moment, and the file is not locked and checked again per order.
+        std::optional<db::ReadSnapshot> snapshot;
+        std::deque<Wiersz> wnioski;
         if (!PersistSupport::guarded(kOwner, "Eksport2XML",
-                                     QStringLiteral("Wystąpił błąd podczas wczytywania listy wniosków!"), msg,
-                                     [&] { wnioski = loadWnioski(DataOd, DataDo, kod); }))
+                                     QStringLiteral("Wystąpił błąd podczas wczytywania listy wniosków!"), msg, [&] {
+                                         snapshot.emplace(PersistSupport::connection());
+                                         wnioski = loadWnioski(DataOd, DataDo, kod);
+                                     }))
             return false;
         if (wnioski.empty()) {
             msg = kBrakWnioskow;
             return false;
         }
-        // By date; orders of one day keep the list's order.
-        std::stable_sort(wnioski.begin(), wnioski.end(),
-                         [](const Wiersz &a, const Wiersz &b) { return a.dzien < b.dzien; });
+        // By date; orders of one day keep the list's order. The rows stay where they are:
+        // only pointers to them are sorted.
+        std::vector<const Wiersz *> kolejnosc;
+        kolejnosc.reserve(wnioski.size());
+        for (const Wiersz &r : wnioski)
+            kolejnosc.push_back(&r);
+        std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                         [](const Wiersz *a, const Wiersz *b) { return a->dzien < b->dzien; });
         emit InitProgresBar(int(wnioski.size()));
 
         std::shared_ptr<ustawieniaProps> settings;
@@ -217,7 +253,8 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
                                                     "wniosku!"),
                                      msg, [&] { pozycje.emplace(); }))
             return false;
-        for (const Wiersz &r : wnioski) {
+        for (const Wiersz *wiersz : kolejnosc) {
+            const Wiersz &r = *wiersz;
             startWniosek(w, r, KodFilii);
             // An order without its positions would wipe them at the receiver: a failed
             // read of them ends the export instead of sending the order so.

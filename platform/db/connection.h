@@ -121,6 +121,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class ReadSnapshot;
     explicit Connection(sqlite3 *db, QString path);
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -142,6 +143,21 @@ private:
     Connection &m_conn;
     QString m_savepoint;  // empty for the outer transaction
     bool m_done = false;
+};
+
+// Many reads seen as one: outside any transaction the guard runs a deferred BEGIN, so
+// the file is locked and checked once instead of before every statement, and every
+// read sees the same state. Inside a transaction it does nothing. Writes made under
+// it (through Transaction guards, which nest as savepoints) are kept when it ends.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection &c);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+private:
+    Connection &m_conn;
+    bool m_began = false;
 };
 
 }  // namespace db

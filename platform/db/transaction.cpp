@@ -55,4 +55,32 @@ void Transaction::rollback()
     }
 }
 
+ReadSnapshot::ReadSnapshot(Connection &c) : m_conn(c)
+{
+    if (m_conn.m_depth != 0 || !sqlite3_get_autocommit(m_conn.handle()))
+        return;
+    m_conn.exec(QStringLiteral("BEGIN DEFERRED"));
+    m_began = true;
+    ++m_conn.m_depth;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!m_began)
+        return;
+    --m_conn.m_depth;
+    // SQLite may already have ended the transaction after an error.
+    if (sqlite3_get_autocommit(m_conn.handle()))
+        return;
+    try {
+        m_conn.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // The connection must not stay inside a transaction after a failed COMMIT.
+        try {
+            m_conn.exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    }
+}
+
 }  // namespace db

@@ -72,6 +72,9 @@ struct Recordset::Shared {
     };
     std::vector<Field> fields;
     QHash<QString, int> index;  // case-folded name -> first field of that name
+    // The names as written, for the first field of each folded name: most look-ups
+    // spell a name as it was defined, and folding costs an allocation per look-up.
+    QHash<QString, int> exact;
     std::vector<Entry> rows;    // deleted rows stay as tombstones so indexes never move
     quint64 generation = 0;     // counts additions and deletions of rows
     std::map<int, Listener> listeners;
@@ -79,7 +82,12 @@ struct Recordset::Shared {
 
     void addField(const Field &f)
     {
-        index.insert(f.name.toCaseFolded(), int(fields.size()));
+        const int at = int(fields.size());
+        const QString folded = f.name.toCaseFolded();
+        if (!index.contains(folded)) {
+            index.insert(folded, at);
+            exact.insert(f.name, at);
+        }
         fields.push_back(f);
     }
 };
@@ -90,11 +98,8 @@ Recordset::Recordset(std::vector<Field> fields) : Recordset()
 {
     // Every field is kept, even a repeated name (a join can give two "ID" columns);
     // a look-up by name finds the first.
-    for (const Field &f : fields) {
-        if (!m_shared->index.contains(f.name.toCaseFolded()))
-            m_shared->index.insert(f.name.toCaseFolded(), int(m_shared->fields.size()));
-        m_shared->fields.push_back(f);
-    }
+    for (const Field &f : fields)
+        m_shared->addField(f);
 }
 
 // --- structure
@@ -105,6 +110,9 @@ int Recordset::fieldCount() const { return int(m_shared->fields.size()); }
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    const auto hit = m_shared->exact.constFind(name);
+    if (hit != m_shared->exact.cend())
+        return *hit;
     return m_shared->index.value(name.toCaseFolded(), -1);
 }
 
@@ -448,7 +456,11 @@ Recordset Recordset::clone() const
 Recordset Recordset::copy() const
 {
     sync();
-    Recordset out(m_shared->fields);
+    Recordset out;
+    // The same fields: their look-up tables are shared rather than built again.
+    out.m_shared->fields = m_shared->fields;
+    out.m_shared->index = m_shared->index;
+    out.m_shared->exact = m_shared->exact;
     for (int r : m_view)
         out.appendRow(m_shared->rows[r].values);
     out.moveFirst();

@@ -1,6 +1,7 @@
 #include "platform/xml/xmlstreamreader.h"
 #include "platform/xml/xmlerrors.h"
 #include <climits>
+#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
@@ -94,9 +95,23 @@ int StreamReader::depth() const
     return m_reader ? xmlTextReaderDepth(m_reader.get()) : -1;
 }
 
+QString StreamReader::name(const unsigned char *utf8) const
+{
+    if (!utf8)
+        return QString();
+    const char *p = reinterpret_cast<const char *>(utf8);
+    const auto key = QByteArray::fromRawData(p, qsizetype(std::strlen(p)));
+    const auto hit = m_names.constFind(key);
+    if (hit != m_names.cend())
+        return *hit;
+    const QString decoded = QString::fromUtf8(key);
+    m_names.insert(QByteArray(key.constData(), key.size()), decoded);  // a deep copy as the key
+    return decoded;
+}
+
 QString StreamReader::localName() const
 {
-    return m_reader ? fromXml(xmlTextReaderConstLocalName(m_reader.get())) : QString();
+    return m_reader ? name(xmlTextReaderConstLocalName(m_reader.get())) : QString();
 }
 
 std::vector<Node::Attribute> StreamReader::attributes() const
@@ -110,8 +125,8 @@ std::vector<Node::Attribute> StreamReader::attributes() const
     for (int ok = xmlTextReaderMoveToFirstAttribute(r); ok == 1; ok = xmlTextReaderMoveToNextAttribute(r)) {
         if (xmlTextReaderIsNamespaceDecl(r) == 1)
             continue;
-        out.push_back({fromXml(xmlTextReaderConstLocalName(r)), fromXml(xmlTextReaderConstPrefix(r)),
-                       fromXml(xmlTextReaderConstNamespaceUri(r)), fromXml(xmlTextReaderConstValue(r))});
+        out.push_back({name(xmlTextReaderConstLocalName(r)), name(xmlTextReaderConstPrefix(r)),
+                       name(xmlTextReaderConstNamespaceUri(r)), fromXml(xmlTextReaderConstValue(r))});
     }
     xmlTextReaderMoveToElement(r);
     return out;

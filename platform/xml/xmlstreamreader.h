@@ -13,6 +13,7 @@
 //       return fail(r.errorString());
 #include "platform/xml/xmlnode.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -47,9 +48,14 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    QString name(const unsigned char *utf8) const;
+
     std::unique_ptr<_xmlTextReader, void (*)(_xmlTextReader *)> m_reader;
     int m_type = 0;
     QString m_error;
+    // Element and attribute names come back as one shared QString each: a message of
+    // many thousand elements repeats a few dozen names.
+    mutable QHash<QByteArray, QString> m_names;
 };
 
 }  // namespace xml

@@ -2,6 +2,7 @@
 #include <libxml/encoding.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlwriter.h>
+#include <algorithm>
 
 namespace xml {
 
@@ -31,7 +32,13 @@ struct XmlWriter::Sink {
 
     static int write(void *ctx, const char *buffer, int len)
     {
-        static_cast<Sink *>(ctx)->out->append(buffer, len);
+        // Grown by doubling: a message of many megabytes arrives in pieces of a few
+        // kilobytes, and growing by the piece would copy it over and over.
+        QByteArray &out = *static_cast<Sink *>(ctx)->out;
+        const qsizetype need = out.size() + len;
+        if (need > out.capacity())
+            out.reserve(std::max(need, 2 * out.capacity()));
+        out.append(buffer, len);
         return len;
     }
     static int close(void *) { return 0; }

@@ -86,4 +86,47 @@ TEST_F(TransactionTest, OuterTransactionIsImmediate)
     EXPECT_THROW(other->execute(QStringLiteral("INSERT INTO t VALUES (9)")), db::Error);
 }
 
+// A read snapshot sees one state of the file throughout, keeps what guards nested in it
+// committed, drops what they rolled back, and leaves the connection in autocommit.
+TEST_F(TransactionTest, ReadSnapshotSeesOneStateAndKeepsNestedWork)
+{
+    insert(1);
+    {
+        db::ReadSnapshot snapshot(*db);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t")).integer(), 1);
+        EXPECT_EQ(db->transactionDepth(), 1);
+        EXPECT_EQ(sqlite3_get_autocommit(db->handle()), 0);
+        {
+            db::Transaction kept(*db);
+            insert(2);
+            kept.commit();
+        }
+        {
+            db::Transaction dropped(*db);
+            insert(3);
+        }
+        EXPECT_EQ(committed(), QStringLiteral("1"));  // not before the snapshot ends
+    }
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0);
+    EXPECT_EQ(committed(), QStringLiteral("1,2"));
+}
+
+// Inside a transaction the snapshot adds nothing: the transaction still decides.
+TEST_F(TransactionTest, ReadSnapshotInsideATransactionLeavesItToDecide)
+{
+    {
+        db::Transaction outer(*db);
+        insert(1);
+        {
+            db::ReadSnapshot snapshot(*db);
+            EXPECT_EQ(db->transactionDepth(), 1);
+            insert(2);
+        }
+        EXPECT_EQ(sqlite3_get_autocommit(db->handle()), 0);
+        outer.rollback();
+    }
+    EXPECT_EQ(committed(), QString());
+}
+
 }  // namespace

@@ -37,6 +37,28 @@ TEST(RecordsetStructure, FieldLookUpIgnoresCaseIncludingPolishLetters)
     EXPECT_TRUE(rs.value("Brak").isNull());
 }
 
+// A join can give one name twice, spelt differently: every spelling finds the first of
+// them, in the set, in a copy of it, and after a field is added.
+TEST(RecordsetStructure, RepeatedNameFindsTheFirstFieldInAnySpelling)
+{
+    Recordset rs({{"ID", FieldType::Integer}, {"Nazwa", FieldType::Text, 20}, {"Id", FieldType::Integer}});
+    ASSERT_TRUE(rs.appendField({"NAZWA2", FieldType::Text, 20}));
+    rs.appendRow({7, QStringLiteral("a"), 9, QStringLiteral("b")});
+    const Recordset copy = rs.copy();
+    const struct {
+        const char *name;
+        int index;
+    } cases[] = {{"ID", 0}, {"Id", 0}, {"id", 0}, {"iD", 0}, {"nazwa", 1}, {"Nazwa", 1},
+                 {"NAZWA2", 3}, {"Nazwa2", 3}, {"Nazwa3", -1}, {"", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rs.fieldIndex(QString::fromUtf8(c.name)), c.index);
+        EXPECT_EQ(copy.fieldIndex(QString::fromUtf8(c.name)), c.index);
+    }
+    EXPECT_EQ(copy.value("Id"), Value(7));
+    EXPECT_EQ(copy.fieldCount(), 4);
+}
+
 TEST(RecordsetCursor, EmptySetIsAtBofAndEof)
 {
     Recordset rs(sample::fields());

@@ -36,6 +36,42 @@ TEST(XmlStreamReader, ElementsAttributesAndEncoding)
     EXPECT_EQ(r.localName(), QStringLiteral("naglowek"));  // back on the element after its attributes
 }
 
+// Names repeat over thousands of elements and are handed out shared: each must still
+// come back as written, names that begin alike and non-ASCII ones included.
+TEST(XmlStreamReader, RepeatedAndSimilarNamesComeBackAsWritten)
+{
+    const QStringList names{"a", "ab", "abc", "b", "ą", "ąb", "żółw", "ab-c", "a.b"};
+    QByteArray doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>";
+    QStringList elements, attributes;
+    for (int i = 0; i < 300; ++i) {
+        const QString e = names[i % names.size()];
+        const QString first = names[(i + 1) % names.size()], second = names[(i * 7 + 3) % names.size()];
+        const QString attrs = first == second ? QStringLiteral(" %1=\"%2\"").arg(first).arg(i)
+                                              : QStringLiteral(" %1=\"%3\" %2=\"%3\"").arg(first, second).arg(i);
+        doc += QStringLiteral("<%1%2/>").arg(e, attrs).toUtf8();
+        elements << e;
+        attributes << (first == second ? first : first + QLatin1Char(',') + second);
+    }
+    doc += "</r>";
+    xml::StreamReader r(doc);
+    QStringList readElements, readAttributes;
+    while (r.next()) {
+        if (!r.isStartElement() || r.depth() != 1)
+            continue;
+        readElements << r.localName();
+        QStringList own;
+        for (const auto &a : r.attributes()) {
+            own << a.localName;
+            EXPECT_TRUE(a.prefix.isNull());
+            EXPECT_EQ(a.value, QString::number(readElements.size() - 1));
+        }
+        readAttributes << own.join(QLatin1Char(','));
+    }
+    EXPECT_TRUE(r.errorString().isEmpty()) << r.errorString().toStdString();
+    EXPECT_EQ(readElements, elements);
+    EXPECT_EQ(readAttributes, attributes);
+}
+
 TEST(XmlStreamReader, RefusesWhatTheSafeReaderRefuses)
 {
     const struct {
