@@ -39,6 +39,7 @@
 #include "printing/ui/dlgviewreport.h"
 #include "printing/ui/dlgweryfikacja.h"
 #include "printing/ui/dlgwydrukparametry.h"
+#include "remover/bazoczystmain.h"
 #include "schema/ui/dlgupdatedb.h"
 #include "settings/ui/dlgustawienia.h"
 #include "settings/ui/dlgwztlogin.h"
@@ -197,6 +198,8 @@ const std::vector<Window> &windows()
              w->NextScript();
              return w;
          }},
+        // The removal tool's one window, over the list of the branch databases.
+        {"BazoczystMain", {}, [](testsupport::Scripted &) { return std::make_unique<BazoczystMain>(); }},
         {"SDIMain",
          {},
          [](testsupport::Scripted &s) {
