@@ -57,6 +57,8 @@ dlgRozliczenieKomunikat::dlgRozliczenieKomunikat(QWidget *parent) : QDialog(pare
     dgPozycje = new QTableView(frame);
     dgPozycje->setObjectName(QStringLiteral("dgPozycje"));
     dgPozycje->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgPozycje->setTabKeyNavigation(false);
     dgPozycje->setSelectionMode(QAbstractItemView::SingleSelection);
     dgPozycje->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new RecordsetModel({}, this);

@@ -141,6 +141,8 @@ QTableView *grid(QWidget *parent, const char *name, QSize minimum)
     g->setObjectName(QLatin1String(name));
     g->setMinimumSize(minimum);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    g->setTabKeyNavigation(false);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setDefaultSectionSize(twips::px(255));

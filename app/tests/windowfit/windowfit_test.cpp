@@ -1,6 +1,7 @@
 // Opens every window of the program over a branch database with a few rows in it and checks
 // that no caption, button, check box or grid header is narrower than its text, at the
 // application's font and at a font a quarter larger.
+#include "app/tests/windowfit/tabchain.h"
 #include "app/tests/windowfit/textfit.h"
 #include "branches/oddzialprops.h"
 #include "branches/ui/dlgoddzial.h"
@@ -295,6 +296,22 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
         if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
             d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QLatin1Char('/') + d.objectName()
                           + QStringLiteral(".png"));
+        d.reject();
+    });
+    GetParam().window->open();
+    EXPECT_TRUE(shown);
+}
+
+TEST_P(WindowFit, TabWalksTheFieldsInOrder)
+{
+    if (GetParam().window->make)
+        GTEST_SKIP() << "not a dialog";
+    bool shown = false;
+    m_s.expectDialog([&shown](QDialog &d) {
+        shown = true;
+        ASSERT_TRUE(testsupport::activate(d));
+        const QStringList faults = windowfit::tabChainFaults(d);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         d.reject();
     });
     GetParam().window->open();
