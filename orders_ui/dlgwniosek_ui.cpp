@@ -155,6 +155,8 @@ void dlgWniosek::Impl::buildUi()
     auto *gridCol = new QVBoxLayout;
     dgPozycje = named(new QTableView(frPoz), "dgPozycje");
     dgPozycje->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgPozycje->setTabKeyNavigation(false);
     dgPozycje->setSelectionMode(QAbstractItemView::SingleSelection);
     dgPozycje->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgPozycje->setMinimumHeight(82);  // 1230 twips

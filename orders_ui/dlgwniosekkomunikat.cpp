@@ -38,6 +38,8 @@ dlgWniosekKomunikat::dlgWniosekKomunikat(QWidget *parent) : QDialog(parent)
     dgPozycje->setObjectName(QStringLiteral("dgPozycje"));
     dgPozycje->setGeometry(twips::rect(60, 60, 8280, 3300));
     dgPozycje->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgPozycje->setTabKeyNavigation(false);
     dgPozycje->setSelectionMode(QAbstractItemView::SingleSelection);
     dgPozycje->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new RecordsetModel({}, this);

@@ -229,6 +229,8 @@ void dlgWniosekPozycja::buildForm()
     m_dgProdukty = new QTableView(this);
     m_dgProdukty->setObjectName(QStringLiteral("dgProdukty"));
     m_dgProdukty->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    m_dgProdukty->setTabKeyNavigation(false);
     m_dgProdukty->setSelectionMode(QAbstractItemView::SingleSelection);
     m_dgProdukty->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dgProdukty->resize(520, 180);

@@ -120,6 +120,8 @@ QTableView *grid(QWidget *parent, const char *name, QRect geometry)
     g->setObjectName(QLatin1String(name));
     g->setMinimumSize(geometry.size());
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    g->setTabKeyNavigation(false);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setDefaultSectionSize(twips::px(255));

@@ -82,6 +82,8 @@ frmOddzialy::frmOddzialy(QWidget *parent) : QDialog(parent)
     dgOddzialy->setObjectName(QStringLiteral("dgOddzialy"));
     dgOddzialy->setMinimumHeight(px(6075));
     dgOddzialy->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgOddzialy->setTabKeyNavigation(false);
     dgOddzialy->setSelectionMode(QAbstractItemView::SingleSelection);
     dgOddzialy->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgOddzialy->verticalHeader()->setDefaultSectionSize(px(255));

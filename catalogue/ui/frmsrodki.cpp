@@ -119,6 +119,8 @@ frmSrodki::frmSrodki(QWidget *parent) : QDialog(parent)
     dgSrodki->setObjectName(QStringLiteral("dgSrodki"));
     dgSrodki->setGeometry(0, 44, 980, 470);
     dgSrodki->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgSrodki->setTabKeyNavigation(false);
     dgSrodki->setSelectionMode(QAbstractItemView::SingleSelection);
     dgSrodki->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgSrodki->verticalHeader()->setDefaultSectionSize(20);

@@ -68,6 +68,8 @@ QTableView *ContractListWindow::makeGrid(const char *name, const QRect &geometry
     m_grid->setObjectName(QLatin1String(name));
     m_grid->setGeometry(geometry);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(px(255));

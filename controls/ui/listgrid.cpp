@@ -30,6 +30,14 @@ void layout(QTableView &grid, RecordsetModel &model, std::span<const Column> col
     }
 }
 
+std::shared_ptr<Recordset> noRows(std::span<const Column> columns)
+{
+    std::vector<Field> fields;
+    for (const Column &c : columns)
+        fields.push_back(Field{QLatin1String(c.field)});
+    return std::make_shared<Recordset>(std::move(fields));
+}
+
 void fitSection(QTableView &grid, int logical, int width)
 {
     QHeaderView *header = grid.horizontalHeader();

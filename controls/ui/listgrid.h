@@ -3,9 +3,11 @@
 // order, how wide and under what captions, and the grid's cursor following the list's.
 #include <QString>
 #include <functional>
+#include <memory>
 #include <span>
 
 class QTableView;
+class Recordset;
 class RecordsetModel;
 
 namespace listgrid {
@@ -24,6 +26,10 @@ void layout(QTableView &grid, RecordsetModel &model, std::span<const Column> col
 // Gives the column at least `width` pixels and as many as its caption and the texts of its
 // rows need, so that nothing is cut while there is room; the last column takes what is left.
 void fitSection(QTableView &grid, int logical, int width);
+
+// A list without rows holding just the columns' fields: a grid with nothing to show yet
+// still shows its captions, as it does over rows.
+std::shared_ptr<Recordset> noRows(std::span<const Column> columns);
 
 // The same over every row of the list, not only those in view: for a column of long texts
 // that would otherwise be cut in the rows further down (the grid then scrolls sideways).

@@ -46,6 +46,8 @@ dlgSlownikSchorzen::dlgSlownikSchorzen(QWidget *parent) : QDialog(parent)
     m_dgSchorzenia->setObjectName(QStringLiteral("dgSchorzenia"));
     m_dgSchorzenia->setModel(m_model);
     m_dgSchorzenia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    m_dgSchorzenia->setTabKeyNavigation(false);
     m_dgSchorzenia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_dgSchorzenia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dgSchorzenia->verticalHeader()->hide();

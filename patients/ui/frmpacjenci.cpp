@@ -81,6 +81,8 @@ frmPacjenci::frmPacjenci(QWidget *parent) : QDialog(parent)
     dgPacjenci->setObjectName(QStringLiteral("dgPacjenci"));
     dgPacjenci->setGeometry(twips::rect(0, 600, 12135, 6375));
     dgPacjenci->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgPacjenci->setTabKeyNavigation(false);
     dgPacjenci->setSelectionMode(QAbstractItemView::SingleSelection);
     dgPacjenci->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgPacjenci->verticalHeader()->setDefaultSectionSize(twips::px(255));

@@ -77,6 +77,8 @@ frmPacjentHistoriaZmian::frmPacjentHistoriaZmian(QWidget *parent) : QDialog(pare
     dgPacjenHistoria->setObjectName(QStringLiteral("dgPacjenHistoria"));
     dgPacjenHistoria->setGeometry(twips::rect(60, 300, 13095, 2565));
     dgPacjenHistoria->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgPacjenHistoria->setTabKeyNavigation(false);
     dgPacjenHistoria->setSelectionMode(QAbstractItemView::SingleSelection);
     dgPacjenHistoria->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgPacjenHistoria->verticalHeader()->setDefaultSectionSize(twips::px(255));

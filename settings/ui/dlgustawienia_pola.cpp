@@ -87,6 +87,10 @@ int typedCode(const QKeyEvent *e)
         return e->key() - Qt::Key_A + 1;
     if (e->key() == Qt::Key_Backspace)
         return 8;
+    // Keys that move between fields or close the window are not typed into the box.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Return
+        || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape)
+        return 0;
     const QString text = e->text();
     return text.size() == 1 ? text.at(0).unicode() : 0;
 }

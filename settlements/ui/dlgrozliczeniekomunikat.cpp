@@ -57,6 +57,8 @@ dlgRozliczenieKomunikat::dlgRozliczenieKomunikat(QWidget *parent) : QDialog(pare
     dgPozycje = new QTableView(frame);
     dgPozycje->setObjectName(QStringLiteral("dgPozycje"));
     dgPozycje->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgPozycje->setTabKeyNavigation(false);
     dgPozycje->setSelectionMode(QAbstractItemView::SingleSelection);
     dgPozycje->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new RecordsetModel({}, this);
@@ -132,9 +134,10 @@ void dlgRozliczenieKomunikat::Init(std::int64_t idRaport)
         else
             picInfo->clear();
         m_rs = props.Pozycje() ? std::make_shared<Recordset>(*props.Pozycje()) : nullptr;
-        m_model->setRecordset(m_rs);
+        // A report without remarks on its positions shows the grid's captions all the same.
+        m_model->setRecordset(m_rs ? m_rs : listgrid::noRows(kColumns));
+        listgrid::layout(*dgPozycje, *m_model, kColumns, twips::px);
         if (m_rs) {
-            listgrid::layout(*dgPozycje, *m_model, kColumns, twips::px);
             m_rs->moveFirst();
             dgPozycje->setCurrentIndex(m_model->index(0, dgPozycje->horizontalHeader()->logicalIndex(0)));
         }

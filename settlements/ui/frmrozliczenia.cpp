@@ -141,6 +141,8 @@ QTableView *grid(QWidget *parent, const char *name, QSize minimum)
     g->setObjectName(QLatin1String(name));
     g->setMinimumSize(minimum);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    g->setTabKeyNavigation(false);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setDefaultSectionSize(twips::px(255));
@@ -494,7 +496,7 @@ void frmRozliczenia::RefreshGrid()
     Functions::Logged(kWindow, "RefreshGrid", [this] {
         BusyCursor busy(this);
         m_rsPozycje.reset();
-        m_PozycjeModel->setRecordset(nullptr);
+        bindPozycje();
         // The same report is found again by its id, whatever row it lands on.
         const std::optional<RaportWiersz> before = currentRow();
 
@@ -559,7 +561,7 @@ void frmRozliczenia::bindList(std::optional<Recordset> rs)
 void frmRozliczenia::dgRozliczenia_RowColChange()
 {
     m_rsPozycje.reset();
-    m_PozycjeModel->setRecordset(nullptr);
+    bindPozycje();
     if (!HasRows()) {
         enableControls();
         return;
@@ -570,18 +572,24 @@ void frmRozliczenia::dgRozliczenia_RowColChange()
     QString msg;
     if (rozliczenie::LoadPozycje(row->Id, rodzaj, pozycje, msg) && pozycje)
         m_rsPozycje = std::make_shared<Recordset>(std::move(*pozycje));
-    m_PozycjeModel->setRecordset(m_rsPozycje);
+    bindPozycje();
+    SortPozycje();
+    QString opis;
+    lblSprInfo->setText(rozliczenie::GetOpisRozliczenia(row->Id, opis, msg) ? opis : QString());
+    SetInfoPic(Functions::NzStr(m_rsRozliczenia->value(QStringLiteral("Waga"))));
+    enableControls();
+}
+
+void frmRozliczenia::bindPozycje()
+{
+    // Without a chosen report the grid still shows its captions.
+    m_PozycjeModel->setRecordset(m_rsPozycje ? m_rsPozycje : listgrid::noRows(kPozycjeColumns));
     listgrid::layout(*dgPozycje, *m_PozycjeModel, kPozycjeColumns, &twips::px);
     setFormat(dgPozycje, m_PozycjeModel, "Data", &dzien);
     for (const char *f : {"Brutto", "Refundacja", "Doplata", "LimitCeny"})
         setFormat(dgPozycje, m_PozycjeModel, f, &kwota, Qt::AlignRight);
     setFormat(dgPozycje, m_PozycjeModel, "Ilosc", &tekst, Qt::AlignRight);
     dgPozycje->resizeColumnsToContents();
-    SortPozycje();
-    QString opis;
-    lblSprInfo->setText(rozliczenie::GetOpisRozliczenia(row->Id, opis, msg) ? opis : QString());
-    SetInfoPic(Functions::NzStr(m_rsRozliczenia->value(QStringLiteral("Waga"))));
-    enableControls();
 }
 
 void frmRozliczenia::SortPozycje()

@@ -67,6 +67,7 @@ private:
     void enableControls();
     void ValidProperty();
     bool HasRows() const;
+    void bindPozycje();
     void runHook(Akcja akcja);
     void statement(int summary);
 

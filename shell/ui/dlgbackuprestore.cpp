@@ -45,6 +45,8 @@ dlgBackupRestore::dlgBackupRestore(QWidget *parent) : QDialog(parent)
     m_dbBackup = new QTableView(this);
     m_dbBackup->setObjectName(QStringLiteral("dbBackup"));
     m_dbBackup->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    m_dbBackup->setTabKeyNavigation(false);
     m_dbBackup->setSelectionMode(QAbstractItemView::SingleSelection);
     m_dbBackup->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dbBackup->verticalHeader()->hide();

@@ -20,6 +20,8 @@ dlgUserBackupRestore::dlgUserBackupRestore(QWidget *parent)
     dbBackup = new QTableView(this);
     dbBackup->setObjectName(QStringLiteral("dbBackup"));
     dbBackup->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dbBackup->setTabKeyNavigation(false);
     dbBackup->setSelectionMode(QAbstractItemView::SingleSelection);
     dbBackup->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbBackup->verticalHeader()->hide();

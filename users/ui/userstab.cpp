@@ -43,6 +43,8 @@ UsersTab::UsersTab(QWidget *parent)
     dgUsers = new QTableView(Frame7);
     dgUsers->setObjectName(QStringLiteral("dgUsers"));
     dgUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrow keys move within the list.
+    dgUsers->setTabKeyNavigation(false);
     dgUsers->setSelectionMode(QAbstractItemView::SingleSelection);
     dgUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgUsers->verticalHeader()->hide();

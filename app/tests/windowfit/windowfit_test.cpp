@@ -1,6 +1,7 @@
 // Opens every window of the program over a branch database with a few rows in it and checks
 // that no caption, button, check box or grid header is narrower than its text, at the
 // application's font and at a font a quarter larger.
+#include "app/tests/windowfit/tabchain.h"
 #include "app/tests/windowfit/textfit.h"
 #include "branches/oddzialprops.h"
 #include "branches/ui/dlgoddzial.h"
@@ -30,16 +31,28 @@
 #include "patients/ui/dlgpacjent.h"
 #include "patients/ui/frmpacjenci.h"
 #include "patients/ui/frmpacjenthistoriazmian.h"
+#include "platform/recordset/recordset.h"
+#include "platform/report/report.h"
 #include "platform/ui/dialogrunner.h"
+#include "printing/printers.h"
+#include "printing/tests/fakeprinters.h"
+#include "printing/ui/dlgprinter.h"
+#include "printing/ui/dlgviewreport.h"
+#include "printing/ui/dlgweryfikacja.h"
+#include "printing/ui/dlgwydrukparametry.h"
+#include "remover/bazoczystmain.h"
+#include "schema/ui/dlgupdatedb.h"
 #include "settings/ui/dlgustawienia.h"
 #include "settings/ui/dlgwztlogin.h"
 #include "settlements/ui/dlgnrdokfinansowego.h"
 #include "settlements/ui/dlgrozliczenie.h"
+#include "settlements/ui/dlgrozliczeniekomunikat.h"
 #include "settlements/ui/frmrozliczenia.h"
 #include "shell/global.h"
 #include "shell/ui/dlgbackupdb.h"
 #include "shell/ui/dlgbackuprestore.h"
 #include "shell/ui/dlgcreatedb.h"
+#include "shell/ui/dlgwyboroddzialu.h"
 #include "shell/ui/sdimain.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
@@ -70,7 +83,6 @@ struct Window {
     std::function<void()> open;
     // A window shown without waiting for it.
     std::function<std::unique_ptr<QWidget>(testsupport::Scripted &)> make = {};
-    bool emptyGridsShowCaptions = true;
 };
 
 // The list windows: they grow with the screen, and their grid takes the room.
@@ -83,6 +95,36 @@ template <typename D> std::function<void()> plain()
         D d;
         ui::execDialog(d);
     };
+}
+
+// The printer list of the print windows, a fixed one while the window is open.
+class FixedPrinters {
+public:
+    FixedPrinters() : m_previous(printing::setPrinterSource(std::make_unique<printing::testing::FakePrinters>())) {}
+    ~FixedPrinters() { printing::setPrinterSource(std::move(m_previous)); }
+    FixedPrinters(const FixedPrinters &) = delete;
+    FixedPrinters &operator=(const FixedPrinters &) = delete;
+
+private:
+    std::unique_ptr<printing::PrinterSource> m_previous;
+};
+
+// A report of a few pages of rows with long names and amounts.
+void viewReport()
+{
+    FixedPrinters printers;
+    report::Report rpt;
+    ASSERT_TRUE(rpt.open(QStringLiteral(DZ_REPORT_TEST_DATA "/grouped.xml")));
+    Recordset rs({{"Lp", FieldType::Integer},
+                  {"Oddzial", FieldType::Text},
+                  {"Pacjent", FieldType::Text},
+                  {"Kwota", FieldType::Currency}});
+    for (int i = 1; i <= 60; ++i)
+        rs.appendRow({Value(i), Value(QStringLiteral("Świętokrzyski Oddział Wojewódzki")),
+                      Value(QStringLiteral("NOWAK-KWIECIEŃ MAŁGORZATA %1").arg(i)),
+                      Value(Currency::fromWhole(i * 1234))});
+    rpt.setData(std::move(rs));
+    printing::dlgViewReport().Init(rpt, QStringLiteral("Zestawienie szczegółowe"));
 }
 
 const std::vector<Window> &windows()
@@ -116,8 +158,7 @@ const std::vector<Window> &windows()
         {"frmUmowaSrodki", [] { frmUmowaSrodki().Init(1); }},
         {"frmUmowaFilie", [] { frmUmowaFilie().Init(1); }},
         {"dlgUmowaFilia", [] { dlgUmowaFilia().Init(std::make_shared<oddzialProps>()); }},
-        // The report window's empty position grid is being reworked with its buttons.
-        {"frmRozliczenia", [] { frmRozliczenia().Show(); }, {}, false},
+        {"frmRozliczenia", [] { frmRozliczenia().Show(); }},
         {"dlgRozliczenie", plain<dlgRozliczenie>()},
         {"dlgNrDokFinansowego", [] { dlgNrDokFinansowego::Zapytaj(nullptr); }},
         {"dlgWZTLogin", [] { dlgWZTLogin().Init(); }},
@@ -131,6 +172,35 @@ const std::vector<Window> &windows()
         {"dlgProduktHandlowy", [] { dlgProduktHandlowy().Init(1, 1); }},
         {"dlgBackupDB", [] { dlgBackupDB().Init(Global::gNazwaDB); }},
         {"dlgBackupRestore", [] { dlgBackupRestore().Init(Global::gNazwaDB); }},
+        {"dlgWyborOddzialu",
+         [] {
+             Recordset rs({{"NazwaDB", FieldType::Text}, {"NazwaOddz", FieldType::Text}});
+             rs.appendRow({Value(QStringLiteral("Oddzial01")), Value(QStringLiteral("01 - Dolnośląski"))});
+             rs.appendRow({Value(QStringLiteral("Oddzial13")), Value(QStringLiteral("13 - Świętokrzyski"))});
+             dlgWyborOddzialu().Init(rs, QStringLiteral("Oddzial13"));
+         }},
+        {"dlgPrinter",
+         [] {
+             FixedPrinters printers;
+             printing::Printers p;
+             int orientation = 1;
+             QString name;
+             p.Init(12, orientation, name, [](printing::Printers &o) { return printing::dlgPrinter().Init(o); });
+         }},
+        {"dlgViewReport", viewReport},
+        {"dlgWeryfikacja", [] { dlgWeryfikacja().Init(); }},
+        {"dlgWydrukParametry", [] { dlgWydrukParametry().Init(1, 1, 0, 2007); }},
+        {"dlgRozliczenieKomunikat", [] { dlgRozliczenieKomunikat().Init(1); }},
+        {"dlgUpdateDB",
+         {},
+         [](testsupport::Scripted &) {
+             auto w = std::make_unique<dlgUpdateDB>();
+             w->MaxProgress(2040);
+             w->NextScript();
+             return w;
+         }},
+        // The removal tool's one window, over the list of the branch databases.
+        {"BazoczystMain", {}, [](testsupport::Scripted &) { return std::make_unique<BazoczystMain>(); }},
         {"SDIMain",
          {},
          [](testsupport::Scripted &s) {
@@ -173,6 +243,11 @@ protected:
                              QStringLiteral("MAŁGORZATA"), QStringLiteral("Świętokrzyska 12/14"),
                              QStringLiteral("WARSZAWA")});
         addItem();
+        // The payer's answer to a report, which the remarks window shows.
+        m_db.conn().execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, DataGen, "
+                                           "Uzytkownik, Waga, Kod, Opis) Values (1, 1, '2007-04-02', 'ADMIN', 'O', "
+                                           "'R9', ?)"),
+                            {QStringLiteral("Sprawozdanie przyjęte z uwagami dotyczącymi pozycji")});
     }
     void TearDown() override { QApplication::setFont(m_font); }
 
@@ -213,15 +288,30 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
         return;
     }
     bool shown = false;
-    const bool captions = GetParam().window->emptyGridsShowCaptions;
-    m_s.expectDialog([&shown, captions](QDialog &d) {
+    m_s.expectDialog([&shown](QDialog &d) {
         shown = true;
         EXPECT_TRUE(testsupport::activate(d));
-        const QStringList cut = windowfit::cutTexts(d) + (captions ? windowfit::gridHeaderFaults(d) : QStringList());
+        const QStringList cut = windowfit::cutTexts(d) + windowfit::gridHeaderFaults(d);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
             d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QLatin1Char('/') + d.objectName()
                           + QStringLiteral(".png"));
+        d.reject();
+    });
+    GetParam().window->open();
+    EXPECT_TRUE(shown);
+}
+
+TEST_P(WindowFit, TabWalksTheFieldsInOrder)
+{
+    if (GetParam().window->make)
+        GTEST_SKIP() << "not a dialog";
+    bool shown = false;
+    m_s.expectDialog([&shown](QDialog &d) {
+        shown = true;
+        ASSERT_TRUE(testsupport::activate(d));
+        const QStringList faults = windowfit::tabChainFaults(d);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         d.reject();
     });
     GetParam().window->open();
