@@ -2,6 +2,7 @@
 #include "orders_ui/dlgwniosek_impl.h"
 #include "orders_ui/dlgwniosekkomunikat.h"
 #include "controls/ui/innumeric.h"
+#include "controls/ui/weighticon.h"
 #include "orders/rodzajezlecen.h"
 #include "orders/schorzenia.h"
 #include "orders/typyzlecen.h"
@@ -349,17 +350,14 @@ void dlgWniosek::Impl::WyswietlKomInfo(const QString &waga)
     lblKomInfo->setVisible(true);
     picInfo->setVisible(true);
     btnSzczegoly->setVisible(true);
-    QStyle::StandardPixmap pic = QStyle::SP_MessageBoxWarning;
-    if (waga == QStringLiteral("B")) {
+    if (waga == QStringLiteral("B"))
         lblKomInfo->setText(QStringLiteral("Wniosek zawiera błędy."));
-        pic = QStyle::SP_MessageBoxCritical;
-    } else if (waga == QStringLiteral("I")) {
+    else if (waga == QStringLiteral("I"))
         lblKomInfo->setText(QStringLiteral("Do wniosku zgłoszono dodatkowe informacje."));
-        pic = QStyle::SP_MessageBoxInformation;
-    } else if (waga == QStringLiteral("O")) {
+    else if (waga == QStringLiteral("O"))
         lblKomInfo->setText(QStringLiteral("Wniosek zawiera ostrzeżenie."));
-    }
-    picInfo->setPixmap(q.style()->standardIcon(pic).pixmap(16, 16));
+    // The order window has always shown an unknown letter as a warning.
+    picInfo->setPixmap(weighticon::draw(q, weighticon::pixmapOf(waga).value_or(QStyle::SP_MessageBoxWarning)));
 }
 
 void dlgWniosek::Impl::assignLpIfNeeded()

@@ -84,10 +84,7 @@ void dlgWniosekKomunikat::Init(int IdWniosek)
             m_rs = std::make_shared<Recordset>(std::move(*rs));
         } else {
             // An order without remarks shows the grid's captions all the same.
-            std::vector<Field> fields;
-            for (const auto &c : kColumns)
-                fields.push_back(Field{QLatin1String(c.field)});
-            m_rs = std::make_shared<Recordset>(std::move(fields));
+            m_rs = listgrid::noRows(kColumns);
         }
         m_model->setRecordset(m_rs);
         layoutColumns();

@@ -1,5 +1,6 @@
 #include "settlements/ui/dlgrozliczeniekomunikat.h"
 #include "controls/ui/listgrid.h"
+#include "controls/ui/weighticon.h"
 #include "controls/ui/twips.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
@@ -125,12 +126,8 @@ void dlgRozliczenieKomunikat::Init(std::int64_t idRaport)
         txtOpis->setCursorPosition(0);
         // A weight without a picture (one the payer adds later, or none) still shows the
         // remarks.
-        const QString waga = props.Waga();
-        const QStyle::StandardPixmap pixmap = waga == QLatin1String("B") ? QStyle::SP_MessageBoxCritical
-            : waga == QLatin1String("O")                                 ? QStyle::SP_MessageBoxWarning
-                                                                         : QStyle::SP_MessageBoxInformation;
-        if (waga == QLatin1String("B") || waga == QLatin1String("O") || waga == QLatin1String("I"))
-            picInfo->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
+        if (const auto pixmap = weighticon::pixmapOf(props.Waga()))
+            picInfo->setPixmap(weighticon::draw(*this, *pixmap));
         else
             picInfo->clear();
         m_rs = props.Pozycje() ? std::make_shared<Recordset>(*props.Pozycje()) : nullptr;

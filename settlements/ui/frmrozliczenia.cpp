@@ -3,6 +3,7 @@
 #include "controls/ui/dgsort.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/listgrid.h"
+#include "controls/ui/weighticon.h"
 #include "controls/ui/twips.h"
 #include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
@@ -610,14 +611,8 @@ void frmRozliczenia::SortPozycje()
 void frmRozliczenia::SetInfoPic(const QString &waga)
 {
     // A letter the payer may add later shows no picture rather than a wrong one.
-    QStyle::StandardPixmap pixmap;
-    if (waga == QLatin1String("B"))
-        pixmap = QStyle::SP_MessageBoxCritical;
-    else if (waga == QLatin1String("O"))
-        pixmap = QStyle::SP_MessageBoxWarning;
-    else if (waga == QLatin1String("I"))
-        pixmap = QStyle::SP_MessageBoxInformation;
-    else {
+    const auto pixmap = weighticon::pixmapOf(waga);
+    if (!pixmap) {
         picInfo->clear();
         picInfo->setVisible(false);
         // The remarks of a weight without a picture can still be read.
@@ -626,7 +621,7 @@ void frmRozliczenia::SetInfoPic(const QString &waga)
         return;
     }
     btnSzczegoly->setEnabled(hooks().count(Akcja::Szczegoly) && hooks()[Akcja::Szczegoly]);
-    picInfo->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
+    picInfo->setPixmap(weighticon::draw(*this, *pixmap));
     picInfo->setVisible(true);
 }
 
