@@ -5,6 +5,7 @@
 // after the user has answered the check's question: the findings taken from the parsed
 // document, stored and marked - must stay within three times the floor of inserting the
 // same rows into the two finding tables with bare prepared statements in one transaction.
+#include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
 #include "platform/db/connection.h"
@@ -173,17 +174,10 @@ BENCHMARK(BM_ImportConfirmation)->Unit(benchmark::kMillisecond)->UseManualTime()
 
 int main(int argc, char **argv)
 {
-    dzclock::keepLocalZone();  // as the program does
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
-    if (!makeReport(dir.filePath(QStringLiteral("baza.mdb")), dir.filePath(QStringLiteral("potw.xml")))) {
-        fprintf(stderr, "cannot make the report\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Global::gDBConnection.reset();
-    return g_failed ? 1 : 0;
+    return benchmain::runInTemporaryFolder(
+        argc, argv,
+        [](const QDir &dir) {
+            return makeReport(dir.filePath(QStringLiteral("baza.mdb")), dir.filePath(QStringLiteral("potw.xml")));
+        },
+        "the report", &g_failed);
 }

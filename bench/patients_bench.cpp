@@ -1,5 +1,6 @@
 // The patient list of a large register: loading 100,000 patients and narrowing them by a
 // search text, beside the floor of reading the same rows with one plain query.
+#include "bench/benchmain.h"
 #include "patients/pacjenci.h"
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
@@ -121,17 +122,7 @@ BENCHMARK(BM_FilterLoadedPatients)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    // Settings and the error log of the run go to the temporary folder.
-    qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
-    if (!makeRegister(dir.filePath(QStringLiteral("baza.mdb")))) {
-        fprintf(stderr, "cannot make the patient register\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Global::gDBConnection.reset();
-    return 0;
+    return benchmain::runInTemporaryFolder(
+        argc, argv, [](const QDir &dir) { return makeRegister(dir.filePath(QStringLiteral("baza.mdb"))); },
+        "the patient register");
 }

@@ -3,6 +3,7 @@
 // the report window onto such a report (its positions loaded, bound and sorted). The run
 // fails when a generation takes a second or more, or more than twice the floor, or when
 // moving onto the report takes 300 ms or more.
+#include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
 #include "platform/db/connection.h"
@@ -195,17 +196,7 @@ BENCHMARK(BM_MoveOntoReport)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 
 int main(int argc, char **argv)
 {
-    dzclock::keepLocalZone();  // as the program does
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
-    if (!makeMonth(dir.filePath(QStringLiteral("baza.mdb")))) {
-        fprintf(stderr, "cannot make the month of orders\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Global::gDBConnection.reset();
-    return g_failed ? 1 : 0;
+    return benchmain::runInTemporaryFolder(
+        argc, argv, [](const QDir &dir) { return makeMonth(dir.filePath(QStringLiteral("baza.mdb"))); },
+        "the month of orders", &g_failed);
 }

@@ -4,6 +4,7 @@
 // the last document are each loaded beside the floor of reading the same rows bare. The
 // run fails when the median load takes a second or more of the working thread's CPU time
 // (so tests running in parallel do not fail it; the wall time is reported beside).
+#include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
 #include "platform/db/connection.h"
@@ -185,17 +186,7 @@ BENCHMARK(BM_Detail)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations
 
 int main(int argc, char **argv)
 {
-    dzclock::keepLocalZone();  // as the program does
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
-    if (!makePeriod(dir.filePath(QStringLiteral("baza.mdb")))) {
-        fprintf(stderr, "cannot make the period's documents\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Global::gDBConnection.reset();
-    return g_failed ? 1 : 0;
+    return benchmain::runInTemporaryFolder(
+        argc, argv, [](const QDir &dir) { return makePeriod(dir.filePath(QStringLiteral("baza.mdb"))); },
+        "the period's documents", &g_failed);
 }
