@@ -1,4 +1,5 @@
 #include "printing/ui/dlgweryfikacja.h"
+#include "controls/ui/actiondialog.h"
 #include "controls/ui/busycursor.h"
 #include "controls/ui/innumeric.h"
 #include "platform/core/clock.h"
@@ -53,28 +54,16 @@ dlgWeryfikacja::dlgWeryfikacja(QWidget *parent) : QDialog(parent)
     grid->addWidget(dcMiesiac, 0, 1);
     grid->addWidget(txtRok, 0, 2);
 
-    cmdExit = new QPushButton(QStringLiteral("&Wyświetl raport"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setDefault(true);
-    cmdAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdAnuluj->setObjectName(QStringLiteral("cmdAnuluj"));
-    cmdAnuluj->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
-    buttons->addWidget(cmdAnuluj);
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(Frame1);
-    main->addLayout(buttons);
-    main->setSizeConstraint(QLayout::SetFixedSize);
+    const actiondialog::Buttons buttons =
+        actiondialog::layOut(*this, Frame1, QStringLiteral("&Wyświetl raport"), "cmdExit");
+    cmdExit = buttons.action;
+    cmdAnuluj = buttons.cancel;
 
     setTabOrder(dcMiesiac, txtRok);
     setTabOrder(txtRok, cmdExit);
-    setTabOrder(cmdExit, cmdAnuluj);
 
     connect(cmdExit, &QPushButton::clicked, this,
             [this] { Functions::Logged(kDialog, "cmdExit_Click", [this] { cmdExit_Click(); }); });
-    connect(cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(dcMiesiac, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_Loading)
             m_Okres.setMiesiac(quint8(dcMiesiac->currentData().toInt()));

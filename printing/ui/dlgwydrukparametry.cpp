@@ -1,4 +1,5 @@
 #include "printing/ui/dlgwydrukparametry.h"
+#include "controls/ui/actiondialog.h"
 #include "branches/oddzialy.h"
 #include "contracts/umowactr.h"
 #include "controls/ui/busycursor.h"
@@ -42,27 +43,15 @@ dlgWydrukParametry::dlgWydrukParametry(QWidget *parent) : QDialog(parent)
     grid->addWidget(dcFilie, 0, 1);
     grid->setColumnStretch(1, 1);
 
-    cmdView = new QPushButton(QStringLiteral("&Podgląd"), this);
-    cmdView->setObjectName(QStringLiteral("cmdView"));
-    cmdView->setDefault(true);
-    cmdAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdAnuluj->setObjectName(QStringLiteral("cmdAnuluj"));
-    cmdAnuluj->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdView);
-    buttons->addWidget(cmdAnuluj);
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(Frame1);
-    main->addLayout(buttons);
-    main->setSizeConstraint(QLayout::SetFixedSize);
+    const actiondialog::Buttons buttons =
+        actiondialog::layOut(*this, Frame1, QStringLiteral("&Podgląd"), "cmdView");
+    cmdView = buttons.action;
+    cmdAnuluj = buttons.cancel;
 
     setTabOrder(dcFilie, cmdView);
-    setTabOrder(cmdView, cmdAnuluj);
 
     connect(cmdView, &QPushButton::clicked, this,
             [this] { Functions::Logged(kDialog, "cmdView_Click", [this] { cmdView_Click(); }); });
-    connect(cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void dlgWydrukParametry::Init(std::int32_t raportId, std::int32_t WydrukRodzaj, std::int32_t SortWg, std::int16_t Rok)

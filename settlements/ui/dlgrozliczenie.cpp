@@ -1,4 +1,5 @@
 #include "settlements/ui/dlgrozliczenie.h"
+#include "controls/ui/actiondialog.h"
 #include "controls/ui/busycursor.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wnioski.h"
@@ -72,29 +73,17 @@ dlgRozliczenie::dlgRozliczenie(QWidget *parent) : QDialog(parent)
     grid->addWidget(lbTypSpr, 1, 0);
     grid->addWidget(dcTypSprawozdania, 1, 1, 1, 2);
 
-    cmdExit = new QPushButton(QStringLiteral("&Utwórz raport"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setDefault(true);
-    cmdAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdAnuluj->setObjectName(QStringLiteral("cmdAnuluj"));
-    cmdAnuluj->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
-    buttons->addWidget(cmdAnuluj);
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(Frame1);
-    main->addLayout(buttons);
-    main->setSizeConstraint(QLayout::SetFixedSize);
+    const actiondialog::Buttons buttons =
+        actiondialog::layOut(*this, Frame1, QStringLiteral("&Utwórz raport"), "cmdExit");
+    cmdExit = buttons.action;
+    cmdAnuluj = buttons.cancel;
 
     setTabOrder(dcMiesiac, txtRok);
     setTabOrder(txtRok, dcTypSprawozdania);
     setTabOrder(dcTypSprawozdania, cmdExit);
-    setTabOrder(cmdExit, cmdAnuluj);
 
     connect(cmdExit, &QPushButton::clicked, this,
             [this] { Functions::Logged(kDialog, "cmdExit_Click", [this] { cmdExit_Click(); }); });
-    connect(cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(dcMiesiac, &QComboBox::activated, this, [this] {
         if (!m_Loading)
             m_Okres.setMiesiac(quint8(dcMiesiac->currentData().toInt()));
