@@ -1,5 +1,6 @@
 // The orders listings: a ";"-separated text file and an .xlsx workbook.
 #include "orders/wnioskipersist.h"
+#include "platform/core/atomicfile.h"
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskilista.h"
@@ -7,7 +8,6 @@
 #include "platform/xlsx/xlsxworkbook.h"
 #include "shell/functions.h"
 #include <QFileInfo>
-#include <QSaveFile>
 #include <exception>
 
 namespace {
@@ -37,30 +37,23 @@ bool wnioskiEksport::Eksport2CSV(const QDate &DataOd, const QDate &DataDo, const
     }
     emit InitProgresBar(rs->recordCount());
     try {
-        // QSaveFile writes beside the target and renames over it on commit; a failure
-        // leaves an existing file as it was.
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error(file.errorString().toStdString());
         QStringList titles;
         for (const QString &t : wnioskiLista::Tytuly())
             titles << t;
-        auto write = [&](const QString &line) {
-            const QByteArray bytes = cp1250::encode(line);
-            if (file.write(bytes) != bytes.size())
-                throw std::runtime_error(file.errorString().toStdString());
-        };
-        write(titles.join(QLatin1Char(';')) + transfer::CrLf);
+        QByteArray bytes = cp1250::encode(titles.join(QLatin1Char(';')) + transfer::CrLf);
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             const wnioskiLista::Wiersz w = wnioskiLista::Zbuduj(*rs);
             QString line;
             for (const QString &v : w.csv)
                 line += v + QLatin1Char(';');
-            write(line + transfer::CrLf);
+            bytes += cp1250::encode(line + transfer::CrLf);
             step();
         }
-        if (!file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
+        // Written beside the target and renamed over it: a failure leaves an existing file
+        // as it was.
+        QString reason;
+        if (!AtomicFile::write(fileName, bytes, &reason))
+            throw std::runtime_error(reason.toStdString());
         return true;
     } catch (const std::exception &e) {
         msg = failure("Export2CSV", e);

@@ -1,8 +1,8 @@
 #include "printing/reportdefinitions.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ReportDefinitions {
 namespace {
@@ -18,13 +18,13 @@ bool copyIn(const QString &name, QString *error)
             *error = QStringLiteral("Program nie zawiera definicji wydruku %1.").arg(name);
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0 || !out.commit()) {
+    // A definition the user has put there meanwhile is never replaced.
+    QString reason;
+    if (!AtomicFile::write(target, source.readAll(), &reason, AtomicFile::Mode::KeepExisting)) {
         if (error)
-            *error = QStringLiteral("Nie można zapisać definicji wydruku %1.\r\n[%2]").arg(target, out.errorString());
+            *error = QStringLiteral("Nie można zapisać definicji wydruku %1.\r\n[%2]").arg(target, reason);
         return false;
     }
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/report/report.h"
+#include "platform/core/atomicfile.h"
 #include "platform/report/printsink.h"
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -183,32 +183,42 @@ bool Report::exportPdf(const QString &path, int first, int last)
         return false;
     }
     // Written beside the target and moved into place only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("Nie można utworzyć pliku %1.\r\n[%2]").arg(path, file.errorString());
+    bool opened = true;
+    bool painted = false;
+    QString reason;
+    const bool saved = AtomicFile::produce(
+        path,
+        [&](const QString &tempPath, QString &error) {
+            QFile file(tempPath);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                opened = false;
+                error = file.errorString();
+                return false;
+            }
+            QPdfWriter writer(&file);
+            writer.setPageLayout(pageLayout());
+            writer.setTitle(QFileInfo(m_path).completeBaseName());
+            writer.setCreator(QStringLiteral("Duzedaviva"));
+            QPainter p;
+            if (p.begin(&writer)) {
+                const double scale = writer.resolution() / 72.0;
+                for (int i = first - 1; i < last; ++i) {
+                    if (i > first - 1)
+                        writer.newPage();
+                    p.resetTransform();
+                    p.scale(scale, scale);
+                    paintPage(p, i);
+                }
+                painted = p.end();
+            }
+            return painted && file.flush();
+        },
+        &reason);
+    if (!opened) {
+        m_error = QStringLiteral("Nie można utworzyć pliku %1.\r\n[%2]").arg(path, reason);
         return false;
     }
-    bool painted = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setPageLayout(pageLayout());
-        writer.setTitle(QFileInfo(m_path).completeBaseName());
-        writer.setCreator(QStringLiteral("Duzedaviva"));
-        QPainter p;
-        if (p.begin(&writer)) {
-            const double scale = writer.resolution() / 72.0;
-            for (int i = first - 1; i < last; ++i) {
-                if (i > first - 1)
-                    writer.newPage();
-                p.resetTransform();
-                p.scale(scale, scale);
-                paintPage(p, i);
-            }
-            painted = p.end();
-        }
-    }
-    if (!painted || !file.commit()) {
-        file.cancelWriting();
+    if (!saved) {
         m_error = QStringLiteral("Nie można zapisać pliku %1.").arg(path);
         return false;
     }
