@@ -14,11 +14,13 @@ QString oddzial(const QString &nazwa)
     return n.isEmpty() ? QString() : QStringLiteral("Filia : ") + n;
 }
 
+// Postcode, town and street: a part left empty leaves no blank or comma behind.
 QString adres(const ustawieniaProps &u)
 {
-    QString a = u.KodPocztowy() + QLatin1Char(' ') + u.Miasto() + QLatin1Char(' ');
-    if (!u.Ulica().isEmpty())
-        a += QStringLiteral(", ul.") + u.Ulica();
+    QString a = (u.KodPocztowy().trimmed() + QLatin1Char(' ') + u.Miasto().trimmed()).trimmed();
+    const QString ulica = u.Ulica().trimmed();
+    if (!ulica.isEmpty())
+        a += (a.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("ul.") + ulica;
     return a;
 }
 

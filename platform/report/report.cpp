@@ -1,10 +1,15 @@
 #include "platform/report/report.h"
 #include "platform/core/atomicfile.h"
+#include "platform/report/filereason.h"
 #include "platform/report/printsink.h"
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -83,35 +88,140 @@ QSizeF Report::pageSizePoints() const
     return pageLayout().fullRect(QPageLayout::Point).size();
 }
 
+// Only with a definition open.
+Pager &Report::pager()
+{
+    if (!m_pager)
+        m_pager = std::make_unique<Pager>(*m_def, m_data, m_params, pageSizePoints());
+    return *m_pager;
+}
+
 const Layout &Report::layout()
 {
-    if (!m_layout) {
-        if (!m_def) {
-            m_layout = Layout{};
-        } else {
-            m_layout = layOut(*m_def, m_data, m_params, pageSizePoints());
-        }
-    }
-    return *m_layout;
+    static const Layout none;
+    if (!m_def)
+        return none;
+    pager().advance(-1);
+    return m_pager->layout();
 }
+
+bool Report::layOutPages(int pages, QDeadlineTimer deadline) { return !m_def || pager().advance(pages, deadline); }
+
+int Report::pagesReady() { return m_def ? pager().layout().pagesReady() : 0; }
 
 int Report::pageCount()
 {
     return m_def ? int(layout().pages.size()) : 0;
 }
 
+namespace {
+
+// The PDF's bytes straight to the file, so that a failed write keeps the C library's
+// reason (a full disk is told apart from a missing permission).
+class PdfFile : public QIODevice {
+public:
+    explicit PdfFile(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (m_fd < 0)
+            m_failure = errno;
+        else
+            open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~PdfFile() override { finish(); }
+    int failure() const { return m_failure; }
+    void finish()
+    {
+        if (m_fd >= 0 && ::close(m_fd) != 0 && !m_failure)
+            m_failure = errno;
+        m_fd = -1;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_failure || m_fd < 0)
+            return -1;
+        for (qint64 left = size; left > 0;) {
+            const ssize_t n = ::write(m_fd, data, std::size_t(left));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                m_failure = errno;
+                return -1;
+            }
+            data += n;
+            left -= n;
+        }
+        return size;
+    }
+
+private:
+    int m_fd = -1;
+    int m_failure = 0;
+};
+
+// Texts of one-line elements that do not fit their box are drawn smaller, down to this
+// share of their size, and beyond it cut with an ellipsis: a value never reaches into
+// the next column or row.
+constexpr double kLeastShrink = 0.75;
+
+void drawLine(QPainter &p, const QFontMetricsF &fm, double lineHeight, const QRectF &box, Qt::Alignment align,
+              QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const double baseline = box.top() + (lineHeight - fm.ascent() - fm.descent()) / 2 + fm.ascent();
+    double width = fm.horizontalAdvance(text);
+    double shrink = 1;
+    if (width > box.width() + 0.01) {
+        shrink = std::max(kLeastShrink, box.width() / width);
+        if (width * shrink > box.width() + 0.01) {
+            text = fm.elidedText(text, Qt::ElideRight, box.width() / shrink);
+            width = fm.horizontalAdvance(text);
+        }
+    }
+    double x = box.left();
+    if (align & Qt::AlignRight)
+        x = box.right() - width * shrink;
+    else if (align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width * shrink) / 2;
+    if (shrink == 1) {
+        p.drawText(QPointF(x, baseline), text);
+        return;
+    }
+    p.save();
+    p.translate(x, baseline);
+    p.scale(shrink, shrink);
+    p.drawText(QPointF(0, 0), text);
+    p.restore();
+}
+
+}  // namespace
+
 void Report::paintPage(QPainter &p, int index)
 {
-    const Layout &lay = layout();
-    if (!m_def || index < 0 || index >= int(lay.pages.size()))
+    if (!m_def || index < 0)
+        return;
+    if (pagesReady() <= index)
+        pager().advance(index + 1);
+    const Layout &lay = m_pager->layout();
+    if (index >= lay.pagesReady())
         return;
     const Definition &def = *m_def;
+    std::vector<QFontMetricsF> metrics;
     std::vector<double> lineHeight;
-    for (const QFont &f : def.fonts)
-        lineHeight.push_back(QFontMetricsF(f).lineSpacing());
+    for (const QFont &f : def.fonts) {
+        metrics.emplace_back(f);
+        lineHeight.push_back(metrics.back().lineSpacing());
+    }
     const QString pageText = QString::number(index + 1);
-    const QString pagesText = QString::number(lay.pages.size());
+    const QString pagesText = lay.complete ? QString::number(lay.pages.size()) : QStringLiteral("…");
     int currentFont = -1;
+    p.save();
+    // The content box inside the margins; a definition wider than the paper drawn smaller.
+    p.translate(lay.origin);
+    p.scale(lay.scale, lay.scale);
     p.setPen(QPen(Qt::black, 0.5));
     for (const Placed &pl : lay.pages[std::size_t(index)]) {
         const Band &band = def.bands[std::size_t(pl.band)];
@@ -124,12 +234,13 @@ void Report::paintPage(QPainter &p, int index)
                 const double lh = lineHeight[std::size_t(e.font)];
                 if (currentFont != e.font)
                     p.setFont(def.fonts[std::size_t(currentFont = e.font)]);
+                const double first = firstLineTop(e, lh);
                 for (int k = 0; k < lines.size(); ++k) {
-                    const double top = e.rect.top() + k * lh;
+                    const double top = first + k * lh;
                     if (top < pl.sliceTop - 0.01 || top >= sliceEnd - 0.01)
                         continue;
-                    p.drawText(QRectF(e.rect.left(), pl.y + top - pl.sliceTop, e.rect.width(), lh),
-                               int(e.align | Qt::AlignVCenter), lines[k]);
+                    drawLine(p, metrics[std::size_t(e.font)], lh,
+                             QRectF(e.rect.left(), pl.y + top - pl.sliceTop, e.rect.width(), lh), e.align, lines[k]);
                 }
                 continue;
             }
@@ -159,16 +270,20 @@ void Report::paintPage(QPainter &p, int index)
                     break;
                 if (currentFont != e.font)
                     p.setFont(def.fonts[std::size_t(currentFont = e.font)]);
-                p.drawText(e.rect.translated(0, dy), int(e.align | Qt::AlignVCenter), text);
+                const double lh = lineHeight[std::size_t(e.font)];
+                drawLine(p, metrics[std::size_t(e.font)], lh,
+                         QRectF(e.rect.left(), firstLineTop(e, lh) + dy, e.rect.width(), lh), e.align, text);
             }
             }
         }
     }
+    p.restore();
 }
 
 bool Report::exportPdf(const QString &path, int first, int last)
 {
     m_error.clear();
+    m_detail.clear();
     if (!m_def) {
         m_error = QStringLiteral("Wydruk nie został otwarty.");
         return false;
@@ -183,51 +298,49 @@ bool Report::exportPdf(const QString &path, int first, int last)
         return false;
     }
     // Written beside the target and moved into place only when complete.
-    bool opened = true;
-    bool painted = false;
+    int failure = 0;
     QString reason;
     const bool saved = AtomicFile::produce(
         path,
-        [&](const QString &tempPath, QString &error) {
-            QFile file(tempPath);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                opened = false;
-                error = file.errorString();
-                return false;
-            }
-            QPdfWriter writer(&file);
-            writer.setPageLayout(pageLayout());
-            writer.setTitle(QFileInfo(m_path).completeBaseName());
-            writer.setCreator(QStringLiteral("Duzedaviva"));
-            QPainter p;
-            if (p.begin(&writer)) {
+        [&](const QString &tempPath, QString &) {
+            PdfFile file(tempPath);
+            if (file.failure())
+                return !(failure = file.failure());
+            {
+                QPdfWriter writer(&file);
+                writer.setPageLayout(pageLayout());
+                writer.setTitle(QFileInfo(m_path).completeBaseName());
+                writer.setCreator(QStringLiteral("Duzedaviva"));
+                QPainter p;
+                if (!p.begin(&writer))
+                    return false;
                 const double scale = writer.resolution() / 72.0;
-                for (int i = first - 1; i < last; ++i) {
+                for (int i = first - 1; i < last && !file.failure(); ++i) {
                     if (i > first - 1)
                         writer.newPage();
                     p.resetTransform();
                     p.scale(scale, scale);
                     paintPage(p, i);
                 }
-                painted = p.end();
+                if (!p.end() && !file.failure())
+                    return false;
             }
-            return painted && file.flush();
+            file.finish();
+            return !(failure = file.failure());
         },
         &reason);
-    if (!opened) {
-        m_error = QStringLiteral("Nie można utworzyć pliku %1.\r\n[%2]").arg(path, reason);
-        return false;
-    }
-    if (!saved) {
-        m_error = QStringLiteral("Nie można zapisać pliku %1.").arg(path);
-        return false;
-    }
-    return true;
+    if (saved)
+        return true;
+    m_detail = failure ? QString::fromLocal8Bit(std::strerror(failure)) : reason;
+    m_error = QStringLiteral("Nie można zapisać pliku %1.\r\n[%2]")
+                  .arg(path, failure ? polishReason(failure) : polishReason(reason));
+    return false;
 }
 
 bool Report::printOut(int copies, bool collate, int first, int last)
 {
     m_error.clear();
+    m_detail.clear();
     PrintSink *sink = printSink();
     if (!sink) {
         m_error = QStringLiteral("Brak skonfigurowanego wydruku.");

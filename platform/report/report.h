@@ -15,6 +15,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -31,6 +32,9 @@ public:
     bool open(const QString &path);
     bool isOpen() const { return m_def.has_value(); }
     QString errorString() const { return m_error; }
+    // The system's own words for the last failure to write a file (for the error log);
+    // errorString() gives the reason in Polish.
+    QString errorDetail() const { return m_detail; }
     QString fileName() const { return m_path; }
 
     // Parameter fields in the definition's order, as "{?Okres}".
@@ -43,8 +47,15 @@ public:
     void setData(const Recordset &rows);
     const Recordset &data() const { return m_data; }
 
-    // Pages of the report as it stands (lays out when needed); 0 before open().
+    // Pages of the report as it stands (lays out every row when needed); 0 before open().
     int pageCount();
+    // Lays out until `pages` pages are ready, every row is laid out or the deadline has
+    // passed, so that a viewer can show the first pages of a long report at once. True
+    // when every row is laid out (and pageCount() costs nothing more).
+    bool layOutPages(int pages, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // Pages laid out so far that will not change any more; all of them once laid out.
+    int pagesReady();
+    bool laidOut() const { return m_pager && m_pager->layout().complete; }
     // 0 the definition's default, 1 portrait, 2 landscape (the last one written, if any).
     int paperOrientation() const;
 
@@ -59,7 +70,9 @@ public:
 
     // The page box the pages are laid out on (paper size and orientation applied).
     QPageLayout pageLayout() const;
-    // Paints page `index` (0-based) in points with its top left at the painter's origin.
+    // Paints page `index` (0-based) in points with its top left at the painter's origin;
+    // a page not ready yet is laid out first. Until every row is laid out, the page count
+    // of a page footer shows as "…".
     void paintPage(QPainter &painter, int index);
     const Layout &layout();
 
@@ -72,14 +85,15 @@ public:
 
 private:
     std::optional<Definition> m_def;
-    QString m_path, m_error;
+    QString m_path, m_error, m_detail;
     Parameters m_params;
     Recordset m_data;
-    std::optional<Layout> m_layout;
+    std::unique_ptr<Pager> m_pager;
     QString m_driver, m_printer, m_port;
     int m_source = 0, m_size = 0, m_orientation = 0;
 
-    void invalidate() { m_layout.reset(); }
+    void invalidate() { m_pager.reset(); }
+    Pager &pager();
     QSizeF pageSizePoints() const;
 };
 

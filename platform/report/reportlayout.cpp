@@ -6,7 +6,25 @@
 #include <cmath>
 
 namespace report {
+
+double firstLineTop(const Element &e, double lineHeight)
+{
+    return e.rect.top() + std::max(0.0, (e.rect.height() - lineHeight) / 2);
+}
+
 namespace {
+
+// How far right the definition draws: the width its content needs.
+double contentWidth(const Definition &def)
+{
+    double right = 0;
+    for (const Band &b : def.bands)
+        for (const Element &e : b.elements)
+            right = std::max({right, e.rect.left(), e.rect.right()});
+    return right;
+}
+
+}  // namespace
 
 class Layouter {
 public:
@@ -14,30 +32,42 @@ public:
         : m_def(def), m_data(data), m_params(params)
     {
         m_out.pageSize = pageSize;
+        const QMarginsF &margin = def.margins;
+        m_out.origin = QPointF(margin.left(), margin.top());
+        const double room = pageSize.width() - margin.left() - margin.right();
+        const double wanted = contentWidth(def);
+        if (wanted > room && room > 0)
+            m_out.scale = room / wanted;
         resolveFields();
         for (const QFont &f : def.fonts)
             m_lineHeight.push_back(QFontMetricsF(f).lineSpacing());
-        m_top = def.margins.top();
-        m_footerTop = pageSize.height() - def.margins.bottom() - (def.pageFooter >= 0 ? def.bands[def.pageFooter].height : 0);
+        const double bodyHeight = (pageSize.height() - margin.top() - margin.bottom()) / m_out.scale;
+        m_footerTop = bodyHeight - (def.pageFooter >= 0 ? def.bands[def.pageFooter].height : 0);
         const int levels = int(def.groups.size()) + 1;
         m_sums.assign(std::size_t(levels), std::vector<Decimal>(std::size_t(def.sumFields.size())));
         for (const QString &f : def.sumFields)
             m_sumColumns.push_back(data.fieldIndex(f));
         for (const QString &g : def.groups)
             m_groupColumns.push_back(data.fieldIndex(g));
-    }
-
-    Layout run()
-    {
+        m_rows = m_data.recordCount();
         // The report header opens the first page, above its page header.
-        const int rows = m_data.recordCount();
         m_out.pages.emplace_back();
         m_y = m_bodyTop = m_top;
         if (m_def.reportHeader >= 0)
-            place(m_def.reportHeader, rows > 0 ? 0 : -1);
+            place(m_def.reportHeader, m_rows > 0 ? 0 : -1);
         pageHeader();
+    }
+
+    bool advance(int pages, QDeadlineTimer deadline)
+    {
         const int groups = int(m_def.groups.size());
-        for (int r = 0; r < rows; ++r) {
+        while (m_row < m_rows) {
+            if (pages >= 0 && m_out.pagesReady() >= pages)
+                return false;
+            // The clock is read now and then only: a row takes a microsecond or so.
+            if ((m_row & 255) == 0 && m_row > 0 && deadline.hasExpired())
+                return false;
+            const int r = m_row++;
             int changed = groups;  // the outermost group level whose key changed
             if (r == 0) {
                 changed = 0;
@@ -57,14 +87,20 @@ public:
             add(r);
             place(m_def.detail, r);
         }
-        if (rows > 0)
-            for (int g = groups - 1; g >= 0; --g)
-                footer(g, rows - 1);
-        if (m_def.reportFooter >= 0)
-            place(m_def.reportFooter, rows > 0 ? rows - 1 : -1, snapshot(groups));
-        finishPage();
-        return std::move(m_out);
+        if (!m_out.complete) {
+            if (m_rows > 0)
+                for (int g = groups - 1; g >= 0; --g)
+                    footer(g, m_rows - 1);
+            if (m_def.reportFooter >= 0)
+                place(m_def.reportFooter, m_rows > 0 ? m_rows - 1 : -1, snapshot(groups));
+            finishPage();
+            m_out.complete = true;
+        }
+        return true;
     }
+
+    const Layout &layout() const { return m_out; }
+    Layout take() { return std::move(m_out); }
 
 private:
     const Definition &m_def;
@@ -75,6 +111,7 @@ private:
     std::vector<std::vector<Decimal>> m_sums;  // per level (groups, then the whole report)
     std::vector<int> m_sumColumns, m_groupColumns;
     double m_top = 0, m_footerTop = 0, m_y = 0, m_bodyTop = 0;
+    int m_rows = 0, m_row = 0;
 
     void resolveFields()
     {
@@ -171,7 +208,8 @@ private:
                                                m_def.fonts[e.font], e.rect.width());
             if (*wraps < 0)
                 *wraps = int(m_out.wrapped.size());
-            const double bottom = e.rect.top() + std::max<qsizetype>(1, lines.size()) * m_lineHeight[e.font];
+            const double bottom =
+                firstLineTop(e, m_lineHeight[e.font]) + std::max<qsizetype>(1, lines.size()) * m_lineHeight[e.font];
             h = std::max(h, bottom + (band.height - e.rect.bottom() > 0 ? band.height - e.rect.bottom() : 0));
             m_out.wrapped.push_back(lines);
         }
@@ -206,9 +244,9 @@ private:
                 cut = h;
             } else {
                 // The last line boundary that still fits.
-                const double firstLineTop = grow->rect.top();
-                const double k = std::floor((done + room - firstLineTop) / line + 1e-6);
-                cut = firstLineTop + k * line;
+                const double firstTop = firstLineTop(*grow, line);
+                const double k = std::floor((done + room - firstTop) / line + 1e-6);
+                cut = firstTop + k * line;
                 if (cut <= done + 0.01) {
                     if (m_y > m_bodyTop) {
                         breakPage();
@@ -227,7 +265,16 @@ private:
     }
 };
 
-}  // namespace
+Pager::Pager(const Definition &def, const Recordset &data, const Parameters &params, QSizeF pageSize)
+    : d(std::make_unique<Layouter>(def, data, params, pageSize))
+{
+}
+
+Pager::~Pager() = default;
+
+bool Pager::advance(int pages, QDeadlineTimer deadline) { return d->advance(pages, deadline); }
+
+const Layout &Pager::layout() const { return d->layout(); }
 
 std::size_t Layout::bytes() const
 {
@@ -244,7 +291,9 @@ std::size_t Layout::bytes() const
 
 Layout layOut(const Definition &def, const Recordset &data, const Parameters &params, QSizeF pageSize)
 {
-    return Layouter(def, data, params, pageSize).run();
+    Layouter l(def, data, params, pageSize);
+    l.advance(-1, QDeadlineTimer(QDeadlineTimer::Forever));
+    return l.take();
 }
 
 QString elementText(const Definition &def, const Layout &layout, const Recordset &data, const Parameters &params,

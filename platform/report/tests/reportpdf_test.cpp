@@ -2,10 +2,16 @@
 #include "platform/report/printsink.h"
 #include "platform/report/report.h"
 #include "testsupport/pdftools.h"
+#include "testsupport/pdfwords.h"
 #include <QFile>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -268,6 +274,158 @@ TEST_F(ReportPdf, PrintOutHandsThePageSettingsToTheSink)
     report::setPrintSink(previous);
     EXPECT_FALSE(rpt.printOut(1, false));
     EXPECT_FALSE(rpt.errorString().isEmpty());
+}
+
+constexpr double mm(double v) { return v * 72.0 / 25.4; }
+
+// Where a word's letters stand: pdftotext boxes a word from the font's ascent above the
+// baseline to its descent below, both in proportion to the size the word is drawn at.
+double baseline(const testsupport::PdfWord &w)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(100);
+    const QFontMetricsF fm(f);
+    return w.box.bottom() - w.box.height() * fm.descent() / (fm.ascent() + fm.descent());
+}
+
+struct MarginCase {
+    const char *name;
+    const char *definition;
+    int paperSize;
+    int orientation;
+    double left, top, right, bottom;  // mm
+};
+
+class ReportMargins : public ReportPdf, public ::testing::WithParamInterface<MarginCase> {};
+
+// Every page keeps the definition's margins on all four sides, whatever paper it is put on.
+TEST_P(ReportMargins, EveryPageKeepsItsMargins)
+{
+    DZ_REQUIRE_POPPLER();
+    const MarginCase &c = GetParam();
+    ASSERT_TRUE(rpt.open(kData + QLatin1Char('/') + QLatin1String(c.definition))) << rpt.errorString().toStdString();
+    Recordset rows = statementRows();
+    rpt.setData(rows);
+    rpt.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("Rozliczenie za miesiąc Styczeń 2026 r."));
+    rpt.setPaperSize(c.paperSize);
+    rpt.setPaperOrientation(c.orientation);
+    const QString file = pdf(QStringLiteral("margins.pdf"));
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    const auto pages = testsupport::pdfWords(file);
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(int(pages->size()), rpt.pageCount());
+    for (std::size_t i = 0; i < pages->size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const testsupport::PdfPage &page = (*pages)[i];
+        const QRectF ink = page.inked();
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_GE(ink.left(), mm(c.left) - 0.5);
+        EXPECT_GE(ink.top(), mm(c.top) - 0.5);
+        EXPECT_LE(ink.right(), page.size.width() - mm(c.right) + 0.5);
+        EXPECT_LE(ink.bottom(), page.size.height() - mm(c.bottom) + 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportMargins,
+                         ::testing::Values(MarginCase{"AsDefined", "grouped.xml", 0, 0, 15, 12, 15, 12},
+                                           MarginCase{"Landscape", "grouped.xml", 9, 2, 15, 12, 15, 12},
+                                           MarginCase{"A5NarrowerThanTheDefinition", "grouped.xml", 11, 1, 15, 12, 15,
+                                                      12},
+                                           MarginCase{"DefinitionWithoutMargins", "rows.xml", 0, 0, 10, 10, 10, 10},
+                                           MarginCase{"WithoutMarginsOnA5", "rows.xml", 11, 2, 10, 10, 10, 10}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A row's fields share one baseline; a growing field wraps inside its own row (the row
+// grows), and a one-line field too long for its box stays in it, smaller or cut.
+TEST_F(ReportPdf, FieldsOfARowShareTheBaselineAndStayInTheirBoxes)
+{
+    DZ_REQUIRE_POPPLER();
+    ASSERT_TRUE(rpt.open(kData + QStringLiteral("/rows.xml"))) << rpt.errorString().toStdString();
+    const QString longText = QStringLiteral("Kołnierz ortopedyczny piankowy z usztywnieniem, rozmiar uniwersalny, "
+                                            "dla dorosłych i młodzieży");
+    const QString longRemark = QStringLiteral("Zamiennik-wyrobu-Brzęczyszczykiewicza-na-zamówienie");
+    Recordset rows({{"Lp", FieldType::Integer},
+                    {"Opis", FieldType::Text},
+                    {"Uwagi", FieldType::Text},
+                    {"Kwota", FieldType::Currency}});
+    struct Row {
+        QString opis, uwagi;
+    };
+    const Row table[] = {{QStringLiteral("Stabilizator"), QStringLiteral("brak")},
+                         {longText, QStringLiteral("pilne")},
+                         {QStringLiteral("Orteza"), longRemark},
+                         {longText, longRemark},
+                         {QStringLiteral("Pas"), QString()}};
+    int lp = 0;
+    for (const Row &r : table)
+        rows.appendRow({Value(++lp), Value(r.opis), Value(r.uwagi), Value(Currency::fromWhole(1000 + lp))});
+    rpt.setData(rows);
+    const QString file = pdf(QStringLiteral("rows.pdf"));
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    const auto pages = testsupport::pdfWords(file);
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->size(), 1u);
+    const std::vector<testsupport::PdfWord> &words = pages->front().words;
+
+    // The row numbers stand first in their rows, at the left margin.
+    const double left = mm(10);
+    std::vector<const testsupport::PdfWord *> firsts;
+    for (const testsupport::PdfWord &w : words)
+        if (w.box.left() < left + mm(10) - 1 && w.text.toInt() > 0)
+            firsts.push_back(&w);
+    ASSERT_EQ(firsts.size(), std::size(table));
+    const QRectF uwagi(left + mm(70), 0, mm(30), pages->front().size.height());
+    for (std::size_t r = 0; r < firsts.size(); ++r) {
+        SCOPED_TRACE("row " + std::to_string(r + 1));
+        const double top = firsts[r]->box.top() - 1;
+        const double end = r + 1 < firsts.size() ? firsts[r + 1]->box.top() : firsts[r]->box.bottom() + mm(30);
+        int onBaseline = 0;
+        for (const testsupport::PdfWord &w : words) {
+            if (w.box.center().y() < top || w.box.top() >= end || w.text.startsWith(QStringLiteral("Strona")))
+                continue;
+            // Nothing of a row reaches below where the next row begins.
+            EXPECT_LE(w.box.bottom(), end + 0.5) << w.text.toStdString();
+            if (w.box.top() < firsts[r]->box.bottom()) {
+                // On the row's first line: the same baseline as its number.
+                EXPECT_NEAR(baseline(w), baseline(*firsts[r]), 0.3) << w.text.toStdString();
+                ++onBaseline;
+            }
+            if (w.box.left() >= uwagi.left() - 0.5 && w.box.left() < uwagi.right() - 1) {
+                EXPECT_LE(w.box.right(), uwagi.right() + 0.5) << w.text.toStdString();
+            }
+        }
+        EXPECT_GE(onBaseline, 3);
+    }
+}
+
+TEST_F(ReportPdf, FailedWriteSaysWhyInPolishAndKeepsTheSystemsWords)
+{
+    openGrouped();
+    const QString file = pdf(QStringLiteral("full.pdf"));
+    // A file size limit cuts the write short, as a full disk does.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = rpt.exportPdf(file);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(rpt.errorString().toStdString(),
+              QStringLiteral("Nie można zapisać pliku %1.\r\n[plik przekracza dopuszczalny rozmiar]")
+                  .arg(file)
+                  .toStdString());
+    EXPECT_EQ(rpt.errorDetail(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(QFile::exists(file));
+
+    EXPECT_FALSE(rpt.exportPdf(dir.filePath(QStringLiteral("brak/x.pdf"))));
+    EXPECT_EQ(rpt.errorString().toStdString(),
+              QStringLiteral("Nie można zapisać pliku %1.\r\n[folder nie istnieje]")
+                  .arg(dir.filePath(QStringLiteral("brak/x.pdf")))
+                  .toStdString());
+    EXPECT_FALSE(rpt.errorDetail().isEmpty());
 }
 
 }  // namespace
