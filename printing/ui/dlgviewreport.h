@@ -1,16 +1,22 @@
 #pragma once
 // The one window that shows a filled report: maximised, modal, the pages at 100 per cent.
 // Printing (the "&P" button, Ctrl+P) always goes through the program's own print dialog.
-// Very long reports are shown a block of pages at a time, so the first page appears at
-// once; the page box moves between blocks.
+// A toolbar pages and zooms, as do the keys a viewer answers to: PgUp/PgDn, Home/End,
+// Ctrl++ and Ctrl+- (and Ctrl with the mouse wheel).
+// Very long reports are shown a block of pages at a time, and the first block as soon as
+// it is laid out: the rest of the report is laid out while the window waits for the
+// user, and the page count appears when it is known.
 #include <QDialog>
 #include <functional>
 
+class QAction;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
 class QSpinBox;
+class QTimer;
+class QToolBar;
 
 namespace report {
 class Report;
@@ -45,20 +51,29 @@ public:
 protected:
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     report::Report *m_report = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget *CRViewer = nullptr;
     QPushButton *Command1 = nullptr;
+    QToolBar *tbPodglad = nullptr;
     QSpinBox *spnPage = nullptr;
     QLabel *lblPages = nullptr;
+    QLabel *lblZoom = nullptr;
+    QTimer *m_layoutTimer = nullptr;
     int m_blockStart = 0;  // 0-based first page of the block shown
     std::function<int(Printers &)> m_opener;
 
     void Form_Load();
     void paintBlock(QPrinter *printer);
     void refreshPageBox();
+    void layOutMore();
+    void refreshPageCount();
+    void zoomBy(double factor);
+    QAction *toolAction(const QString &name, const QString &text, const QString &tip, const QList<QKeySequence> &keys,
+                        std::function<void()> run);
 };
 
 }  // namespace printing

@@ -5,15 +5,17 @@
 #include "printing/printers.h"
 #include "printing/tests/fakeprinters.h"
 #include "printing/ui/dlgviewreport.h"
-#include "testsupport/scripted.h"
 #include "testsupport/accelerators.h"
+#include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QComboBox>
-#include <QRadioButton>
 #include <QLabel>
 #include <QPrintPreviewWidget>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,6 +212,108 @@ TEST_F(PreviewWindow, WithoutPrintersThePrintActionDoesNothing)
     view([&](printing::dlgViewReport &w) { key(w, Qt::Key_P, Qt::ControlModifier); });
     EXPECT_TRUE(sink->jobs.empty());
     printing::setPrinterSource(std::make_unique<printing::testing::FakePrinters>());
+}
+
+struct KeyStep {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+};
+
+struct PagingCase {
+    const char *name;
+    std::vector<KeyStep> keys;
+    int page;      // 0: the last page
+    int previous;  // pages before `page` (the last page less this)
+};
+
+class PreviewPaging : public PreviewWindow, public ::testing::WithParamInterface<PagingCase> {};
+
+// The keys of a viewer page through the whole report, across the blocks of pages shown together.
+TEST_P(PreviewPaging, KeysMoveThroughThePages)
+{
+    rpt.setData(rows(1200));
+    const int pages = rpt.pageCount();
+    ASSERT_GT(pages, printing::dlgViewReport::PagesPerBlock + 2);
+    view([&](printing::dlgViewReport &w) {
+        for (const KeyStep &k : GetParam().keys)
+            key(w, k.key, k.mods);
+        const int wanted = GetParam().page ? GetParam().page : pages - GetParam().previous;
+        EXPECT_EQ(w.currentPage(), wanted);
+        EXPECT_EQ(child<QSpinBox>(w, "spnPage")->value(), wanted);
+        EXPECT_DOUBLE_EQ(child<QPrintPreviewWidget>(w, "CRViewer")->zoomFactor(), 1.0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PreviewPaging,
+    ::testing::Values(
+        PagingCase{"PageDown", {{Qt::Key_PageDown, {}}}, 2, 0},
+        PagingCase{"PageDownTwiceThenUp", {{Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}}, {Qt::Key_PageUp, {}}}, 2, 0},
+        PagingCase{"PageUpOnTheFirstPage", {{Qt::Key_PageUp, {}}}, 1, 0}, PagingCase{"End", {{Qt::Key_End, {}}}, 0, 0},
+        PagingCase{"EndThenPageUp", {{Qt::Key_End, {}}, {Qt::Key_PageUp, {}}}, 0, 1},
+        PagingCase{"PageDownOnTheLastPage", {{Qt::Key_End, {}}, {Qt::Key_PageDown, {}}}, 0, 0},
+        PagingCase{"EndThenHome", {{Qt::Key_End, {}}, {Qt::Key_Home, {}}}, 1, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreviewWindow, ZoomFromTheKeysAndTheToolbar)
+{
+    rpt.setData(rows(130));
+    view([&](printing::dlgViewReport &w) {
+        auto *bar = child<QToolBar>(w, "tbPodglad");
+        QStringList texts;
+        for (QAction *a : bar->actions())
+            if (!a->text().isEmpty() && !a->isSeparator() && bar->widgetForAction(a)->inherits("QToolButton"))
+                texts << a->text();
+        EXPECT_EQ(texts,
+                  QStringList({QStringLiteral("Pierwsza"), QStringLiteral("Poprzednia"), QStringLiteral("Następna"),
+                               QStringLiteral("Ostatnia"), QStringLiteral("Pomniejsz"), QStringLiteral("Powiększ"),
+                               QStringLiteral("Szerokość strony"), QStringLiteral("Cała strona")}));
+        auto *viewer = child<QPrintPreviewWidget>(w, "CRViewer");
+        auto *zoomLabel = child<QLabel>(w, "lblZoom");
+        EXPECT_EQ(zoomLabel->text(), QStringLiteral("100%"));
+        key(w, Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_NEAR(viewer->zoomFactor(), 1.25, 1e-9);
+        EXPECT_EQ(zoomLabel->text(), QStringLiteral("125%"));
+        key(w, Qt::Key_Minus, Qt::ControlModifier);
+        key(w, Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_NEAR(viewer->zoomFactor(), 0.8, 1e-9);
+        EXPECT_EQ(zoomLabel->text(), QStringLiteral("80%"));
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(w, "Command1"));
+
+        auto click = [&](const char *name) {
+            auto *action = w.findChild<QAction *>(QLatin1String(name));
+            ASSERT_TRUE(action) << name;
+            QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+        };
+        click("actFitWidth");
+        EXPECT_EQ(viewer->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        click("actFitPage");
+        EXPECT_EQ(viewer->zoomMode(), QPrintPreviewWidget::FitInView);
+        EXPECT_EQ(zoomLabel->text(), QStringLiteral("%1%").arg(qRound(viewer->zoomFactor() * 100)));
+        click("actLast");
+        EXPECT_EQ(w.currentPage(), rpt.pageCount());
+        click("actFirst");
+        EXPECT_EQ(w.currentPage(), 1);
+    });
+}
+
+// A long report shows its first pages before the rest is laid out; the page count
+// follows while the window waits for the user.
+TEST_F(PreviewWindow, FirstPagesShowBeforeTheWholeReportIsLaidOut)
+{
+    rpt.setData(rows(30000));
+    view([&](printing::dlgViewReport &w) {
+        auto *viewer = child<QPrintPreviewWidget>(w, "CRViewer");
+        EXPECT_EQ(viewer->pageCount(), printing::dlgViewReport::PagesPerBlock);
+        EXPECT_FALSE(rpt.laidOut());
+        EXPECT_TRUE(child<QLabel>(w, "lblPages")->text().endsWith(QStringLiteral("…")));
+        for (int i = 0; i < 600 && !rpt.laidOut(); ++i)
+            QTest::qWait(50);
+        ASSERT_TRUE(rpt.laidOut());
+        EXPECT_EQ(child<QLabel>(w, "lblPages")->text(), QStringLiteral("z %1").arg(rpt.pageCount()));
+        EXPECT_EQ(child<QSpinBox>(w, "spnPage")->maximum(), rpt.pageCount());
+        EXPECT_EQ(w.currentPage(), 1);
+    });
 }
 
 }  // namespace
