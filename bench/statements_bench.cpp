@@ -116,10 +116,11 @@ double floorSeconds()
 
 template <typename Load> void measure(benchmark::State &state, const char *what, Load load, int expectedRows)
 {
-    std::vector<double> times, ratios;
+    std::vector<double> times, ratios, floors;
     int rows = -1;
     for (auto _ : state) {
         const double floor = floorSeconds();
+        floors.push_back(floor);
         QElapsedTimer t;
         t.start();
         const double cpu = threadSeconds();
@@ -132,11 +133,15 @@ template <typename Load> void measure(benchmark::State &state, const char *what,
     // Medians: one slow run on a busy machine says little.
     std::sort(times.begin(), times.end());
     std::sort(ratios.begin(), ratios.end());
+    std::sort(floors.begin(), floors.end());
     const double typical = times.empty() ? 0 : times[times.size() / 2];
     state.counters["rows"] = rows;
     state.counters["median_cpu_ms"] = typical * 1000;
     state.counters["ratio_to_floor"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    fprintf(stderr, "%s: %d rows, median %.0f ms of CPU time\n", what, rows, typical * 1000);
+    if (!times.empty())
+        fprintf(stderr, "%s: %d rows, path %.0f / %.0f ms, floor %.0f / %.0f ms (min / median CPU time), ratio %.2f\n",
+                what, rows, times.front() * 1000, typical * 1000, floors.front() * 1000,
+                floors[floors.size() / 2] * 1000, ratios[ratios.size() / 2]);
     if (rows != expectedRows || typical >= 1.0) {
         state.SkipWithError("loading took a second or more, or rows are wrong");
         g_failed = true;
