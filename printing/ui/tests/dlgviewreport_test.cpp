@@ -9,6 +9,8 @@
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QComboBox>
+#include <QGraphicsView>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QRadioButton>
@@ -279,6 +281,18 @@ TEST_F(PreviewWindow, ZoomFromTheKeysAndTheToolbar)
         EXPECT_NEAR(viewer->zoomFactor(), 0.8, 1e-9);
         EXPECT_EQ(zoomLabel->text(), QStringLiteral("80%"));
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(w, "Command1"));
+        // Ctrl with the wheel over the pages zooms; the wheel alone leaves the zoom.
+        QWidget *pages = viewer->findChild<QGraphicsView *>()->viewport();
+        auto wheel = [&](Qt::KeyboardModifiers mods) {
+            const QPointF at(pages->width() / 2.0, pages->height() / 2.0);
+            QWheelEvent e(at, pages->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, mods, Qt::NoScrollPhase,
+                          false);
+            QApplication::sendEvent(pages, &e);
+        };
+        wheel(Qt::ControlModifier);
+        EXPECT_NEAR(viewer->zoomFactor(), 1.0, 1e-9);
+        wheel(Qt::NoModifier);
+        EXPECT_NEAR(viewer->zoomFactor(), 1.0, 1e-9);
 
         auto click = [&](const char *name) {
             auto *action = w.findChild<QAction *>(QLatin1String(name));
