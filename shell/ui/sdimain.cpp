@@ -310,7 +310,7 @@ void SDIMain::SetEnabled4UIVersion()
     }
 }
 
-void SDIMain::SetCaption4BackupDB()
+void SDIMain::SetCaption4BackupDB(bool warn)
 {
     Functions::Logged(kWindow, "SetCaption4BackupDB", [&] {
         btnBackupDB->setFont(QFont());
@@ -327,6 +327,8 @@ void SDIMain::SetCaption4BackupDB()
             btnBackupDB->setPalette(red);
             btnBackupDB->setToolTip(reminder.toolTip());
         }
+        if (!warn)
+            return;
         const QString message = reminder.message();
         // A box over nothing would stand on an empty screen at the first start: it
         // waits until the window is there to be read beside it.
@@ -384,8 +386,9 @@ void SDIMain::btnUmowy_Click()
 void SDIMain::cmdUstawienia_Click()
 {
     openRegister(Register::Ustawienia, QStringLiteral("cmdUstawienia_Click"));
-    // The settings window makes backups of its own.
-    SetCaption4BackupDB();
+    // The settings window makes backups of its own, which the button shows; the warning
+    // box belongs to the start and to a backup made from this window.
+    SetCaption4BackupDB(false);
 }
 
 void SDIMain::btnBackupDB_Click()
