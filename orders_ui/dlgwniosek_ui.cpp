@@ -11,9 +11,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -159,9 +161,14 @@ void dlgWniosek::Impl::buildUi()
     dgPozycje->setTabKeyNavigation(false);
     dgPozycje->setSelectionMode(QAbstractItemView::SingleSelection);
     dgPozycje->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dgPozycje->setMinimumHeight(82);  // 1230 twips
     m_PozycjeModel = new RecordsetModel({}, &q);
     dgPozycje->setModel(m_PozycjeModel);
+    // Room for the captions and three rows, a row's height each, and the sideways scroll
+    // bar at any font size (the design's 1230 twips held that at the font of its day). The
+    // captions' own height is known only once the grid has columns.
+    const int row = dgPozycje->verticalHeader()->defaultSectionSize();
+    dgPozycje->setMinimumHeight(4 * row + dgPozycje->horizontalScrollBar()->sizeHint().height()
+                                + 2 * dgPozycje->frameWidth());
     gridCol->addWidget(dgPozycje);
     auto *info = new QHBoxLayout;
     picInfo = named(new QLabel(frPoz), "picInfo");

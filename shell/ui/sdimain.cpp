@@ -175,7 +175,9 @@ void SDIMain::buildControls()
     QPalette darkRed = Label4->palette();
     darkRed.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
     Label4->setPalette(darkRed);
-    Label4->setGeometry(ColumnLeft, 4, ColumnWidth, 16);
+    // A larger font takes the caption's room upwards, above the year box.
+    const int captionHeight = std::max(16, Label4->fontMetrics().height());
+    Label4->setGeometry(ColumnLeft, std::max(0, 20 - captionHeight), ColumnWidth, captionHeight);
 
     InNumeric::Settings year;
     year.Alignment_ = 1;
