@@ -87,9 +87,15 @@ void dlgWniosekPozycja::btnSzukaj_Click()
 void dlgWniosekPozycja::placeProducts()
 {
     QHeaderView *header = m_dgProdukty->horizontalHeader();
-    for (int logical = 0; logical < header->count(); ++logical)
-        if (!header->isSectionHidden(logical))
-            listgrid::fitSectionToAllRows(*m_dgProdukty, logical, 0);
+    // A letter more than the texts measure: the current row is drawn with its focus frame,
+    // which otherwise cuts the longest name short.
+    const int spare = m_dgProdukty->fontMetrics().averageCharWidth();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        listgrid::fitSectionToAllRows(*m_dgProdukty, logical, 0);
+        header->resizeSection(logical, header->sectionSize(logical) + spare);
+    }
     // Under the search box, as wide as its columns, with room for a few rows; never past
     // the window's edges, where it would be cut: the list scrolls instead.
     constexpr int kMargin = 4;
