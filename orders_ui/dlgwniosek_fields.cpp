@@ -150,7 +150,7 @@ void dlgWniosek::Impl::showPacjent()
     const QString miejscowosc = (w.KodPocztowy() + QLatin1Char(' ') + w.Miasto()).trimmed();
     const QString ulica = w.Ulica().trimmed();
     lbAdres->setText(miejscowosc.isEmpty() || ulica.isEmpty() ? miejscowosc + ulica
-                                                               : miejscowosc + QStringLiteral(", ") + ulica);
+                                                              : miejscowosc + QStringLiteral(", ") + ulica);
     setCombo(dcUprawnienia, w.Uprawnienie());
 }
 

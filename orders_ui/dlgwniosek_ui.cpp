@@ -1,8 +1,8 @@
 // The order dialog's window: the period row, the patient, branch, disease and order
 // frames, and the positions frame with its totals and command buttons.
-#include "orders_ui/dlgwniosek_impl.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosekwidths.h"
+#include "orders_ui/dlgwniosek_impl.h"
 #include "platform/recordset/recordsetmodel.h"
 #include <QCheckBox>
 #include <QComboBox>

@@ -21,7 +21,6 @@
 #include <QTableView>
 #include <algorithm>
 
-
 namespace {
 
 const QString kWindow = QStringLiteral("dlgWniosekPozycja");
@@ -103,8 +102,9 @@ void dlgWniosekPozycja::placeProducts()
     constexpr int kRowsShown = 6;
     const int frame = 2 * m_dgProdukty->frameWidth();
     const QHeaderView *rows = m_dgProdukty->verticalHeader();
-    const int wide = std::max(kDesignedWidth, header->length() + (rows->isVisible() ? rows->width() : 0) + frame
-                                                  + m_dgProdukty->verticalScrollBar()->sizeHint().width());
+    const int wide = std::max(kDesignedWidth,
+                              header->length() + (rows->isVisible() ? rows->width() : 0) + frame
+                                  + m_dgProdukty->verticalScrollBar()->sizeHint().width());
     const int high = header->sizeHint().height() + kRowsShown * rows->defaultSectionSize()
         + m_dgProdukty->horizontalScrollBar()->sizeHint().height() + frame;
     QPoint at = m_txtSzukaj->mapTo(this, QPoint(6, m_txtSzukaj->height() + 5));

@@ -3,11 +3,11 @@
 #include "branches/oddzialy.h"
 #include "contracts/umowactr.h"
 #include "controls/ui/innumeric.h"
-#include "platform/ui/titlewidth.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "platform/core/clock.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/titlewidth.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -28,10 +28,7 @@ namespace {
 const QString kOwner = QStringLiteral("dlgWnioskiEksport");
 }
 
-dlgWnioskiEksport::dlgWnioskiEksport(Purpose purpose, QWidget *parent) : QDialog(parent)
-{
-    buildUi(purpose);
-}
+dlgWnioskiEksport::dlgWnioskiEksport(Purpose purpose, QWidget *parent) : QDialog(parent) { buildUi(purpose); }
 
 dlgWnioskiEksport::~dlgWnioskiEksport() = default;
 

@@ -1,7 +1,7 @@
 // The patient's address line of the order window: the parts it has, without the separators
 // of the parts it lacks.
-#include "orders_ui/dlgwniosek.h"
 #include "orders/wniosekprops.h"
+#include "orders_ui/dlgwniosek.h"
 #include "schema/testing/migrateddb.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"

@@ -36,10 +36,7 @@ QString describe(const char *kind, const QObject &o, const QString &text, const 
     return QStringLiteral("%1 %2 \"%3\": %4").arg(QLatin1String(kind), o.objectName(), text, what);
 }
 
-QString px(int have, int need)
-{
-    return QStringLiteral("%1 px, needs %2").arg(have).arg(need);
-}
+QString px(int have, int need) { return QStringLiteral("%1 px, needs %2").arg(have).arg(need); }
 
 // The boxes whose children a person sees only inside them: the window, a group box, a
 // plain panel or frame. A compound control's own parts (the cover of a date picker) and
@@ -159,8 +156,9 @@ void checkLineHeight(const QWidget &w, QStringList &out)
         text = shownText(b->text());
         have = style->subElementRect(e, &opt, b).height();
     } else if (auto *e = qobject_cast<const QLineEdit *>(&w)) {
-        if (e->parentWidget() && (qobject_cast<const QComboBox *>(e->parentWidget())
-                                  || qobject_cast<const QAbstractSpinBox *>(e->parentWidget())))
+        if (e->parentWidget()
+            && (qobject_cast<const QComboBox *>(e->parentWidget())
+                || qobject_cast<const QAbstractSpinBox *>(e->parentWidget())))
             return;  // measured as part of its control
         QStyleOptionFrame opt;
         opt.initFrom(e);
@@ -247,8 +245,8 @@ void checkLayoutRoom(const QWidget &w, QStringList &out)
 void checkGridRows(const QTableView &grid, QStringList &out)
 {
     const QHeaderView *rows = grid.verticalHeader();
-    const int row = grid.model() && grid.model()->rowCount() > 0 ? std::max(rows->sectionSize(0), 1)
-                                                                 : rows->defaultSectionSize();
+    const int row =
+        grid.model() && grid.model()->rowCount() > 0 ? std::max(rows->sectionSize(0), 1) : rows->defaultSectionSize();
     const int need = kGridRows * row;
     const int have = grid.viewport()->height();
     if (have < need)

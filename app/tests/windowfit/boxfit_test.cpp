@@ -48,7 +48,8 @@ TEST(BoxFit, SeesEachKindOfCutAndPassesTheRoomyWindow)
          }},
         {"wrapped label",
          [](QDialog &d, bool cramped) {
-             auto *l = new QLabel(QStringLiteral("Uwaga. Nie należy tej funkcji używać do eksportu danych do JUV."), &d);
+             auto *l =
+                 new QLabel(QStringLiteral("Uwaga. Nie należy tej funkcji używać do eksportu danych do JUV."), &d);
              l->setWordWrap(true);
              l->setGeometry(0, 0, 150, cramped ? 20 : 110);
          }},
@@ -106,8 +107,9 @@ TEST(BoxFit, SeesEachKindOfCutAndPassesTheRoomyWindow)
             ASSERT_TRUE(testsupport::activate(d));
             const QStringList faults = c.listDropped ? windowfit::comboListFaults(d) : windowfit::clippedParts(d);
             if (cramped)
-                EXPECT_FALSE(faults.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(
-                                                                  QString::fromUtf8(c.kind))))
+                EXPECT_FALSE(faults
+                                 .filter(QRegularExpression(QLatin1Char('^')
+                                                            + QRegularExpression::escape(QString::fromUtf8(c.kind))))
                                  .isEmpty())
                     << faults.join(QLatin1Char('\n')).toStdString();
             else

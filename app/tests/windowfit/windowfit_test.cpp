@@ -131,10 +131,7 @@ void viewReport()
     printing::dlgViewReport().Init(rpt, QStringLiteral("Zestawienie szczegółowe"));
 }
 
-void exec(const QString &sql, const std::vector<Value> &values = {})
-{
-    Global::gDBConnection->execute(sql, values);
-}
+void exec(const QString &sql, const std::vector<Value> &values = {}) { Global::gDBConnection->execute(sql, values); }
 
 // A contract of 2024 whose plan for cell K1 in March holds two products of long names, and
 // an order of that month over it: the position dialog lists them under its search box.
@@ -143,9 +140,10 @@ void contractWithProducts(wniosekProps &order)
     exec(QStringLiteral("INSERT INTO T_UMOWA (IDUmowy, KodUmowy, KodAneksu, RodzajUmowy, Rok, OWJUV, RodzajSwiadcz, "
                         "DataOd, DataDo, NrGen, KodSwiadcz) VALUES (1, 'U1', '', 'Z', 2024, '07', '12', "
                         "'2024-01-01 00:00:00', '2024-12-31 00:00:00', 1, 'SWD-1')"));
-    exec(QStringLiteral("INSERT INTO T_UMOWA_SRODEK (IDSrodek, IDUmowy, KodSrodka, Nazwa, RodzajVivedizirade, TypSrodka, "
-                        "WymaganeUmiejscowienie, PodstawaRealizacji, KodWGRozp, KodSwiadczenia) VALUES (1, 1, "
-                        "'P.07.01.12', ?, 'S', '1', 0, 'W', 'P.07.01.12', '36.18')"),
+    exec(QStringLiteral(
+             "INSERT INTO T_UMOWA_SRODEK (IDSrodek, IDUmowy, KodSrodka, Nazwa, RodzajVivedizirade, TypSrodka, "
+             "WymaganeUmiejscowienie, PodstawaRealizacji, KodWGRozp, KodSwiadczenia) VALUES (1, 1, "
+             "'P.07.01.12', ?, 'S', '1', 0, 'W', 'P.07.01.12', '36.18')"),
          {QStringLiteral("Kula łokciowa z regulowaną wysokością")});
     exec(QStringLiteral("INSERT INTO T_UMOWA_SRODEK_OKRES (IDSrodekOkres, IdSrodek, IDUmowy, DataOd, DataDo, "
                         "RodzajOkresu, LiczbaOkresow, LimitCenowy, LimitIlosciowy, Refundacja) VALUES (1, 1, 1, "
@@ -211,8 +209,7 @@ const std::vector<Window> &windows()
         {"dlgWniosekKomunikat", [] { dlgWniosekKomunikat().Init(1); }},
         {"dlgSlownikSchorzen", [] { dlgSlownikSchorzen().Init(); }},
         {"dlgWnioskiEksport", [] { dlgWnioskiEksport().Init(3, 2007); }},
-        {"dlgWnioskiEksport_Listing",
-         [] { dlgWnioskiEksport(dlgWnioskiEksport::Purpose::Listing).Init(3, 2007); }},
+        {"dlgWnioskiEksport_Listing", [] { dlgWnioskiEksport(dlgWnioskiEksport::Purpose::Listing).Init(3, 2007); }},
         {"frmPacjenci", [] { frmPacjenci().Show(); }},
         {"dlgPacjent", [] { dlgPacjent().Init(std::make_shared<pacjentProps>(), nullptr); }},
         {"frmPacjentHistoriaZmian", [] { frmPacjentHistoriaZmian().Init(1, QStringLiteral("44051401359")); }},
@@ -298,8 +295,7 @@ std::vector<Case> cases()
 // Everything the window cuts off as it stands, then in the lists its combo boxes drop down.
 QStringList fitFaults(QWidget &w)
 {
-    QStringList faults =
-        windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
+    QStringList faults = windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
     faults += windowfit::comboListFaults(w);
     return faults;
 }

@@ -1,10 +1,10 @@
 // The supplier branch of the settings picked from the branch list, where a branch can
 // also be added first.
 #include "branches/ui/frmoddzialy.h"
-#include "settings/ui/tests/settingsuifixture.h"
 #include "platform/ui/messageservice.h"
-#include "testsupport/uitest.h"
+#include "settings/ui/tests/settingsuifixture.h"
 #include "settings/ustawienia.h"
+#include "testsupport/uitest.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
