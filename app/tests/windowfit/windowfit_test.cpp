@@ -182,6 +182,13 @@ const std::vector<Window> &windows()
              auto props = std::make_shared<wniosekProps>();
              dlgWniosek().Init(props, 0, nullptr, QString());
          }},
+        // An order the payer remarked on: the remark's line stands under the positions.
+        {"dlgWniosek_Uwagi",
+         [] {
+             auto props = std::make_shared<wniosekProps>();
+             props->setWaga(QStringLiteral("O"));
+             dlgWniosek().Init(props, 0, nullptr, QString());
+         }},
         {"dlgWniosekPozycja",
          [] {
              wniosekProps order;
