@@ -345,7 +345,6 @@ void dlgWniosek::Impl::WyswietlKomInfo(const QString &waga)
 {
     if (waga.isEmpty())
         return;
-    dgPozycje->setFixedHeight(50);  // 750 twips: uncovers the indicator row
     btnSzczegoly->setEnabled(true);
     lblKomInfo->setVisible(true);
     picInfo->setVisible(true);

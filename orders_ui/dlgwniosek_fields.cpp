@@ -145,7 +145,12 @@ void dlgWniosek::Impl::showPacjent()
 {
     const wniosekProps &w = *m_WniosekProps;
     lbUbezpieczony->setText(w.Imie() + QLatin1Char(' ') + w.Nazwisko());
-    lbAdres->setText(w.KodPocztowy() + QLatin1Char(' ') + w.Miasto() + QStringLiteral(", ") + w.Ulica());
+    // Post code and town, a comma, the street: a part that is missing takes its blank or
+    // its comma with it.
+    const QString miejscowosc = (w.KodPocztowy() + QLatin1Char(' ') + w.Miasto()).trimmed();
+    const QString ulica = w.Ulica().trimmed();
+    lbAdres->setText(miejscowosc.isEmpty() || ulica.isEmpty() ? miejscowosc + ulica
+                                                              : miejscowosc + QStringLiteral(", ") + ulica);
     setCombo(dcUprawnienia, w.Uprawnienie());
 }
 

@@ -1,8 +1,8 @@
 // The order dialog's window: the period row, the patient, branch, disease and order
 // frames, and the positions frame with its totals and command buttons.
-#include "orders_ui/dlgwniosek_impl.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosekwidths.h"
+#include "orders_ui/dlgwniosek_impl.h"
 #include "platform/recordset/recordsetmodel.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,9 +11,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -159,9 +161,14 @@ void dlgWniosek::Impl::buildUi()
     dgPozycje->setTabKeyNavigation(false);
     dgPozycje->setSelectionMode(QAbstractItemView::SingleSelection);
     dgPozycje->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dgPozycje->setMinimumHeight(82);  // 1230 twips
     m_PozycjeModel = new RecordsetModel({}, &q);
     dgPozycje->setModel(m_PozycjeModel);
+    // Room for the captions and three rows, a row's height each, and the sideways scroll
+    // bar at any font size (the design's 1230 twips held that at the font of its day). The
+    // captions' own height is known only once the grid has columns.
+    const int row = dgPozycje->verticalHeader()->defaultSectionSize();
+    dgPozycje->setMinimumHeight(4 * row + dgPozycje->horizontalScrollBar()->sizeHint().height()
+                                + 2 * dgPozycje->frameWidth());
     gridCol->addWidget(dgPozycje);
     auto *info = new QHBoxLayout;
     picInfo = named(new QLabel(frPoz), "picInfo");

@@ -88,6 +88,8 @@ private:
     // Product block.
     void btnSzukaj_Click();
     void hideProducts();
+    // Sizes the dropped product list to its captions and rows and keeps it inside the window.
+    void placeProducts();
     void PrzepiszDaneProduktu();
     void inIdProdHandl_Validate(bool &cancel);
 

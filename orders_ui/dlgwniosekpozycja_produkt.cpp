@@ -5,6 +5,7 @@
 #include "contracts/umowaplanprops.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/innumeric.h"
+#include "controls/ui/listgrid.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosekpozycja.h"
@@ -16,8 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableView>
-
+#include <algorithm>
 
 namespace {
 
@@ -72,14 +74,44 @@ void dlgWniosekPozycja::btnSzukaj_Click()
         }
         if (m_sort)
             m_sort->Sortowanie(DGSort::SortColRefresh, false);
-        const QPoint at = m_txtSzukaj->mapTo(this, QPoint(6, m_txtSzukaj->height() + 5));
-        m_dgProdukty->move(at);
+        placeProducts();
         m_dgProdukty->raise();
         m_dgProdukty->show();
         if (m_productModel->rowCount() > 0)
             m_dgProdukty->setCurrentIndex(m_productModel->index(0, rs->fieldIndex(QStringLiteral("IdProdHandl"))));
         m_dgProdukty->setFocus();
     });
+}
+
+void dlgWniosekPozycja::placeProducts()
+{
+    QHeaderView *header = m_dgProdukty->horizontalHeader();
+    // A letter more than the texts measure: the current row is drawn with its focus frame,
+    // which otherwise cuts the longest name short.
+    const int spare = m_dgProdukty->fontMetrics().averageCharWidth();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        listgrid::fitSectionToAllRows(*m_dgProdukty, logical, 0);
+        header->resizeSection(logical, header->sectionSize(logical) + spare);
+    }
+    // Under the search box, as wide as its columns, with room for a few rows; never past
+    // the window's edges, where it would be cut: the list scrolls instead.
+    constexpr int kMargin = 4;
+    constexpr int kDesignedWidth = 520;
+    constexpr int kRowsShown = 6;
+    const int frame = 2 * m_dgProdukty->frameWidth();
+    const QHeaderView *rows = m_dgProdukty->verticalHeader();
+    const int wide = std::max(kDesignedWidth,
+                              header->length() + (rows->isVisible() ? rows->width() : 0) + frame
+                                  + m_dgProdukty->verticalScrollBar()->sizeHint().width());
+    const int high = header->sizeHint().height() + kRowsShown * rows->defaultSectionSize()
+        + m_dgProdukty->horizontalScrollBar()->sizeHint().height() + frame;
+    QPoint at = m_txtSzukaj->mapTo(this, QPoint(6, m_txtSzukaj->height() + 5));
+    const int width = std::min(wide, this->width() - 2 * kMargin);
+    const int height = std::min(high, this->height() - at.y() - kMargin);
+    at.setX(std::clamp(at.x(), kMargin, this->width() - kMargin - width));
+    m_dgProdukty->setGeometry(QRect(at, QSize(width, height)));
 }
 
 void dlgWniosekPozycja::hideProducts()

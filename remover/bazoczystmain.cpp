@@ -2,6 +2,7 @@
 
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/titlewidth.h"
 #include "remover/dbremover.h"
 #include "shell/dblist/dblistfile.h"
 #include <QGroupBox>
@@ -44,6 +45,9 @@ BazoczystMain::BazoczystMain(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_frame);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The title is read whole at any font size.
+    const QMargins margins = layout->contentsMargins();
+    layout->addStrut(titleWidth(*this) - margins.left() - margins.right());
     m_list->setMinimumSize(280, 200);
 
     m_model = new RecordsetModel({}, this);

@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/titlewidth.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -27,17 +28,16 @@ namespace {
 const QString kOwner = QStringLiteral("dlgWnioskiEksport");
 }
 
-dlgWnioskiEksport::dlgWnioskiEksport(QWidget *parent) : QDialog(parent)
-{
-    buildUi();
-}
+dlgWnioskiEksport::dlgWnioskiEksport(Purpose purpose, QWidget *parent) : QDialog(parent) { buildUi(purpose); }
 
 dlgWnioskiEksport::~dlgWnioskiEksport() = default;
 
-void dlgWnioskiEksport::buildUi()
+void dlgWnioskiEksport::buildUi(Purpose purpose)
 {
     setObjectName(kOwner);
-    setWindowTitle(QStringLiteral("Funkcja eksportu wniosków w formacie XML do filii duzedavivaa"));
+    setWindowTitle(purpose == Purpose::Listing
+                       ? QStringLiteral("Eksport wniosków do pliku w formacie CSV lub XLS (Microsoft Excel)")
+                       : QStringLiteral("Funkcja eksportu wniosków w formacie XML do filii duzedavivaa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *frame = new QFrame(this);
@@ -89,7 +89,9 @@ void dlgWnioskiEksport::buildUi()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(buttons);
-    setMinimumWidth(420);
+    // The title is read whole at any font size.
+    // The title is read whole at any font size.
+    setMinimumWidth(std::max(420, titleWidth(*this)));
 
     setTabOrder(dcMiesiac, txtRok);
     setTabOrder(txtRok, dcFilie);

@@ -1,6 +1,7 @@
 #pragma once
 // The dialog "Funkcja eksportu wniosków w formacie XML do filii duzedavivaa": the month,
-// the year and the supplier branch whose orders are sent to another branch or listed.
+// the year and the supplier branch whose orders are sent to another branch or listed. For
+// a listing it is titled as the listing's button describes it, since no XML is written.
 // The caller reads Cancel and, when it is false, DataOd, DataDo and KodFilii.
 //
 //     dlgWnioskiEksport dlg(this);
@@ -18,7 +19,9 @@ class QPushButton;
 class dlgWnioskiEksport : public QDialog {
     Q_OBJECT
 public:
-    explicit dlgWnioskiEksport(QWidget *parent = nullptr);
+    enum class Purpose { Transfer, Listing };
+    explicit dlgWnioskiEksport(QWidget *parent = nullptr) : dlgWnioskiEksport(Purpose::Transfer, parent) {}
+    explicit dlgWnioskiEksport(Purpose purpose, QWidget *parent = nullptr);
     ~dlgWnioskiEksport() override;
 
     // Fills the dialog (month 0: none chosen; year 0: the current year) and shows it
@@ -35,7 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildUi();
+    void buildUi(Purpose purpose);
     bool fill(quint8 Miesiac, int Rok);
     void cmdEksport_Click();
     void CtrSetFocus(int code);

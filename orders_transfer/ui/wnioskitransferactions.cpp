@@ -154,7 +154,7 @@ void WnioskiTransferActions::cmdImport_Click(const Host &host)
 
 void WnioskiTransferActions::btnExport2Excel_Click(const Host &host)
 {
-    dlgWnioskiEksport dlg(host.owner);
+    dlgWnioskiEksport dlg(dlgWnioskiEksport::Purpose::Listing, host.owner);
     dlg.Init(host.miesiac, host.rok);
     if (dlg.Cancel())
         return;

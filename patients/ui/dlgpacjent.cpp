@@ -110,6 +110,9 @@ dlgPacjent::dlgPacjent(QWidget *parent) : QDialog(parent)
     dcUprawnienia = new QComboBox(m_frame2);
     dcUprawnienia->setObjectName(QStringLiteral("dcUprawnienia"));
     dcUprawnienia->setGeometry(twips::rect(150, 510, 6555, 315));
+    // A larger font needs a higher box for its line.
+    dcUprawnienia->resize(dcUprawnienia->width(),
+                          std::max(dcUprawnienia->height(), dcUprawnienia->minimumSizeHint().height()));
     label(m_frame2, QStringLiteral("Inne :"), 150, 900);
     txtInne = new QPlainTextEdit(m_frame2);
     txtInne->setObjectName(QStringLiteral("txtInne"));

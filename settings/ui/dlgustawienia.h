@@ -80,6 +80,8 @@ private slots:
     void txtKodPocztowy_Validate();
     void txtKodOddzialu_Validate();
     void cmdKodOddzialu_Click();
+    // The branch list as a picker, its search set to `kod`; the chosen branch is taken.
+    void pickOddzial(const QString &kod);
     void dcOddzialJUV_Validate();
     void dcSzyfrowanie_Click();
     void chbGenDwaRozlicz_Click();

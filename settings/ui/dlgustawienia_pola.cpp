@@ -383,10 +383,20 @@ void dlgUstawienia::txtKodOddzialu_Validate()
         lbOddzial->clear();
         if (branch->Kod().isEmpty())
             return;
-        // A code without a branch comes back empty and empties the field.
+        // A code without a branch comes back empty and empties the field; the user is told
+        // why and offered the list, where the branch can also be added.
+        const QString typed = branch->Kod();
         QString msg;
-        if (oddzial::Load(branch, msg))
-            PrzepiszDaneOddzialu(branch->Kod());
+        if (!oddzial::Load(branch, msg))
+            return;
+        PrzepiszDaneOddzialu(branch->Kod());
+        if (!branch->Kod().isEmpty())
+            return;
+        const QString question = QStringLiteral("Filii o kodzie \"") + typed
+            + QStringLiteral("\" nie ma na liście filii, więc kod filii został usunięty.\nCzy chcesz otworzyć listę "
+                             "filii (przycisk \"...\"), aby wybrać filię albo ją dodać?");
+        if (Functions::ShowMsg(question, ui::MsgQuestionYesNo, this) == ui::MsgYes)
+            pickOddzial(typed);
     });
 }
 
@@ -394,14 +404,18 @@ void dlgUstawienia::cmdKodOddzialu_Click()
 {
     if (!m_ustawieniaProps)
         return;
-    Functions::Logged(kWindow, "cmdKodOddzialu_Click", [&] {
-        // The program's own branches only: the button is off in the contract years.
-        frmOddzialy picker(this);
-        picker.Init(Functions::NzStr(Value(txtKodOddzialu->text())), 0, 0);
-        // A picker whose list was empty hands back no branch and changes nothing.
-        if (!picker.Cancel() && picker.oddzialProps())
-            PrzepiszDaneOddzialu(picker.oddzialProps()->Kod());
-    });
+    Functions::Logged(kWindow, "cmdKodOddzialu_Click",
+                      [&] { pickOddzial(Functions::NzStr(Value(txtKodOddzialu->text()))); });
+}
+
+void dlgUstawienia::pickOddzial(const QString &kod)
+{
+    // The program's own branches only: the button is off in the contract years.
+    frmOddzialy picker(this);
+    picker.Init(kod, 0, 0);
+    // A picker whose list was empty hands back no branch and changes nothing.
+    if (!picker.Cancel() && picker.oddzialProps())
+        PrzepiszDaneOddzialu(picker.oddzialProps()->Kod());
 }
 
 void dlgUstawienia::dcOddzialJUV_Validate()

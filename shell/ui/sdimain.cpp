@@ -175,7 +175,9 @@ void SDIMain::buildControls()
     QPalette darkRed = Label4->palette();
     darkRed.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
     Label4->setPalette(darkRed);
-    Label4->setGeometry(ColumnLeft, 4, ColumnWidth, 16);
+    // A larger font takes the caption's room upwards, above the year box.
+    const int captionHeight = std::max(16, Label4->fontMetrics().height());
+    Label4->setGeometry(ColumnLeft, std::max(0, 20 - captionHeight), ColumnWidth, captionHeight);
 
     InNumeric::Settings year;
     year.Alignment_ = 1;
@@ -310,7 +312,7 @@ void SDIMain::SetEnabled4UIVersion()
     }
 }
 
-void SDIMain::SetCaption4BackupDB()
+void SDIMain::SetCaption4BackupDB(bool warn)
 {
     Functions::Logged(kWindow, "SetCaption4BackupDB", [&] {
         btnBackupDB->setFont(QFont());
@@ -327,6 +329,8 @@ void SDIMain::SetCaption4BackupDB()
             btnBackupDB->setPalette(red);
             btnBackupDB->setToolTip(reminder.toolTip());
         }
+        if (!warn)
+            return;
         const QString message = reminder.message();
         // A box over nothing would stand on an empty screen at the first start: it
         // waits until the window is there to be read beside it.
@@ -384,8 +388,9 @@ void SDIMain::btnUmowy_Click()
 void SDIMain::cmdUstawienia_Click()
 {
     openRegister(Register::Ustawienia, QStringLiteral("cmdUstawienia_Click"));
-    // The settings window makes backups of its own.
-    SetCaption4BackupDB();
+    // The settings window makes backups of its own, which the button shows; the warning
+    // box belongs to the start and to a backup made from this window.
+    SetCaption4BackupDB(false);
 }
 
 void SDIMain::btnBackupDB_Click()

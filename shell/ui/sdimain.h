@@ -45,9 +45,10 @@ public:
     // payer branch).
     void SetCaption();
     void SetEnabled4UIVersion();
-    // The backup reminder on btnBackupDB. Its warning box is shown at once, or, while
-    // the window has not been shown yet, once it is on the screen.
-    void SetCaption4BackupDB();
+    // The backup reminder on btnBackupDB. With `warn`, its warning box is shown at once,
+    // or, while the window has not been shown yet, once it is on the screen; without, only
+    // the button's look follows the last backup.
+    void SetCaption4BackupDB(bool warn = true);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -1,6 +1,7 @@
 // Opens every window of the program over a branch database with a few rows in it and checks
 // that no caption, button, check box or grid header is narrower than its text, at the
 // application's font and at a font a quarter larger.
+#include "app/tests/windowfit/boxfit.h"
 #include "app/tests/windowfit/tabchain.h"
 #include "app/tests/windowfit/textfit.h"
 #include "branches/oddzialprops.h"
@@ -65,6 +66,7 @@
 #include "users/userprops.h"
 #include <QApplication>
 #include <QFont>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -83,6 +85,8 @@ struct Window {
     std::function<void()> open;
     // A window shown without waiting for it.
     std::function<std::unique_ptr<QWidget>(testsupport::Scripted &)> make = {};
+    // What the user does in the dialog before it is looked at.
+    std::function<void(QDialog &)> prepare = {};
 };
 
 // The list windows: they grow with the screen, and their grid takes the room.
@@ -127,6 +131,48 @@ void viewReport()
     printing::dlgViewReport().Init(rpt, QStringLiteral("Zestawienie szczegółowe"));
 }
 
+void exec(const QString &sql, const std::vector<Value> &values = {}) { Global::gDBConnection->execute(sql, values); }
+
+// A contract of 2024 whose plan for cell K1 in March holds two products of long names, and
+// an order of that month over it: the position dialog lists them under its search box.
+void contractWithProducts(wniosekProps &order)
+{
+    exec(QStringLiteral("INSERT INTO T_UMOWA (IDUmowy, KodUmowy, KodAneksu, RodzajUmowy, Rok, OWJUV, RodzajSwiadcz, "
+                        "DataOd, DataDo, NrGen, KodSwiadcz) VALUES (1, 'U1', '', 'Z', 2024, '07', '12', "
+                        "'2024-01-01 00:00:00', '2024-12-31 00:00:00', 1, 'SWD-1')"));
+    exec(QStringLiteral(
+             "INSERT INTO T_UMOWA_SRODEK (IDSrodek, IDUmowy, KodSrodka, Nazwa, RodzajVivedizirade, TypSrodka, "
+             "WymaganeUmiejscowienie, PodstawaRealizacji, KodWGRozp, KodSwiadczenia) VALUES (1, 1, "
+             "'P.07.01.12', ?, 'S', '1', 0, 'W', 'P.07.01.12', '36.18')"),
+         {QStringLiteral("Kula łokciowa z regulowaną wysokością")});
+    exec(QStringLiteral("INSERT INTO T_UMOWA_SRODEK_OKRES (IDSrodekOkres, IdSrodek, IDUmowy, DataOd, DataDo, "
+                        "RodzajOkresu, LiczbaOkresow, LimitCenowy, LimitIlosciowy, Refundacja) VALUES (1, 1, 1, "
+                        "'2024-01-01 00:00:00', '2024-12-31 00:00:00', 'M', 1, ?, ?, 70)"),
+         {Value(Currency::fromWhole(12345)), Value(Currency::fromWhole(2))});
+    const char *const names[] = {"Kula łokciowa z regulowaną wysokością i anatomiczną rękojeścią",
+                                 "Kula łokciowa składana z podłokietnikiem"};
+    for (int i = 0; i < 2; ++i) {
+        const int id = 101 + i;
+        exec(QStringLiteral("INSERT INTO T_UMOWA_PRODUKT (IDProdukt, IDUmowy, IdProdHandl, KodProdHandl, KodSrodka, "
+                            "Nazwa, Producent, Model, ZamowienieInd) VALUES (?, 1, ?, ?, 'P.07.01.12', ?, "
+                            "'Zakład Sprzętu Ortopedycznego Vitea', ?, 'N')"),
+             {id, id, QStringLiteral("PH-%1").arg(id), QString::fromUtf8(names[i]),
+              QStringLiteral("KŁ-%1 ALUMINIUM").arg(id)});
+        exec(QStringLiteral("INSERT INTO T_UMOWA_PAKIET (IDPakiet, IDUmowy, KodProduktu, Nazwa, IdProdHandl, Cena) "
+                            "VALUES (9, 1, 'KP', 'Pakiet', ?, ?)"),
+             {id, Value(Currency::fromWhole(12345))});
+    }
+    exec(QStringLiteral("INSERT INTO T_UMOWA_PLAN (IDPlanPozycja, IDUmowy, Miesiac, IDPakiet, KodKomorki) "
+                        "VALUES (1, 1, 3, 9, 'K1')"));
+    order.setIsLoading(true);
+    order.setData(QDate(2024, 3, 10));
+    order.setIsLoading(false);
+    order.setidUmowa(1);
+    order.setKodOddzialu(QStringLiteral("K1"));
+    order.setRodzaj(QStringLiteral("Z"));
+    order.setTypZlecenia(QStringLiteral("S"));
+}
+
 const std::vector<Window> &windows()
 {
     static const std::vector<Window> all = {
@@ -136,15 +182,41 @@ const std::vector<Window> &windows()
              auto props = std::make_shared<wniosekProps>();
              dlgWniosek().Init(props, 0, nullptr, QString());
          }},
+        // An order the payer remarked on: the remark's line stands under the positions.
+        {"dlgWniosek_Uwagi",
+         [] {
+             auto props = std::make_shared<wniosekProps>();
+             props->setWaga(QStringLiteral("O"));
+             dlgWniosek().Init(props, 0, nullptr, QString());
+         }},
         {"dlgWniosekPozycja",
          [] {
              wniosekProps order;
              wniosekPozycjaProps pos;
              dlgWniosekPozycja().Init(pos, order);
          }},
+        // The product list dropped down under the search box, as F3 there drops it.
+        {"dlgWniosekPozycja_Produkty",
+         [] {
+             wniosekProps order;
+             contractWithProducts(order);
+             wniosekPozycjaProps pos;
+             dlgWniosekPozycja().Init(pos, order);
+         },
+         {},
+         [](QDialog &d) {
+             auto *search = testsupport::child<QLineEdit>(d, "txtSzukaj");
+             ASSERT_TRUE(testsupport::enter(search));
+             QTest::keyClicks(search, QStringLiteral("kula"));
+             QTest::keyClick(search, Qt::Key_F3);
+             auto *list = testsupport::child<QTableView>(d, "dgProdukty");
+             ASSERT_TRUE(list->isVisible());
+             ASSERT_EQ(list->model()->rowCount(), 2);
+         }},
         {"dlgWniosekKomunikat", [] { dlgWniosekKomunikat().Init(1); }},
         {"dlgSlownikSchorzen", [] { dlgSlownikSchorzen().Init(); }},
         {"dlgWnioskiEksport", [] { dlgWnioskiEksport().Init(3, 2007); }},
+        {"dlgWnioskiEksport_Listing", [] { dlgWnioskiEksport(dlgWnioskiEksport::Purpose::Listing).Init(3, 2007); }},
         {"frmPacjenci", [] { frmPacjenci().Show(); }},
         {"dlgPacjent", [] { dlgPacjent().Init(std::make_shared<pacjentProps>(), nullptr); }},
         {"frmPacjentHistoriaZmian", [] { frmPacjentHistoriaZmian().Init(1, QStringLiteral("44051401359")); }},
@@ -227,6 +299,14 @@ std::vector<Case> cases()
     return out;
 }
 
+// Everything the window cuts off as it stands, then in the lists its combo boxes drop down.
+QStringList fitFaults(QWidget &w)
+{
+    QStringList faults = windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
+    faults += windowfit::comboListFaults(w);
+    return faults;
+}
+
 class WindowFit : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
@@ -283,7 +363,7 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
         std::unique_ptr<QWidget> w = GetParam().window->make(m_s);
         w->show();
         ASSERT_TRUE(testsupport::activate(*w));
-        const QStringList cut = windowfit::cutTexts(*w) + windowfit::gridHeaderFaults(*w);
+        const QStringList cut = fitFaults(*w);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         return;
     }
@@ -291,7 +371,9 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
     m_s.expectDialog([&shown](QDialog &d) {
         shown = true;
         EXPECT_TRUE(testsupport::activate(d));
-        const QStringList cut = windowfit::cutTexts(d) + windowfit::gridHeaderFaults(d);
+        if (GetParam().window->prepare)
+            GetParam().window->prepare(d);
+        const QStringList cut = fitFaults(d);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
             d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QLatin1Char('/') + d.objectName()
@@ -304,8 +386,14 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
 
 TEST_P(WindowFit, TabWalksTheFieldsInOrder)
 {
-    if (GetParam().window->make)
-        GTEST_SKIP() << "not a dialog";
+    if (GetParam().window->make) {
+        std::unique_ptr<QWidget> w = GetParam().window->make(m_s);
+        w->show();
+        ASSERT_TRUE(testsupport::activate(*w));
+        const QStringList faults = windowfit::tabChainFaults(*w);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
     bool shown = false;
     m_s.expectDialog([&shown](QDialog &d) {
         shown = true;

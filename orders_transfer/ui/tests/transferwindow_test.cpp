@@ -138,6 +138,7 @@ TEST_F(TransferWindow, ExportSavesTheMessageAndOnlyThenLogsIt)
         expectCommandsEnabled(w, true);
         s.expectDialog([&](QDialog &d) {
             expectCommandsEnabled(w, false);  // nothing of the window runs meanwhile
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Funkcja eksportu wniosków w formacie XML do filii duzedavivaa"));
             chooseMonthAndConfirm(d, 3);
         });
         s.expectFile({true, target, 1});
@@ -216,7 +217,12 @@ TEST_F(TransferWindow, ListingAppendsTheExtensionAndAsksBeforeReplacing)
     };
     for (const int answer : {int(ui::MsgNo), int(ui::MsgYes)}) {
         inWindow([&](QDialog &w) {
-            s.expectDialog([&](QDialog &d) { chooseMonthAndConfirm(d, 3); });
+            s.expectDialog([&](QDialog &d) {
+                // The listing writes no XML: its window says what it writes.
+                EXPECT_EQ(d.windowTitle(),
+                          QStringLiteral("Eksport wniosków do pliku w formacie CSV lub XLS (Microsoft Excel)"));
+                chooseMonthAndConfirm(d, 3);
+            });
             s.expectFile({true, typed, 1});
             s.expectMessage(target + QStringLiteral(" już istnieje.\r\nCzy chcesz go zastąpić?"), answer,
                             ui::MsgQuestionYesNo);

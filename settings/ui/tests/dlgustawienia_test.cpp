@@ -323,6 +323,8 @@ TEST_F(DlgUstawieniaTest, AnUnknownSupplierBranchIsEmptiedWhenLeft)
         auto *box = child<QLineEdit>(dlg, "txtKodOddzialu");
         auto *name = dlg.findChild<QLabel *>(QStringLiteral("lbOddzial"));
         box->setText(QStringLiteral("XX"));
+        s.expectMessage(QStringLiteral("Filii o kodzie \"XX\" nie ma na liście filii"), ui::MsgNo,
+                        ui::MsgQuestionYesNo);
         leave(box);
         EXPECT_EQ(box->text(), "");
         EXPECT_EQ(name->text(), "");

@@ -1,9 +1,10 @@
 // The supplier branch of the settings picked from the branch list, where a branch can
 // also be added first.
 #include "branches/ui/frmoddzialy.h"
-#include "settings/ui/tests/settingsuifixture.h"
 #include "platform/ui/messageservice.h"
+#include "settings/ui/tests/settingsuifixture.h"
 #include "settings/ustawienia.h"
+#include "testsupport/uitest.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -59,6 +60,50 @@ TEST_F(OddzialPickerTest, FirstRunPicksABranchAddedInThePicker)
     });
     EXPECT_FALSE(cancel);
     EXPECT_EQ(stored(QStringLiteral("KodOddzialu")).toDisplayString(), "F2");
+}
+
+// A typed code of a branch that is not on the list is not emptied without a word: the
+// window says why and offers the branch list, opened on the typed code, where the branch
+// can be added.
+TEST_F(OddzialPickerTest, AnUnknownTypedCodeIsExplainedAndTheListOffered)
+{
+    struct Case {
+        const char *name;
+        int answer;
+        bool listOpened;
+    };
+    const Case cases[] = {{"list declined", ui::MsgNo, false}, {"list opened", ui::MsgYes, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<ustawieniaProps> record;
+        QString msg;
+        ASSERT_TRUE(ustawienia::Load(record, msg)) << msg.toStdString();
+        record->setOddzialJuv(1);
+        bool listOpened = false;
+        openDialog(record, true, [&](dlgUstawienia &dlg) {
+            ASSERT_TRUE(testsupport::activate(dlg));
+            auto *kod = child<QLineEdit>(dlg, "txtKodOddzialu");
+            ASSERT_TRUE(testsupport::enter(kod));
+            QTest::keyClicks(kod, QStringLiteral("F9"));
+            s.expectMessage(QStringLiteral("Filii o kodzie \"F9\" nie ma na liście filii, więc kod filii został "
+                                           "usunięty.\nCzy chcesz otworzyć listę filii (przycisk \"...\"), aby "
+                                           "wybrać filię albo ją dodać?"),
+                            c.answer, ui::MsgQuestionYesNo);
+            if (c.listOpened)
+                s.expectDialog([&listOpened](QDialog &picker) {
+                    listOpened = true;
+                    EXPECT_EQ(picker.findChild<QLineEdit *>(QStringLiteral("txtSearch"))->text(), "F9");
+                    picker.close();
+                });
+            QTest::keyClick(kod, Qt::Key_Tab);
+            EXPECT_EQ(kod->text(), "");
+            EXPECT_EQ(record->KodOddzialu(), "");
+            EXPECT_EQ(listOpened, c.listOpened);
+            s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+            dlg.close();
+        });
+        EXPECT_TRUE(cancel);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/ui/sdimain.h"
 #include "shell/ui/tests/startupfixture.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -323,4 +324,41 @@ TEST_F(MainWindow, ABackupFromTheSettingsClearsTheReminder)
     QTest::mouseClick(button(w, "cmdUstawienia"), Qt::LeftButton);
     EXPECT_FALSE(b->font().bold());
     EXPECT_TRUE(b->toolTip().isEmpty());
+}
+
+// The warning box belongs to the start and to a backup from the window itself: leaving the
+// settings, saved or cancelled, refreshes the button's look but asks nothing.
+TEST_F(MainWindow, LeavingTheSettingsShowsNoBackupWarning)
+{
+    struct Case {
+        const char *name;
+        int daysAgo;  // < 0: no backup ever
+        const char *warning;
+    };
+    const Case cases[] = {
+        {"no backup ever", -1, "Nie była jeszcze wykonana kopia bazy danych."},
+        {"last backup long ago", 100, "Ostatnią kopię bazy danych wykonano 100 dni temu."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(QStringLiteral("dbbackup.dat")));
+        if (c.daysAgo >= 0)
+            backupDaysAgo(c.daysAgo);
+        testsupport::Scripted s;
+        s.expectMessage(QString::fromUtf8(c.warning), ui::MsgOk, 48);
+        SDIMain w;
+        w.show();
+        ASSERT_TRUE(testsupport::activate(w));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(s.messages().size(), 1u);
+        // The settings open and are left with "Anuluj": the opener returns at once.
+        QPushButton *settings = button(w, "cmdUstawienia");
+        settings->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(settings, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(opened.size(), 1u);
+        opened.clear();
+        EXPECT_EQ(s.messages().size(), 1u);
+        EXPECT_TRUE(button(w, "btnBackupDB")->font().bold());
+    }
 }

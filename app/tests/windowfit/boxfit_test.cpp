@@ -1,0 +1,121 @@
+// The checker of what a window cuts off beyond caption widths: each kind of fault is seen
+// in a window that has it, and the same window made roomy passes.
+#include "app/tests/windowfit/boxfit.h"
+#include "testsupport/uitest.h"
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char *kind;  // the start of the line the fault gives
+    // Builds the dialog's content, cramped or with room.
+    std::function<void(QDialog &, bool cramped)> make;
+    bool listDropped = false;  // found by dropping the combo lists down
+};
+
+const QString kLong = QStringLiteral("Przyczyna udzielenia świadczenia");
+
+TEST(BoxFit, SeesEachKindOfCutAndPassesTheRoomyWindow)
+{
+    const Case cases[] = {
+        {"group box title",
+         [](QDialog &d, bool cramped) {
+             auto *box = new QGroupBox(kLong, &d);
+             box->setObjectName(QStringLiteral("frSchorzenie"));
+             box->setGeometry(0, 0, cramped ? 60 : 380, 60);
+         }},
+        {"tab",
+         [](QDialog &d, bool cramped) {
+             auto *tabs = new QTabWidget(&d);
+             tabs->addTab(new QWidget(tabs), QStringLiteral("Dane duzedavivaa"));
+             tabs->addTab(new QWidget(tabs), QStringLiteral("Obsługiwane oddziały JUV"));
+             tabs->setGeometry(0, 0, cramped ? 120 : 390, 100);
+         }},
+        {"window title",
+         [](QDialog &d, bool cramped) {
+             d.setWindowTitle(QStringLiteral("Funkcja eksportu wniosków w formacie XML do filii duzedavivaa"));
+             d.setFixedSize(cramped ? 300 : 900, 120);
+         }},
+        {"wrapped label",
+         [](QDialog &d, bool cramped) {
+             auto *l =
+                 new QLabel(QStringLiteral("Uwaga. Nie należy tej funkcji używać do eksportu danych do JUV."), &d);
+             l->setWordWrap(true);
+             l->setGeometry(0, 0, 150, cramped ? 20 : 110);
+         }},
+        {"line",
+         [](QDialog &d, bool cramped) {
+             auto *e = new QLineEdit(QStringLiteral("44051401359"), &d);
+             e->setGeometry(0, 0, 200, cramped ? 10 : e->sizeHint().height());
+         }},
+        {"combo box",
+         [](QDialog &d, bool cramped) {
+             auto *c = new QComboBox(&d);
+             c->addItem(QStringLiteral("13 - Świętokrzyski Oddział Wojewódzki"));
+             c->setGeometry(0, 0, cramped ? 80 : c->sizeHint().width(), c->sizeHint().height());
+         }},
+        {"QLabel lbOddzial stands out of QDialog",
+         [](QDialog &d, bool cramped) {
+             auto *l = new QLabel(QStringLiteral("Filia"), &d);
+             l->setObjectName(QStringLiteral("lbOddzial"));
+             l->setGeometry(cramped ? 380 : 10, 10, 60, 30);
+         }},
+        {"QDialog dlgTest is",
+         [](QDialog &d, bool cramped) {
+             auto *layout = new QVBoxLayout(&d);
+             for (int i = 0; i < 6; ++i)
+                 layout->addWidget(new QLineEdit(&d));
+             d.setFixedSize(400, cramped ? 40 : 400);
+         }},
+        {"grid dgPozycje",
+         [](QDialog &d, bool cramped) {
+             auto *grid = new QTableView(&d);
+             grid->setObjectName(QStringLiteral("dgPozycje"));
+             grid->setModel(new QStandardItemModel(5, 2, grid));
+             grid->setGeometry(0, 0, 300, cramped ? 60 : 290);
+         }},
+        {"combo list",
+         [](QDialog &d, bool cramped) {
+             auto *c = new QComboBox(&d);
+             c->setObjectName(QStringLiteral("dcMiesiac"));
+             c->addItem(QStringLiteral("----------"));
+             c->addItem(QStringLiteral("Październik"));
+             c->setGeometry(0, 0, c->sizeHint().width(), c->sizeHint().height());
+             if (cramped)
+                 c->view()->setMaximumWidth(20);
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        for (const bool cramped : {true, false}) {
+            SCOPED_TRACE(std::string(c.kind) + (cramped ? " cramped" : " roomy"));
+            QDialog d;
+            d.setObjectName(QStringLiteral("dlgTest"));
+            d.resize(400, 300);
+            c.make(d, cramped);
+            d.show();
+            ASSERT_TRUE(testsupport::activate(d));
+            const QStringList faults = c.listDropped ? windowfit::comboListFaults(d) : windowfit::clippedParts(d);
+            if (cramped)
+                EXPECT_FALSE(faults
+                                 .filter(QRegularExpression(QLatin1Char('^')
+                                                            + QRegularExpression::escape(QString::fromUtf8(c.kind))))
+                                 .isEmpty())
+                    << faults.join(QLatin1Char('\n')).toStdString();
+            else
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+}  // namespace
