@@ -10,9 +10,11 @@ bool pacjenci::Load(Recordset &rsPacjenci, QString &strMsg)
 
 void pacjenci::Filter(Recordset &rsPacjenci, const QString &search)
 {
-    rsPacjenci.clearFilter();
-    if (search.trimmed().isEmpty())
+    // One change of the set per search: every change redraws the grids bound to it.
+    if (search.trimmed().isEmpty()) {
+        rsPacjenci.clearFilter();
         return;
+    }
     static const std::array<const char *, 7> kSearched{"Pesel", "Nazwisko", "Imie", "Upr", "KodPocztowy", "Miasto", "Ulica"};
     std::vector<int> columns;
     for (const char *name : kSearched) {
@@ -22,7 +24,7 @@ void pacjenci::Filter(Recordset &rsPacjenci, const QString &search)
     }
     rsPacjenci.setFilter([columns, search](const Recordset::RowView &row) {
         for (int c : columns) {
-            if (row.at(c).text().contains(search, Qt::CaseInsensitive))
+            if (row.text(c).contains(search, Qt::CaseInsensitive))
                 return true;
         }
         return false;

@@ -42,7 +42,12 @@ void fitSection(QTableView &grid, int logical, int width)
 {
     QHeaderView *header = grid.horizontalHeader();
     header->setStretchLastSection(true);
-    // sizeHintForColumn is public on the item view and looks only at the rows in view.
+    // The item view measures as many rows as the header's precision allows (a thousand by
+    // default, for every column and every reset of a long list); the rows a user sees are
+    // what must not be cut.
+    const QHeaderView *rows = grid.verticalHeader();
+    header->setResizeContentsPrecision(
+        std::max(1, grid.viewport()->height() / std::max(1, rows->defaultSectionSize()) + 1));
     const int contents = static_cast<QAbstractItemView &>(grid).sizeHintForColumn(logical);
     header->resizeSection(logical, std::max({width, header->sectionSizeHint(logical), contents}));
 }

@@ -264,8 +264,9 @@ void frmPacjenci::cmdSearch_Click()
     if (!m_rs)
         return;
     m_searched = txtSearch->text().trimmed();
+    // The grid is bound to this set already: the filter resets it once and the set keeps
+    // its sort, so there is nothing to bind again.
     pacjenci::Filter(*m_rs, m_searched);
-    bindGrid(m_rs);
     showCurrentRow();
 }
 

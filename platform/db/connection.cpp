@@ -2,6 +2,7 @@
 #include "platform/db/collations.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace db {
@@ -128,29 +129,25 @@ Recordset Connection::query(const QString &sql, const std::vector<Value> &binds)
     for (int i = 0; i < n; ++i)
         fields.push_back(st.columnField(i));
 
-    std::vector<Recordset::Row> rows;
-    while (st.step()) {
-        Recordset::Row row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.push_back(st.value(i));
-        rows.push_back(std::move(row));
-    }
     // An expression column takes its type from the first value it holds.
-    for (int i = 0; i < n; ++i) {
-        if (st.m_types[i].declared)
-            continue;
-        for (const auto &row : rows) {
-            if (!row[i].isNothing()) {
-                fields[i].type = typeOfKind(row[i].kind());
-                break;
+    std::vector<bool> typed(std::size_t(n), false);
+    for (int i = 0; i < n; ++i)
+        typed[std::size_t(i)] = st.m_types[i].declared;
+    int untyped = int(std::count(typed.begin(), typed.end(), false));
+
+    Recordset rs(fields);
+    Recordset::Row row(static_cast<std::size_t>(n));
+    while (st.step()) {
+        for (int i = 0; i < n; ++i) {
+            row[std::size_t(i)] = st.value(i);
+            if (untyped > 0 && !typed[std::size_t(i)] && !row[std::size_t(i)].isNothing()) {
+                rs.setFieldType(i, typeOfKind(row[std::size_t(i)].kind()));
+                typed[std::size_t(i)] = true;
+                --untyped;
             }
         }
+        rs.appendRow(row);
     }
-
-    Recordset rs(std::move(fields));
-    for (auto &row : rows)
-        rs.appendRow(std::move(row));
     rs.moveFirst();
     return rs;
 }

@@ -1,5 +1,6 @@
 #include "platform/recordset/recordset.h"
 
+#include "platform/recordset/cellcolumn.h"
 #include "platform/recordset/recordsetfile.h"
 #include <QHash>
 #include <algorithm>
@@ -66,19 +67,20 @@ std::optional<Value> fitToField(const Field &f, const Value &v)
 }  // namespace
 
 struct Recordset::Shared {
-    struct Entry {
-        Row values;
-        bool deleted = false;
-    };
     std::vector<Field> fields;
     QHash<QString, int> index;  // case-folded name -> first field of that name
     // The names as written, for the first field of each folded name: most look-ups
     // spell a name as it was defined, and folding costs an allocation per look-up.
     QHash<QString, int> exact;
-    std::vector<Entry> rows;    // deleted rows stay as tombstones so indexes never move
+    // One column of cells per field; a stored row is the same index in every column.
+    std::vector<CellColumn> columns;
+    // Deleted rows stay as tombstones so indexes never move.
+    std::vector<bool> deleted;
     quint64 generation = 0;     // counts additions and deletions of rows
     std::map<int, Listener> listeners;
     int nextToken = 1;
+
+    std::size_t rowCount() const { return deleted.size(); }
 
     void addField(const Field &f)
     {
@@ -89,6 +91,17 @@ struct Recordset::Shared {
             exact.insert(f.name, at);
         }
         fields.push_back(f);
+        columns.emplace_back();
+    }
+
+    void pushRow(const Row &row)
+    {
+        const std::size_t given = std::min(row.size(), columns.size());
+        for (std::size_t f = 0; f < given; ++f)
+            columns[f].push(row[f]);
+        for (std::size_t f = given; f < columns.size(); ++f)
+            columns[f].push(Value::null());
+        deleted.push_back(false);
     }
 };
 
@@ -118,10 +131,16 @@ int Recordset::fieldIndex(const QString &name) const
 
 bool Recordset::appendField(const Field &f)
 {
-    if (!m_shared->rows.empty() || fieldIndex(f.name) >= 0)
+    if (m_shared->rowCount() != 0 || fieldIndex(f.name) >= 0)
         return false;
     m_shared->addField(f);
     return true;
+}
+
+void Recordset::setFieldType(int field, FieldType type)
+{
+    if (field >= 0 && field < fieldCount())
+        m_shared->fields[std::size_t(field)].type = type;
 }
 
 // --- cursor
@@ -129,21 +148,21 @@ bool Recordset::appendField(const Field &f)
 void Recordset::markSynced() const
 {
     m_seenGeneration = m_shared->generation;
-    m_seenRows = m_shared->rows.size();
+    m_seenRows = m_shared->rowCount();
 }
 
 void Recordset::sync() const
 {
     if (m_seenGeneration == m_shared->generation)
         return;
-    const auto &rows = m_shared->rows;
+    const auto &deleted = m_shared->deleted;
     std::vector<int> view;
     view.reserve(m_view.size());
     int pos = m_pos;
     bool placed = m_pos < 0;
     for (std::size_t i = 0; i < m_view.size(); ++i) {
         const int r = m_view[i];
-        if (rows[r].deleted)
+        if (deleted[r])
             continue;
         // The current row, or the first survivor after it when it was deleted.
         if (!placed && int(i) >= m_pos) {
@@ -154,8 +173,8 @@ void Recordset::sync() const
     }
     if (!placed)
         pos = kEof;
-    for (std::size_t r = m_seenRows; r < rows.size(); ++r) {
-        if (!rows[r].deleted)
+    for (std::size_t r = m_seenRows; r < deleted.size(); ++r) {
+        if (!deleted[r])
             view.push_back(int(r));
     }
     m_view = std::move(view);
@@ -259,7 +278,7 @@ Value Recordset::value(int field) const
     const int row = currentRow();
     if (row < 0 || field < 0 || field >= fieldCount())
         return Value::null();
-    return m_shared->rows[row].values[field];
+    return m_shared->columns[field].get(std::size_t(row));
 }
 
 Value Recordset::value(const QString &field) const
@@ -274,7 +293,7 @@ bool Recordset::storeValue(int row, int field, const Value &v)
     const auto fitted = fitToField(m_shared->fields[field], v);
     if (!fitted)
         return false;
-    m_shared->rows[row].values[field] = *fitted;
+    m_shared->columns[field].set(std::size_t(row), *fitted);
     notify();
     return true;
 }
@@ -294,9 +313,9 @@ bool Recordset::setValue(const QString &field, const Value &v)
 void Recordset::addNew()
 {
     sync();
-    m_shared->rows.push_back({Row(m_shared->fields.size(), Value::null()), false});
+    m_shared->pushRow({});
     ++m_shared->generation;
-    m_view.push_back(int(m_shared->rows.size()) - 1);
+    m_view.push_back(int(m_shared->rowCount()) - 1);
     m_pos = int(m_view.size()) - 1;
     markSynced();
     notify();
@@ -312,9 +331,7 @@ void Recordset::deleteCurrent()
     const int row = currentRow();
     if (row < 0)
         return;
-    auto &entry = m_shared->rows[row];
-    entry.deleted = true;
-    Row().swap(entry.values);
+    m_shared->deleted[std::size_t(row)] = true;
     ++m_shared->generation;
     m_view.erase(m_view.begin() + m_pos);
     if (m_pos >= int(m_view.size()))
@@ -323,14 +340,13 @@ void Recordset::deleteCurrent()
     notify();
 }
 
-void Recordset::appendRow(Row row)
+void Recordset::appendRow(const Row &row)
 {
     sync();
-    row.resize(m_shared->fields.size(), Value::null());
     const bool wasEmpty = m_view.empty();
-    m_shared->rows.push_back({std::move(row), false});
+    m_shared->pushRow(row);
     ++m_shared->generation;
-    m_view.push_back(int(m_shared->rows.size()) - 1);
+    m_view.push_back(int(m_shared->rowCount()) - 1);
     if (wasEmpty)
         m_pos = 0;
     markSynced();
@@ -341,10 +357,11 @@ void Recordset::appendRow(Row row)
 
 void Recordset::rebuildView()
 {
-    const auto &rows = m_shared->rows;
+    const auto &deleted = m_shared->deleted;
+    const auto &columns = m_shared->columns;
     m_view.clear();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].deleted)
+    for (std::size_t r = 0; r < deleted.size(); ++r) {
+        if (deleted[r])
             continue;
         if (m_hasFilter && !m_filter(RowView(*this, int(r))))
             continue;
@@ -356,7 +373,7 @@ void Recordset::rebuildView()
             keys.emplace_back(fieldIndex(k.field), k.descending);
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             for (const auto &[field, descending] : keys) {
-                int c = Value::compare(rows[a].values[field], rows[b].values[field]);
+                int c = columns[field].compare(std::size_t(a), std::size_t(b));
                 if (descending)
                     c = -c;
                 if (c != 0)
@@ -461,8 +478,14 @@ Recordset Recordset::copy() const
     out.m_shared->fields = m_shared->fields;
     out.m_shared->index = m_shared->index;
     out.m_shared->exact = m_shared->exact;
-    for (int r : m_view)
-        out.appendRow(m_shared->rows[r].values);
+    out.m_shared->columns.resize(m_shared->columns.size());
+    for (std::size_t f = 0; f < m_shared->columns.size(); ++f) {
+        for (int r : m_view)
+            out.m_shared->columns[f].pushFrom(m_shared->columns[f], std::size_t(r));
+    }
+    out.m_shared->deleted.assign(m_view.size(), false);
+    out.m_shared->generation = 1;
+    out.rebuildView();
     out.moveFirst();
     return out;
 }
@@ -486,7 +509,7 @@ Value Recordset::valueAt(int visibleRow, int field) const
     const qint64 row = bookmarkAt(visibleRow);
     if (row < 0 || field < 0 || field >= fieldCount())
         return Value::null();
-    return m_shared->rows[row].values[field];
+    return m_shared->columns[field].get(std::size_t(row));
 }
 
 bool Recordset::setValueAt(int visibleRow, int field, const Value &v)
@@ -536,11 +559,18 @@ void Recordset::notify() const
 
 Value Recordset::RowView::at(int field) const
 {
-    const auto &rows = m_rs.m_shared->rows;
-    if (m_row < 0 || m_row >= int(rows.size()) || field < 0 || field >= m_rs.fieldCount()
-        || rows[m_row].deleted)
+    const Shared &s = *m_rs.m_shared;
+    if (m_row < 0 || m_row >= int(s.rowCount()) || field < 0 || field >= m_rs.fieldCount() || s.deleted[m_row])
         return Value::null();
-    return rows[m_row].values[field];
+    return s.columns[field].get(std::size_t(m_row));
+}
+
+QStringView Recordset::RowView::text(int field) const
+{
+    const Shared &s = *m_rs.m_shared;
+    if (m_row < 0 || m_row >= int(s.rowCount()) || field < 0 || field >= m_rs.fieldCount() || s.deleted[m_row])
+        return {};
+    return s.columns[field].text(std::size_t(m_row));
 }
 
 Value Recordset::RowView::operator[](const QString &field) const

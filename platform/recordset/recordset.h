@@ -25,6 +25,7 @@
 #include "platform/value/value.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     // Only while the set holds no rows and no field has the same name (case-insensitive);
     // false otherwise.
     bool appendField(const Field &f);
+    // For a loader that learns a column's type from the values it holds (an expression
+    // column of a query): the values already held are not touched.
+    void setFieldType(int field, FieldType type);
 
     // --- rows visible through the current filter, in the current sort order
     int recordCount() const;
@@ -130,7 +134,7 @@ public:
     // than the fields is filled with nulls, a longer one is cut to the fields. Values are
     // taken as they are. When the set showed no row, the new row becomes current, as an
     // opened set stands on its first row.
-    void appendRow(Row row);
+    void appendRow(const Row &row);
 
     // Notifications for models bound to the set (rows changed, reset of the view). The
     // listeners belong to the rows: a change through any clone reaches all of them.
@@ -169,6 +173,9 @@ public:
     RowView(const Recordset &rs, int rowIndex) : m_rs(rs), m_row(rowIndex) {}
     Value operator[](const QString &field) const;
     Value at(int field) const;
+    // The text of a Text cell without copying it (valid while the set is not changed);
+    // empty for every other kind, as Value::text().
+    QStringView text(int field) const;
 private:
     const Recordset &m_rs;
     int m_row;

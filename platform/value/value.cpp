@@ -220,12 +220,16 @@ int Value::compare(const Value &a, const Value &b)
             return x.date() < y.date() ? -1 : 1;
         return x.time() == y.time() ? 0 : (x.time() < y.time() ? -1 : 1);
     }
-    case Kind::Text: {
-        const int c = polishCollator().compare(a.text(), b.text());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    case Kind::Text:
+        return compareTexts(a.text(), b.text());
     }
     return 0;
+}
+
+int Value::compareTexts(QStringView a, QStringView b)
+{
+    const int c = polishCollator().compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 namespace DayNumber {

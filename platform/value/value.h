@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -60,6 +61,8 @@ public:
     // Ordering for sorts: nothing first, then by kind-aware comparison (numbers across
     // kinds compare by value, texts with the Polish collation, dates by time).
     static int compare(const Value &a, const Value &b);
+    // The text part of compare(): Polish collation, case-insensitive; -1, 0 or 1.
+    static int compareTexts(QStringView a, QStringView b);
 
 private:
     struct EmptyT { bool operator==(const EmptyT &) const = default; };

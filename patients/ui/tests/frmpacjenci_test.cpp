@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -276,6 +277,31 @@ TEST_F(FrmPacjenciTest, SortAndSearchSurviveReloads)
         type(child<QLineEdit>(dlg, "txtNazwisko"), QStringLiteral("Bąk"));
         type(child<QLineEdit>(dlg, "txtImie"), QStringLiteral("Piotr"));
         child<QPushButton>(dlg, "cmdZapisz")->click();
+    });
+    frmPacjenci w;
+    w.setworkMode(1);
+    w.Show();
+}
+
+// A search refits the grid's columns on every reset of its model: a long register pays for
+// each reset, so a search makes one, sorted as before.
+TEST_F(FrmPacjenciTest, ASearchResetsTheGridOnceAndKeepsTheSort)
+{
+    s.expectDialog([](QDialog &d) {
+        QHeaderView *header = grid(d)->horizontalHeader();
+        const int nazwisko = model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
+        const QPoint onNazwisko(header->sectionViewportPosition(nazwisko) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNazwisko);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNazwisko);
+        QLineEdit *box = child<QLineEdit>(d, "txtSearch");
+        for (const QString &search : {QStringLiteral("o"), QString()}) {
+            QSignalSpy resets(model(d), &QAbstractItemModel::modelReset);
+            box->setText(search);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(resets.count(), 1) << search.toStdString();
+            EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"NOWAK", "KOWAL", "ANONIM"}));
+        }
+        d.close();
     });
     frmPacjenci w;
     w.setworkMode(1);

@@ -403,3 +403,45 @@ TEST_F(RecordsetTest, ListenersHearChangesThroughEveryCloneUntilUnsubscribed)
     EXPECT_TRUE(other.setValue("Nazwisko", "Y"));
     EXPECT_EQ(calls, 4);
 }
+
+// Rows are held in a compact form of their own, not as the values given: every kind comes
+// back as it was stored, after a text is replaced by a longer or shorter one, and in a copy.
+TEST(RecordsetStorage, EveryKindComesBackAsStoredThroughChangesAndCopies)
+{
+    const std::vector<Value> kinds{Value(),
+                                   Value::null(),
+                                   Value(QString()),
+                                   Value(QStringLiteral("Żółć")),
+                                   Value(std::int64_t(-9007199254740993LL)),
+                                   Value(Currency::fromRaw(-123456789)),
+                                   Value(*Decimal::parse(QStringLiteral("-0.000001"))),
+                                   Value(QDateTime(QDate(2007, 9, 25), QTime(16, 40))),
+                                   Value(true),
+                                   Value(false)};
+    Recordset rs({{"Wartosc", FieldType::Binary}, {"Opis", FieldType::Text}});
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        rs.appendRow({kinds[i], Value(QStringLiteral("wiersz %1").arg(i))});
+    rs.moveFirst();
+    ASSERT_TRUE(rs.setValue(1, Value(QStringLiteral("dłuższy opis pierwszego wiersza"))));
+    rs.moveNext();
+    ASSERT_TRUE(rs.setValue(1, Value(QStringLiteral("k"))));
+    const Recordset copy = rs.copy();
+    for (const Recordset *set : {&rs, &copy}) {
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            EXPECT_EQ(set->valueAt(int(i), 0), kinds[i]) << i;
+            EXPECT_EQ(set->valueAt(int(i), 0).kind(), kinds[i].kind()) << i;
+        }
+        EXPECT_EQ(set->valueAt(0, 1), Value(QStringLiteral("dłuższy opis pierwszego wiersza")));
+        EXPECT_EQ(set->valueAt(1, 1), Value(QStringLiteral("k")));
+        EXPECT_EQ(set->valueAt(2, 1), Value(QStringLiteral("wiersz 2")));
+    }
+    // A row view reads a text in place and gives no text for any other kind.
+    rs.moveFirst();
+    std::vector<QString> seen;
+    rs.setFilter([&seen](const Recordset::RowView &row) {
+        seen.push_back(row.text(0).toString() + QLatin1Char('|') + row.text(1).toString());
+        return true;
+    });
+    EXPECT_EQ(seen[3], QStringLiteral("Żółć|wiersz 3"));
+    EXPECT_EQ(seen[4], QStringLiteral("|wiersz 4"));
+}

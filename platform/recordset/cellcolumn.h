@@ -1,0 +1,57 @@
+#pragma once
+// The cells of one recordset field for every stored row, held compactly: a small fixed
+// cell per row and the texts of the column end to end in one buffer. A list of a hundred
+// thousand rows is then a few allocations instead of one variant and one string per
+// cell; a Value is made only when a cell is read.
+#include "platform/value/value.h"
+#include <QStringView>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CellColumn {
+public:
+    std::size_t size() const { return m_size; }
+
+    void push(const Value &v);
+    // The cell of another column (of the same field), copied without making a Value.
+    void pushFrom(const CellColumn &other, std::size_t row);
+    Value get(std::size_t row) const;
+    // Replaces a cell. A replaced text stays in its block until the column goes.
+    void set(std::size_t row, const Value &v);
+
+    Value::Kind kind(std::size_t row) const { return cell(row).kind; }
+    // The text of a Text cell without copying it; empty for every other kind.
+    QStringView text(std::size_t row) const;
+    // Value::compare of two cells of the column; texts are compared in place.
+    int compare(std::size_t a, std::size_t b) const;
+
+private:
+    // Left uninitialised in a new block: every cell is written before it is read.
+    struct Cell {
+        std::int64_t payload;  // whole number, raw currency, Boolean, text block and offset, or box index
+        std::uint32_t length;  // characters of a text
+        Value::Kind kind;
+    };
+    // Cells and texts live in blocks that never move: growing a column of a long list
+    // neither copies what it holds nor touches its pages again.
+    static constexpr std::size_t kCellsPerBlock = 4096;
+    static constexpr std::size_t kCharsPerBlock = 32768;
+    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    std::size_t m_size = 0;
+    struct TextBlock {
+        std::unique_ptr<char16_t[]> chars;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+    };
+    std::vector<TextBlock> m_text;
+    // Decimals and dates, which have no fixed small form.
+    std::vector<Value> m_boxed;
+
+    const Cell &cell(std::size_t row) const { return m_cells[row / kCellsPerBlock][row % kCellsPerBlock]; }
+    Cell &cell(std::size_t row) { return m_cells[row / kCellsPerBlock][row % kCellsPerBlock]; }
+    Cell &appendCell();
+    Cell encode(const Value &v);
+    Cell storeText(QStringView text);
+};
