@@ -426,7 +426,7 @@ TEST(RecordsetStorage, EveryKindComesBackAsStoredThroughChangesAndCopies)
     rs.moveNext();
     ASSERT_TRUE(rs.setValue(1, Value(QStringLiteral("k"))));
     const Recordset copy = rs.copy();
-    for (const Recordset *set : {&rs, &copy}) {
+    for (const Recordset *set : std::initializer_list<const Recordset *>{&rs, &copy}) {
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             EXPECT_EQ(set->valueAt(int(i), 0), kinds[i]) << i;
             EXPECT_EQ(set->valueAt(int(i), 0).kind(), kinds[i].kind()) << i;
