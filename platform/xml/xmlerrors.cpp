@@ -68,6 +68,21 @@ void ErrorCapture::add(const QString &message)
         m_messages << text;
 }
 
+QString parseFailure(const _xmlError *e, const QStringList &captured)
+{
+    QString reason =
+        e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("dokument nie jest poprawnym XML");
+    // What libxml2 said outside the parser (an encoding it cannot decode) tells more
+    // than the parser's last word alone.
+    for (const QString &m : captured) {
+        if (!m.endsWith(reason))
+            reason += QStringLiteral("\n[") + m + QStringLiteral("]");
+    }
+    if (e && e->line > 0)
+        return QStringLiteral("Błąd XML w wierszu %1: %2").arg(e->line).arg(reason);
+    return QStringLiteral("Błąd XML: %1").arg(reason);
+}
+
 void setDiagnosticSink(std::function<void(const QString &)> sink)
 {
     std::lock_guard<std::mutex> lock(gSinkMutex);

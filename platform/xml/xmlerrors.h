@@ -8,7 +8,13 @@
 #include <QStringList>
 #include <functional>
 
+struct _xmlError;
+
 namespace xml {
+
+// The failure of a parse as the readers report it: "Błąd XML w wierszu N: reason",
+// followed by what libxml2 said outside the parser (in brackets, each once).
+QString parseFailure(const _xmlError *error, const QStringList &captured);
 
 class ErrorCapture {
 public:
