@@ -1,7 +1,9 @@
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/tagscanner.h"
 #include "platform/xml/xmlerrors.h"
+#include <algorithm>
 #include <climits>
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -23,30 +25,54 @@ struct Probe {
     qint64 crowdedLine = 0;
 };
 
+struct BufferFree {
+    void operator()(xmlBuffer *b) const { xmlBufferFree(b); }
+};
+using Buffer = std::unique_ptr<xmlBuffer, BufferFree>;
+
+// Decodes the raw bytes piece by piece with the parser's own decoder and scans each
+// piece, so that a flood of attributes near the start is refused without decoding the
+// rest. Stops at a byte the decoder refuses: the parser cannot read past it either.
+void scanRaw(xmlCharEncodingHandler *decoder, const xmlChar *raw, size_t size, TagScanner &scanner)
+{
+    constexpr size_t kPiece = 256 * 1024;
+    const Buffer in(xmlBufferCreate()), out(xmlBufferCreate());
+    if (!in || !out)
+        return;
+    for (size_t at = 0; at < size && !scanner.crowded(); at += kPiece) {
+        xmlBufferAdd(in.get(), raw + at, int(std::min(kPiece, size - at)));
+        while (xmlBufferLength(in.get()) > 0 && !scanner.crowded()) {
+            const int before = xmlBufferLength(in.get());
+            const int rc = xmlCharEncInFunc(decoder, out.get(), in.get());
+            scanner.feed(reinterpret_cast<const char *>(xmlBufferContent(out.get())), xmlBufferLength(out.get()));
+            xmlBufferEmpty(out.get());
+            if (rc == -2)
+                return;
+            // What is left is a character split at the end of the piece.
+            if (xmlBufferLength(in.get()) == before)
+                break;
+        }
+    }
+}
+
 // The parser calls this once it has read the byte order mark and the XML declaration and
-// switched to the encoding they name, before the first element. From here on the rest
-// of the input is decoded exactly as the parser would decode it and scanned; then the
-// probe ends, having parsed nothing more.
+// switched to the encoding they name, before the first element. What it has decoded so
+// far and what it has still to decode are scanned here, decoded as the parser decodes
+// them; then the probe ends, having parsed nothing more.
 void scanRest(void *ctx)
 {
     auto *ctxt = static_cast<xmlParserCtxt *>(ctx);
     auto *probe = static_cast<Probe *>(ctxt->_private);
     probe->reached = true;
     xmlParserInputPtr input = ctxt->input;
-    if (input && input->buf && input->buf->buffer && input->base && input->cur) {
-        // The declaration lies before `cur`; decoding only ever appends behind it.
-        const size_t from = size_t(input->cur - input->base);
-        while (xmlParserInputBufferGrow(input->buf, 1 << 20) > 0) {
-        }
-        const xmlChar *text = xmlBufContent(input->buf->buffer);
-        const size_t used = xmlBufUse(input->buf->buffer);
-        if (text && used > from) {
-            TagScanner scanner(MaxAttributesPerElement);
-            // The declaration itself holds no element, so lines go on from where it ends.
-            qint64 lineOffset = input->line - 1;
-            if (scanner.feed(reinterpret_cast<const char *>(text) + from, qsizetype(used - from)))
-                probe->crowdedLine = scanner.crowdedLine() + lineOffset;
-        }
+    if (input && input->buf && input->buf->buffer && input->cur && input->end && input->cur <= input->end) {
+        TagScanner scanner(MaxAttributesPerElement);
+        // The declaration lies before `cur` and holds no element; lines go on from it.
+        scanner.feed(reinterpret_cast<const char *>(input->cur), input->end - input->cur);
+        if (input->buf->encoder && input->buf->raw && !scanner.crowded())
+            scanRaw(input->buf->encoder, xmlBufContent(input->buf->raw), xmlBufUse(input->buf->raw), scanner);
+        if (scanner.crowded())
+            probe->crowdedLine = scanner.crowdedLine() + input->line - 1;
     }
     xmlStopParser(ctxt);
 }

@@ -1,4 +1,5 @@
 #include "platform/xml/tagscanner.h"
+#include <algorithm>
 #include <cstring>
 
 namespace xml {
@@ -7,18 +8,32 @@ namespace {
 constexpr char kComment[] = "!--";
 constexpr char kCData[] = "![CDATA[";
 
-bool startsOf(const QByteArray &opened, const char *markup)
+bool startsOf(const char *opened, int length, const char *markup)
 {
-    return opened.size() <= qsizetype(std::strlen(markup))
-        && std::strncmp(opened.constData(), markup, opened.size()) == 0;
+    return length <= int(std::strlen(markup)) && std::strncmp(opened, markup, std::size_t(length)) == 0;
+}
+
+bool is(const char *opened, int length, const char *markup)
+{
+    return length == int(std::strlen(markup)) && std::strncmp(opened, markup, std::size_t(length)) == 0;
 }
 }  // namespace
 
 bool TagScanner::feed(const char *data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size && !crowded(); ++i) {
-        step(data[i]);
-        if (data[i] == '\n')
+    const char *const end = data + size;
+    for (const char *p = data; p < end && !crowded(); ++p) {
+        if (m_state == State::Text) {
+            // Text is passed over whole up to the next markup, counting its lines.
+            const auto *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+            const char *stop = open ? open : end;
+            m_line += std::count(p, stop, '\n');
+            p = stop;
+            if (!open)
+                break;
+        }
+        step(*p);
+        if (*p == '\n')
             ++m_line;
     }
     return crowded();
@@ -37,28 +52,28 @@ void TagScanner::step(char c)
     case State::Text:
         if (c == '<') {
             m_state = State::Open;
-            m_opened.clear();
+            m_openedLength = 0;
             m_tagLine = m_line;
         }
         return;
     case State::Open:
-        m_opened += c;
-        if (m_opened.at(0) == '?') {
+        m_opened[m_openedLength++] = c;
+        if (m_opened[0] == '?') {
             skipUntil("?>");
-        } else if (m_opened.at(0) == '/') {
+        } else if (m_opened[0] == '/') {
             skipUntil(">");
-        } else if (m_opened.at(0) == '!') {
-            if (m_opened == kComment) {
+        } else if (m_opened[0] == '!') {
+            if (is(m_opened, m_openedLength, kComment)) {
                 skipUntil("-->");
-            } else if (m_opened == kCData) {
+            } else if (is(m_opened, m_openedLength, kCData)) {
                 skipUntil("]]>");
-            } else if (!startsOf(m_opened, kComment) && !startsOf(m_opened, kCData)) {
+            } else if (!startsOf(m_opened, m_openedLength, kComment) && !startsOf(m_opened, m_openedLength, kCData)) {
                 // Any other declaration ends at its first '>', which may be among the
                 // characters read while its kind was not yet known.
-                const QByteArray rest = m_opened.mid(1);
+                const int length = m_openedLength;
                 skipUntil(">");
-                for (const char r : rest)
-                    step(r);
+                for (int i = 1; i < length && m_state == State::Skip; ++i)
+                    step(m_opened[i]);
             }
         } else {
             m_state = State::StartTag;

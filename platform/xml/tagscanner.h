@@ -3,7 +3,6 @@
 // tag with more than `cap` attributes, counted by their '=' outside quoted values.
 // Comments, CDATA sections, processing instructions, declarations and end tags are
 // skipped. The text may come in pieces: the scanner keeps its place between them.
-#include <QByteArray>
 #include <QtGlobal>
 
 namespace xml {
@@ -26,7 +25,9 @@ private:
 
     int m_cap;
     State m_state = State::Text;
-    QByteArray m_opened;  // what follows '<' until the kind of markup is known
+    // What follows '<' until the kind of markup is known ("![CDATA[" at the longest).
+    char m_opened[8] = {};
+    int m_openedLength = 0;
     const char *m_terminator = nullptr;
     int m_matched = 0;
     char m_quote = 0;
