@@ -192,3 +192,59 @@ TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsSizeOnDisk)
     ASSERT_TRUE(writeZip(archive(), entries));
     EXPECT_TRUE(z.extract(archive(), limits)) << z.errorString().toStdString();
 }
+
+// Each limit at its edge: the allowed number of entries passes and one more does not; the
+// ratio of each entry is its own, so one squeezed entry among incompressible ones is
+// refused though the whole archive keeps well under the ratio; an entry that unpacks to
+// more than its directory declares is refused at the first piece beyond it, before any
+// limit further on (here the ratio of the whole) is reached.
+TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
+{
+    const auto stored = [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); };
+    QByteArray noise;
+    for (qint64 n = 0; noise.size() < (1 << 20); ++n)
+        noise += QByteArray::number(n * 2654435761LL % 1000003, 36);
+    noise.truncate(1 << 20);
+    ZipExtraction::Limits three;
+    three.maxEntries = 3;
+    ZipExtraction::Limits squeezed;
+    squeezed.ratioFloor = 64 * 1024;
+
+    struct Case {
+        const char *what;
+        std::vector<ZipEntry> entries;
+        QString archive;  // a fixture of the test data instead of the entries
+        ZipExtraction::Limits limits;
+        QString error;  // empty: unpacked
+    };
+    const std::vector<Case> cases = {
+        {"as many entries as allowed", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, {}, three, {}},
+        {"one entry more",
+         {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
+         {},
+         three,
+         "Archiwum ZIP zawiera zbyt wiele plików: " + archive()},
+        {"one squeezed entry among incompressible ones",
+         {{"a.xml", noise, stored}, {"b.xml", noise, stored}, {"bomba.xml", QByteArray(1 << 20, '\0')}},
+         {},
+         squeezed,
+         QStringLiteral("Plik bomba.xml w archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji.")},
+        {"more bytes than declared",
+         {},
+         QStringLiteral(DZ_ZIP_TEST_DATA "/oversize.zip"),
+         {},
+         QStringLiteral("Plik umowa.xml w archiwum ZIP ma inny rozmiar niż podany w archiwum.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.archive.isEmpty()) {
+            ASSERT_TRUE(writeZip(archive(), c.entries));
+        }
+        ZipExtraction z;
+        EXPECT_EQ(z.extract(c.archive.isEmpty() ? archive() : c.archive, c.limits), c.error.isEmpty());
+        EXPECT_EQ(z.errorString().toStdString(), c.error.toStdString());
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
+        }
+    }
+}
