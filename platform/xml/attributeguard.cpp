@@ -107,7 +107,7 @@ QString refusalBeforeParsing(const QByteArray &bytes)
     // encoding it cannot decode, a broken declaration); it would parse on without telling
     // anyone, so the document is refused here with that fault.
     if (!probe.reached)
-        return parseFailure(xmlCtxtGetLastError(ctxt.get()), captured.messages());
+        return parseFailure(xmlCtxtGetLastError(ctxt.get()), captured);
     return QString();
 }
 

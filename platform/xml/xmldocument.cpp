@@ -68,7 +68,7 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
     if (doctype.seen || (doc && (doc->intSubset || doc->extSubset)))
         return fail(doctypeRefused());
     if (!doc)
-        return fail(parseFailure(xmlCtxtGetLastError(ctxt.get()), captured.messages()));
+        return fail(parseFailure(xmlCtxtGetLastError(ctxt.get()), captured));
     if (!xmlDocGetRootElement(doc.get()))
         return fail(QStringLiteral("Dokument XML nie ma elementu głównego."));
     return Document(std::move(doc));

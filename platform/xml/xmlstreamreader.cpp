@@ -63,7 +63,7 @@ bool StreamReader::next()
     }
     m_type = 0;
     if (rc < 0) {
-        m_error = parseFailure(xmlGetLastError(), captured.messages());
+        m_error = parseFailure(xmlGetLastError(), captured, xmlTextReaderGetParserLineNumber(m_reader.get()));
     }
     return false;
 }

@@ -1,12 +1,14 @@
-#include "platform/zip/zipextraction.h"
+#include "platform/core/reasons.h"
 #include "platform/zip/tests/testarchive.h"
+#include "platform/zip/zipextraction.h"
+#include "testsupport/filesizelimit.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -247,4 +249,53 @@ TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
             EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
         }
     }
+}
+
+// The reasons a user reads are Polish, whatever libzip or the C library said; their own
+// words go to the error log.
+TEST_F(ZipExtractionTest, ReasonsAreGivenInPolishAndTheLibrarysWordsAreLogged)
+{
+    QStringList logged;
+    reasons::setLogSink([&logged](const QString &text) { logged << text; });
+    QFile f(archive());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK to nie jest archiwum");
+    f.close();
+    const QString disagreeing = QStringLiteral(DZ_ZIP_TEST_DATA "/disagreeing.zip");
+    ZipExtraction::Limits limits;
+    limits.maxRatio = 1 << 30;
+    struct Case {
+        const char *what;
+        QString archive;  // empty: an archive of one file larger than the disk takes
+        QString before;   // the message up to the reason
+        QString reason;
+        QString original;
+    };
+    const std::vector<Case> cases = {
+        {"no archive", archive(), "Nie udało się otworzyć archiwum ZIP: " + archive(), "plik nie jest archiwum ZIP",
+         "Not a zip archive"},
+        {"no file", work.filePath("brak.zip"), "Nie udało się otworzyć archiwum ZIP: " + work.filePath("brak.zip"),
+         "plik lub folder nie istnieje", "No such file"},
+        {"headers that disagree", disagreeing, "Nie udało się otworzyć archiwum ZIP: " + disagreeing,
+         "spis zawartości archiwum ZIP nie zgadza się z jego plikami", "Zip archive inconsistent"},
+        {"a full disk", QString(), "Nie udało się zapisać pliku " + tmp() + "/duzedaviva-",
+         "plik przekracza dopuszczalny rozmiar", "File too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        ZipExtraction z;
+        if (c.archive.isEmpty()) {
+            ASSERT_TRUE(writeZip(archive(), {{"umowa.xml", QByteArray(100000, 'x')}}));
+            const testsupport::FileSizeLimit full(50000);
+            EXPECT_FALSE(z.extract(archive(), limits));
+        } else {
+            EXPECT_FALSE(z.extract(c.archive, limits));
+        }
+        const QString error = z.errorString();
+        EXPECT_TRUE(error.startsWith(c.before)) << error.toStdString();
+        EXPECT_EQ(error.section(QLatin1Char('\n'), 1).toStdString(), ("[" + c.reason + "]").toStdString());
+        EXPECT_TRUE(logged.join(' ').contains(c.original, Qt::CaseInsensitive)) << logged.join(' ').toStdString();
+    }
+    reasons::setLogSink({});
 }

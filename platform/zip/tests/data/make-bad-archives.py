@@ -51,3 +51,13 @@ body = local(b'umowa.xml', crc, len(packed), 4096) + packed
 directory = central(b'umowa.xml', crc, len(packed), 4096, 0)
 with open('oversize.zip', 'wb') as f:
     f.write(body + directory + end(1, len(directory), len(body)))
+
+# disagreeing.zip   the directory names its one entry "inna.xml", the entry's own header
+#                   "umowa.xml"
+data = b'<komunikat/>' * 10
+packed = deflate(data)
+crc = zlib.crc32(data)
+body = local(b'umowa.xml', crc, len(packed), len(data)) + packed
+directory = central(b'inna.xml', crc, len(packed), len(data), 0)
+with open('disagreeing.zip', 'wb') as f:
+    f.write(body + directory + end(1, len(directory), len(body)))
