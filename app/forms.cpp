@@ -5,6 +5,7 @@
 #include "orders/wnioski.h"
 #include "orders_ui/frmwnioski.h"
 #include "patients/ui/frmpacjenci.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/xmlerrors.h"
 #include "schema/ui/dlgupdatedb.h"
 #include "settings/ui/dlgustawienia.h"
@@ -30,6 +31,10 @@ void installServices()
     // What libxml2 has to say goes to the error log, never to the terminal.
     xml::setDiagnosticSink([](const QString &text) {
         Functions::LogMsg(text, Functions::Location(QStringLiteral("xml"), QStringLiteral("parse")));
+    });
+    // The libraries' own words behind a reason shown in Polish go to the error log too.
+    reasons::setLogSink([](const QString &text) {
+        Functions::LogMsg(text, Functions::Location(QStringLiteral("reasons"), QStringLiteral("original")));
     });
 }
 #include "printing/ui/dlgweryfikacja.h"

@@ -1,5 +1,6 @@
 #include "fuzz/contractfuzz.h"
 #include "contracts/umowaimport.h"
+#include "fuzz/databasestate.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/core/datafolder.h"
 #include "schema/testing/migrateddb.h"
@@ -32,6 +33,7 @@ void importContractFile(const QByteArray &bytes)
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
             broken("the input can be written", path);
     }
+    const QByteArray before = contentDigest(gDb->conn());
     QString unpackedFolder;
     {
         UmowaImport import;
@@ -40,6 +42,7 @@ void importContractFile(const QByteArray &bytes)
         if (import.UmowaAsZip(file, msg)) {
             if (msg.isEmpty() && !bytes.isEmpty())
                 broken("a refused archive comes with its reason");
+            checkRefusalLeftNothing(gDb->conn(), before);
             return;
         }
         if (file != path)
@@ -47,10 +50,15 @@ void importContractFile(const QByteArray &bytes)
         umowaProps header;
         if (import.CheckXMLHead(file, QStringLiteral("SWD-77"), header, msg)) {
             msg.clear();
-            if (!import.ImportXML(file, header, msg) && msg.isEmpty())
-                broken("a failed import says why");
-        } else if (msg.isEmpty()) {
-            broken("a refused header says why");
+            if (!import.ImportXML(file, header, msg)) {
+                if (msg.isEmpty())
+                    broken("a failed import says why");
+                checkRefusalLeftNothing(gDb->conn(), before);
+            }
+        } else {
+            if (msg.isEmpty())
+                broken("a refused header says why");
+            checkRefusalLeftNothing(gDb->conn(), before);
         }
     }
     if (!unpackedFolder.isEmpty() && QFileInfo::exists(unpackedFolder))

@@ -2,6 +2,7 @@
 // document, into a branch database at the current schema. An import that reports
 // success must have left the database readable; one that fails must say why.
 #include "catalogue/srodkiimport.h"
+#include "fuzz/databasestate.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/xml/xmldocument.h"
 #include "schema/testing/migrateddb.h"
@@ -29,12 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         xml::Document::parseMemory(fuzzing::bytes(data, size).left(int(xml::MessageSize::Catalogue)));
     if (!doc)
         return 0;
+    const QByteArray before = fuzzing::contentDigest(gDb->conn());
     SrodkiImport import;
     QString msg;
     import.CheckXMLHead(*doc, QStringLiteral("slownik.xml"), msg);
     const bool ok = import.ImportXML(*doc, QStringLiteral("slownik.xml"), msg);
     if (msg.isEmpty())
         fuzzing::broken("the import always tells its outcome");
+    if (!ok)
+        fuzzing::checkRefusalLeftNothing(gDb->conn(), before);
     if (ok && gDb->conn().scalar(QStringLiteral("Select Count(*) From T_PRZEDMIOTY")).isNull())
         fuzzing::broken("the catalogue stays readable after an import");
     return 0;

@@ -1,5 +1,6 @@
 // The XML reader: the document parser and the streaming reader on any bytes. Whatever
-// they accept is walked whole, as the imports walk it; a refusal must say why.
+// they accept is walked whole, as the imports walk it; a refusal must say why. Neither
+// ever hands over an element of more attributes than the cap, in any encoding.
 #include "fuzz/fuzzsupport.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/xml/xmlstreamreader.h"
@@ -13,6 +14,8 @@ void walk(const xml::Node &node, int depth)
     (void)node.qualifiedName();
     (void)node.namespaceUri();
     (void)node.line();
+    if (node.attributes().size() > std::size_t(xml::MaxAttributesPerElement))
+        fuzzing::broken("no element over the attribute cap is read");
     for (const xml::Node::Attribute &a : node.attributes())
         (void)node.attribute(a.localName);
     if (!node.isElement())
@@ -44,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     xml::StreamReader reader(bytes);
     while (reader.next()) {
-        if (reader.isStartElement())
-            (void)reader.attributes();
+        if (reader.isStartElement() && reader.attributes().size() > std::size_t(xml::MaxAttributesPerElement))
+            fuzzing::broken("no element over the attribute cap is streamed");
         (void)reader.localName();
     }
     return 0;

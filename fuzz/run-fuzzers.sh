@@ -13,7 +13,8 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_xml fuzz_zip fuzz_item_import fuzz_contract_import fuzz_contract_zip)
+  targets=(fuzz_xml fuzz_zip fuzz_item_import fuzz_contract_import fuzz_contract_zip fuzz_orders_transfer
+           fuzz_confirmation_import fuzz_report_definition)
 fi
 
 if ! command -v clang++ >/dev/null; then

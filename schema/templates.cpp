@@ -1,12 +1,17 @@
 #include "schema/templates.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/atomicfile.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace Templates {
 namespace {
@@ -27,6 +32,45 @@ void rekey(const QString &file, const QString &key)
     k.fill('\0');
     if (rc != SQLITE_OK)
         throw db::Error(QString::fromUtf8(sqlite3_errmsg(conn->handle())), rc);
+}
+
+// Copies the file byte for byte; 0, or the C library's error number of the step that
+// failed (no space, no permission ...), which QFile::copy does not give.
+int copyFile(const QString &from, const QString &to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int why = errno;
+        ::close(in);
+        return why;
+    }
+    int why = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n && why == 0;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno != EINTR)
+                why = errno;
+            else if (w > 0)
+                done += w;
+        }
+        if (why != 0)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && why == 0)
+        why = errno;
+    return why;
 }
 
 }  // namespace
@@ -64,8 +108,12 @@ bool copyTo(const QString &name, const QString &targetPath, QString *error)
         targetPath,
         [&](const QString &work, QString &why) {
             QFile::remove(work);
-            if (!QFile::copy(source, work)) {
-                why = QStringLiteral("Nie można skopiować szablonu %1 do %2.").arg(name, targetPath);
+            if (const int failed = copyFile(source, work); failed != 0) {
+                QFile::remove(work);
+                why = QStringLiteral("Nie można skopiować szablonu %1 do %2.\n[%3]")
+                          .arg(name, targetPath,
+                               reasons::logOriginal(reasons::system(failed),
+                                                    QString::fromLocal8Bit(std::strerror(failed))));
                 return false;
             }
             QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -581,6 +581,45 @@ TEST_F(ImportTest, AnAttributeMissingFromAnElementLeavesItsFieldEmpty)
         EXPECT_EQ(cell(QLatin1String(c.sql)), c.expected) << c.sql;
 }
 
+// An item that leaves attributes out (the side flag among them) stores them empty or at
+// their default, and so does its limit period: nothing of the full item read just before
+// it carries over.
+TEST_F(ImportTest, AnItemThatLeavesAttributesOutTakesNothingFromTheItemBefore)
+{
+    Kwl k;
+    k.extraDictionary = QStringLiteral(
+        "    <prod-qrtek kod-srodka=\"P.09.01\" nazwa=\"Pełny\" kod-swiadcz-mz=\"36.19\" kod-srodka-mz=\"P.09\" "
+        "typ=\"PO\" rodzaj-zaopatrz=\"S\" umiej-wyk=\"2\" podstawa_real=\"W\">\n"
+        "      <limit-okres obowiaz-od=\"2024-02-01\" obowiaz-do=\"2024-11-30\" rodz-okresu=\"M\" lb-okresow=\"3\" "
+        "krotnosc=\"2\" refundacja=\"70\"><limit-ilosc wart-limit-il=\"4\"/>"
+        "<limit-ceny wart-limit-ce=\"99.90\" jednostkowa=\"T\"/></limit-okres>\n"
+        "    </prod-qrtek>\n"
+        "    <prod-qrtek kod-srodka=\"P.09.02\"><limit-okres/></prod-qrtek>\n");
+    QString msg;
+    ASSERT_TRUE(import(k, msg)) << msg.toStdString();
+    const auto row = [&](const char *sql) {
+        const Recordset rs = db.conn().query(QLatin1String(sql));
+        QStringList out;
+        for (int c = 0; rs.recordCount() == 1 && c < rs.fieldCount(); ++c)
+            out << rs.valueAt(0, c).toDisplayString();
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    const char *item = "SELECT Nazwa, KodSwiadczenia, KodWGRozp, TypSrodka, RodzajVivedizirade, "
+                       "WymaganeUmiejscowienie, PodstawaRealizacji FROM T_UMOWA_SRODEK WHERE KodSrodka = '%1'";
+    const char *period = "SELECT O.DataOd, O.DataDo, O.RodzajOkresu, O.LiczbaOkresow, O.Krotnosc, O.Refundacja, "
+                         "O.LimitIlosciowy, O.LimitCenowy, O.LimitJednostkowy FROM T_UMOWA_SRODEK_OKRES O "
+                         "JOIN T_UMOWA_SRODEK S ON S.IDSrodek = O.IDSrodek WHERE S.KodSrodka = '%1'";
+    const QByteArray fullItem = QString::fromLatin1(item).arg(QLatin1String("P.09.01")).toUtf8();
+    const QByteArray bareItem = QString::fromLatin1(item).arg(QLatin1String("P.09.02")).toUtf8();
+    const QByteArray fullPeriod = QString::fromLatin1(period).arg(QLatin1String("P.09.01")).toUtf8();
+    const QByteArray barePeriod = QString::fromLatin1(period).arg(QLatin1String("P.09.02")).toUtf8();
+    // The full item is stored whole, so each empty field below is one the bare item left out.
+    EXPECT_EQ(row(fullItem), "Pełny|36.19|P.09|0|S|2|W");
+    EXPECT_EQ(row(bareItem), "|||||0|");
+    EXPECT_EQ(row(fullPeriod), "2024-02-01|2024-11-30|M|3|2|70|4|99,9|T");
+    EXPECT_EQ(row(barePeriod), "|||||0|||");
+}
+
 TEST_F(ImportTest, CellsThatCannotBeToldApartAreRefusedByName)
 {
     QString msg;

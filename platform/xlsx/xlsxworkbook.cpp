@@ -1,10 +1,11 @@
 #include "platform/xlsx/xlsxworkbook.h"
 #include "platform/core/atomicfile.h"
+#include "platform/core/reasons.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <xlsxwriter.h>
 
@@ -12,10 +13,34 @@ namespace xlsx {
 
 namespace {
 
+// The reason of a failed call in Polish; libxlsxwriter's own words go to the error log.
+// `system` is errno taken right after the call: the file operations fail with it set.
+QString reasonOf(lxw_error rc, int system)
+{
+    switch (rc) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return reasons::system(ENOMEM);
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (system != 0)
+            return reasons::system(system);
+        return reasons::archive(reasons::Archive::Other);
+    default: return reasons::workbook();
+    }
+}
+
 void check(lxw_error rc, const char *what)
 {
+    const int system = errno;
     if (rc != LXW_NO_ERROR)
-        throw Error(std::string(what) + ": " + lxw_strerror(rc));
+        throw Error(std::string(what) + ": "
+                    + reasons::logOriginal(reasonOf(rc, system), QString::fromUtf8(lxw_strerror(rc))).toStdString());
 }
 
 QByteArray utf8(const QString &s)
@@ -149,6 +174,7 @@ void Workbook::commit()
 {
     lxw_workbook *book = m_book;
     m_book = nullptr;  // closing frees it, whatever the outcome
+    errno = 0;
     check(workbook_close(book), "Nie można zapisać skoroszytu");
     // Synced and renamed like every other file the program replaces.
     QString error;

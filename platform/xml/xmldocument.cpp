@@ -1,10 +1,9 @@
 #include "platform/xml/xmldocument.h"
+#include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlerrors.h"
-#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <climits>
-#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -41,63 +40,6 @@ QString doctypeRefused()
     return QStringLiteral("Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.");
 }
 
-// The line of the byte at `offset`, counted from 1.
-int lineAt(const QByteArray &bytes, qsizetype offset)
-{
-    return int(QByteArrayView(bytes.constData(), offset).count('\n')) + 1;
-}
-
-// Walks the markup without parsing it and finds the first start tag with more than
-// `cap` attributes (counted by their '=' outside quoted values); -1 when there is none.
-// Comments, CDATA sections, processing instructions and declarations are skipped. The
-// bytes are read as ASCII, which all the encodings of the messages agree on for markup.
-qsizetype overcrowdedTag(const QByteArray &bytes, int cap)
-{
-    const char *const data = bytes.constData();
-    const qsizetype size = bytes.size();
-    const QByteArrayView all(data, size);
-    auto skipPast = [&](qsizetype from, const char *end) {
-        const qsizetype at = all.indexOf(end, from);
-        return at < 0 ? size : at + qsizetype(std::strlen(end));
-    };
-    qsizetype i = 0;
-    while (i < size) {
-        const qsizetype open = all.indexOf('<', i);
-        if (open < 0 || open + 1 >= size)
-            return -1;
-        const char next = data[open + 1];
-        if (all.sliced(open).startsWith("<!--")) {
-            i = skipPast(open + 4, "-->");
-        } else if (all.sliced(open).startsWith("<![CDATA[")) {
-            i = skipPast(open + 9, "]]>");
-        } else if (next == '?') {
-            i = skipPast(open + 2, "?>");
-        } else if (next == '!' || next == '/') {
-            i = skipPast(open + 2, ">");
-        } else {
-            int attributes = 0;
-            char quote = 0;
-            qsizetype j = open + 1;
-            for (; j < size; ++j) {
-                const char c = data[j];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=') {
-                    if (++attributes > cap)
-                        return open;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            i = j + 1;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *error)
@@ -107,12 +49,8 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
             *error = reason;
         return std::nullopt;
     };
-    if (bytes.size() > INT_MAX)
-        return fail(QStringLiteral("Dokument XML jest zbyt duży."));
-    if (const qsizetype crowded = overcrowdedTag(bytes, MaxAttributesPerElement); crowded >= 0)
-        return fail(QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.")
-                        .arg(lineAt(bytes, crowded))
-                        .arg(MaxAttributesPerElement));
+    if (const QString refused = refusalBeforeParsing(bytes); !refused.isEmpty())
+        return fail(refused);
     xmlInitParser();
     ErrorCapture captured;
     std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
@@ -129,20 +67,8 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
     });
     if (doctype.seen || (doc && (doc->intSubset || doc->extSubset)))
         return fail(doctypeRefused());
-    if (!doc) {
-        const xmlError *e = xmlCtxtGetLastError(ctxt.get());
-        QString reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
-                                         : QStringLiteral("dokument nie jest poprawnym XML");
-        // What libxml2 said outside the parser (an encoding it cannot decode) tells more
-        // than the parser's last word alone.
-        for (const QString &m : captured.messages()) {
-            if (!m.endsWith(reason))
-                reason += QStringLiteral("\n[") + m + QStringLiteral("]");
-        }
-        if (e && e->line > 0)
-            return fail(QStringLiteral("Błąd XML w wierszu %1: %2").arg(e->line).arg(reason));
-        return fail(QStringLiteral("Błąd XML: %1").arg(reason));
-    }
+    if (!doc)
+        return fail(parseFailure(xmlCtxtGetLastError(ctxt.get()), captured));
     if (!xmlDocGetRootElement(doc.get()))
         return fail(QStringLiteral("Dokument XML nie ma elementu głównego."));
     return Document(std::move(doc));

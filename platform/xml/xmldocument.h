@@ -13,6 +13,7 @@
 //
 // Nodes taken from a document keep it alive (xmlnode.h); a Document is cheap to copy
 // (the copies share the parsed tree, which is never changed).
+#include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlnode.h"
 #include <QByteArray>
 #include <QString>
@@ -32,10 +33,8 @@ class Document {
 public:
     // Files larger than this are refused before they are read.
     static constexpr qint64 DefaultMaxBytes = qint64(256) * 1024 * 1024;
-    // No element of a message carries more attributes than this. The parser's check
-    // for repeated attributes grows with the square of their number, so a document
-    // over the cap is refused by a quick scan before it is parsed.
-    static constexpr int MaxAttributesPerElement = 256;
+    // No element of a message carries more attributes than this (attributeguard.h).
+    static constexpr int MaxAttributesPerElement = xml::MaxAttributesPerElement;
 
     // Reads the file and parses it. nullopt when the file cannot be read, is larger than
     // maxBytes, has an element with more than MaxAttributesPerElement attributes, is not

@@ -1,4 +1,5 @@
 #include "platform/xml/xmlerrors.h"
+#include "platform/core/reasons.h"
 #include <cstdarg>
 #include <cstdio>
 #include <libxml/globals.h>
@@ -20,8 +21,10 @@ void structured(void *ctx, xmlErrorPtr error)
 {
     if (ctx && error && error->message) {
         const QString text = QString::fromUtf8(error->message).trimmed();
-        static_cast<ErrorCapture *>(ctx)->add(
-            error->line > 0 ? QStringLiteral("wiersz %1: %2").arg(error->line).arg(text) : text);
+        auto *capture = static_cast<ErrorCapture *>(ctx);
+        capture->add(error->line > 0 ? QStringLiteral("wiersz %1: %2").arg(error->line).arg(text) : text);
+        if (error->level >= XML_ERR_ERROR)
+            capture->addFault({error->code, error->line, text});
     }
 }
 
@@ -67,6 +70,61 @@ void ErrorCapture::add(const QString &message)
     if (!text.isEmpty() && !m_messages.contains(text))
         m_messages << text;
 }
+
+namespace {
+
+reasons::Document kindOf(const ErrorCapture::Fault &f)
+{
+    using reasons::Document;
+    switch (f.code) {
+    // The code stands for any character the parser cannot take; this text for bytes that
+    // are no UTF-8 where nothing declared another encoding.
+    case XML_ERR_INVALID_CHAR:
+        return f.message.startsWith(QLatin1String("Input is not proper UTF-8")) ? Document::NotUtf8
+                                                                                : Document::BadMarkup;
+    case XML_I18N_CONV_FAILED:
+    case XML_ERR_INVALID_ENCODING: return Document::NotInItsEncoding;
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_ERR_UNKNOWN_ENCODING: return Document::UnknownEncoding;
+    case XML_ERR_DOCUMENT_EMPTY:
+    case XML_ERR_DOCUMENT_START: return Document::Empty;
+    case XML_ERR_DOCUMENT_END: return Document::EndOfRoot;
+    case XML_ERR_TAG_NAME_MISMATCH: return Document::TagMismatch;
+    case XML_ERR_TAG_NOT_FINISHED: return Document::Unfinished;
+    case XML_ERR_ATTRIBUTE_REDEFINED: return Document::RepeatedAttribute;
+    case XML_ERR_NO_MEMORY: return Document::NoMemory;
+    default: return Document::BadMarkup;
+    }
+}
+
+}  // namespace
+
+QString parseFailure(const _xmlError *last, ErrorCapture &captured, int fallbackLine)
+{
+    ErrorCapture::Fault cause;
+    if (const ErrorCapture::Fault *first = captured.firstFault())
+        cause = *first;
+    else if (last)
+        cause = {last->code, last->line, last->message ? QString::fromUtf8(last->message).trimmed() : QString()};
+    int line = fallbackLine;
+    for (const ErrorCapture::Fault &f : captured.faults()) {
+        if (f.line > 0) {
+            line = f.line;
+            break;
+        }
+    }
+    if (line <= 0 && last && last->line > 0)
+        line = last->line;
+    // The parser's own words stay in the log (the capture writes what it collected).
+    if (!cause.message.isEmpty())
+        captured.add(cause.message);
+    const QString reason = reasons::document(kindOf(cause));
+    if (line > 0)
+        return QStringLiteral("Błąd XML w wierszu %1: %2").arg(line).arg(reason);
+    return QStringLiteral("Błąd XML: %1").arg(reason);
+}
+
+void ErrorCapture::addFault(const Fault &fault) { m_faults.push_back(fault); }
 
 void setDiagnosticSink(std::function<void(const QString &)> sink)
 {

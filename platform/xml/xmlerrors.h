@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
+
+struct _xmlError;
 
 namespace xml {
 
@@ -20,6 +23,16 @@ public:
     // The messages collected so far, in order, trimmed, each once.
     QStringList messages() const { return m_messages; }
     void add(const QString &message);
+    // The first fault libxml2 reported with its code: the cause, where later faults are
+    // its consequences (an undecodable byte ends the input, which then ends too early).
+    struct Fault {
+        int code = 0;
+        int line = 0;
+        QString message;
+    };
+    void addFault(const Fault &fault);
+    const Fault *firstFault() const { return m_faults.empty() ? nullptr : &m_faults.front(); }
+    const std::vector<Fault> &faults() const { return m_faults; }
 
 private:
     void *m_previousStructured;
@@ -27,7 +40,14 @@ private:
     void *m_previousGeneric;
     void *m_previousGenericContext;
     QStringList m_messages;
+    std::vector<Fault> m_faults;
 };
+
+// The failure of a parse as the readers report it: "Błąd XML w wierszu N: reason", the
+// reason in Polish, taken from the first fault captured (else from `last`, the parser's
+// last error); the line from the first fault that has one, else `fallbackLine` when
+// above 0. What libxml2 said goes to the log with the captured messages.
+QString parseFailure(const _xmlError *last, ErrorCapture &captured, int fallbackLine = 0);
 
 // Where the captured messages are written; wired at start-up to the error log. Empty
 // (the default): they are only given to the caller.

@@ -1,4 +1,5 @@
 #include "platform/xml/xmlstreamreader.h"
+#include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlerrors.h"
 #include <climits>
 #include <cstring>
@@ -28,10 +29,10 @@ QString fromXml(const xmlChar *s)
 
 StreamReader::StreamReader(const QByteArray &bytes) : m_reader(nullptr, freeReader)
 {
-    if (bytes.size() > INT_MAX) {
-        m_error = QStringLiteral("Dokument XML jest zbyt duży.");
+    // Refused before the reader is made, so that no bytes of it reach the parser.
+    m_error = refusalBeforeParsing(bytes);
+    if (!m_error.isEmpty())
         return;
-    }
     xmlInitParser();
     ErrorCapture captured;
     m_reader.reset(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions));
@@ -62,15 +63,7 @@ bool StreamReader::next()
     }
     m_type = 0;
     if (rc < 0) {
-        const xmlError *e = xmlGetLastError();
-        const QString reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
-                                               : QStringLiteral("dokument nie jest poprawnym XML");
-        m_error = e && e->line > 0 ? QStringLiteral("Błąd XML w wierszu %1: %2").arg(e->line).arg(reason)
-                                   : QStringLiteral("Błąd XML: %1").arg(reason);
-        for (const QString &m : captured.messages()) {
-            if (!m.endsWith(reason))
-                m_error += QStringLiteral("\n[") + m + QStringLiteral("]");
-        }
+        m_error = parseFailure(xmlGetLastError(), captured, xmlTextReaderGetParserLineNumber(m_reader.get()));
     }
     return false;
 }

@@ -1,10 +1,13 @@
 #include "platform/zip/zipextraction.h"
+#include "platform/core/reasons.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -19,11 +22,38 @@ struct EntryCloser {
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
 
+// The reason of a libzip failure in Polish; libzip's own words go to the error log.
+QString reasonOf(zip_error_t *error)
+{
+    using reasons::Archive;
+    QString reason;
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP: reason = reasons::archive(Archive::NotAnArchive); break;
+    case ZIP_ER_INCONS: reason = reasons::archive(Archive::Inconsistent); break;
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+    case ZIP_ER_COMPRESSED_DATA: reason = reasons::archive(Archive::Damaged); break;
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_MULTIDISK: reason = reasons::archive(Archive::Unsupported); break;
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: reason = reasons::archive(Archive::Encrypted); break;
+    case ZIP_ER_MEMORY: reason = reasons::archive(Archive::NoMemory); break;
+    case ZIP_ER_NOENT: reason = reasons::system(ENOENT); break;
+    default:
+        reason = zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0
+            ? reasons::system(zip_error_code_system(error))
+            : reasons::archive(Archive::Other);
+    }
+    return reasons::logOriginal(reason, QString::fromUtf8(zip_error_strerror(error)));
+}
+
 QString openError(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    const QString text = reasonOf(&error);
     zip_error_fini(&error);
     return text;
 }
@@ -65,9 +95,12 @@ QString inconsistent(const QString &name)
     return QStringLiteral("Plik %1 w archiwum ZIP ma inny rozmiar niż podany w archiwum.").arg(name);
 }
 
+// Called right after the failed call, while errno still tells why.
 QString cannotWrite(const QFile &out)
 {
-    return QStringLiteral("Nie udało się zapisać pliku %1\n[%2]").arg(out.fileName(), out.errorString());
+    const int why = errno;
+    return QStringLiteral("Nie udało się zapisać pliku %1\n[%2]")
+        .arg(out.fileName(), reasons::logOriginal(reasons::system(why), QString::fromLocal8Bit(std::strerror(why))));
 }
 
 bool isSymlink(zip_t *za, zip_uint64_t index)
@@ -131,7 +164,7 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
         const char *raw = zip_get_name(za.get(), index, ZIP_FL_ENC_GUESS);
         if (!raw)
             return fail(QStringLiteral("Nie udało się odczytać archiwum ZIP: %1\n[%2]")
-                            .arg(archivePath, QString::fromUtf8(zip_strerror(za.get()))));
+                            .arg(archivePath, reasonOf(zip_get_error(za.get()))));
         const QString name = QString::fromUtf8(raw);
         QString base;
         const NameKind kind = baseNameOf(name, base);
@@ -145,7 +178,7 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), index, 0, &st) != 0)
             return fail(QStringLiteral("Nie udało się odczytać archiwum ZIP: %1\n[%2]")
-                            .arg(archivePath, QString::fromUtf8(zip_strerror(za.get()))));
+                            .arg(archivePath, reasonOf(zip_get_error(za.get()))));
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return fail(QStringLiteral("Archiwum ZIP zawiera plik zaszyfrowany: %1").arg(name));
         if (st.valid & ZIP_STAT_SIZE) {
@@ -174,7 +207,7 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
         Entry zf(zip_fopen_index(za.get(), p.index, 0));
         if (!zf)
             return fail(QStringLiteral("Wystąpił błąd podczas rozpakowywania pliku %1\n[%2]")
-                            .arg(p.name, QString::fromUtf8(zip_strerror(za.get()))));
+                            .arg(p.name, reasonOf(zip_get_error(za.get()))));
         QFile out(dir->filePath(p.base));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return fail(cannotWrite(out));
@@ -184,7 +217,7 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
             const zip_int64_t n = zip_fread(zf.get(), buffer.data(), zip_uint64_t(buffer.size()));
             if (n < 0)
                 return fail(QStringLiteral("Wystąpił błąd podczas rozpakowywania pliku %1\n[%2]")
-                                .arg(p.name, QString::fromUtf8(zip_file_strerror(zf.get()))));
+                                .arg(p.name, reasonOf(zip_file_get_error(zf.get()))));
             if (n == 0)
                 break;
             written += n;

@@ -2,7 +2,9 @@
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
 #include "schema/templates.h"
+#include "testsupport/filesizelimit.h"
 #include "testsupport/tempdatafolder.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -93,6 +95,25 @@ TEST(Templates, CopyNeverReplacesAFileAndTakesTheInstallationsKey)
     const auto c = db::Connection::open(copy, QStringLiteral("Inne'hasło"));
     EXPECT_TRUE(c->tableExists(QStringLiteral("T_WNIOSKI")));
     EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".part")));
+}
+
+// A copy that does not fit on the disk says why, in Polish, and leaves nothing behind.
+TEST(Templates, AFailedCopyNamesItsReason)
+{
+    testsupport::TempDataFolder folder;
+    const QString target = folder.file(QStringLiteral("baza.mdb"));
+    QString error;
+    {
+        const testsupport::FileSizeLimit full(4096);
+        EXPECT_FALSE(Templates::copyTo(Templates::BranchTemplate, target, &error));
+    }
+    EXPECT_EQ(error.toStdString(),
+              QStringLiteral("Nie można skopiować szablonu %1 do %2.\n[plik przekracza dopuszczalny "
+                             "rozmiar]")
+                  .arg(Templates::BranchTemplate, target)
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
+#include "platform/core/reasons.h"
 #include "platform/xlsx/xlsxworkbook.h"
 #include "platform/zip/zipextraction.h"
+#include "testsupport/filesizelimit.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -94,3 +97,31 @@ TEST(XlsxWorkbook, ABookDroppedOrFailingLeavesTheTargetAsItWas)
 }
 
 }  // namespace
+
+// A workbook that does not fit on the disk names the reason in Polish; libxlsxwriter's
+// own words go to the error log.
+TEST(XlsxWorkbook, AFullDiskIsNamedInPolish)
+{
+    QStringList logged;
+    reasons::setLogSink([&logged](const QString &text) { logged << text; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
+    std::string error;
+    {
+        xlsx::Workbook book(path);
+        xlsx::Worksheet sheet = book.addWorksheet(QStringLiteral("Wnioski"));
+        for (int row = 0; row < 2000; ++row)
+            sheet.writeString(row, 0, QStringLiteral("Pacjent %1 ul. Piotrkowska %2").arg(row * 7919).arg(row));
+        const testsupport::FileSizeLimit full(4000);
+        try {
+            book.commit();
+        } catch (const xlsx::Error &e) {
+            error = e.what();
+        }
+    }
+    reasons::setLogSink({});
+    EXPECT_EQ(error, "Nie można zapisać skoroszytu: plik przekracza dopuszczalny rozmiar");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
+    EXPECT_TRUE(logged.join(' ').contains(QLatin1String("ZIP_ERRNO"))) << logged.join(' ').toStdString();
+}

@@ -110,3 +110,47 @@ TEST(XmlErrors, TheHandlersInPlaceBeforeAreRestored)
     EXPECT_TRUE(plainLibxmlRefuses("<b>"));
     EXPECT_FALSE(outer.messages().isEmpty());
 }
+
+// Both readers give the reason of a fault in Polish; what libxml2 said in English goes
+// only to the log. Read as a stream, a document that ends too early is told by its end.
+TEST(XmlErrors, TheReasonOfAFaultIsPolishInBothReaders)
+{
+    QStringList logged;
+    xml::setDiagnosticSink([&logged](const QString &text) { logged << text; });
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString error;
+        QString streamError = {};  // empty: the same
+    } cases[] = {
+        {"bytes that are no UTF-8", "<a>\xff\xfe</a>",
+         "Błąd XML w wierszu 1: plik zawiera znaki, które nie są zapisane w kodowaniu UTF-8, a nie deklaruje innego "
+         "kodowania"},
+        {"bytes its declared encoding cannot decode", kUndecodable,
+         "Błąd XML w wierszu 2: plik zawiera znaki niezgodne z kodowaniem, które deklaruje"},
+        {"an unknown encoding", kUnknownEncoding,
+         "Błąd XML w wierszu 1: plik deklaruje kodowanie znaków, którego program nie zna"},
+        {"nothing", "", "Błąd XML w wierszu 1: dokument jest pusty albo nie zaczyna się od elementu"},
+        {"an end tag of another element", "<a>\n</b>",
+         "Błąd XML w wierszu 2: znacznik zamykający nie pasuje do otwartego elementu"},
+        {"an element not closed", "<a>\n<b/>", "Błąd XML w wierszu 2: dokument kończy się przed końcem elementu",
+         "Błąd XML w wierszu 2: dokument nie kończy się tam, gdzie jego element główny"},
+        {"a second root", "<a/>\n<b/>", "Błąd XML w wierszu 2: dokument nie kończy się tam, gdzie jego element główny"},
+        {"a repeated attribute", "<a x=\"1\" x=\"2\"/>",
+         "Błąd XML w wierszu 1: atrybut powtarza się w jednym elemencie"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        QString error;
+        EXPECT_FALSE(xml::Document::parseMemory(c.bytes, &error).has_value());
+        EXPECT_EQ(error.toStdString(), c.error.toStdString());
+        xml::StreamReader reader(c.bytes);
+        while (reader.next()) {
+        }
+        EXPECT_EQ(reader.errorString().toStdString(),
+                  (c.streamError.isEmpty() ? c.error : c.streamError).toStdString());
+        EXPECT_FALSE(logged.isEmpty());
+    }
+    xml::setDiagnosticSink({});
+}

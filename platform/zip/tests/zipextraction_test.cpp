@@ -1,12 +1,14 @@
-#include "platform/zip/zipextraction.h"
+#include "platform/core/reasons.h"
 #include "platform/zip/tests/testarchive.h"
+#include "platform/zip/zipextraction.h"
+#include "testsupport/filesizelimit.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -191,4 +193,109 @@ TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsSizeOnDisk)
     }
     ASSERT_TRUE(writeZip(archive(), entries));
     EXPECT_TRUE(z.extract(archive(), limits)) << z.errorString().toStdString();
+}
+
+// Each limit at its edge: the allowed number of entries passes and one more does not; the
+// ratio of each entry is its own, so one squeezed entry among incompressible ones is
+// refused though the whole archive keeps well under the ratio; an entry that unpacks to
+// more than its directory declares is refused at the first piece beyond it, before any
+// limit further on (here the ratio of the whole) is reached.
+TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
+{
+    const auto stored = [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); };
+    QByteArray noise;
+    for (qint64 n = 0; noise.size() < (1 << 20); ++n)
+        noise += QByteArray::number(n * 2654435761LL % 1000003, 36);
+    noise.truncate(1 << 20);
+    ZipExtraction::Limits three;
+    three.maxEntries = 3;
+    ZipExtraction::Limits squeezed;
+    squeezed.ratioFloor = 64 * 1024;
+
+    struct Case {
+        const char *what;
+        std::vector<ZipEntry> entries;
+        QString archive;  // a fixture of the test data instead of the entries
+        ZipExtraction::Limits limits;
+        QString error;  // empty: unpacked
+    };
+    const std::vector<Case> cases = {
+        {"as many entries as allowed", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, {}, three, {}},
+        {"one entry more",
+         {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
+         {},
+         three,
+         "Archiwum ZIP zawiera zbyt wiele plików: " + archive()},
+        {"one squeezed entry among incompressible ones",
+         {{"a.xml", noise, stored}, {"b.xml", noise, stored}, {"bomba.xml", QByteArray(1 << 20, '\0')}},
+         {},
+         squeezed,
+         QStringLiteral("Plik bomba.xml w archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji.")},
+        {"more bytes than declared",
+         {},
+         QStringLiteral(DZ_ZIP_TEST_DATA "/oversize.zip"),
+         {},
+         QStringLiteral("Plik umowa.xml w archiwum ZIP ma inny rozmiar niż podany w archiwum.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.archive.isEmpty()) {
+            ASSERT_TRUE(writeZip(archive(), c.entries));
+        }
+        ZipExtraction z;
+        EXPECT_EQ(z.extract(c.archive.isEmpty() ? archive() : c.archive, c.limits), c.error.isEmpty());
+        EXPECT_EQ(z.errorString().toStdString(), c.error.toStdString());
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
+        }
+    }
+}
+
+// The reasons a user reads are Polish, whatever libzip or the C library said; their own
+// words go to the error log.
+TEST_F(ZipExtractionTest, ReasonsAreGivenInPolishAndTheLibrarysWordsAreLogged)
+{
+    QStringList logged;
+    reasons::setLogSink([&logged](const QString &text) { logged << text; });
+    QFile f(archive());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK to nie jest archiwum");
+    f.close();
+    const QString disagreeing = QStringLiteral(DZ_ZIP_TEST_DATA "/disagreeing.zip");
+    ZipExtraction::Limits limits;
+    limits.maxRatio = 1 << 30;
+    struct Case {
+        const char *what;
+        QString archive;  // empty: an archive of one file larger than the disk takes
+        QString before;   // the message up to the reason
+        QString reason;
+        QString original;
+    };
+    const std::vector<Case> cases = {
+        {"no archive", archive(), "Nie udało się otworzyć archiwum ZIP: " + archive(), "plik nie jest archiwum ZIP",
+         "Not a zip archive"},
+        {"no file", work.filePath("brak.zip"), "Nie udało się otworzyć archiwum ZIP: " + work.filePath("brak.zip"),
+         "plik lub folder nie istnieje", "No such file"},
+        {"headers that disagree", disagreeing, "Nie udało się otworzyć archiwum ZIP: " + disagreeing,
+         "spis zawartości archiwum ZIP nie zgadza się z jego plikami", "Zip archive inconsistent"},
+        {"a full disk", QString(), "Nie udało się zapisać pliku " + tmp() + "/duzedaviva-",
+         "plik przekracza dopuszczalny rozmiar", "File too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        ZipExtraction z;
+        if (c.archive.isEmpty()) {
+            ASSERT_TRUE(writeZip(archive(), {{"umowa.xml", QByteArray(100000, 'x')}}));
+            const testsupport::FileSizeLimit full(50000);
+            EXPECT_FALSE(z.extract(archive(), limits));
+        } else {
+            EXPECT_FALSE(z.extract(c.archive, limits));
+        }
+        const QString error = z.errorString();
+        EXPECT_TRUE(error.startsWith(c.before)) << error.toStdString();
+        EXPECT_EQ(error.section(QLatin1Char('\n'), 1).toStdString(), ("[" + c.reason + "]").toStdString());
+        EXPECT_TRUE(logged.join(' ').contains(c.original, Qt::CaseInsensitive)) << logged.join(' ').toStdString();
+    }
+    reasons::setLogSink({});
 }

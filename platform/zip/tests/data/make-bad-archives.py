@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Writes the two archives whose directories lie, kept beside this script as fixtures:
+# Writes the archives whose directories lie, kept beside this script as fixtures:
 #   overlapping.zip   forty directory entries share one deflated megabyte of zeros
 #   understated.zip   one entry claims 4 KiB unpacked and 1 GiB packed, and unpacks
 #                     to 8 MiB
@@ -40,4 +40,24 @@ crc = zlib.crc32(data)
 body = local(b'umowa.xml', crc, 1 << 30, 4096) + packed
 directory = central(b'umowa.xml', crc, 1 << 30, 4096, 0)
 with open('understated.zip', 'wb') as f:
+    f.write(body + directory + end(1, len(directory), len(body)))
+
+# oversize.zip   one entry whose headers agree on 4 KiB unpacked and on its true packed
+#                size, and which unpacks to 8 MiB
+data = bytes(8 << 20)
+packed = deflate(data)
+crc = zlib.crc32(data)
+body = local(b'umowa.xml', crc, len(packed), 4096) + packed
+directory = central(b'umowa.xml', crc, len(packed), 4096, 0)
+with open('oversize.zip', 'wb') as f:
+    f.write(body + directory + end(1, len(directory), len(body)))
+
+# disagreeing.zip   the directory names its one entry "inna.xml", the entry's own header
+#                   "umowa.xml"
+data = b'<komunikat/>' * 10
+packed = deflate(data)
+crc = zlib.crc32(data)
+body = local(b'umowa.xml', crc, len(packed), len(data)) + packed
+directory = central(b'inna.xml', crc, len(packed), len(data), 0)
+with open('disagreeing.zip', 'wb') as f:
     f.write(body + directory + end(1, len(directory), len(body)))

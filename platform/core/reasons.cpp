@@ -1,0 +1,96 @@
+#include "platform/core/reasons.h"
+#include <cerrno>
+#include <mutex>
+
+namespace reasons {
+
+namespace {
+
+std::mutex gSinkMutex;
+std::function<void(const QString &)> &sinkRef()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+}  // namespace
+
+QString system(int errnum)
+{
+    switch (errnum) {
+    case ENOSPC: return QStringLiteral("brak miejsca na dysku");
+    case EDQUOT: return QStringLiteral("przekroczony przydział miejsca na dysku");
+    case EACCES:
+    case EPERM: return QStringLiteral("brak uprawnień do pliku lub folderu");
+    case EROFS: return QStringLiteral("dysk jest tylko do odczytu");
+    case ENOENT: return QStringLiteral("plik lub folder nie istnieje");
+    case EEXIST: return QStringLiteral("plik już istnieje");
+    case EISDIR: return QStringLiteral("w tym miejscu jest folder, nie plik");
+    case ENOTDIR: return QStringLiteral("część ścieżki nie jest folderem");
+    case ENAMETOOLONG: return QStringLiteral("zbyt długa nazwa pliku");
+    case EFBIG: return QStringLiteral("plik przekracza dopuszczalny rozmiar");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("zbyt wiele otwartych plików");
+    case ENOMEM: return QStringLiteral("brak pamięci");
+    case EIO: return QStringLiteral("błąd odczytu lub zapisu na dysku");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("plik jest używany");
+    case EXDEV: return QStringLiteral("plik leży na innym dysku");
+    default: return QStringLiteral("błąd systemu nr %1").arg(errnum);
+    }
+}
+
+QString archive(Archive kind)
+{
+    switch (kind) {
+    case Archive::NotAnArchive: return QStringLiteral("plik nie jest archiwum ZIP");
+    case Archive::Inconsistent: return QStringLiteral("spis zawartości archiwum ZIP nie zgadza się z jego plikami");
+    case Archive::Damaged: return QStringLiteral("archiwum ZIP jest uszkodzone");
+    case Archive::Unsupported: return QStringLiteral("archiwum ZIP używa metody, której program nie obsługuje");
+    case Archive::Encrypted: return QStringLiteral("archiwum ZIP jest zaszyfrowane");
+    case Archive::NoMemory: return QStringLiteral("brak pamięci");
+    case Archive::Other: break;
+    }
+    return QStringLiteral("błąd archiwum ZIP");
+}
+
+QString document(Document kind)
+{
+    switch (kind) {
+    case Document::NotUtf8:
+        return QStringLiteral("plik zawiera znaki, które nie są zapisane w kodowaniu UTF-8, a nie deklaruje innego "
+                              "kodowania");
+    case Document::NotInItsEncoding:
+        return QStringLiteral("plik zawiera znaki niezgodne z kodowaniem, które deklaruje");
+    case Document::UnknownEncoding: return QStringLiteral("plik deklaruje kodowanie znaków, którego program nie zna");
+    case Document::Empty: return QStringLiteral("dokument jest pusty albo nie zaczyna się od elementu");
+    case Document::EndOfRoot: return QStringLiteral("dokument nie kończy się tam, gdzie jego element główny");
+    case Document::TagMismatch: return QStringLiteral("znacznik zamykający nie pasuje do otwartego elementu");
+    case Document::Unfinished: return QStringLiteral("dokument kończy się przed końcem elementu");
+    case Document::RepeatedAttribute: return QStringLiteral("atrybut powtarza się w jednym elemencie");
+    case Document::NoMemory: return QStringLiteral("brak pamięci");
+    case Document::BadMarkup: break;
+    }
+    return QStringLiteral("dokument nie jest poprawnym XML");
+}
+
+QString workbook() { return QStringLiteral("biblioteka arkuszy nie przyjęła danych skoroszytu"); }
+
+QString logOriginal(const QString &reason, const QString &original)
+{
+    const QString said = original.trimmed();
+    if (!said.isEmpty()) {
+        std::lock_guard<std::mutex> lock(gSinkMutex);
+        if (sinkRef())
+            sinkRef()(reason + QStringLiteral(" (") + said + QLatin1Char(')'));
+    }
+    return reason;
+}
+
+void setLogSink(std::function<void(const QString &)> sink)
+{
+    std::lock_guard<std::mutex> lock(gSinkMutex);
+    sinkRef() = std::move(sink);
+}
+
+}  // namespace reasons

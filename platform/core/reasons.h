@@ -1,0 +1,47 @@
+#pragma once
+// Why an operation on a file, an archive or a document failed, in Polish. The libraries
+// the program uses (the C library, libzip, libxml2, libxlsxwriter) give their reasons in
+// English; the reason a user reads comes from this one table, and the library's own
+// words go to the error log through logOriginal, so that nothing of them is lost.
+//
+//   return fail(QStringLiteral("Nie można zapisać pliku %1\n[%2]")
+//                   .arg(path, reasons::logOriginal(reasons::system(errno), libraryText)));
+#include <QString>
+#include <functional>
+
+namespace reasons {
+
+// The C library's error number: "brak miejsca na dysku", "brak uprawnień do pliku lub
+// folderu", ...; a number the table lacks gives "błąd systemu nr N".
+QString system(int errnum);
+
+// What goes wrong with an archive beyond the system's own errors.
+enum class Archive { NotAnArchive, Inconsistent, Damaged, Unsupported, Encrypted, NoMemory, Other };
+QString archive(Archive kind);
+
+// What goes wrong with an XML document.
+enum class Document {
+    NotUtf8,           // bytes that are no UTF-8 in a document that declares no other encoding
+    NotInItsEncoding,  // bytes its declared encoding cannot decode
+    UnknownEncoding,   // an encoding the program does not know
+    Empty,             // nothing, or no element to begin with
+    EndOfRoot,         // more after the root element's end, or (read as a stream) too little
+    TagMismatch,       // an end tag that does not close the element open
+    Unfinished,        // the document ends inside an element
+    RepeatedAttribute,
+    BadMarkup,  // any other fault of the markup
+    NoMemory,
+};
+QString document(Document kind);
+
+// A workbook the spreadsheet library refused to write for a reason of its own (a text
+// too long for a cell, a sheet name it does not take ...).
+QString workbook();
+
+// Hands `original` (the library's own text, when it says more than the reason) to the
+// error log and gives back `reason`.
+QString logOriginal(const QString &reason, const QString &original);
+// Where the originals go; wired at start-up to the error log. Empty (the default): nowhere.
+void setLogSink(std::function<void(const QString &)> sink);
+
+}  // namespace reasons

@@ -1,0 +1,114 @@
+#include "platform/xml/attributeguard.h"
+#include "platform/xml/tagscanner.h"
+#include "platform/xml/xmlerrors.h"
+#include <algorithm>
+#include <climits>
+#include <libxml/encoding.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <memory>
+
+namespace xml {
+
+namespace {
+
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+struct ParserCtxtFree {
+    void operator()(xmlParserCtxt *c) const { xmlFreeParserCtxt(c); }
+};
+
+struct Probe {
+    bool reached = false;
+    qint64 crowdedLine = 0;
+};
+
+struct BufferFree {
+    void operator()(xmlBuffer *b) const { xmlBufferFree(b); }
+};
+using Buffer = std::unique_ptr<xmlBuffer, BufferFree>;
+
+// Decodes the raw bytes piece by piece with the parser's own decoder and scans each
+// piece, so that a flood of attributes near the start is refused without decoding the
+// rest. Stops at a byte the decoder refuses: the parser cannot read past it either.
+void scanRaw(xmlCharEncodingHandler *decoder, const xmlChar *raw, size_t size, TagScanner &scanner)
+{
+    constexpr size_t kPiece = 256 * 1024;
+    const Buffer in(xmlBufferCreate()), out(xmlBufferCreate());
+    if (!in || !out)
+        return;
+    for (size_t at = 0; at < size && !scanner.crowded(); at += kPiece) {
+        xmlBufferAdd(in.get(), raw + at, int(std::min(kPiece, size - at)));
+        while (xmlBufferLength(in.get()) > 0 && !scanner.crowded()) {
+            const int before = xmlBufferLength(in.get());
+            const int rc = xmlCharEncInFunc(decoder, out.get(), in.get());
+            scanner.feed(reinterpret_cast<const char *>(xmlBufferContent(out.get())), xmlBufferLength(out.get()));
+            xmlBufferEmpty(out.get());
+            if (rc == -2)
+                return;
+            // What is left is a character split at the end of the piece.
+            if (xmlBufferLength(in.get()) == before)
+                break;
+        }
+    }
+}
+
+// The parser calls this once it has read the byte order mark and the XML declaration and
+// switched to the encoding they name, before the first element. What it has decoded so
+// far and what it has still to decode are scanned here, decoded as the parser decodes
+// them; then the probe ends, having parsed nothing more.
+void scanRest(void *ctx)
+{
+    auto *ctxt = static_cast<xmlParserCtxt *>(ctx);
+    auto *probe = static_cast<Probe *>(ctxt->_private);
+    probe->reached = true;
+    xmlParserInputPtr input = ctxt->input;
+    if (input && input->buf && input->buf->buffer && input->cur && input->end && input->cur <= input->end) {
+        TagScanner scanner(MaxAttributesPerElement);
+        // The declaration lies before `cur` and holds no element; lines go on from it.
+        scanner.feed(reinterpret_cast<const char *>(input->cur), input->end - input->cur);
+        if (input->buf->encoder && input->buf->raw && !scanner.crowded())
+            scanRaw(input->buf->encoder, xmlBufContent(input->buf->raw), xmlBufUse(input->buf->raw), scanner);
+        if (scanner.crowded())
+            probe->crowdedLine = scanner.crowdedLine() + input->line - 1;
+    }
+    xmlStopParser(ctxt);
+}
+
+}  // namespace
+
+QString crowdedElementMessage(qint64 line)
+{
+    return QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.")
+        .arg(line)
+        .arg(MaxAttributesPerElement);
+}
+
+QString refusalBeforeParsing(const QByteArray &bytes)
+{
+    if (bytes.size() > INT_MAX)
+        return QStringLiteral("Dokument XML jest zbyt duży.");
+    xmlInitParser();
+    ErrorCapture captured;
+    std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
+    if (!ctxt || !ctxt->sax)
+        return QStringLiteral("Brak pamięci na odczyt dokumentu XML.");
+    Probe probe;
+    ctxt->_private = &probe;
+    ctxt->sax->startDocument = scanRest;
+    xmlDoc *partial = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions);
+    if (partial)
+        xmlFreeDoc(partial);
+    if (probe.crowdedLine > 0)
+        return crowdedElementMessage(probe.crowdedLine);
+    // The parser stops short of the first element only on a fault (an empty document, an
+    // encoding it cannot decode, a broken declaration); it would parse on without telling
+    // anyone, so the document is refused here with that fault.
+    if (!probe.reached)
+        return parseFailure(xmlCtxtGetLastError(ctxt.get()), captured);
+    return QString();
+}
+
+}  // namespace xml

@@ -1,0 +1,25 @@
+#pragma once
+// No element of a message carries more than a few dozen attributes, but libxml2 checks
+// each attribute of an element against all those before it, so one element with a
+// hundred thousand of them keeps the parser busy for minutes before any callback of
+// ours could stop it. Both readers (Document, StreamReader) therefore ask this guard
+// first. It counts the attributes on the characters the parser itself will see: the
+// document is decoded by libxml2, in the encoding libxml2 picks from the byte order mark
+// and the declaration, so a UTF-16 character whose low byte happens to be a quote (U+0122
+// is 0x22 0x01) cannot hide the attributes from the count.
+#include <QByteArray>
+#include <QString>
+
+namespace xml {
+
+inline constexpr int MaxAttributesPerElement = 256;
+
+// Empty when the document may be handed to the parser; otherwise the reason (in Polish)
+// to refuse it: an element with more than MaxAttributesPerElement attributes, or a
+// declaration the parser would refuse anyway (so that nothing after it is parsed).
+QString refusalBeforeParsing(const QByteArray &bytes);
+
+// The refusal of an element, named by the line it begins on.
+QString crowdedElementMessage(qint64 line);
+
+}  // namespace xml
