@@ -219,6 +219,35 @@ TEST_F(Messages, PositionOrderFollowsTheChosenKeyWithTheIdSettlingTies)
     }
 }
 
+TEST_F(Messages, NewerMessageOrdersPositionsByDateOrBySequenceNumberWithTheIdSettlingTies)
+{
+    // A second position of order Z/1/2008, written later: the same date and sequence
+    // number as its first, so only the id puts it after that one.
+    const int druga = addPosition(reportId, QStringLiteral("P02"), QStringLiteral("Z/1/2008"), QDate(2008, 3, 5));
+    setPositionColumn(druga, "LpWniosku", Value(Decimal(5)));
+    setPositionColumn(druga, "Nazwisko", QStringLiteral("Kowalska"));
+    struct Case {
+        const char *golden;
+        bool byLp;
+        bool withContract;
+    };
+    const Case cases[] = {
+        {"qrtek-umowa-wg-daty.xml", false, true},
+        {"qrtek-umowa-wg-lp.xml", true, true},
+        {"qrtek-bez-umowy-wg-daty.xml", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.golden);
+        if (!c.withContract)
+            removeContract();
+        RozliczeniaEksport e;
+        QByteArray out;
+        QString fileName, msg;
+        ASSERT_TRUE(e.Eksport2XMLver11(reportId, 1, fileName, out, c.byLp, msg)) << msg.toStdString();
+        expectGolden(out, QString::fromLatin1(c.golden));
+    }
+}
+
 TEST_F(Messages, FileNameRule)
 {
     struct Case {
