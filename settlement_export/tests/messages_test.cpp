@@ -221,11 +221,14 @@ TEST_F(Messages, PositionOrderFollowsTheChosenKeyWithTheIdSettlingTies)
 
 TEST_F(Messages, NewerMessageOrdersPositionsByDateOrBySequenceNumberWithTheIdSettlingTies)
 {
-    // A second position of order Z/1/2008, written later: the same date and sequence
-    // number as its first, so only the id puts it after that one.
-    const int druga = addPosition(reportId, QStringLiteral("P02"), QStringLiteral("Z/1/2008"), QDate(2008, 3, 5));
-    setPositionColumn(druga, "LpWniosku", Value(Decimal(5)));
-    setPositionColumn(druga, "Nazwisko", QStringLiteral("Kowalska"));
+    const dzclock::Pin pin(Now);
+    // Two positions of one order with the date and sequence number of Z/1/2008: the first
+    // written of an item the contract lists after the second's, so an order that follows
+    // the items rather than the ids would put them the other way round.
+    for (const char *kod : {"P02", "P01"}) {
+        const int p = addPosition(reportId, QString::fromLatin1(kod), QStringLiteral("Z/8/2008"), QDate(2008, 3, 5));
+        setPositionColumn(p, "LpWniosku", Value(Decimal(5)));
+    }
     struct Case {
         const char *golden;
         bool byLp;
