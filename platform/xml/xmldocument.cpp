@@ -109,10 +109,8 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
     };
     if (bytes.size() > INT_MAX)
         return fail(QStringLiteral("Dokument XML jest zbyt duży."));
-    if (const qsizetype crowded = overcrowdedTag(bytes, MaxAttributesPerElement); crowded >= 0)
-        return fail(QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.")
-                        .arg(lineAt(bytes, crowded))
-                        .arg(MaxAttributesPerElement));
+    if (const QString crowded = crowdedElement(bytes); !crowded.isEmpty())
+        return fail(crowded);
     xmlInitParser();
     ErrorCapture captured;
     std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
@@ -146,6 +144,16 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
     if (!xmlDocGetRootElement(doc.get()))
         return fail(QStringLiteral("Dokument XML nie ma elementu głównego."));
     return Document(std::move(doc));
+}
+
+QString Document::crowdedElement(const QByteArray &bytes)
+{
+    const qsizetype crowded = overcrowdedTag(bytes, MaxAttributesPerElement);
+    if (crowded < 0)
+        return QString();
+    return QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.")
+        .arg(lineAt(bytes, crowded))
+        .arg(MaxAttributesPerElement);
 }
 
 std::optional<QByteArray> Document::readFile(const QString &path, QString *error, qint64 maxBytes)

@@ -48,6 +48,10 @@ public:
     static std::optional<QByteArray> readFile(const QString &path, QString *error = nullptr,
                                               qint64 maxBytes = DefaultMaxBytes);
 
+    // The refusal parseMemory gives bytes with an element over MaxAttributesPerElement,
+    // empty when there is none; for a reader that streams the bytes instead.
+    static QString crowdedElement(const QByteArray &bytes);
+
     Node root() const;
     // The encoding the document declared ("windows-1250"), empty when it declared none.
     QString declaredEncoding() const;
