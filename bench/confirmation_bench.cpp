@@ -204,7 +204,7 @@ double median(std::vector<double> v)
 
 double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
-std::map<int, double> g_best;  // the best run's ratio by size
+std::map<int, double> g_perFinding;  // median seconds per finding by size
 
 void BM_ImportConfirmation(benchmark::State &state)
 {
@@ -243,21 +243,22 @@ void BM_ImportConfirmation(benchmark::State &state)
         checks.push_back(check);
     }
     const double ratio = median(ratios);
+    const double perFinding = median(paths) / double(s->findings.size());
     state.counters["findings"] = double(stored);
     state.counters["ratio_to_floor"] = ratio;
     std::fprintf(stderr,
                  "confirmation %2dx: %7lld findings | path min %7.0f ms median %7.0f ms | floor min %6.0f ms median "
-                 "%6.0f ms | ratio %.2f (the check alone: median %.0f ms)\n",
+                 "%6.0f ms | ratio %.2f | %.1f us a finding (the check alone: median %.0f ms)\n",
                  factor, static_cast<long long>(stored), minimum(paths) * 1000, median(paths) * 1000,
-                 minimum(floors) * 1000, median(floors) * 1000, ratio, median(checks) * 1000);
+                 minimum(floors) * 1000, median(floors) * 1000, ratio, perFinding * 1e6, median(checks) * 1000);
     bool missed = stored != std::int64_t(s->findings.size()) || ratio > 3.0;
     if (factor == 1 && median(paths) >= 1.0)
         missed = true;
-    // Linear: the best run's ratio at 10x stays near the best at 1x (the best runs, as
-    // a busy machine moves medians more than it moves minima).
-    const double best = minimum(paths) / minimum(floors);
-    g_best[factor] = best;
-    if (factor == 10 && g_best.count(1) && best > g_best[1] * 1.5)
+    // Linear: a finding at 10x costs at most half as much again as one at 1x. (The
+    // floor itself is not linear at these sizes: its fixed costs, the commit among them,
+    // weigh most at 1x, so its ratio alone would not tell.)
+    g_perFinding[factor] = perFinding;
+    if (factor == 10 && g_perFinding.count(1) && perFinding > g_perFinding[1] * 1.5)
         missed = true;
     if (missed) {
         state.SkipWithError("import over three times the floor, not linear, over 1 s at 1x, or findings missing");
@@ -286,14 +287,14 @@ void BM_FileAtTheCap(benchmark::State &state)
     qint64 bytes = 0, findings = 0;
     {
         db::Connection &c = *Global::gDBConnection;
-        raport = addReport(c, 12);
+        raport = addReport(c, 1);  // the sizes take months 3, 6 and 12
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly)) {
             state.SkipWithError("cannot write the file");
             g_failed = true;
             return;
         }
-        bytes += f.write(header(12));
+        bytes += f.write(header(1));
         const QByteArray problem = "<problem waga=\"B\" kod=\"K1\" opis=\"Uwaga\"/>";
         for (std::int32_t id = 1; bytes < RozliczenieImport::MaxBytes - 4096; ++id) {
             QByteArray p = "<potw-poz-rozl-qrtek id-poz-rozl=\"" + QByteArray::number(kObce + id) + "\">";
