@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "platform/core/language.h"
 #include "platform/core/clock.h"
+#include "platform/core/heap.h"
 #include "shell/ui/startup.h"
 #include "platform/core/ownerfiles.h"
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     // Before anything is created: every file and folder of the run is the user's only.
     OwnerFiles::restrictProcess();
     dzclock::keepLocalZone();
+    heap::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));
     Language::installPolish();

@@ -3,6 +3,7 @@
 // settings and error log too), the set-up in it, the benchmarks, and a failed exit when the
 // set-up fails or a benchmark found its budget broken.
 #include "platform/core/clock.h"
+#include "platform/core/heap.h"
 #include "shell/global.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@ inline int runInTemporaryFolder(int argc, char **argv, const std::function<bool(
                                 const char *whatFailed, const bool *budgetBroken = nullptr)
 {
     dzclock::keepLocalZone();  // as the program does
+    heap::keepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));

@@ -1,10 +1,13 @@
-// Importing the payer's confirmation of a report with 20,000 findings (one per position
-// of 10,000 orders) for the first time, from the file to the stored findings and the
-// marks on orders and positions. The whole road (the header check, which parses the
-// file, and the import) must take less than a second; the import proper - what runs
-// after the user has answered the check's question: the findings taken from the parsed
-// document, stored and marked - must stay within three times the floor of inserting the
-// same rows into the two finding tables with bare prepared statements in one transaction.
+// Importing the payer's confirmation of a report for the first time, the whole road a user
+// waits for: the header check (which reads and walks the file) and the import (which walks
+// it again, stores the findings and marks orders and positions). Three sizes of report:
+// 1x is 10,000 orders of two positions (20,000 findings), 4x and 10x the same shape; a
+// tenth of the file's positions belong to no report (stored, named in the message, never
+// marked). Beside each, the floor: the same rows inserted into the two finding tables with
+// bare prepared statements in one transaction. Goals: the whole road within three times
+// the floor at every size (so it grows with the rows), under a second at 1x. A last case
+// reads a file at the size cap (about 900,000 findings) and checks the peak memory of the
+// process during the import stays under 200 MB.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -14,23 +17,70 @@
 #include "settlements/rozliczenieimport.h"
 #include "shell/global.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kOrders = 10000;
-constexpr int kFindings = 2 * kOrders;
+constexpr int kBaseOrders = 10000;
+constexpr std::int32_t kObce = 900000000;  // position ids no report holds
 bool g_failed = false;
-std::int64_t g_raport = 0;
-QString g_file;
+QDir g_dir;
 
-bool makeReport(const QString &dbFile, const QString &xmlFile)
+struct Finding {
+    std::int64_t idPozycji, idWniosku, idPozycjiWniosku;
+};
+
+struct Size {
+    std::int64_t raport = 0;
+    QString file;
+    std::vector<Finding> findings;
+};
+std::map<int, Size> g_sizes;
+
+const char *const kWagi[] = {"I", "O", "B"};
+
+QByteArray header(int miesiac)
 {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"P_QRT\" "
+                          "czas-gen=\"2009-04-02\"><swiadczeniodawca id-swd=\"DOST1\"/><potw-spraw-rozlicz-qrtek "
+                          "id-dok-rozl=\"2009/%1\" nr-korekty=\"0\" nr-przeslania=\"1\"><potw-poz-spraw-qrtek>\n")
+        .arg(miesiac, 2, 10, QLatin1Char('0'))
+        .toUtf8();
+}
+
+const QByteArray kFooter = "</potw-poz-spraw-qrtek></potw-spraw-rozlicz-qrtek></komunikat>\n";
+
+QByteArray position(std::int64_t id, int n)
+{
+    return QStringLiteral("<potw-poz-rozl-qrtek id-poz-rozl=\"%1\" id-inst=\"{INST-1}\"><problem waga=\"%2\" "
+                          "kod=\"K%3\" opis=\"Opis uwagi do pozycji %1\"/></potw-poz-rozl-qrtek>\n")
+        .arg(id)
+        .arg(QLatin1String(kWagi[n % 3]))
+        .arg(n % 100)
+        .toUtf8();
+}
+
+std::int64_t addReport(db::Connection &c, int miesiac)
+{
+    c.execute(QStringLiteral("Insert Into T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RozliczTyp, NumerDokumentu, "
+                             "RodzajWysylki, Status, IsRozliczPrzyrost, IdDokRozl) "
+                             "Values ('2009', 'M', ?, '', 1, 'S', 1, 1, ?)"),
+              {QString::number(miesiac), QStringLiteral("2009/%1").arg(miesiac, 2, 10, QLatin1Char('0'))});
+    return c.lastInsertRowId();
+}
+
+bool openDatabase()
+{
+    const QString dbFile = g_dir.filePath(QStringLiteral("baza.mdb"));
     if (!Templates::copyTo(Templates::BranchTemplate, dbFile))
         return false;
     Global::gDBConnection = db::Connection::open(dbFile, AppConfig::databasePassword());
@@ -38,25 +88,32 @@ bool makeReport(const QString &dbFile, const QString &xmlFile)
     if (!DBUpdate().UpdateLocalDB(msg))
         return false;
     db::Connection &c = *Global::gDBConnection;
-    db::Transaction tx(c);
     if (c.scalar(QStringLiteral("Select Count(*) From T_USTAWIENIA")).toInt64().value_or(0) == 0)
         c.execute(QStringLiteral("Insert Into T_USTAWIENIA (KodDuzedavivaa) Values ('DOST1')"));
     c.execute(QStringLiteral("Update T_USTAWIENIA Set KodDuzedavivaa = 'DOST1'"));
-    c.execute(QStringLiteral("Insert Into T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RozliczTyp, NumerDokumentu, "
-                             "RodzajWysylki, Status, IsRozliczPrzyrost, IdDokRozl) "
-                             "Values ('2009', 'M', '3', '', 1, 'S', 1, 1, '2009/03')"));
-    g_raport = c.lastInsertRowId();
+    return true;
+}
+
+// The report of `factor` times the base month (its own month), its orders and the file.
+Size *sizeOf(int factor)
+{
+    if (const auto it = g_sizes.find(factor); it != g_sizes.end())
+        return &it->second;
+    db::Connection &c = *Global::gDBConnection;
+    const int miesiac = 2 + factor;
+    Size s;
+    s.file = g_dir.filePath(QStringLiteral("potw-%1x.xml").arg(factor));
+    db::Transaction tx(c);
+    s.raport = addReport(c, miesiac);
     db::Statement order = c.prepare(QStringLiteral("Insert Into T_WNIOSKI (Aktywny, ZlecNumer) Values ('1', ?)"));
     db::Statement pos = c.prepare(QStringLiteral("Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod) Values (?, 'P1')"));
     db::Statement rpos = c.prepare(
         QStringLiteral("Insert Into T_RAPORTY_POZYCJE (RaportId, IdWniosek, IdWniosekPozycja, IdPozKoryg, Aktywny) "
                        "Values (?, ?, ?, 0, '1')"));
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"P_QRT\" czas-gen=\"2009-04-02\">"
-                     "<swiadczeniodawca id-swd=\"DOST1\"/><potw-spraw-rozlicz-qrtek id-dok-rozl=\"2009/03\" "
-                     "nr-korekty=\"0\" nr-przeslania=\"1\"><potw-poz-spraw-qrtek>\n";
-    const char *wagi[] = {"I", "O", "B"};
-    for (int i = 0; i < kOrders; ++i) {
-        order.bindAll({QStringLiteral("Z/%1").arg(i)});
+    QByteArray xml = header(miesiac);
+    const int orders = kBaseOrders * factor;
+    for (int i = 0; i < orders; ++i) {
+        order.bindAll({QStringLiteral("Z/%1/%2").arg(factor).arg(i)});
         order.execute();
         order.reset();
         const std::int64_t idWniosek = c.lastInsertRowId();
@@ -65,33 +122,29 @@ bool makeReport(const QString &dbFile, const QString &xmlFile)
             pos.execute();
             pos.reset();
             const std::int64_t idPozycji = c.lastInsertRowId();
-            rpos.bindAll({g_raport, idWniosek, idPozycji});
+            rpos.bindAll({s.raport, idWniosek, idPozycji});
             rpos.execute();
             rpos.reset();
-            xml += QStringLiteral("<potw-poz-rozl-qrtek id-poz-rozl=\"%1\" id-inst=\"{INST-1}\"><problem waga=\"%2\" "
-                                  "kod=\"K%3\" opis=\"Opis uwagi do pozycji %1\"/></potw-poz-rozl-qrtek>\n")
-                       .arg(c.lastInsertRowId())
-                       .arg(QLatin1String(wagi[(i + p) % 3]))
-                       .arg(i % 100)
-                       .toUtf8();
+            s.findings.push_back({c.lastInsertRowId(), idWniosek, idPozycji});
+            xml += position(c.lastInsertRowId(), i + p);
+        }
+        if (i % 10 == 9) {
+            s.findings.push_back({kObce + i, 0, 0});
+            xml += position(kObce + i, i);
         }
     }
-    xml += "</potw-poz-spraw-qrtek></potw-spraw-rozlicz-qrtek></komunikat>\n";
+    xml += kFooter;
     tx.commit();
-    QFile f(xmlFile);
+    QFile f(s.file);
     if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size())
-        return false;
-    g_file = xmlFile;
-    return true;
+        return nullptr;
+    return &(g_sizes[factor] = std::move(s));
 }
 
-// The same 20,000 findings into the two tables, prepared once, bound row by row.
-double floorSeconds()
+// The same findings into the two tables, prepared once, bound row by row.
+double floorSeconds(const Size &s)
 {
     db::Connection &c = *Global::gDBConnection;
-    const Recordset rs =
-        c.query(QStringLiteral("Select Id, IdWniosek, IdWniosekPozycja From T_RAPORTY_POZYCJE Where RaportId = ?"),
-                {g_raport});
     QElapsedTimer t;
     t.start();
     {
@@ -100,47 +153,80 @@ double floorSeconds()
                                                    "IdRaportPozycja, Waga, Kod, Opis) VALUES (?,?,?,?,?)"));
         db::Statement b = c.prepare(QStringLiteral("Insert Into T_WNIOSEK_POTWIERDZENIE (IdRaport, IdWniosek, "
                                                    "IdWniosekPozycja, Waga, Kod, Opis) VALUES (?,?,?,?,?,?)"));
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            const Value opis(QStringLiteral("Opis uwagi do pozycji %1").arg(r));
-            a.bindAll({Value(-1), rs.valueAt(r, 0), Value(QStringLiteral("B")), Value(QStringLiteral("K1")), opis});
+        for (const Finding &f : s.findings) {
+            const Value opis(QStringLiteral("Opis uwagi do pozycji %1").arg(f.idPozycji));
+            a.bindAll({Value(-1), Value(f.idPozycji), Value(QStringLiteral("B")), Value(QStringLiteral("K1")), opis});
             a.execute();
             a.reset();
-            b.bindAll({Value(-1), rs.valueAt(r, 1), rs.valueAt(r, 2), Value(QStringLiteral("B")),
+            b.bindAll({Value(-1), Value(f.idWniosku), Value(f.idPozycjiWniosku), Value(QStringLiteral("B")),
                        Value(QStringLiteral("K1")), opis});
             b.execute();
             b.reset();
         }
         tx.commit();
     }
-    const double s = double(t.nsecsElapsed()) / 1e9;
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
     c.execute(QStringLiteral("Delete From T_RAPORT_POZYCJA_POTWIERDZENIE Where IdRaport = -1"));
     c.execute(QStringLiteral("Delete From T_WNIOSEK_POTWIERDZENIE Where IdRaport = -1"));
-    return s;
+    return seconds;
 }
+
+void forgetConfirmations()
+{
+    for (const char *table : {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
+        Global::gDBConnection->execute(QStringLiteral("Delete From %1").arg(QLatin1String(table)));
+}
+
+// The check and the import, as the window runs them after the user's Yes; `check` gets
+// the seconds of the check alone.
+bool importOnce(const QString &file, std::int64_t expected, QString &msg, double *check = nullptr)
+{
+    RozliczenieImport imp;
+    std::int64_t id = 0;
+    QElapsedTimer t;
+    t.start();
+    if (!imp.CheckXMLHead(file, id, msg))
+        return false;
+    if (check)
+        *check = double(t.nsecsElapsed()) / 1e9;
+    if (id != expected) {
+        msg = QStringLiteral("the check found another report");
+        return false;
+    }
+    return imp.ImportXML(file, id, msg);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+std::map<int, double> g_perFinding;  // median seconds per finding by size
 
 void BM_ImportConfirmation(benchmark::State &state)
 {
-    std::vector<double> ratios, times;
+    const int factor = int(state.range(0));
+    Size *s = sizeOf(factor);
+    if (!s) {
+        state.SkipWithError("cannot make the report");
+        g_failed = true;
+        return;
+    }
+    std::vector<double> ratios, paths, floors, checks;
     std::int64_t stored = 0;
     for (auto _ : state) {
-        const double floor = floorSeconds();
-        // Each run is a first import: the earlier run's findings go outside the timing,
-        // as the floor's rows do.
-        for (const char *table :
-             {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
-            Global::gDBConnection->execute(QStringLiteral("Delete From %1").arg(QLatin1String(table)));
+        const double floor = floorSeconds(*s);
+        forgetConfirmations();  // each run is a first import, as the floor's rows are new
         QElapsedTimer t;
         t.start();
-        RozliczenieImport imp;
-        std::int64_t id = 0;
         QString msg;
-        bool ok = imp.CheckXMLHead(g_file, id, msg);
-        QElapsedTimer proper;
-        proper.start();
-        ok = ok && imp.ImportXML(g_file, id, msg);
-        const double importOnly = double(proper.nsecsElapsed()) / 1e9;
-        const double s = double(t.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(s);
+        double check = 0;
+        const bool ok = importOnce(s->file, s->raport, msg, &check);
+        const double path = double(t.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(path);
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());
             g_failed = true;
@@ -148,27 +234,114 @@ void BM_ImportConfirmation(benchmark::State &state)
         }
         stored =
             Global::gDBConnection
-                ->scalar(QStringLiteral("Select Count(*) From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?"), {g_raport})
+                ->scalar(QStringLiteral("Select Count(*) From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?"), {s->raport})
                 .toInt64()
                 .value_or(0);
-        ratios.push_back(importOnly / floor);
-        times.push_back(s);
+        ratios.push_back(path / floor);
+        paths.push_back(path);
+        floors.push_back(floor);
+        checks.push_back(check);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(times.begin(), times.end());
-    const double median = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    const double typical = times.empty() ? 0 : times[times.size() / 2];
+    const double ratio = median(ratios);
+    const double perFinding = median(paths) / double(s->findings.size());
     state.counters["findings"] = double(stored);
-    state.counters["ratio_to_floor"] = median;
-    fprintf(stderr, "confirmation import: %lld findings, median %.0f ms, the import proper %.2f times the floor\n",
-            static_cast<long long>(stored), typical * 1000, median);
-    if (stored != kFindings || typical >= 1.0 || median > 3.0) {
-        state.SkipWithError("import slower than 1 s or three times the floor, or findings missing");
+    state.counters["ratio_to_floor"] = ratio;
+    std::fprintf(stderr,
+                 "confirmation %2dx: %7lld findings | path min %7.0f ms median %7.0f ms | floor min %6.0f ms median "
+                 "%6.0f ms | ratio %.2f | %.1f us a finding (the check alone: median %.0f ms)\n",
+                 factor, static_cast<long long>(stored), minimum(paths) * 1000, median(paths) * 1000,
+                 minimum(floors) * 1000, median(floors) * 1000, ratio, perFinding * 1e6, median(checks) * 1000);
+    bool missed = stored != std::int64_t(s->findings.size()) || ratio > 3.0;
+    if (factor == 1 && median(paths) >= 1.0)
+        missed = true;
+    // Linear: a finding at 10x costs at most half as much again as one at 1x. (The
+    // floor itself is not linear at these sizes: its fixed costs, the commit among them,
+    // weigh most at 1x, so its ratio alone would not tell.)
+    g_perFinding[factor] = perFinding;
+    if (factor == 10 && g_perFinding.count(1) && perFinding > g_perFinding[1] * 1.5)
+        missed = true;
+    if (missed) {
+        state.SkipWithError("import over three times the floor, not linear, over 1 s at 1x, or findings missing");
         g_failed = true;
     }
 }
 
-BENCHMARK(BM_ImportConfirmation)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// The process's peak resident memory in KiB since the last reset.
+long peakKib()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A file just under the size cap: many findings on each of many positions of no report.
+void BM_FileAtTheCap(benchmark::State &state)
+{
+    const QString file = g_dir.filePath(QStringLiteral("potw-cap.xml"));
+    std::int64_t raport = 0;
+    qint64 bytes = 0, findings = 0;
+    {
+        db::Connection &c = *Global::gDBConnection;
+        raport = addReport(c, 1);  // the sizes take months 3, 6 and 12
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            g_failed = true;
+            return;
+        }
+        bytes += f.write(header(1));
+        const QByteArray problem = "<problem waga=\"B\" kod=\"K1\" opis=\"Uwaga\"/>";
+        for (std::int32_t id = 1; bytes < RozliczenieImport::MaxBytes - 4096; ++id) {
+            QByteArray p = "<potw-poz-rozl-qrtek id-poz-rozl=\"" + QByteArray::number(kObce + id) + "\">";
+            for (int i = 0; i < 8; ++i)
+                p += problem;
+            p += "</potw-poz-rozl-qrtek>\n";
+            bytes += f.write(p);
+            findings += 8;
+        }
+        bytes += f.write(kFooter);
+    }
+    long peak = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        forgetConfirmations();
+        resetPeak();
+        QElapsedTimer t;
+        t.start();
+        QString msg;
+        if (!importOnce(file, raport, msg)) {
+            state.SkipWithError(msg.toStdString().c_str());
+            g_failed = true;
+            return;
+        }
+        seconds = double(t.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        peak = peakKib();
+    }
+    forgetConfirmations();
+    state.counters["findings"] = double(findings);
+    state.counters["peak_MB"] = double(peak) / 1024;
+    std::fprintf(stderr, "confirmation at the cap: %lld bytes, %lld findings, %.1f s, peak %.0f MB\n",
+                 static_cast<long long>(bytes), static_cast<long long>(findings), seconds, double(peak) / 1024);
+    if (peak < 0 || peak > 200 * 1024) {
+        state.SkipWithError("the import at the size cap took 200 MB or more");
+        g_failed = true;
+    }
+}
+
+BENCHMARK(BM_ImportConfirmation)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_FileAtTheCap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
@@ -177,7 +350,8 @@ int main(int argc, char **argv)
     return benchmain::runInTemporaryFolder(
         argc, argv,
         [](const QDir &dir) {
-            return makeReport(dir.filePath(QStringLiteral("baza.mdb")), dir.filePath(QStringLiteral("potw.xml")));
+            g_dir = dir;
+            return openDatabase();
         },
-        "the report", &g_failed);
+        "the database", &g_failed);
 }

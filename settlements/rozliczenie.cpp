@@ -92,8 +92,11 @@ bool rozliczenie::UtworzRozliczenie(const QDate &DataOd, const QDate &DataDo, co
         naglowek.NumerUmowy = umowa.IDUmowy() != 0 ? umowa.KodUmowy() : settings->NumerUmowy();
         naglowek.IdInstalacji = settings->idInstalacji();
         naglowek.DataOdKomunikatQRTEK = settings->DataOdKomunikatQRTEK();
-        if (!persist.UtworzRozliczenie(DataOd, DataDo, typRozliczenia, paramGen, id, nrDok, rodzaj, naglowek,
-                                       statusRozlicz, umowa.IDUmowy(), msg))
+        const bool ok = regeneracja ? persist.UtworzRozliczenie(DataOd, DataDo, typRozliczenia, paramGen, id, nrDok,
+                                                                rodzaj, naglowek, statusRozlicz, umowa.IDUmowy(), msg)
+                                    : persist.UtworzNoweRozliczenie(DataOd, DataDo, typRozliczenia, paramGen, id, nrDok,
+                                                                    rodzaj, naglowek, umowa.IDUmowy(), msg);
+        if (!ok)
             return false;
         idRozliczenia = id;
         return true;

@@ -1,12 +1,20 @@
 #include "settlements/rozliczenieimport.h"
+#include "platform/xml/xmldocument.h"
+#include "platform/xml/xmlstreamreader.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "settlements/rozliczenie.h"
 #include "shell/functions.h"
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QStringList>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -24,17 +32,32 @@ struct Odmowa : std::runtime_error {
     QString reason() const { return QString::fromUtf8(what()); }
 };
 
-QString attr(const xml::Node &n, const char *name)
+using Atrybuty = std::vector<xml::Node::Attribute>;
+
+// Attributes are matched by their local name, as elements are.
+const QString *find(const Atrybuty &a, const char *name)
 {
-    return n.attribute(QString::fromLatin1(name)).value_or(QString()).trimmed();
+    const QLatin1String wanted(name);
+    for (const xml::Node::Attribute &x : a)
+        if (x.localName == wanted)
+            return &x.value;
+    return nullptr;
+}
+
+bool has(const Atrybuty &a, const char *name) { return find(a, name) != nullptr; }
+
+QString attr(const Atrybuty &a, const char *name)
+{
+    const QString *v = find(a, name);
+    return v ? v->trimmed() : QString();
 }
 
 // A whole number of an attribute within [min, max]; an absent or empty one is 0. `where`
 // names the element for the refusal (made only then).
 template <typename Where>
-std::int64_t number(const xml::Node &n, const char *name, std::int64_t min, std::int64_t max, const Where &where)
+std::int64_t number(const Atrybuty &a, const char *name, std::int64_t min, std::int64_t max, const Where &where)
 {
-    const QString v = attr(n, name);
+    const QString v = attr(a, name);
     if (v.isEmpty())
         return 0;
     bool ok = false;
@@ -45,10 +68,9 @@ std::int64_t number(const xml::Node &n, const char *name, std::int64_t min, std:
     return x;
 }
 
-template <typename Where>
-std::optional<QString> text(const xml::Node &n, const char *name, int size, const Where &where)
+template <typename Where> std::optional<QString> text(const Atrybuty &a, const char *name, int size, const Where &where)
 {
-    const QString v = attr(n, name);
+    const QString v = attr(a, name);
     if (v.isEmpty())
         return std::nullopt;
     if (v.size() > size)
@@ -58,12 +80,84 @@ std::optional<QString> text(const xml::Node &n, const char *name, int size, cons
     return v;
 }
 
+// A long walk lets the window repaint its progress every 50 ms or so; what the user does
+// meanwhile waits until the import is done, so nothing can change the data under it.
+class Repaint {
+public:
+    Repaint() { m_last.start(); }
+    void operator()()
+    {
+        if ((++m_nodes & 1023) != 0 || m_last.elapsed() < 50)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_last.restart();
+    }
+
+private:
+    QElapsedTimer m_last;
+    unsigned m_nodes = 0;
+};
+
+const QLatin1String kSprawozdanie("potw-spraw-rozlicz-qrtek");
+const QLatin1String kProblem("problem");
+const QLatin1String kKontener("potw-poz-spraw-qrtek");
+const QLatin1String kPozycja("potw-poz-rozl-qrtek");
+
+// Where the walk stands among the elements it reads: the first report element under the
+// root and the first position container in it (later ones are ignored). Both walks
+// feed it every node at depth 2 or less.
+struct Miejsce {
+    bool wSprawozdaniu = false, sprawozdanieBylo = false;
+    bool wKontenerze = false, kontenerByl = false;
+
+    enum class Co { Nic, Sprawozdanie, Problem, Kontener };
+    Co nastepny(const xml::StreamReader &r)
+    {
+        const int d = r.depth();
+        if (r.isEndElement()) {
+            if (d == 2)
+                wKontenerze = false;
+            else if (d == 1)
+                wSprawozdaniu = false;
+            return Co::Nic;
+        }
+        if (!r.isStartElement())
+            return Co::Nic;
+        if (d == 1 && !sprawozdanieBylo && r.localName() == kSprawozdanie) {
+            sprawozdanieBylo = true;
+            wSprawozdaniu = !r.isEmptyElement();
+            return Co::Sprawozdanie;
+        }
+        if (d == 2 && wSprawozdaniu) {
+            const QString name = r.localName();
+            if (name == kProblem)
+                return Co::Problem;
+            if (name == kKontener && !kontenerByl) {
+                kontenerByl = true;
+                wKontenerze = !r.isEmptyElement();
+                return Co::Kontener;
+            }
+        }
+        return Co::Nic;
+    }
+};
+
 constexpr std::int64_t kInt16Min = std::numeric_limits<std::int16_t>::min();
 constexpr std::int64_t kInt16Max = std::numeric_limits<std::int16_t>::max();
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
+
+// What the check found in the file, for the import of the same bytes.
+struct RozliczenieImport::Naglowek {
+    QString korzen;  // the root's local name
+    Atrybuty komunikat;
+    std::optional<Atrybuty> swiadczeniodawca;
+    std::optional<Atrybuty> sprawozdanie;
+    std::optional<Atrybuty> problem;  // the first finding on the whole report
+    int dzieci = -1;                  // child nodes of the position container; -1: none
+};
 
 const QString RozliczenieImport::OpisBledowPozycji = QStringLiteral("Rozliczenie zawiera błędne pozycje");
 
@@ -72,53 +166,97 @@ RozliczenieImport::RozliczenieImport(QObject *parent) : QObject(parent) {}
 bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRozliczenia, QString &msg)
 {
     msg.clear();
-    m_doc.reset();
+    m_bytes.reset();
+    m_naglowek.reset();
     m_id = 0;
     const QString catchAll = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile;
+    const auto unreadable = [&](const QString &error) {
+        Functions::LogMsg(error, Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
+        msg = catchAll + kCrLf + error;
+        return false;
+    };
     try {
         QString error;
-        std::optional<xml::Document> doc = xml::Document::parseFile(xmlFile, &error, MaxBytes);
-        if (!doc) {
-            Functions::LogMsg(error, Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
-            msg = catchAll + kCrLf + error;
-            return false;
+        std::optional<QByteArray> bytes = xml::Document::readFile(xmlFile, &error, MaxBytes);
+        if (!bytes)
+            return unreadable(error);
+
+        // The whole file is walked: one that is not well-formed XML is refused here, before
+        // the user is asked anything.
+        auto h = std::make_shared<Naglowek>();
+        {
+            xml::StreamReader r(*bytes);
+            Miejsce m;
+            Repaint repaint;
+            while (r.next()) {
+                repaint();
+                const int d = r.depth();
+                if (d == 3) {
+                    if (m.wKontenerze && !r.isEndElement())
+                        ++h->dzieci;
+                    continue;
+                }
+                if (d > 3)
+                    continue;
+                if (d == 0 && r.isStartElement()) {
+                    h->korzen = r.localName();
+                    h->komunikat = r.attributes();
+                    continue;
+                }
+                if (d == 1 && r.isStartElement() && !h->swiadczeniodawca
+                    && r.localName() == QLatin1String("swiadczeniodawca")) {
+                    h->swiadczeniodawca = r.attributes();
+                    continue;
+                }
+                switch (m.nastepny(r)) {
+                case Miejsce::Co::Sprawozdanie: h->sprawozdanie = r.attributes(); break;
+                case Miejsce::Co::Problem:
+                    if (!h->problem)
+                        h->problem = r.attributes();
+                    break;
+                case Miejsce::Co::Kontener: h->dzieci = 0; break;
+                case Miejsce::Co::Nic: break;
+                }
+            }
+            if (r.hasError())
+                return unreadable(r.errorString());
+            if (h->korzen.isEmpty())
+                return unreadable(QStringLiteral("Dokument XML nie ma elementu głównego."));
         }
-        const xml::Node root = doc->root();
-        if (root.localName() != QLatin1String("komunikat")) {
+        if (h->korzen != QLatin1String("komunikat")) {
             msg = badFormat(xmlFile, QStringLiteral("Nie odnaleziono główny element komunikatu."));
             return false;
         }
-        if (!root.hasAttribute(QStringLiteral("typ"))) {
+        if (!has(h->komunikat, "typ")) {
             msg = badFormat(xmlFile, QStringLiteral("Nie odnaleziono informacji o typie komunikatu."));
             return false;
         }
-        if (attr(root, "typ") != QLatin1String("P_QRT")) {
+        if (attr(h->komunikat, "typ") != QLatin1String("P_QRT")) {
             msg = QStringLiteral("Niepoprawny typ komunikatu.");
             return false;
         }
-        const xml::Node swd = root.firstChildElement(QStringLiteral("swiadczeniodawca"));
-        if (swd.isNull()) {
+        if (!h->swiadczeniodawca) {
             msg = badFormat(xmlFile, QStringLiteral("Nie odnaleziono informacji o świadczeniodawcy."));
             return false;
         }
-        if (!swd.hasAttribute(QStringLiteral("id-swd"))) {
+        if (!has(*h->swiadczeniodawca, "id-swd")) {
             msg = badFormat(xmlFile, QStringLiteral("Nie odnaleziono informacji o identyfikatorze świadczeniodawcy."));
             return false;
         }
         std::shared_ptr<ustawieniaProps> settings;
         QString ignored;
         ustawienia::Load(settings, ignored);
-        if (!settings || attr(swd, "id-swd") != settings->KodDuzedavivaa()) {
+        if (!settings || attr(*h->swiadczeniodawca, "id-swd") != settings->KodDuzedavivaa()) {
             msg = QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf
                 + QStringLiteral("Identyfikator świadczeniodawcy zawarty w komunikacie nie zgadza się z "
                                  "identyfikatorem świadczeniodawcy wczytującego potwierdzenie.");
             return false;
         }
-        const xml::Node spr = root.firstChildElement(QStringLiteral("potw-spraw-rozlicz-qrtek"));
-        if (spr.isNull()) {
+        if (!h->sprawozdanie) {
             msg = badFormat(xmlFile, QStringLiteral("Nie odnaleziono informacji o sprawozdaniu."));
             return false;
         }
+        const Atrybuty &spr = *h->sprawozdanie;
         const auto where = [] { return QStringLiteral("Sprawozdanie"); };
         const QString idDokRozl = attr(spr, "id-dok-rozl");
         // The report is the correction's successor number, which must itself fit.
@@ -145,7 +283,8 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
                                  "Czy kontynuować?")
                         : QStringLiteral("Czy kontynuować import?");
         idRozliczenia = id;
-        m_doc = std::move(doc);
+        m_bytes = std::move(bytes);
+        m_naglowek = std::move(h);
         m_file = xmlFile;
         m_id = id;
         return true;
@@ -159,6 +298,42 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
     }
 }
 
+namespace {
+
+// The positions the message names that this report does not hold: each counted once, the
+// first few kept in the order of the message for the success text.
+class Obce {
+public:
+    void add(std::int32_t id)
+    {
+        if (!m_seen.insert(id).second)
+            return;
+        if (int(m_first.size()) < RozliczenieImport::ObcePokazane)
+            m_first.push_back(id);
+    }
+    // Empty when there were none.
+    QString text() const
+    {
+        if (m_seen.empty())
+            return QString();
+        QStringList ids;
+        for (const std::int32_t id : m_first)
+            ids << QString::number(id);
+        QString t = QStringLiteral("Komunikat wskazuje pozycje, których nie ma w tym sprawozdaniu (nie oznaczono "
+                                   "wniosków): ")
+            + ids.join(QStringLiteral(", "));
+        if (m_seen.size() > m_first.size())
+            t += QStringLiteral(" i inne, razem %1.").arg(m_seen.size());
+        return t;
+    }
+
+private:
+    std::unordered_set<std::int32_t> m_seen;
+    std::vector<std::int32_t> m_first;
+};
+
+}  // namespace
+
 bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozliczenie, QString &msg)
 {
     msg.clear();
@@ -169,82 +344,128 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
     const QString catchAll = QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + xmlFile;
     try {
         // Only what the check has read and accepted is stored.
-        if (!m_doc || m_file != xmlFile || m_id != idRozliczenie || idRozliczenie <= 0 || idRozliczenie > kInt32Max)
+        if (!m_bytes || !m_naglowek || m_file != xmlFile || m_id != idRozliczenie || idRozliczenie <= 0
+            || idRozliczenie > kInt32Max)
             throw Odmowa(QStringLiteral("Plik nie został sprawdzony przed importem."));
-        const xml::Node root = m_doc->root();
+        const Naglowek &h = *m_naglowek;
         PotwierdzenieRozliczenia p;
         p.idRozliczenie = std::int32_t(idRozliczenie);
-        if (const std::optional<QString> czas = root.attribute(QStringLiteral("czas-gen"))) {
+        if (const QString *czas = find(h.komunikat, "czas-gen")) {
             const QString t = czas->trimmed();
             QDate d = QDateTime::fromString(t, Qt::ISODate).date();
             if (!d.isValid())
                 d = QDate::fromString(t.left(10), Qt::ISODate);
             p.dataGen = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
         }
-        const xml::Node spr = root.firstChildElement(QStringLiteral("potw-spraw-rozlicz-qrtek"));
         const auto naglowek = [] { return QStringLiteral("Sprawozdanie"); };
-        p.nrPrzeslania = std::int32_t(number(spr, "nr-przeslania", kInt32Min, kInt32Max, naglowek));
+        p.nrPrzeslania = std::int32_t(number(*h.sprawozdanie, "nr-przeslania", kInt32Min, kInt32Max, naglowek));
 
-        bool wagaRaportu = false;
-        const xml::Node problem = spr.firstChildElement(QStringLiteral("problem"));
-        if (!problem.isNull()) {
-            wagaRaportu = problem.hasAttribute(QStringLiteral("waga"));
-            p.Waga = text(problem, "waga", 1, naglowek).value_or(QString());
-            p.Kod = text(problem, "kod", 10, naglowek).value_or(QString());
-            p.Opis = text(problem, "opis", 250, naglowek).value_or(QString());
+        const bool wagaRaportu = h.problem && has(*h.problem, "waga");
+        if (h.problem) {
+            p.Waga = text(*h.problem, "waga", 1, naglowek).value_or(QString());
+            p.Kod = text(*h.problem, "kod", 10, naglowek).value_or(QString());
+            p.Opis = text(*h.problem, "opis", 250, naglowek).value_or(QString());
         }
 
-        QList<std::int32_t> obce;
         // A failed look-up leaves every position without its order: stored, marking nothing.
         std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> wnioski;
         QString ignored;
         rozliczenie::GetIdWniosek4IdPozycjaRozliczenia(idRozliczenie, wnioski, ignored);
-        const xml::Node lista = spr.firstChildElement(QStringLiteral("potw-poz-spraw-qrtek"));
-        const std::vector<xml::Node> dzieci = lista.childNodes();
-        if (!dzieci.empty()) {
-            p.pozycje.emplace();
-            emit InitProgresBar(int(dzieci.size()));
-            for (const xml::Node &n : dzieci) {
-                if (n.isElement() && n.localName() == QLatin1String("potw-poz-rozl-qrtek")) {
-                    const auto pozycja = [&n] { return QStringLiteral("Pozycja w linii %1").arg(n.line()); };
+        Obce obce;
+        // The refusal of a value met on the way; the storage then undoes what it wrote.
+        std::optional<QString> odmowa;
+        if (h.dzieci > 0) {
+            p.pozycje = [&](PotwierdzenieRozliczenia &wynik, const PotwierdzenieRozliczenia::Dodaj &dodaj) {
+                try {
+                    emit InitProgresBar(h.dzieci);
+                    int najgorsza = 0;
+                    QString litera;
+                    xml::StreamReader r(*m_bytes);
+                    Miejsce m;
+                    Repaint repaint;
+                    bool wPozycji = false;
                     PozycjaPotwierdzenia wzor;
-                    wzor.IdPozycjaRozliczenia = std::int32_t(number(n, "id-poz-rozl", kInt32Min, kInt32Max, pozycja));
-                    const auto gdzie = [&wzor] { return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia); };
-                    wzor.IdInstalacji = text(n, "id-inst", 38, gdzie);
-                    const auto found = wnioski.find(wzor.IdPozycjaRozliczenia);
-                    if (found != wnioski.end()) {
-                        wzor.IdWniosek = found->second.first;
-                        wzor.IdWniosekPozycja = found->second.second;
-                    } else if (!obce.contains(wzor.IdPozycjaRozliczenia)) {
-                        obce << wzor.IdPozycjaRozliczenia;
-                    }
-                    for (const xml::Node &pr : n.childElements(QStringLiteral("problem"))) {
-                        PozycjaPotwierdzenia r = wzor;
-                        r.Waga = text(pr, "waga", 1, gdzie);
-                        r.Kod = text(pr, "kod", 10, gdzie);
-                        r.Opis = text(pr, "opis", 250, gdzie);
-                        if (!wagaRaportu && r.Waga && waga::severity(*r.Waga) > waga::severity(p.Waga)) {
-                            p.Waga = *r.Waga;
-                            p.Opis = OpisBledowPozycji;
+                    while (r.next()) {
+                        repaint();
+                        const int d = r.depth();
+                        if (d > 4)
+                            continue;
+                        if (d == 4) {
+                            if (!wPozycji || !r.isStartElement() || r.localName() != kProblem)
+                                continue;
+                            const Atrybuty a = r.attributes();
+                            const auto gdzie = [&wzor] {
+                                return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
+                            };
+                            PozycjaPotwierdzenia f = wzor;
+                            f.Waga = text(a, "waga", 1, gdzie);
+                            f.Kod = text(a, "kod", 10, gdzie);
+                            f.Opis = text(a, "opis", 250, gdzie);
+                            if (f.Waga && waga::severity(*f.Waga) > najgorsza) {
+                                najgorsza = waga::severity(*f.Waga);
+                                litera = *f.Waga;
+                            }
+                            dodaj(f);
+                            continue;
                         }
-                        p.pozycje->push_back(std::move(r));
+                        if (d == 3) {
+                            if (!m.wKontenerze)
+                                continue;
+                            if (r.isEndElement()) {
+                                if (wPozycji) {
+                                    wPozycji = false;
+                                    emit ChangeProgresBar();
+                                }
+                                continue;
+                            }
+                            if (r.isStartElement() && r.localName() == kPozycja) {
+                                const Atrybuty a = r.attributes();
+                                const int line = r.line();
+                                const auto pozycja = [line] { return QStringLiteral("Pozycja w linii %1").arg(line); };
+                                wzor = PozycjaPotwierdzenia();
+                                wzor.IdPozycjaRozliczenia =
+                                    std::int32_t(number(a, "id-poz-rozl", kInt32Min, kInt32Max, pozycja));
+                                const auto gdzie = [&wzor] {
+                                    return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
+                                };
+                                wzor.IdInstalacji = text(a, "id-inst", 38, gdzie);
+                                const auto found = wnioski.find(wzor.IdPozycjaRozliczenia);
+                                if (found != wnioski.end()) {
+                                    wzor.IdWniosek = found->second.first;
+                                    wzor.IdWniosekPozycja = found->second.second;
+                                } else {
+                                    obce.add(wzor.IdPozycjaRozliczenia);
+                                }
+                                if (!r.isEmptyElement()) {
+                                    wPozycji = true;
+                                    continue;
+                                }
+                            }
+                            emit ChangeProgresBar();
+                            continue;
+                        }
+                        m.nastepny(r);
                     }
+                    if (r.hasError())  // the bytes the check walked whole
+                        throw Odmowa(r.errorString());
+                    if (!wagaRaportu && najgorsza > 0) {
+                        wynik.Waga = litera;
+                        wynik.Opis = OpisBledowPozycji;
+                    }
+                } catch (const Odmowa &e) {
+                    odmowa = e.reason();
+                    throw;
                 }
-                emit ChangeProgresBar();
-            }
+            };
         }
-        if (!rozliczenie::SavePotwierdzenie(p, msg))
+        if (!rozliczenie::SavePotwierdzenie(p, msg)) {
+            if (odmowa)
+                msg = catchAll + kCrLf + *odmowa;
             return false;
-        msg = QStringLiteral("Import komunikatu z potwierdzeniem zakończony pomyślnie.");
-        if (!obce.isEmpty()) {
-            QStringList ids;
-            for (const std::int32_t id : obce)
-                ids << QString::number(id);
-            msg += kCrLf + kCrLf
-                + QStringLiteral("Komunikat wskazuje pozycje, których nie ma w tym sprawozdaniu (nie oznaczono "
-                                 "wniosków): ")
-                + ids.join(QStringLiteral(", "));
         }
+        msg = QStringLiteral("Import komunikatu z potwierdzeniem zakończony pomyślnie.");
+        if (const QString o = obce.text(); !o.isEmpty())
+            msg += kCrLf + kCrLf + o;
         return true;
     } catch (const Odmowa &e) {
         msg = catchAll + kCrLf + e.reason();

@@ -1,16 +1,20 @@
 #pragma once
 // The payer's confirmation of a report (message type "P_QRT"): CheckXMLHead reads the
-// file once, checks that it is a confirmation for this provider and finds the report it
-// names; ImportXML then takes the findings from that same parsed document (the file is
-// not read again, so a file changed in between cannot slip past the check) and stores
-// them through rozliczenie::SavePotwierdzenie.
+// file once, walks it whole (a file that is not well-formed is refused there), checks
+// that it is a confirmation for this provider and finds the report it names; ImportXML
+// then walks those same bytes again (the file is not read again, so a file changed in
+// between cannot slip past the check) and hands the findings one by one to
+// rozliczenie::SavePotwierdzenie. Neither builds a tree of the document nor holds its
+// findings: a file at the size cap is read with bounded memory.
 //
 // Progress: InitProgresBar with the number of child nodes of the position container,
-// ChangeProgresBar after each, EndProgressBar whenever ImportXML returns.
-#include "platform/xml/xmldocument.h"
+// ChangeProgresBar after each, EndProgressBar whenever ImportXML returns. Both walks let
+// the window repaint now and then (user input waits until the import is done).
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class RozliczenieImport : public QObject {
@@ -20,6 +24,9 @@ public:
     static constexpr qint64 MaxBytes = qint64(32) * 1024 * 1024;
     // The report text of the positions' summary weight.
     static const QString OpisBledowPozycji;
+    // The positions of other reports the success message names one by one; the rest
+    // are only counted.
+    static constexpr int ObcePokazane = 10;
 
     explicit RozliczenieImport(QObject *parent = nullptr);
 
@@ -35,7 +42,9 @@ signals:
     void EndProgressBar();
 
 private:
-    std::optional<xml::Document> m_doc;
+    struct Naglowek;
+    std::optional<QByteArray> m_bytes;  // the file as the check read it
+    std::shared_ptr<const Naglowek> m_naglowek;
     QString m_file;
     std::int64_t m_id = 0;
 };

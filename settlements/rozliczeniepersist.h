@@ -43,6 +43,15 @@ public:
                            const QString &paramGen, std::int64_t &idRozliczenia, const QString &NrDokumentu,
                            const QString &rodzajWysylki, const NaglowekRozliczenia &naglowek,
                            std::uint8_t statusRozlicz, std::int64_t IDUmowy, QString &msg);
+    // A new document (idRozliczenia 0) under the number and kind the caller worked out
+    // with SprawdzRozliczenie: the numbering is asked again inside the write's immediate
+    // transaction, and a document another connection made in between (a number taken, one
+    // in preparation) refuses the write with ZmienioneWMiedzyczasie. So no two documents of
+    // a month take one number.
+    bool UtworzNoweRozliczenie(const QDate &DataOd, const QDate &DataDo, const QString &typRozliczenia,
+                               const QString &paramGen, std::int64_t &idRozliczenia, const QString &NrDokumentu,
+                               const QString &rodzajWysylki, const NaglowekRozliczenia &naglowek, std::int64_t IDUmowy,
+                               QString &msg);
 
     // The month's stored generation parameter; paramGen untouched when there is none.
     bool GetParamGen(int rok, int miesiac, QString &paramGen, QString &msg);

@@ -188,3 +188,36 @@ bool RozliczeniePersist::UtworzRozliczenie(const QDate &DataOd, const QDate &Dat
     idRozliczenia = written;
     return true;
 }
+
+bool RozliczeniePersist::UtworzNoweRozliczenie(const QDate &DataOd, const QDate &DataDo, const QString &typRozliczenia,
+                                               const QString &paramGen, std::int64_t &idRozliczenia,
+                                               const QString &NrDokumentu, const QString &rodzajWysylki,
+                                               const NaglowekRozliczenia &naglowek, std::int64_t IDUmowy, QString &msg)
+{
+    QString refusal, failure;
+    std::int64_t written = 0;
+    const bool ok = PersistSupport::guarded(
+        kOwner, "UtworzRozliczenie", QStringLiteral("Wystąpił błąd podczas tworzenia rozliczenia!"), msg, [&] {
+            auto &conn = PersistSupport::connection();
+            // BEGIN IMMEDIATE: from the check to the commit no other connection writes.
+            db::Transaction tx(conn);
+            const NastepnyDokument teraz = nastepnyDokument(conn, DataOd.year(), DataOd.month(), typRozliczenia);
+            if (teraz.niezatwierdzony != 0 || teraz.numer != NrDokumentu.trimmed()
+                || teraz.rodzaj != rodzajWysylki.trimmed()) {
+                refusal = ZmienioneWMiedzyczasie();
+                return;
+            }
+            if (!UtworzRozliczenie(DataOd, DataDo, typRozliczenia, paramGen, written, NrDokumentu, rodzajWysylki,
+                                   naglowek, 0, IDUmowy, failure))
+                return;  // its own work is undone already; the guard here undoes the rest
+            tx.commit();
+        });
+    if (!ok)
+        return false;
+    if (!refusal.isEmpty() || !failure.isEmpty()) {
+        msg = refusal.isEmpty() ? failure : refusal;
+        return false;
+    }
+    idRozliczenia = written;
+    return true;
+}

@@ -11,18 +11,6 @@ namespace {
 
 const QString kOwner = QStringLiteral("RozliczeniePersist");
 
-// The stored type a numbering counts by; any other request counts every document of
-// the month.
-QString numberingType(const QString &typ)
-{
-    const QString t = typ.trimmed();
-    if (t == QLatin1String("S") || t == QLatin1String("N") || t == QLatin1String("Z") || t == QLatin1String("K"))
-        return t;
-    if (t == QLatin1String("NZ"))
-        return QStringLiteral("Z");
-    return {};
-}
-
 }  // namespace
 
 QString RozliczeniePersist::ZmienioneWMiedzyczasie()
@@ -58,33 +46,12 @@ bool RozliczeniePersist::SprawdzRozliczenie(int rok, int miesiac, const QString 
                 answer = true;
                 return;
             }
-            QString sql = QStringLiteral("Select Id, NumerDokumentu, RodzajWysylki, Status From T_RAPORTY "
-                                         "Where OkresRok = ? And OkresNumer = ?");
-            std::vector<Value> binds{Value(QString::number(rok)), Value(QString::number(miesiac))};
-            const QString typ = numberingType(typRozliczenia);
-            if (!typ.isEmpty()) {
-                sql += QStringLiteral(" And RozliczTyp = ?");
-                binds.emplace_back(typ);
-            }
-            const Recordset rs = conn.query(sql + QStringLiteral(" Order By Id"), binds);
-            const int n = rs.recordCount();
-            if (n == 0)
-                return;
-            answer = true;
-            const int fId = rs.fieldIndex(QStringLiteral("Id"));
-            const int fNr = rs.fieldIndex(QStringLiteral("NumerDokumentu"));
-            const int fRodzaj = rs.fieldIndex(QStringLiteral("RodzajWysylki"));
-            const int fStatus = rs.fieldIndex(QStringLiteral("Status"));
-            for (int row = 0; row < n; ++row) {
-                if (asInt(rs.valueAt(row, fStatus)) == 0) {
-                    id = asInt(rs.valueAt(row, fId));
-                    nr = Functions::NzStr(rs.valueAt(row, fNr));
-                    rodzaj = n == 1 ? Functions::NzStr(rs.valueAt(row, fRodzaj)) : QStringLiteral("K");
-                    return;
-                }
-            }
-            nr = QString::number(n + 1);
-            rodzaj = QStringLiteral("K");
+            const NastepnyDokument nastepny = nastepnyDokument(conn, rok, miesiac, typRozliczenia);
+            answer = nastepny.sa;
+            if (nastepny.niezatwierdzony != 0)
+                id = nastepny.niezatwierdzony;
+            nr = nastepny.numer;
+            rodzaj = nastepny.rodzaj;
         });
     if (!ok)
         return false;

@@ -1,12 +1,13 @@
 // The payer's confirmation of a report: finding the report it names, storing it with the
 // marks on orders and order positions, and reading it back; and the listing rows.
 #include "platform/core/clock.h"
+#include "platform/db/bulkcache.h"
 #include "platform/db/connection.h"
 #include "settlements/rozliczeniepersist.h"
 #include "settlements/rozliczeniesql.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
-#include <QSet>
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <unordered_map>
@@ -41,6 +42,18 @@ Value column(const std::optional<QString> &v, int size, const char *field, std::
                                      .toStdString());
     return Value(t);
 }
+
+// Each id once, ascending; 0 (no order behind the position) is not an id.
+void keyOrder(std::vector<std::int64_t> &ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    ids.erase(std::remove(ids.begin(), ids.end(), std::int64_t(0)), ids.end());
+}
+
+// The page cache of a confirmation's save: room for the order tables of a month at ten
+// times a large supplier, well inside the import's memory bound.
+constexpr std::int64_t kBulkCacheKib = 64 * 1024;
 
 }  // namespace
 
@@ -111,6 +124,10 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
         kOwner, "SavePotwierdzenie",
         QStringLiteral("Wystąpił błąd podczas zapisu komunikatu z potwierdzeniem sprawozdania!"), msg, [&] {
             auto &conn = PersistSupport::connection();
+            // A confirmation of a large month touches every order of it twice (findings,
+            // then marks); with the default cache the pages spill and are read and
+            // decrypted again.
+            const db::BulkCacheScope cache(conn, kBulkCacheKib);
             db::Transaction tx(conn);
             const Value raport(std::int64_t(p.idRozliczenie));
             if (asInt(conn.scalar(QStringLiteral("Select Count(*) From T_RAPORTY Where Id = ?"), {raport})) == 0)
@@ -118,28 +135,21 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
 
             // The orders and positions the earlier confirmation named get their marks
             // recomputed as well, so none keeps a finding that is gone.
-            QSet<std::int64_t> wnioski, pozycje;
+            std::vector<std::int64_t> wnioski, pozycje;
             {
                 auto st = conn.prepare(QStringLiteral(
                     "Select Distinct IdWniosek, IdWniosekPozycja From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?"));
                 st.bind(1, raport);
                 while (st.step()) {
-                    wnioski.insert(asInt(st.value(0)));
-                    pozycje.insert(asInt(st.value(1)));
+                    wnioski.push_back(asInt(st.value(0)));
+                    pozycje.push_back(asInt(st.value(1)));
                 }
             }
             for (const char *table :
                  {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
                 conn.execute(QStringLiteral("Delete From %1 Where IdRaport = ?").arg(QLatin1String(table)), {raport});
 
-            const QDate dataGen = QDate::fromString(p.dataGen.trimmed(), QStringLiteral("yyyy-MM-dd"));
-            conn.execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, DataGen, DataAkt, "
-                                        "Uzytkownik, Waga, Kod, Opis) VALUES (?,?,?,?,?,?,?,?)"),
-                         {raport, Value(p.nrPrzeslania), dataGen.isValid() ? Value(dataGen) : Value::null(),
-                          Value(PersistSupport::now()), PersistSupport::text(uzytkownik, 20, "Uzytkownik"),
-                          PersistSupport::text(p.Waga, 1, "Waga"), PersistSupport::text(p.Kod, 10, "Kod"),
-                          PersistSupport::text(p.Opis, 250, "Opis")});
-
+            PotwierdzenieRozliczenia naglowek = p;
             if (p.pozycje) {
                 auto naPozycji = conn.prepare(QStringLiteral(
                     "Insert Into T_RAPORT_POZYCJA_POTWIERDZENIE (IdRaport, IdRaportPozycja, Waga, Kod, Opis) "
@@ -147,7 +157,7 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                 auto naWniosku = conn.prepare(QStringLiteral(
                     "Insert Into T_WNIOSEK_POTWIERDZENIE (IdRaport, IdWniosek, IdWniosekPozycja, Waga, Kod, Opis) "
                     "VALUES (?,?,?,?,?,?)"));
-                for (const PozycjaPotwierdzenia &r : *p.pozycje) {
+                p.pozycje(naglowek, [&](const PozycjaPotwierdzenia &r) {
                     const Value w = column(r.Waga, 1, "Waga", r.IdPozycjaRozliczenia);
                     const Value k = column(r.Kod, 10, "Kod", r.IdPozycjaRozliczenia);
                     const Value o = column(r.Opis, 250, "Opis", r.IdPozycjaRozliczenia);
@@ -157,12 +167,21 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                     naWniosku.bindAll({raport, Value(r.IdWniosek), Value(r.IdWniosekPozycja), w, k, o});
                     naWniosku.execute();
                     naWniosku.reset();
-                    wnioski.insert(r.IdWniosek);
-                    pozycje.insert(r.IdWniosekPozycja);
-                }
+                    wnioski.push_back(r.IdWniosek);
+                    pozycje.push_back(r.IdWniosekPozycja);
+                });
             }
-            wnioski.remove(0);
-            pozycje.remove(0);
+            const QDate dataGen = QDate::fromString(naglowek.dataGen.trimmed(), QStringLiteral("yyyy-MM-dd"));
+            conn.execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, DataGen, DataAkt, "
+                                        "Uzytkownik, Waga, Kod, Opis) VALUES (?,?,?,?,?,?,?,?)"),
+                         {raport, Value(naglowek.nrPrzeslania), dataGen.isValid() ? Value(dataGen) : Value::null(),
+                          Value(PersistSupport::now()), PersistSupport::text(uzytkownik, 20, "Uzytkownik"),
+                          PersistSupport::text(naglowek.Waga, 1, "Waga"), PersistSupport::text(naglowek.Kod, 10, "Kod"),
+                          PersistSupport::text(naglowek.Opis, 250, "Opis")});
+            // Ascending ids: the marks below then walk the order tables page by page
+            // instead of jumping about them.
+            keyOrder(wnioski);
+            keyOrder(pozycje);
 
             // The marks, from every finding that remains on the orders concerned (those
             // of other reports included): the orders this confirmation names in one
@@ -180,13 +199,13 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
             {
                 auto named = conn.prepare(QStringLiteral(
                     "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek In "
-                    "(Select IdWniosek From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?)"));
+                    "(Select IdWniosek From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?) Order By IdWniosek"));
                 named.bind(1, raport);
                 collect(named);
             }
             auto single = conn.prepare(QStringLiteral(
                 "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = ?"));
-            for (const std::int64_t idWniosek : std::as_const(wnioski)) {
+            for (const std::int64_t idWniosek : wnioski) {
                 if (naWnioskach.count(idWniosek))
                     continue;
                 single.bind(1, Value(idWniosek));
@@ -196,7 +215,7 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
             auto markOrder =
                 conn.prepare(QStringLiteral("Update T_WNIOSKI Set I = ?, O = ?, B = ?, Waga = ? Where Id = ?"));
             auto markPosition = conn.prepare(QStringLiteral("Update T_WNIOSKI_POZYCJE Set Waga = ? Where Id = ?"));
-            for (const std::int64_t idWniosek : std::as_const(wnioski)) {
+            for (const std::int64_t idWniosek : wnioski) {
                 const std::array<bool, 4> has = naWnioskach[idWniosek];
                 const int worst = has[3] ? 3 : has[2] ? 2 : has[1] ? 1 : 0;
                 markOrder.bindAll({Value(has[1] ? 1 : 0), Value(has[2] ? 1 : 0), Value(has[3] ? 1 : 0),

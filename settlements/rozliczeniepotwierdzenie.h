@@ -4,6 +4,7 @@
 #include "platform/recordset/recordset.h"
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,8 +26,13 @@ struct PotwierdzenieRozliczenia {
     QString Waga;
     QString Kod;
     QString Opis;
-    // Nothing when the message has no findings on positions.
-    std::optional<std::vector<PozycjaPotwierdzenia>> pozycje;
+    // Hands each finding on positions to `dodaj`, in the message's order; run once, inside
+    // the storage's transaction, so a message of a million findings is never held whole.
+    // It may still settle the weight fields of `naglowek` (a copy of this record), which
+    // are written after it has run; what it throws undoes everything. Empty when the
+    // message has no findings on positions.
+    using Dodaj = std::function<void(const PozycjaPotwierdzenia &)>;
+    std::function<void(PotwierdzenieRozliczenia &naglowek, const Dodaj &dodaj)> pozycje;
 };
 
 namespace waga {

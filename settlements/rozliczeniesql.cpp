@@ -1,4 +1,5 @@
 #include "settlements/rozliczeniesql.h"
+#include "shell/functions.h"
 #include "shell/persistsupport.h"
 
 namespace rozliczeniesql {
@@ -15,6 +16,57 @@ Part typeCondition(const QString &typ, const QString &alias)
         return {QStringLiteral(" AND %1ZlecTyp <> ? AND %1ZlecRodzaj = ?").arg(a),
                 {Value(QStringLiteral("N")), Value(QStringLiteral("Z"))}};
     return {};
+}
+
+namespace {
+
+// The stored type a numbering counts by; any other request counts every document of
+// the month.
+QString numberingType(const QString &typ)
+{
+    const QString t = typ.trimmed();
+    if (t == QLatin1String("S") || t == QLatin1String("N") || t == QLatin1String("Z") || t == QLatin1String("K"))
+        return t;
+    if (t == QLatin1String("NZ"))
+        return QStringLiteral("Z");
+    return {};
+}
+
+}  // namespace
+
+NastepnyDokument nastepnyDokument(db::Connection &conn, int rok, int miesiac, const QString &typRozliczenia)
+{
+    NastepnyDokument out;
+    QString sql = QStringLiteral("Select Id, NumerDokumentu, RodzajWysylki, Status From T_RAPORTY "
+                                 "Where OkresRok = ? And OkresNumer = ?");
+    std::vector<Value> binds{Value(QString::number(rok)), Value(QString::number(miesiac))};
+    const QString typ = numberingType(typRozliczenia);
+    if (!typ.isEmpty()) {
+        sql += QStringLiteral(" And RozliczTyp = ?");
+        binds.emplace_back(typ);
+    }
+    const Recordset rs = conn.query(sql + QStringLiteral(" Order By Id"), binds);
+    const int n = rs.recordCount();
+    if (n == 0)
+        return out;
+    out.sa = true;
+    const int fId = rs.fieldIndex(QStringLiteral("Id"));
+    const int fNr = rs.fieldIndex(QStringLiteral("NumerDokumentu"));
+    const int fRodzaj = rs.fieldIndex(QStringLiteral("RodzajWysylki"));
+    const int fStatus = rs.fieldIndex(QStringLiteral("Status"));
+    for (int row = 0; row < n; ++row)
+        out.numery.push_back(asInt(rs.valueAt(row, fNr)));
+    for (int row = 0; row < n; ++row) {
+        if (asInt(rs.valueAt(row, fStatus)) == 0) {
+            out.niezatwierdzony = asInt(rs.valueAt(row, fId));
+            out.numer = Functions::NzStr(rs.valueAt(row, fNr));
+            out.rodzaj = n == 1 ? Functions::NzStr(rs.valueAt(row, fRodzaj)) : QStringLiteral("K");
+            return out;
+        }
+    }
+    out.numer = QString::number(n + 1);
+    out.rodzaj = QStringLiteral("K");
+    return out;
 }
 
 QString storedType(const QString &typ)

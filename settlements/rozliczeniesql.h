@@ -33,6 +33,18 @@ QDateTime dayEnd(const QDate &d);
 QString rokText(const QDate &d);
 QString miesiacText(const QDate &d);
 
+// What the documents of a month and type say about the next one: a document still in
+// preparation (its id, number and kind) or, when every one is approved, the number and
+// kind a new one takes ("1" and "S" for the first of the month, then "K").
+struct NastepnyDokument {
+    bool sa = false;                   // the month has documents of the type
+    std::int64_t niezatwierdzony = 0;  // the document in preparation, 0 when none
+    QString numer = QStringLiteral("1");
+    QString rodzaj = QStringLiteral("S");
+    std::vector<std::int64_t> numery;  // the numbers the month's documents of the type hold
+};
+NastepnyDokument nastepnyDokument(db::Connection &conn, int rok, int miesiac, const QString &typRozliczenia);
+
 struct Totals {
     Currency brutto;
     Currency refundacja;

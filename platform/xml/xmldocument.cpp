@@ -49,6 +49,8 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
             *error = reason;
         return std::nullopt;
     };
+    if (bytes.size() > INT_MAX)
+        return fail(QStringLiteral("Dokument XML jest zbyt duży."));
     if (const QString refused = refusalBeforeParsing(bytes); !refused.isEmpty())
         return fail(refused);
     xmlInitParser();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
@@ -86,6 +87,16 @@ bool StreamReader::isEmptyElement() const
 int StreamReader::depth() const
 {
     return m_reader ? xmlTextReaderDepth(m_reader.get()) : -1;
+}
+
+int StreamReader::line() const
+{
+    if (!m_reader)
+        return 0;
+    // The parser may have read past the current node; the node keeps its own line.
+    if (const xmlNode *n = xmlTextReaderCurrentNode(m_reader.get()))
+        return int(xmlGetLineNo(n));
+    return xmlTextReaderGetParserLineNumber(m_reader.get());
 }
 
 QString StreamReader::name(const unsigned char *utf8) const

@@ -41,6 +41,8 @@ public:
     // 0 for the root element, 1 for its children ...
     int depth() const;
     QString localName() const;
+    // The line of the current node in the document (1 for the first).
+    int line() const;
     // The attributes of the current start element, in document order.
     std::vector<Node::Attribute> attributes() const;
 

@@ -219,6 +219,38 @@ TEST_F(Messages, PositionOrderFollowsTheChosenKeyWithTheIdSettlingTies)
     }
 }
 
+TEST_F(Messages, NewerMessageOrdersPositionsByDateOrBySequenceNumberWithTheIdSettlingTies)
+{
+    const dzclock::Pin pin(Now);
+    // Two positions of one order with the date and sequence number of Z/1/2008: the first
+    // written of an item the contract lists after the second's, so an order that follows
+    // the items rather than the ids would put them the other way round.
+    for (const char *kod : {"P02", "P01"}) {
+        const int p = addPosition(reportId, QString::fromLatin1(kod), QStringLiteral("Z/8/2008"), QDate(2008, 3, 5));
+        setPositionColumn(p, "LpWniosku", Value(Decimal(5)));
+    }
+    struct Case {
+        const char *golden;
+        bool byLp;
+        bool withContract;
+    };
+    const Case cases[] = {
+        {"qrtek-umowa-wg-daty.xml", false, true},
+        {"qrtek-umowa-wg-lp.xml", true, true},
+        {"qrtek-bez-umowy-wg-daty.xml", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.golden);
+        if (!c.withContract)
+            removeContract();
+        RozliczeniaEksport e;
+        QByteArray out;
+        QString fileName, msg;
+        ASSERT_TRUE(e.Eksport2XMLver11(reportId, 1, fileName, out, c.byLp, msg)) << msg.toStdString();
+        expectGolden(out, QString::fromLatin1(c.golden));
+    }
+}
+
 TEST_F(Messages, FileNameRule)
 {
     struct Case {

@@ -1,10 +1,14 @@
 // Which document a creation means: the numbering of a month and type, the refusal while
 // a document is in preparation, the correction question and a failed numbering query.
+#include "platform/ui/messageservice.h"
 #include "settlements/rozliczenie.h"
 #include "settlements/rozliczeniepersist.h"
 #include "settlements/tests/raportdb.h"
+#include "shell/global.h"
 #include "testsupport/scripted.h"
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace raporttest;
 
@@ -172,6 +176,84 @@ TEST_F(Numbering, ContractCodeReplacesTheSettingsNumberForTheReportOnly)
     EXPECT_EQ(db.scalar(QStringLiteral("Select Umowa From T_RAPORTY Where Id = ?"), {id}).toDisplayString(),
               "KOD-UMOWY-2009-ZBYT-DLUG");
     EXPECT_EQ(db.scalar(QStringLiteral("Select NumerUmowy From T_USTAWIENIA")).toDisplayString(), "UM-USTAWIENIA");
+}
+
+// Answers the correction question Yes, after letting `meanwhile` run: what another
+// connection does while this one's user reads the question.
+class Meanwhile : public ui::MessageService {
+public:
+    explicit Meanwhile(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
+    int show(const QString &prompt, int, const QString &, QWidget *) override
+    {
+        if (prompt.startsWith(QStringLiteral("Wybrano funkcję generacji korekty do sprawozdania.")) && m_meanwhile) {
+            std::exchange(m_meanwhile, nullptr)();
+            return ui::MsgYes;
+        }
+        ADD_FAILURE() << "unexpected message: " << prompt.toStdString();
+        return ui::MsgNo;
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+};
+
+TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
+{
+    // Both connections find document 1 approved and work out correction 2; the second
+    // connection writes it while the first one's user answers the correction question.
+    // The first must then write nothing, whatever became of the other's document.
+    struct Case {
+        const char *name;
+        bool approved;  // the other connection approved its correction at once
+    } cases[] = {
+        {"the other's correction in preparation", false},
+        {"the other's correction approved", true},
+    };
+    db.addOrder(QDateTime(QDate(2009, 3, 5), QTime(9, 0)), QStringLiteral("S"), QStringLiteral("Z"),
+                {{"A1", "10.00", "9.00"}});
+    const std::shared_ptr<db::Connection> first = Global::gDBConnection;
+    const std::shared_ptr<db::Connection> second = db.db().open();
+    struct Back {
+        std::shared_ptr<db::Connection> conn;
+        std::unique_ptr<ui::MessageService> messages;
+        ~Back()
+        {
+            Global::gDBConnection = conn;
+            ui::setMessageService(std::move(messages));
+        }
+    } back{first, nullptr};
+    const QDate od(2009, 3, 1), doDnia(2009, 3, 31);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("Delete From T_RAPORTY"));
+        db.conn().execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE"));
+        addReport({"S", 1, "S", 1});
+        auto other = std::make_unique<Meanwhile>([&] {
+            Global::gDBConnection = second;
+            std::int64_t id = 0;
+            QString msg;
+            EXPECT_TRUE(RozliczeniePersist().UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"),
+                                                               id, QStringLiteral("2"), QStringLiteral("K"),
+                                                               NaglowekRozliczenia(), 0, 0, msg))
+                << msg.toStdString();
+            if (c.approved)
+                second->execute(QStringLiteral("Update T_RAPORTY Set Status = 1 Where Id = ?"), {id});
+            Global::gDBConnection = first;
+        });
+        std::unique_ptr<ui::MessageService> previous = ui::setMessageService(std::move(other));
+        if (!back.messages)
+            back.messages = std::move(previous);
+
+        std::int64_t id = 0;
+        std::uint8_t status = 0;
+        QString msg;
+        EXPECT_FALSE(
+            rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg));
+        EXPECT_EQ(msg, RozliczeniePersist::ZmienioneWMiedzyczasie());
+        EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY")), 2);
+        EXPECT_EQ(db.count(QStringLiteral("Select Count(Distinct NumerDokumentu) From T_RAPORTY")), 2);
+        EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY_POZYCJE")), 1);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "testsupport/tempdatafolder.h"
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace raporttest;
@@ -446,6 +447,80 @@ TEST_F(Confirmation, DetailsListTheReportsOwnRemarksByDateThenPosition)
     ASSERT_TRUE(rozliczenie::GetRozliczenieKomunikat(none, msg));
     EXPECT_EQ(none.Waga(), QString());
     EXPECT_FALSE(none.Pozycje());
+}
+
+TEST_F(Confirmation, ManyPositionsOfOtherReportsAreCountedAndTheFirstFewNamed)
+{
+    // Positions this report does not hold, some named twice; the message keeps the order
+    // of the file, names each once and counts the rest.
+    struct Case {
+        const char *name;
+        int obcych;
+        QString ids;  // what the message lists
+    } cases[] = {
+        {"as many as are named", 10,
+         QStringLiteral("900001, 900002, 900003, 900004, 900005, 900006, 900007, 900008, 900009, 900010")},
+        {"more than are named", 25,
+         QStringLiteral("900001, 900002, 900003, 900004, 900005, 900006, 900007, 900008, 900009, 900010 i inne, "
+                        "razem 25.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString xml = position(pozycje[0][0], {{"B"}});
+        for (int i = 1; i <= c.obcych; ++i)
+            xml += position(900000 + i, {{"I"}}) + (i % 3 ? QString() : position(900000 + i, {{"O"}}));
+        const Outcome o = import(message(QString(), xml));
+        ASSERT_TRUE(o.imported) << o.msg.toStdString();
+        EXPECT_EQ(o.msg,
+                  QStringLiteral("Import komunikatu z potwierdzeniem zakończony pomyślnie.") + kCrLf + kCrLf
+                      + QStringLiteral("Komunikat wskazuje pozycje, których nie ma w tym sprawozdaniu (nie "
+                                       "oznaczono wniosków): ")
+                      + c.ids);
+        // Every finding is stored, those of the other positions too.
+        EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = 0")),
+                  c.obcych + c.obcych / 3);
+        EXPECT_EQ(marks(), QStringLiteral("001B/B/ 000//"));
+    }
+}
+
+TEST_F(Confirmation, ProgressCountsTheContainersChildNodesAndTheWindowRepaintsMeanwhile)
+{
+    // Text between the positions, a comment and an element of another name are child
+    // nodes too; only the first container counts.
+    const QString pozycjeXml = QStringLiteral("\n   ") + position(pozycje[0][0], {{"B"}, {"I"}})
+        + QStringLiteral("<!-- uwaga -->") + position(pozycje[1][0], {}) + QStringLiteral("<inny/>\n");
+    const QString content = message(QString(), pozycjeXml)
+                                .replace(QStringLiteral("</potw-spraw-rozlicz-qrtek>"),
+                                         QStringLiteral("<potw-poz-spraw-qrtek>%1</potw-poz-spraw-qrtek>"
+                                                        "</potw-spraw-rozlicz-qrtek>")
+                                             .arg(position(pozycje[1][1], {{"O"}})));
+    RozliczenieImport imp;
+    QStringList events;
+    QObject::connect(&imp, &RozliczenieImport::InitProgresBar, [&](int n) { events << QStringLiteral("I%1").arg(n); });
+    QObject::connect(&imp, &RozliczenieImport::ChangeProgresBar, [&] { events << QStringLiteral("C"); });
+    QObject::connect(&imp, &RozliczenieImport::EndProgressBar, [&] { events << QStringLiteral("E"); });
+    const QString path = write(content);
+    std::int64_t id = 0;
+    QString msg;
+    ASSERT_TRUE(imp.CheckXMLHead(path, id, msg)) << msg.toStdString();
+    EXPECT_TRUE(events.isEmpty());
+    ASSERT_TRUE(imp.ImportXML(path, id, msg)) << msg.toStdString();
+    EXPECT_EQ(events, (QStringList{"I6", "C", "C", "C", "C", "C", "C", "E"}));
+    EXPECT_EQ(marks(), QStringLiteral("101B/B/ 000//"));
+
+    // A long import lets queued work (the window's repaint) run while it goes on.
+    QString big;
+    for (int i = 0; i < 40000; ++i)
+        big += position(pozycje[i % 2][i / 2 % 2], {{"I", "K1", "opis uwagi do pozycji"}});
+    const QString bigPath = write(message(QString(), big), "duzy.xml");
+    ASSERT_TRUE(imp.CheckXMLHead(bigPath, id, msg)) << msg.toStdString();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    ASSERT_TRUE(imp.ImportXML(bigPath, id, msg)) << msg.toStdString();
+    EXPECT_GT(ticks, 0);
 }
 
 }  // namespace

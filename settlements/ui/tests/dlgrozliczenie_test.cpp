@@ -19,7 +19,7 @@ using testsupport::child;
 namespace {
 
 struct Pytanie {
-    const char *part;
+    QString text;  // the whole message
     int style;
     int answer;
 };
@@ -65,27 +65,36 @@ TEST_F(CreationDialog, EachFailingCheckRefusesAndKeepsTheDialogOpen)
         const char *typ;  // the type chosen, nullptr for none
         std::vector<Pytanie> messages;
     } cases[] = {
-        {"year out of range", [] {}, "1789", nullptr, {{"Podano niepoprawny rok", ui::MsgInformation, ui::MsgOk}}},
+        {"year out of range", [] {}, "1789", nullptr,
+         {{QStringLiteral("Podano niepoprawny rok"), ui::MsgInformation, ui::MsgOk}}},
         {"no type chosen", [&] { db.setSettings(Ustawienia{1, 0, QDate(2008, 1, 1), 1}); }, "2009", nullptr,
-         {{"Proszę wybrać typ sprawozdania.", ui::MsgInformation, ui::MsgOk}}},
+         {{QStringLiteral("Proszę wybrać typ sprawozdania."), ui::MsgInformation, ui::MsgOk}}},
         {"newer format off", [&] { db.setSettings(Ustawienia{0, 0, QDate(2008, 1, 1), 0}); }, "2009", nullptr,
-         {{"", ui::MsgInformation, ui::MsgOk}}},
+         {{format, ui::MsgInformation, ui::MsgOk}}},
         {"newer format from a later date", [&] { db.setSettings(Ustawienia{0, 0, QDate(2008, 6, 1), 1}); }, "2009",
-         nullptr, {{"", ui::MsgInformation, ui::MsgOk}}},
+         nullptr, {{format, ui::MsgInformation, ui::MsgOk}}},
         {"an untyped order in the month",
          [&] {
              db.setSettings(Ustawienia{1, 0, QDate(2008, 1, 1), 1});
              db.addOrder(april, QString(), QStringLiteral("Z"), {{"A1", "1.00", "1.00"}});
          },
          "2009", "Zaopatrzenie",
-         {{"W wybranym okresie istnieją wnioski z nieokreślonym typem wniosku.", ui::MsgWarning, ui::MsgOk}}},
+         {{QStringLiteral("Uwaga! Nie można wygenerować rozliczenia.\r\n"
+                          "W wybranym okresie istnieją wnioski z nieokreślonym typem wniosku.\r\n"
+                          "Proszę uzupełnić wnioski i ponownie przejść do generacji rozliczenia."),
+           ui::MsgWarning, ui::MsgOk}}},
         {"generation parameter changed",
          [&] {
              db.conn().execute(QStringLiteral("Insert Into T_UST_PARAM_GEN_SPR (OkresRok, OkresNr, ParamGen) "
                                               "Values (2009, 4, '01')"));
          },
          "2009", nullptr,
-         {{"W wybranym okresie zostało już wygenerowane sprawozdanie wg innych ustawień", ui::MsgWarning, ui::MsgOk}}},
+         {{QStringLiteral("W wybranym okresie zostało już wygenerowane sprawozdanie wg innych ustawień niż te "
+                          "które są ustawione obecnie!\r\n"
+                          "Zmiany ustawień generacji sprawozdań można modyfikować tylko w nowym okresie "
+                          "rozliczeniowym.\r\n"
+                          "Proszę przywrócić poprzednie ustawienia i ponownie przejść do generacji sprawozdania."),
+           ui::MsgWarning, ui::MsgOk}}},
         {"remarks question answered No",
          [&] {
              const int id = db.addOrder(april, QStringLiteral("S"), QStringLiteral("Z"), {{"A1", "1.00", "1.00"}});
@@ -94,13 +103,25 @@ TEST_F(CreationDialog, EachFailingCheckRefusesAndKeepsTheDialogOpen)
                                {id});
          },
          "2009", nullptr,
-         {{"Do rozliczenia wchodzą wnioski do których zgłoszono uwagi przy poprzednim rozliczeniu\r\nCzy generować "
-           "rozliczenie?",
+         {{QStringLiteral("Do rozliczenia wchodzą wnioski do których zgłoszono uwagi przy poprzednim "
+                          "rozliczeniu\r\nCzy generować rozliczenie?"),
            ui::MsgQuestionYesNo, ui::MsgNo}}},
         {"correction question answered No", [&] { addReport(db.conn(), 2009, 4, "", 1, 1); }, "2009", nullptr,
-         {{"Wybrano funkcję generacji korekty do sprawozdania.", ui::MsgQuestionYesNo, ui::MsgNo}}},
+         {{QStringLiteral("Wybrano funkcję generacji korekty do sprawozdania.\r\n"
+                          "Nie należy generować korekty w przypadku, gdy sprawozdanie dotyczy ciągle podstawowego "
+                          "rozliczenia z O.W. JUV.\r\n"
+                          "Korekty należy generować tylko, gdy jest to związane z przedstawieniem do O.W. "
+                          "rozliczenia korygującego.\r\n"
+                          "W przypadku wygenerowania korekty ważne jest, aby do O.W. JUV (w ramach danego okresu "
+                          "sprawozdawczego) przesłać komplet wygenerowanych sprawozdań XML wraz ze wszystkimi "
+                          "korektami.\r\n"
+                          "Czy kontynuować?"),
+           ui::MsgQuestionYesNo, ui::MsgNo}}},
         {"a report still in preparation", [&] { addReport(db.conn(), 2009, 4, "", 0, 1); }, "2009", nullptr,
-         {{"W miesiącu: 4 jest niezatwierdzone rozliczenie.", ui::MsgWarning, ui::MsgOk}}},
+         {{QStringLiteral("W miesiącu: 4 jest niezatwierdzone rozliczenie.\r\n"
+                          "Aby wygenerować nową korektę, należy najpierw zatwierdzić poprzednie rozliczenie.\r\n"
+                          "Aby ponownie wygenerować poprzednie sprawozdanie, należy wybrać funkcję Regeneruj"),
+           ui::MsgWarning, ui::MsgOk}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +133,7 @@ TEST_F(CreationDialog, EachFailingCheckRefusesAndKeepsTheDialogOpen)
         const QString before = tables();
         testsupport::Scripted s;
         for (const Pytanie &p : c.messages)
-            s.expectMessage(QString::fromUtf8(p.part), p.answer, p.style);
+            s.expectMessage(p.text, p.answer, p.style);
         dlgRozliczenie d;
         d.show();
         auto *rok = child<InNumeric>(d, "txtRok");
@@ -130,8 +151,11 @@ TEST_F(CreationDialog, EachFailingCheckRefusesAndKeepsTheDialogOpen)
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(d.Cancel());
         EXPECT_EQ(tables(), before);
-        if (QLatin1String(c.name).startsWith(QLatin1String("newer format"))) {
-            EXPECT_EQ(s.messages().at(0).prompt, format);
+        // Each refusal whole: a line dropped from a message fails as a changed word does.
+        ASSERT_EQ(s.messages().size(), c.messages.size());
+        for (std::size_t i = 0; i < c.messages.size(); ++i) {
+            EXPECT_EQ(s.messages()[i].prompt, c.messages[i].text);
+            EXPECT_EQ(s.messages()[i].style, c.messages[i].style);
         }
         d.close();
     }
