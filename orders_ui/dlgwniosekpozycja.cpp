@@ -9,7 +9,6 @@
 #include "orders/wniosekpozycja.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
-#include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions_log.h"
@@ -296,8 +295,8 @@ bool dlgWniosekPozycja::initFill()
     }
 
     m_Loading = true;
-    const QDate today = dzclock::today();
-    const QDate firstOfMonth(today.year(), today.month(), 1);
+    // A position without a supply period offers the order's month, not today's.
+    const QDate firstOfMonth(order.Data().year(), order.Data().month(), 1);
     m_dtpOkresOd->setDate(firstOfMonth);
     m_dtpOkresDo->setDate(firstOfMonth);
     connect(&pos, &wniosekPozycjaProps::ChangeDlugoscOkresu, this, &dlgWniosekPozycja::ChangeDlugoscOkresu,
