@@ -123,6 +123,9 @@ protected:
                 before(d);
             EXPECT_EQ(firstRow(*child<QTableView>(d, grid)), row(expected))
                 << d.objectName().toStdString() << '.' << grid;
+            if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
+                d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QStringLiteral("/grid-") + d.objectName()
+                              + QStringLiteral(".png"));
             d.reject();
         });
     }
@@ -204,6 +207,8 @@ TEST_F(GridFormats, OrderDialogShowsAPositionAddedToANewOrderInTheSameFormat)
         });
         QTest::keyClick(&d, Qt::Key_F7);
         EXPECT_EQ(firstRow(*grid), row(positions));
+        if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
+            d.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QStringLiteral("/grid-new-order.png"));
         QTest::mouseClick(child<QAbstractButton>(d, "cmdAnuluj"), Qt::LeftButton);
     });
     auto props = std::make_shared<wniosekProps>();
