@@ -2,18 +2,23 @@
 // values: each cell shows its value in its column's format (text as stored, whole numbers
 // without decimals, money with two decimals and "zł", dates as "yyyy-MM-dd"), whichever
 // way the window came to its list.
+#include "branches/ui/frmoddzialy.h"
 #include "catalogue/srodek.h"
 #include "catalogue/srodekprops.h"
+#include "catalogue/ui/frmsrodki.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosek.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosek.h"
+#include "orders_ui/dlgwniosekkomunikat.h"
 #include "orders_ui/frmwnioski.h"
 #include "orders_ui/tests/orderslistdb.h"
+#include "patients/ui/frmpacjenci.h"
 #include "platform/core/clock.h"
 #include "platform/value/currency.h"
 #include "platform/value/decimal.h"
+#include "settlements/ui/dlgrozliczeniekomunikat.h"
 #include "settlements/ui/frmrozliczenia.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
@@ -76,6 +81,9 @@ protected:
                             {m_order, zl("110.11"), zl("120.12"), zl("100.10"), zl("20.02"),
                              QDateTime(QDate(2009, 3, 12), QTime(0, 0))});
 
+        const int pozycja = int(m_db.conn().lastInsertRowId());
+        m_db.addRemark(pozycja, QStringLiteral("B"), QStringLiteral("K17"), QStringLiteral("Brak zlecenia"));
+
         // A report of the month the report window opens on, with one position.
         m_db.conn().execute(QStringLiteral(
                                 "Insert Into T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RozliczTyp, NumerDokumentu, "
@@ -94,6 +102,13 @@ protected:
                            "?, 4711)"),
             {raport, m_order, QDateTime(QDate(2007, 3, 12), QTime(16, 40)), zl("120.12"), zl("100.10"), zl("20.02"),
              zl("110.11"), Decimal(std::int64_t(17))});
+        m_db.conn().execute(QStringLiteral("Insert Into T_RAPORT_POZYCJA_POTWIERDZENIE (IdRaport, IdRaportPozycja, "
+                                           "Waga, Kod, Opis) Values (?, ?, 'O', 'R21', 'Pozycja przyjęta z uwagą')"),
+                            {raport, std::int64_t(m_db.conn().lastInsertRowId())});
+        m_db.conn().execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, Uzytkownik, "
+                                           "Waga, Kod, Opis) Values (?, 1, 'ADMIN', 'O', 'R9', 'Przyjęte z uwagami')"),
+                            {raport});
+        m_raport = raport;
 
         // The item the order dialog takes a new position from.
         srodekProps p;
@@ -110,14 +125,18 @@ protected:
         p.setAktywny(QStringLiteral("1"));
         QString msg;
         ASSERT_TRUE(srodek::Save(p, msg)) << msg.toStdString();
-        m_db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, Aktywny) "
-                                           "Values ('44051401359', 'NOWAK', 'ANNA', 'U', '1')"));
+        m_db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, "
+                                           "AdrUlica, AdrMiasto, Aktywny) Values ('44051401359', 'NOWAK', 'ANNA', "
+                                           "'IB', '00-950', 'ŚWIĘTOKRZYSKA 12', 'WARSZAWA', '1')"));
+        m_db.conn().execute(QStringLiteral("Insert Into T_Oddzialy (Kod, Nazwa, AdrKod, AdrUlica, AdrMiasto, Aktywny) "
+                                           "Values ('F01', 'FILIA CENTRUM', '90-001', 'PIOTRKOWSKA 1', 'ŁÓDŹ', 1)"));
     }
 
     // Runs the window and checks its grid once it is shown.
     void expectGrid(const char *grid, const QStringList &expected, const std::function<void(QDialog &)> &before = {})
     {
-        m_s.expectDialog([&](QDialog &d) {
+        // The window opens after this returns: the script keeps its own copies.
+        m_s.expectDialog([grid, expected, before](QDialog &d) {
             ASSERT_TRUE(testsupport::activate(d));
             if (before)
                 before(d);
@@ -134,6 +153,7 @@ protected:
     ordersuitest::OrdersListDb m_db;
     testsupport::Scripted m_s;
     int m_order = 0;
+    std::int64_t m_raport = 0;
 };
 
 const QStringList kOrderList = {
@@ -219,7 +239,7 @@ TEST_F(GridFormats, OrderDialogShowsAPositionAddedToANewOrderInTheSameFormat)
 TEST_F(GridFormats, ReportWindowShowsEachColumnInItsFormat)
 {
     const QStringList reports = {
-        QStringLiteral(" ="),
+        QStringLiteral(" =O"),
         QStringLiteral("Data generacji=2007-03-28"),
         QStringLiteral("Rok=2007"),
         QStringLiteral("Typ okresu=M"),
@@ -255,6 +275,39 @@ TEST_F(GridFormats, ReportWindowShowsEachColumnInItsFormat)
     expectGrid("dgRozliczenia", reports,
                [&](QDialog &d) { EXPECT_EQ(firstRow(*child<QTableView>(d, "dgPozycje")), row(positions)); });
     frmRozliczenia().Show();
+}
+
+TEST_F(GridFormats, RemarksWindowsShowTheirTextsAsStored)
+{
+    expectGrid("dgPozycje",
+               {QStringLiteral(" =B"), QStringLiteral("Kod przedmiotu=P.07.01.12"), QStringLiteral("Kod=K17"),
+                QStringLiteral("Opis problemu=Brak zlecenia")});
+    dlgWniosekKomunikat().Init(m_order);
+    expectGrid("dgPozycje",
+               {QStringLiteral(" =O"), QStringLiteral("Nr zlecenia/ kod przedmiotu=ZL/001/2007/P.07.01.12"),
+                QStringLiteral("Kod=R21"), QStringLiteral("Opis problemu=Pozycja przyjęta z uwagą")});
+    dlgRozliczenieKomunikat().Init(m_raport);
+}
+
+TEST_F(GridFormats, RegisterWindowsShowEachColumnInItsFormat)
+{
+    expectGrid("dgPacjenci",
+               {QStringLiteral("PESEL=44051401359"), QStringLiteral("Nazwisko=NOWAK"), QStringLiteral("Imię=ANNA"),
+                QStringLiteral("Upr.=IB"), QStringLiteral("Miasto=WARSZAWA"), QStringLiteral("Ulica=ŚWIĘTOKRZYSKA 12"),
+                QStringLiteral("Kod poczt.=00-950")});
+    frmPacjenci().Show();
+    expectGrid("dgOddzialy",
+               {QStringLiteral("Usun.="), QStringLiteral("Kod=F01"), QStringLiteral("Nazwa=FILIA CENTRUM"),
+                QStringLiteral("Miasto=ŁÓDŹ"), QStringLiteral("Ulica=PIOTRKOWSKA 1"),
+                QStringLiteral("Kod poczt.=90-001")});
+    frmOddzialy().Show();
+    // The item list: a price limit as money, the refund with two decimals, the quantity whole.
+    expectGrid("dgSrodki",
+               {QStringLiteral(" ="), QStringLiteral("Kod=P.07.01.12"), QStringLiteral("Opis=Kula łokciowa"),
+                nbsp("Limit cenowy=12_345,67 zł"), QStringLiteral("% refundacji=70,00"),
+                QStringLiteral("Limit ilościowy=2"), QStringLiteral("Kod wg rozp.="),
+                QStringLiteral("Kod świadcz.=36.18")});
+    frmSrodki().Show();
 }
 
 }  // namespace
