@@ -4,6 +4,7 @@
 #include "catalogue/ui/srodkigriddelegate.h"
 #include "contracts/prodhandl.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/fieldformats.h"
 #include "controls/ui/innumeric.h"
 #include "orders/kodyswiadczen.h"
 #include "orders/wniosekpozycja.h"
@@ -239,7 +240,11 @@ void dlgWniosekPozycja::buildForm()
     m_pic->hide();
     m_productModel = new RecordsetModel({}, this);
     m_dgProdukty->setModel(m_productModel);
-    m_dgProdukty->setItemDelegate(new QStyledItemDelegate(m_dgProdukty));
+    listgrid::FieldFormats::of(*m_dgProdukty)
+        .set(
+            QStringLiteral("Cena"),
+            [](const Value &v) { return SrodkiGridDelegate::text(SrodkiGridDelegate::Format::Kwota, v); },
+            Qt::AlignRight);
 
     connect(m_cmdZapisz, &QPushButton::clicked, this, [this] { cmdZapisz_Click(); });
     connect(m_cmdAnuluj, &QPushButton::clicked, this, [this] { reject(); });
