@@ -27,9 +27,18 @@ std::optional<QDate> dateOf(const Value &v)
     return d.dateTime().date();
 }
 
-Value dateValue(const std::optional<QDate> &d)
+// A stored date keeps its time of day.
+std::optional<QDateTime> dateTimeOf(const Value &v)
 {
-    return d && d->isValid() ? Value(*d) : Value::null();
+    const Value d = Functions::DateOrNull(v);
+    if (d.kind() != Value::Kind::Date)
+        return std::nullopt;
+    return d.dateTime();
+}
+
+Value dateValue(const std::optional<QDateTime> &d)
+{
+    return d && d->isValid() ? Functions::DateOrNull(Value(*d)) : Value::null();
 }
 
 Value zlecTyp(const wniosekProps &p)
@@ -82,11 +91,11 @@ bool WniosekPersist::Load(wniosekProps &props, QString &msg)
                 return;
             auto v = [&](const char *name) { return stmt.value(QString::fromLatin1(name)); };
             props.setIsLoading(true);
-            if (const auto d = dateOf(v("Data")))
-                props.setData(*d);
-            if (const auto d = dateOf(v("DataOd")))
-                props.setDataOd(*d);
-            props.setdataZlecenia(dateOf(v("DataZlecenia")));
+            if (const auto d = dateTimeOf(v("Data")))
+                props.setDataCzas(*d);
+            if (const auto d = dateTimeOf(v("DataOd")))
+                props.setDataOdCzas(*d);
+            props.setdataZleceniaCzas(dateTimeOf(v("DataZlecenia")));
             props.setPesel(nz(v("Pesel")));
             props.setNazwisko(nz(v("Nazwisko")));
             props.setImie(nz(v("Imie")));
@@ -180,7 +189,7 @@ std::vector<std::pair<const char *, Value>> insertColumns(const wniosekProps &pr
 {
     return {
         {"IdOryg", text(props.IdOryg(), 25, "IdOryg", true)},
-        {"Data", dateValue(props.Data())},
+        {"Data", dateValue(props.DataCzas())},
         {"Pesel", text(props.Pesel(), 11, "Pesel", false)},
         {"Nazwisko", text(props.Nazwisko(), 30, "Nazwisko", true)},
         {"Imie", text(props.Imie(), 20, "Imie", true)},
@@ -201,9 +210,9 @@ std::vector<std::pair<const char *, Value>> insertColumns(const wniosekProps &pr
         {"InsUser", text(props.InsUser().isEmpty() ? PersistSupport::actingUser() : props.InsUser(), 20, "InsUser",
                          false)},
         {"InsData", props.InsData().isValid() ? Value(props.InsData()) : Value::null()},
-        {"DataOd", dateValue(props.DataOd())},
+        {"DataOd", dateValue(props.DataOdCzas())},
         {"KodSchorzenia", text(props.KodSchorzenia(), 3, "KodSchorzenia", false)},
-        {"DataZlecenia", dateValue(props.dataZlecenia())},
+        {"DataZlecenia", dateValue(props.dataZleceniaCzas())},
         {"LpWniosku", props.lpWniosku()},
         {"IdRaport", 0},
         {"KodUmowy", text(props.KodUmowy().trimmed(), 24, "KodUmowy", false)},
@@ -317,7 +326,7 @@ bool WniosekPersist::Update(wniosekProps &props, QString &msg)
             const QDateTime now = PersistSupport::now();
             const QString kodUmowy = props.KodUmowy().trimmed();
             std::vector<Value> values = {
-                dateValue(props.Data()),
+                dateValue(props.DataCzas()),
                 text(props.Pesel(), wniosekWidths::Pesel, "Pesel", false),
                 text(props.Nazwisko(), wniosekWidths::Nazwisko, "Nazwisko", false),
                 text(props.Imie(), wniosekWidths::Imie, "Imie", false),
@@ -337,9 +346,9 @@ bool WniosekPersist::Update(wniosekProps &props, QString &msg)
                 zlecTyp(props),
                 text(PersistSupport::actingUser(), wniosekWidths::User, "InsUser", false),
                 now,
-                dateValue(props.DataOd()),
+                dateValue(props.DataOdCzas()),
                 text(props.KodSchorzenia(), wniosekWidths::KodSchorzenia, "KodSchorzenia", true),
-                dateValue(props.dataZlecenia()),
+                dateValue(props.dataZleceniaCzas()),
                 props.lpWniosku(),
                 text(props.idInstalacji(), wniosekWidths::IdInstalacji, "IdInstalacji", false),
                 kodUmowy.isEmpty() ? Value(QStringLiteral(" "))

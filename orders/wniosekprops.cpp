@@ -31,7 +31,7 @@ QString positionsText(const std::optional<Recordset> &set)
 
 // The default date: the current period's year and month with today's day; a day past the
 // month's end carries into the next month.
-std::optional<QDate> defaultDate()
+std::optional<QDateTime> defaultDate()
 {
     const auto &okres = Global::gOkresBiezacy;
     if (!okres || okres->Rok() < 1 || okres->Miesiac() < 1 || okres->Miesiac() > 12)
@@ -39,7 +39,7 @@ std::optional<QDate> defaultDate()
     const QDate first(okres->Rok(), okres->Miesiac(), 1);
     if (!first.isValid())
         return std::nullopt;
-    return first.addDays(dzclock::today().day() - 1);
+    return QDateTime(first.addDays(dzclock::today().day() - 1), QTime(0, 0));
 }
 }  // namespace
 
@@ -83,36 +83,70 @@ QString wniosekProps::idInstalacji() const { return nz(m_idInstalacji); }
 QString wniosekProps::Pesel() const { return nz(m_Pesel); }
 void wniosekProps::setPesel(const QString &v) { track(m_Pesel, v); }
 
-QDate wniosekProps::Data() const { return m_Data.value_or(dzclock::today()); }
+namespace {
+QDateTime midnight(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+}  // namespace
+
+QDate wniosekProps::Data() const { return DataCzas().date(); }
+QDateTime wniosekProps::DataCzas() const { return m_Data.value_or(midnight(dzclock::today())); }
 
 void wniosekProps::setData(const QDate &v)
 {
+    if (m_Data && m_Data->date() == v)
+        return;
+    setDataCzas(midnight(v));
+}
+
+void wniosekProps::setDataCzas(const QDateTime &v)
+{
     if (m_Data && *m_Data == v)
         return;
-    if (!m_Data || m_Data->month() != v.month())
+    if (!m_Data || m_Data->date().month() != v.date().month())
         m_lpWniosku = Decimal();
     m_Data = v;
-    if (!m_IsLoading && Global::gObowiazujeKomunikat21.isValid() && v < Global::gObowiazujeKomunikat21)
+    if (!m_IsLoading && Global::gObowiazujeKomunikat21.isValid() && v.date() < Global::gObowiazujeKomunikat21)
         m_lpWniosku = Decimal();
     markDirty();
 }
 
-QDate wniosekProps::DataOd() const { return m_DataOd.value_or(dzclock::today()); }
+QDate wniosekProps::DataOd() const { return DataOdCzas().date(); }
+QDateTime wniosekProps::DataOdCzas() const { return m_DataOd.value_or(midnight(dzclock::today())); }
 
 void wniosekProps::setDataOd(const QDate &v)
+{
+    if (m_DataOd && m_DataOd->date() == v)
+        return;
+    setDataOdCzas(midnight(v));
+}
+
+void wniosekProps::setDataOdCzas(const QDateTime &v)
 {
     if (m_DataOd && *m_DataOd == v)
         return;
     m_DataOd = v;
     if (!m_IsLoading) {
-        if (!m_Data || m_Data->month() != v.month())
+        if (!m_Data || m_Data->date().month() != v.date().month())
             m_lpWniosku = Decimal();
         m_Data = v;
     }
     markDirty();
 }
 
+std::optional<QDate> wniosekProps::dataZlecenia() const
+{
+    if (!m_dataZlecenia)
+        return std::nullopt;
+    return m_dataZlecenia->date();
+}
+
 void wniosekProps::setdataZlecenia(const std::optional<QDate> &v)
+{
+    if (v && m_dataZlecenia && m_dataZlecenia->date() == *v)
+        return;
+    setdataZleceniaCzas(v ? std::optional<QDateTime>(midnight(*v)) : std::nullopt);
+}
+
+void wniosekProps::setdataZleceniaCzas(const std::optional<QDateTime> &v)
 {
     // A missing date never counts as equal, so clearing always marks the record.
     if (v && m_dataZlecenia && *v == *m_dataZlecenia)
@@ -180,17 +214,17 @@ QString wniosekProps::InsUser() const { return nz(m_InsUser); }
 
 bool wniosekProps::NowyTypWniosku() const
 {
-    return m_Data && Global::gNowyWniosekOdDaty.isValid() && *m_Data > Global::gNowyWniosekOdDaty;
+    return m_Data && Global::gNowyWniosekOdDaty.isValid() && m_Data->date() > Global::gNowyWniosekOdDaty;
 }
 
 bool wniosekProps::IsObowiazkoweLpNaWniosku() const
 {
-    return m_Data && Global::gObowiazujeKomunikat21.isValid() && *m_Data >= Global::gObowiazujeKomunikat21;
+    return m_Data && Global::gObowiazujeKomunikat21.isValid() && m_Data->date() >= Global::gObowiazujeKomunikat21;
 }
 
 bool wniosekProps::IsRozNaSprawozdPrzyrost() const
 {
-    return m_Data && Global::gDataOdKomunikatQRTEK.isValid() && *m_Data >= Global::gDataOdKomunikatQRTEK;
+    return m_Data && Global::gDataOdKomunikatQRTEK.isValid() && m_Data->date() >= Global::gDataOdKomunikatQRTEK;
 }
 
 void wniosekProps::BeginEdit()
@@ -223,10 +257,10 @@ std::shared_ptr<wniosekProps> wniosekProps::Clone() const
     c->setAktywny(Aktywny());
     c->setBrutto(Brutto());
     if (m_Data)
-        c->setData(*m_Data);
+        c->setDataCzas(*m_Data);
     if (m_DataOd)
-        c->setDataOd(*m_DataOd);
-    c->setdataZlecenia(dataZlecenia());
+        c->setDataOdCzas(*m_DataOd);
+    c->setdataZleceniaCzas(m_dataZlecenia);
     c->setDoplata(Doplata());
     c->setid(id());
     c->setIdOryg(IdOryg());

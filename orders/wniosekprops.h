@@ -62,8 +62,18 @@ public:
     QDate DataOd() const;
     void setDataOd(const QDate &v);
     // Date of the prescription; nullopt for none. Assigning none always marks dirty.
-    std::optional<QDate> dataZlecenia() const { return m_dataZlecenia; }
+    std::optional<QDate> dataZlecenia() const;
     void setdataZlecenia(const std::optional<QDate> &v);
+
+    // The same three dates as stored, with the time of day they carry (midnight for a date
+    // set as a day, today at midnight for one never set). A date set again as the same day
+    // keeps its time; the storage reads and writes these.
+    QDateTime DataCzas() const;
+    void setDataCzas(const QDateTime &v);
+    QDateTime DataOdCzas() const;
+    void setDataOdCzas(const QDateTime &v);
+    std::optional<QDateTime> dataZleceniaCzas() const { return m_dataZlecenia; }
+    void setdataZleceniaCzas(const std::optional<QDateTime> &v);
 
     QString Nazwisko() const;
     void setNazwisko(const QString &v);
@@ -172,9 +182,9 @@ private:
     bool m_PacjentNotExist = false;
     int m_IdPacjent = 0;
     QString m_Pesel;
-    std::optional<QDate> m_Data;
-    std::optional<QDate> m_DataOd;
-    std::optional<QDate> m_dataZlecenia;
+    std::optional<QDateTime> m_Data;
+    std::optional<QDateTime> m_DataOd;
+    std::optional<QDateTime> m_dataZlecenia;
     QString m_Nazwisko, m_Imie, m_Uprawnienie, m_KodPocztowy, m_Ulica, m_Miasto;
     QString m_KodOddzialu, m_Rodzaj, m_NrDokumentu;
     std::optional<Recordset> m_Pozycje;

@@ -12,7 +12,6 @@
 #include "branches/oddzialy.h"
 #include "contracts/umowactr.h"
 #include "patients/uprawnienia.h"
-#include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "settings/ustawienia.h"
@@ -44,6 +43,10 @@ QDate moveDate(int year, int month, int day)
 {
     return QDate(year, month, 1).addDays(day - 1);
 }
+
+// The sequence number as its box takes it: whole digits. The box refuses a text with
+// decimal places and would go on showing the number it had before.
+QString lpText(const Decimal &lp) { return QString::number(lp.rounded(0).toInt64().value_or(0)); }
 
 }  // namespace
 
@@ -234,12 +237,14 @@ void dlgWniosek::Impl::InitValue(std::shared_ptr<wniosekProps> props, long mode)
         lbOddzial->setText(w.oddzialProps() ? w.oddzialProps()->Nazwa() : oddzialy::GetOddzialOpis(w.KodOddzialu()));
         dtpDataDo->setDate(w.Data());
         dtpDataOd->setDate(w.DataOd());
-        dtpDataZlecenia->setDate(dzclock::today());
+        // An order without an order date offers its own issue day: the order belongs to its
+        // period, which need not be today's month.
+        dtpDataZlecenia->setDate(w.Data());
         if (w.dataZlecenia())
             dtpDataZlecenia->setDate(*w.dataZlecenia());
         showDataZlecenia();
         if (workMode == View) {
-            txtLpWniosku->setText(w.lpWniosku().toString());
+            txtLpWniosku->setText(lpText(w.lpWniosku()));
             txtLpWniosku->setEnabled(false);
             Label11->setEnabled(false);
         } else {
@@ -337,7 +342,7 @@ void dlgWniosek::Impl::WyswietlLpWniosku()
         w.setlpWniosku(Decimal(0));
     const bool loading = m_Loading;
     m_Loading = true;
-    txtLpWniosku->setText(w.lpWniosku().toString());
+    txtLpWniosku->setText(lpText(w.lpWniosku()));
     m_Loading = loading;
 }
 

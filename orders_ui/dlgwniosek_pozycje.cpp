@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 using namespace Global;
@@ -34,28 +33,6 @@ QString money(Currency c)
         .arg(QLocale().decimalPoint())
         .arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
-
-// Money columns of the grid: two decimals, thousands grouped, and the currency suffix.
-class MoneyDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant &value, const QLocale &locale) const override
-    {
-        // The model gives the amount in the Polish form: grouped, with a decimal comma.
-        QString text = value.toString();
-        text.remove(QChar(0x00A0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
-        const auto c = Currency::parse(text);
-        if (!c)
-            return QStyledItemDelegate::displayText(value, locale);
-        const std::int64_t raw = c->roundedTo2().raw();
-        const std::int64_t cents = ((raw < 0 ? -raw : raw) + 50) / 100;
-        return QStringLiteral("%1%2%3%4 zł")
-            .arg(raw < 0 ? QStringLiteral("-") : QString())
-            .arg(QLocale(QLocale::Polish, QLocale::Poland).toString(qlonglong(cents / 100)))
-            .arg(QLocale(QLocale::Polish, QLocale::Poland).decimalPoint())
-            .arg(cents % 100, 2, 10, QLatin1Char('0'));
-    }
-};
 
 int asInt(const Value &v)
 {
@@ -85,7 +62,9 @@ void dlgWniosek::Impl::bindPozycje()
     }
     m_PozycjeModel->setRecordset(m_rsPozycje);
     if (m_rsPozycje) {
-        static const char *const captions[] = {"", "Id produktu", "Kod środka", "Ilość", "Refundacja", "Dopłata", "Brutto"};
+        // The weight column has no caption; a blank one keeps the field's name out of it.
+        static const char *const captions[] = {" ",          "Id produktu", "Kod środka", "Ilość",
+                                               "Refundacja", "Dopłata",     "Brutto"};
         QHeaderView *h = dgPozycje->horizontalHeader();
         for (int c = 0; c < m_rsPozycje->fieldCount(); ++c)
             dgPozycje->setColumnHidden(c, true);
@@ -96,8 +75,6 @@ void dlgWniosek::Impl::bindPozycje()
                 continue;
             dgPozycje->setColumnHidden(c, false);
             m_PozycjeModel->setCaption(c, QString::fromUtf8(captions[i]));
-            if (i >= 4 && !dgPozycje->itemDelegateForColumn(c))
-                dgPozycje->setItemDelegateForColumn(c, new MoneyDelegate(dgPozycje));
             h->moveSection(h->visualIndex(c), visual++);
         }
         if (m_rsPozycje->recordCount() > 0) {

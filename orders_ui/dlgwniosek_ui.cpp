@@ -1,8 +1,10 @@
 // The order dialog's window: the period row, the patient, branch, disease and order
 // frames, and the positions frame with its totals and command buttons.
+#include "controls/ui/fieldformats.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosekwidths.h"
 #include "orders_ui/dlgwniosek_impl.h"
+#include "orders_ui/frmwnioskigriddelegate.h"
 #include "platform/recordset/recordsetmodel.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,6 +171,15 @@ void dlgWniosek::Impl::buildUi()
     const int row = dgPozycje->verticalHeader()->defaultSectionSize();
     dgPozycje->setMinimumHeight(4 * row + dgPozycje->horizontalScrollBar()->sizeHint().height()
                                 + 2 * dgPozycje->frameWidth());
+    {
+        using Fmt = frmWnioskiGridDelegate::Format;
+        const auto as = [](Fmt f) { return [f](const Value &v) { return frmWnioskiGridDelegate::text(f, v); }; };
+        listgrid::FieldFormats::of(*dgPozycje)
+            .set(QStringLiteral("Ilosc"), as(Fmt::IloscBezZera), Qt::AlignRight)
+            .set(QStringLiteral("Refundacja"), as(Fmt::Kwota), Qt::AlignRight)
+            .set(QStringLiteral("Doplata"), as(Fmt::Kwota), Qt::AlignRight)
+            .set(QStringLiteral("Brutto"), as(Fmt::Kwota), Qt::AlignRight);
+    }
     gridCol->addWidget(dgPozycje);
     auto *info = new QHBoxLayout;
     picInfo = named(new QLabel(frPoz), "picInfo");

@@ -4,12 +4,12 @@
 #include "catalogue/ui/srodkigriddelegate.h"
 #include "contracts/prodhandl.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/fieldformats.h"
 #include "controls/ui/innumeric.h"
 #include "orders/kodyswiadczen.h"
 #include "orders/wniosekpozycja.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
-#include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions_log.h"
@@ -240,7 +240,11 @@ void dlgWniosekPozycja::buildForm()
     m_pic->hide();
     m_productModel = new RecordsetModel({}, this);
     m_dgProdukty->setModel(m_productModel);
-    m_dgProdukty->setItemDelegate(new QStyledItemDelegate(m_dgProdukty));
+    listgrid::FieldFormats::of(*m_dgProdukty)
+        .set(
+            QStringLiteral("Cena"),
+            [](const Value &v) { return SrodkiGridDelegate::text(SrodkiGridDelegate::Format::Kwota, v); },
+            Qt::AlignRight);
 
     connect(m_cmdZapisz, &QPushButton::clicked, this, [this] { cmdZapisz_Click(); });
     connect(m_cmdAnuluj, &QPushButton::clicked, this, [this] { reject(); });
@@ -296,8 +300,8 @@ bool dlgWniosekPozycja::initFill()
     }
 
     m_Loading = true;
-    const QDate today = dzclock::today();
-    const QDate firstOfMonth(today.year(), today.month(), 1);
+    // A position without a supply period offers the order's month, not today's.
+    const QDate firstOfMonth(order.Data().year(), order.Data().month(), 1);
     m_dtpOkresOd->setDate(firstOfMonth);
     m_dtpOkresDo->setDate(firstOfMonth);
     connect(&pos, &wniosekPozycjaProps::ChangeDlugoscOkresu, this, &dlgWniosekPozycja::ChangeDlugoscOkresu,

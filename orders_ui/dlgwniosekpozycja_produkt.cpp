@@ -1,6 +1,5 @@
 // The product block of contract mode: the product search with its drop-down list, the
 // take-over of a listed product and the typed product id.
-#include "catalogue/ui/srodkigriddelegate.h"
 #include "contracts/prodhandl.h"
 #include "contracts/umowaplanprops.h"
 #include "controls/ui/dgsort.h"
@@ -68,9 +67,6 @@ void dlgWniosekPozycja::btnSzukaj_Click()
             m_productModel->setCaption(logical, QString::fromUtf8(caption));
             m_dgProdukty->setColumnHidden(logical, false);
             header->moveSection(header->visualIndex(logical), visual++);
-            if (QLatin1String(field) == QLatin1String("Cena"))
-                m_dgProdukty->setItemDelegateForColumn(
-                    logical, new SrodkiGridDelegate(SrodkiGridDelegate::Format::Kwota, m_dgProdukty));
         }
         if (m_sort)
             m_sort->Sortowanie(DGSort::SortColRefresh, false);

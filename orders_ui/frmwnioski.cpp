@@ -8,6 +8,7 @@
 #include "controls/ui/busycursor.h"
 #include "controls/ui/designedsize.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/fieldformats.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/listgrid.h"
 #include "controls/ui/twips.h"
@@ -156,9 +157,9 @@ template <std::size_t N> void layoutColumns(QTableView *view, RecordsetModel *mo
         header->setSectionHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual++);
         model->setCaption(logical, QString::fromUtf8(c.caption));
-        // The grid owns the delegates it is given; one per column is few enough.
-        if (!view->itemDelegateForColumn(logical))
-            view->setItemDelegateForColumn(logical, new frmWnioskiGridDelegate(c.format, c.alignment, view));
+        listgrid::FieldFormats::of(*view).set(
+            QLatin1String(c.field), [f = c.format](const Value &v) { return frmWnioskiGridDelegate::text(f, v); },
+            c.alignment);
         listgrid::fitSection(*view, logical, twips::px(c.width));
     }
 }

@@ -1,5 +1,4 @@
 #include "orders_ui/frmwnioskigriddelegate.h"
-#include "platform/recordset/recordsetmodel.h"
 #include "shell/functions.h"
 
 QString frmWnioskiGridDelegate::text(Format format, const Value &v)
@@ -19,11 +18,4 @@ QString frmWnioskiGridDelegate::text(Format format, const Value &v)
         break;
     }
     return Functions::NzStr(v);
-}
-
-void frmWnioskiGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
-{
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->text = text(m_format, index.data(RecordsetModel::ValueRole).value<Value>());
-    option->displayAlignment = m_alignment | Qt::AlignVCenter;
 }

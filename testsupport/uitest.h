@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -89,6 +90,24 @@ inline QStringList shownCaptions(const QTableView &grid)
             out << grid.model()->headerData(logical, Qt::Horizontal).toString();
     }
     return out;
+}
+
+// The text the grid draws in a cell: what its delegate puts into the cell's style option,
+// formats included.
+inline QString drawnText(const QTableView &grid, const QModelIndex &index)
+{
+    struct Drawn : QStyledItemDelegate {
+        static QString of(QStyledItemDelegate &delegate, const QModelIndex &index)
+        {
+            QStyleOptionViewItem option;
+            // Named through this class, called on the grid's own delegate.
+            const auto init = &Drawn::initStyleOption;
+            (delegate.*init)(&option, index);
+            return option.text;
+        }
+    };
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(grid.itemDelegateForIndex(index));
+    return delegate ? Drawn::of(*delegate, index) : index.data().toString();
 }
 
 // The texts of the column with the caption for every row the grid shows, top to bottom.

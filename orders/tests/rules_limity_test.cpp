@@ -70,6 +70,8 @@ TEST_F(RulesLimityTest, PoprawneLimityIlosciPerSideGroup)
     addItem({.kod = QStringLiteral("S3"), .iloscSztuk = QStringLiteral("3"), .wymaganeUmiejscowienie = true});
     addItem({.kod = QStringLiteral("B3"), .iloscSztuk = QStringLiteral("3")});
     addItem({.kod = QStringLiteral("BEZ"), .iloscSztuk = QStringLiteral("0")});
+    addItem({.kod = QStringLiteral("S1"), .iloscSztuk = QStringLiteral("1"), .wymaganeUmiejscowienie = true});
+    addItem({.kod = QStringLiteral("S5"), .iloscSztuk = QStringLiteral("5"), .wymaganeUmiejscowienie = true});
     const QDate k(2009, 11, 1);
     auto z = [&](Poz p, bool karencja = true) {
         if (karencja)
@@ -93,6 +95,15 @@ TEST_F(RulesLimityTest, PoprawneLimityIlosciPerSideGroup)
         {"once picked, every position of the code counts",
          {z(strona("B3", 2, "N"), false), z(strona("B3", 2, "N"))}, false, {"B3 [2009-11-01]"}},
         {"item without a quantity limit", {z(strona("BEZ", 9, "N"))}, true, {}},
+        // Each addition is rounded, halves to even: 1.5 -> 2, 3.5 -> 4, 5.5 -> 6, above 5,
+        // where the plain sum 4.5 would stay within it.
+        {"halves rounded at every addition can exceed the limit",
+         {z(strona("S5", 3, "O")), z(strona("S5", 3, "O")), z(strona("S5", 3, "O"))}, false, {"S5 [2009-11-01]"}},
+        // 0.5 rounds to 0 at every addition, where the plain sum 2.5 would exceed 1.
+        {"halves rounded at every addition can stay within the limit",
+         {z(strona("S1", 1, "O")), z(strona("S1", 1, "O")), z(strona("S1", 1, "O")), z(strona("S1", 1, "O")),
+          z(strona("S1", 1, "O"))},
+         true, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

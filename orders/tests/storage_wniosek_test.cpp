@@ -191,6 +191,32 @@ TEST_F(OrderStorage, UnchangedOrdersAreNotWritten)
     EXPECT_EQ(column(w->id(), "DataModyfikacji"), Value(QDateTime(QDate(2001, 1, 1), QTime(0, 0))));
 }
 
+TEST_F(OrderStorage, StoredTimesOfDayOutliveAnEdit)
+{
+    auto w = savedOrder();
+    const int id = w->id();
+    // A new order has nothing stored: its dates are days, without a time.
+    EXPECT_EQ(column(id, "Data"), Value(QDateTime(QDate(2009, 3, 10), QTime(0, 0))));
+    EXPECT_EQ(column(id, "DataOd"), Value(QDateTime(QDate(2009, 3, 10), QTime(0, 0))));
+
+    const QDateTime data(QDate(2009, 3, 10), QTime(16, 40));
+    const QDateTime dataOd(QDate(2009, 3, 9), QTime(8, 15, 30));
+    const QDateTime zlecenia(QDate(2009, 3, 7), QTime(23, 59, 59));
+    db.conn().execute(QStringLiteral("Update T_WNIOSKI Set Data = ?, DataOd = ?, DataZlecenia = ?, "
+                                     "DataModyfikacji = '2001-01-01 00:00:00' Where Id = ?"),
+                      {Value(data), Value(dataOd), Value(zlecenia), id});
+    auto edit = loaded(id);
+    EXPECT_EQ(edit->Data(), data.date());
+    edit->BeginEdit();
+    edit->setDoplata(edit->Doplata() + money("1.00"));
+    QString msg;
+    ASSERT_TRUE(wniosek::Save(*edit, msg)) << msg.toStdString();
+    ASSERT_NE(column(id, "DataModyfikacji"), Value(QDateTime(QDate(2001, 1, 1), QTime(0, 0))));  // written
+    EXPECT_EQ(column(id, "Data"), Value(data));
+    EXPECT_EQ(column(id, "DataOd"), Value(dataOd));
+    EXPECT_EQ(column(id, "DataZlecenia"), Value(zlecenia));
+}
+
 TEST_F(OrderStorage, FailingPositionWriteRollsTheOrderBack)
 {
     failOnItem("T_WNIOSKI_POZYCJE", "Kod", "BAD");
@@ -251,6 +277,144 @@ TEST_F(OrderStorage, AnOriginalIdSharedWithAnotherOrderNeverRewritesIt)
     EXPECT_EQ(column(other->id(), "Nazwisko"), Value(QStringLiteral("INNA")));
     EXPECT_NE(column(first->id(), "Nazwisko"), Value(QStringLiteral("INNA")));
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE Where IdWniosku = ?"), {first->id()}), 1);
+}
+
+TEST_F(OrderStorage, EveryColumnKeepsItsOwnValueOnInsertUpdateAndLoad)
+{
+    // Two sets of values, each distinct in every column, so that a column written or read
+    // in its neighbour's place shows.
+    struct Text {
+        const char *column;
+        void (wniosekProps::*set)(const QString &);
+        QString (wniosekProps::*get)() const;
+        const char *first, *second;
+    };
+    const Text texts[] = {
+        {"Pesel", &wniosekProps::setPesel, &wniosekProps::Pesel, "44051401359", "02070803628"},
+        {"Nazwisko", &wniosekProps::setNazwisko, &wniosekProps::Nazwisko, "NAZWISKO-A", "NAZWISKO-B"},
+        {"Imie", &wniosekProps::setImie, &wniosekProps::Imie, "IMIE-A", "IMIE-B"},
+        {"Uprawnienie", &wniosekProps::setUprawnienie, &wniosekProps::Uprawnienie, "IB", "IW"},
+        {"AdrKod", &wniosekProps::setKodPocztowy, &wniosekProps::KodPocztowy, "11-111", "22-222"},
+        {"AdrUlica", &wniosekProps::setUlica, &wniosekProps::Ulica, "ULICA-A 1", "ULICA-B 2"},
+        {"AdrMiasto", &wniosekProps::setMiasto, &wniosekProps::Miasto, "MIASTO-A", "MIASTO-B"},
+        {"ZlecRodzaj", &wniosekProps::setRodzaj, &wniosekProps::Rodzaj, "K", "Z"},
+        {"ZlecNumer", &wniosekProps::setNrDokumentu, &wniosekProps::NrDokumentu, "NR-A", "NR-B"},
+        {"KodOddzialu", &wniosekProps::setKodOddzialu, &wniosekProps::KodOddzialu, "ODDZ-A", "ODDZ-B"},
+        {"ZlecTyp", &wniosekProps::setTypZlecenia, &wniosekProps::TypZlecenia, "N", "S"},
+        {"KodSchorzenia", &wniosekProps::setKodSchorzenia, &wniosekProps::KodSchorzenia, "K07", "M16"},
+        {"IdInstalacji", &wniosekProps::setidInstalacji, &wniosekProps::idInstalacji, "INST-A", "INST-B"},
+    };
+    struct Number {
+        const char *column;
+        const char *first, *second;
+    };
+    const Number numbers[] = {{"RazemIlosc", "7", "8"},
+                              {"RazemBrutto", "301.11", "401.41"},
+                              {"RazemRefundacja", "202.22", "302.32"},
+                              {"RazemDoplata", "98.89", "99.09"},
+                              {"LpWniosku", "42", "43"}};
+    struct Day {
+        const char *column;
+        QDate first, second;
+    };
+    const Day days[] = {{"DataOd", QDate(2009, 3, 9), QDate(2009, 3, 11)},
+                        {"Data", QDate(2009, 3, 10), QDate(2009, 3, 12)},
+                        {"DataZlecenia", QDate(2009, 3, 7), QDate(2009, 3, 8)}};
+
+    const auto fill = [&](wniosekProps &w, bool second) {
+        for (const Text &t : texts)
+            (w.*t.set)(QString::fromLatin1(second ? t.second : t.first));
+        const auto number = [&](int i) {
+            return *Decimal::parse(QLatin1String(second ? numbers[i].second : numbers[i].first));
+        };
+        const auto amount = [&](int i) {
+            return *Currency::parse(QLatin1String(second ? numbers[i].second : numbers[i].first));
+        };
+        w.setIlosc(int(number(0).toInt64().value_or(0)));
+        w.setBrutto(amount(1));
+        w.setRefundacja(amount(2));
+        w.setDoplata(amount(3));
+        w.setDataOd(second ? days[0].second : days[0].first);
+        w.setData(second ? days[1].second : days[1].first);
+        w.setdataZlecenia(second ? days[2].second : days[2].first);
+        w.setlpWniosku(number(4));
+        w.setKodUmowy(second ? QStringLiteral("UM-B") : QStringLiteral("UM-A"));
+    };
+    const auto stored = [&](int id, bool second) {
+        SCOPED_TRACE(second ? "second set" : "first set");
+        for (const Text &t : texts)
+            EXPECT_EQ(column(id, t.column), Value(QString::fromLatin1(second ? t.second : t.first))) << t.column;
+        for (const Number &n : numbers)
+            EXPECT_EQ(column(id, n.column).toDecimal(), Decimal::parse(QLatin1String(second ? n.second : n.first)))
+                << n.column;
+        for (const Day &d : days)
+            EXPECT_EQ(column(id, d.column), Value(second ? d.second : d.first)) << d.column;
+        EXPECT_EQ(column(id, "KodUmowy"), Value(second ? QStringLiteral("UM-B") : QStringLiteral("UM-A")));
+    };
+    const auto readBack = [&](int id, bool second) {
+        SCOPED_TRACE(second ? "second set read back" : "first set read back");
+        auto back = loaded(id);
+        for (const Text &t : texts)
+            EXPECT_EQ(((*back).*t.get)(), QString::fromLatin1(second ? t.second : t.first)) << t.column;
+        const auto number = [&](int i) {
+            return *Decimal::parse(QLatin1String(second ? numbers[i].second : numbers[i].first));
+        };
+        EXPECT_EQ(Decimal(back->Ilosc()), number(0));
+        EXPECT_EQ(back->Brutto().toDecimal(), number(1));
+        EXPECT_EQ(back->Refundacja().toDecimal(), number(2));
+        EXPECT_EQ(back->Doplata().toDecimal(), number(3));
+        EXPECT_EQ(back->lpWniosku(), number(4));
+        EXPECT_EQ(back->DataOd(), second ? days[0].second : days[0].first);
+        EXPECT_EQ(back->Data(), second ? days[1].second : days[1].first);
+        EXPECT_EQ(back->dataZlecenia(), second ? days[2].second : days[2].first);
+        EXPECT_EQ(back->KodUmowy(), second ? QStringLiteral("UM-B") : QStringLiteral("UM-A"));
+    };
+
+    wniosekProps w;
+    fill(w, false);
+    w.setIdOryg(QStringLiteral("ORYG-A"));
+    w.setInsUser(QStringLiteral("AUTOR-A"));
+    w.setInsData(QDateTime(QDate(2009, 3, 1), QTime(7, 6, 5)));
+    auto p = pozycja(QStringLiteral("A1"), 1, "10.00", "10.00");
+    ASSERT_TRUE(wniosek::AddPozycja(w, *p));
+    fill(w, false);  // the totals the position changed
+    QString msg;
+    ASSERT_TRUE(WniosekPersist::Insert(w, msg)) << msg.toStdString();
+    stored(w.id(), false);
+    EXPECT_EQ(column(w.id(), "IdOryg"), Value(QStringLiteral("ORYG-A")));
+    EXPECT_EQ(column(w.id(), "InsUser"), Value(QStringLiteral("AUTOR-A")));
+    EXPECT_EQ(column(w.id(), "InsData"), Value(QDateTime(QDate(2009, 3, 1), QTime(7, 6, 5))));
+    readBack(w.id(), false);
+
+    fill(w, true);
+    ASSERT_TRUE(WniosekPersist::Update(w, msg)) << msg.toStdString();
+    stored(w.id(), true);
+    EXPECT_EQ(column(w.id(), "IdOryg"), Value(QStringLiteral("ORYG-A")));  // not rewritten
+    readBack(w.id(), true);
+}
+
+TEST_F(OrderStorage, InsertUnderAStoredIdReplacesTheOrderAndAllItsPositions)
+{
+    auto earlier = savedOrder();  // positions A1 and b2n
+    const int id = earlier->id();
+    auto again = order(QDate(2009, 3, 12));
+    again->setNazwisko(QStringLiteral("NOWAK"));
+    auto c = pozycja(QStringLiteral("C3"), 4, "40.00", "30.00");
+    ASSERT_TRUE(wniosek::AddPozycja(*again, *c));
+    again->setid(id);
+    QString msg;
+    ASSERT_TRUE(WniosekPersist::Insert(*again, msg)) << msg.toStdString();
+    EXPECT_EQ(again->id(), id);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI")), 1);
+    EXPECT_EQ(column(id, "Nazwisko"), Value(QStringLiteral("NOWAK")));
+    EXPECT_EQ(column(id, "Data"), Value(QDate(2009, 3, 12)));
+    const Recordset kody =
+        db.conn().query(QStringLiteral("Select Kod, Ilosc From T_WNIOSKI_POZYCJE Where IdWniosku = ? Order By Id"),
+                        {id});
+    ASSERT_EQ(kody.recordCount(), 1);
+    EXPECT_EQ(kody.valueAt(0, 0), Value(QStringLiteral("C3")));
+    EXPECT_EQ(kody.valueAt(0, 1).toInt64(), 4);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE")), 1);
 }
 
 TEST_F(OrderStorage, LoadOfAMissingOrder)

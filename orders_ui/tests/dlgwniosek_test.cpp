@@ -1,15 +1,21 @@
-#include "orders_ui/dlgwniosek.h"
+#include "catalogue/srodek.h"
+#include "catalogue/srodekprops.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosek.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
+#include "orders_ui/dlgwniosek.h"
 #include "patients/pacjent.h"
 #include "patients/pacjentprops.h"
+#include "platform/core/clock.h"
 #include "schema/testing/migrateddb.h"
+#include "settings/ustawienia.h"
+#include "settings/ustawieniaprops.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -86,6 +92,18 @@ TEST_F(OrderDialog, AddingStartsUnchangedAndCancellingRestoresThePeriod)
     });
     EXPECT_TRUE(cancel);
     EXPECT_EQ(period(), 200703);
+}
+
+TEST_F(OrderDialog, AnEmptyOrderDateOffersTheOrdersMonth)
+{
+    const dzclock::Pin clock(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    auto w = std::make_shared<wniosekProps>();
+    open(w, dlgWniosek::AddEdit, [&](QDialog &d) {
+        EXPECT_FALSE(w->dataZlecenia().has_value());
+        EXPECT_EQ(w->Data(), QDate(2007, 3, 12));
+        EXPECT_EQ(child<QDateEdit>(d, "dtpDataZlecenia")->date(), w->Data());
+        click(d, "cmdAnuluj");
+    });
 }
 
 TEST_F(OrderDialog, LeavingAChangedOrderAsksAndHonoursTheAnswer)
@@ -310,8 +328,7 @@ TEST_F(OrderDialog, DeletingAPositionAsksWithNoAsDefaultAndUpdatesTheTotals)
                                                      QStringLiteral("Dopłata"), QStringLiteral("Brutto")}));
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Brutto")) {
-                EXPECT_EQ(static_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(c))->displayText(grid->model()->index(0, c).data(), QLocale()),
-                          QStringLiteral("123,45 zł"));
+                EXPECT_EQ(drawnText(*grid, grid->model()->index(0, c)), QStringLiteral("123,45 zł"));
             }
         EXPECT_EQ(child<QLabel>(d, "lbIlosc")->text(), QStringLiteral("2"));
         EXPECT_EQ(child<QLabel>(d, "lbBrutto")->text(), QStringLiteral("123,45 zł"));
@@ -324,6 +341,113 @@ TEST_F(OrderDialog, DeletingAPositionAsksWithNoAsDefaultAndUpdatesTheTotals)
         click(d, "cmdDelete");  // an empty list asks nothing
         click(d, "cmdAnuluj");
     });
+}
+
+// Orders of a month from which every order carries a sequence number: the settings with
+// their branch, the branch, a patient and a catalogue item.
+class NumberedOrders : public OrderDialog {
+protected:
+    QDate savedKomunikat21 = Global::gObowiazujeKomunikat21;
+
+    void SetUp() override
+    {
+        OrderDialog::SetUp();
+        Global::gOkresBiezacy->setRok(2007);
+        Global::gOkresBiezacy->setMiesiac(9);
+        Global::gObowiazujeKomunikat21 = QDate(2007, 6, 1);
+        db.addUsersDb();
+        db.logIn(QStringLiteral("operator"));
+        std::shared_ptr<ustawieniaProps> settings;
+        QString msg;
+        ASSERT_TRUE(ustawienia::Load(settings, msg)) << msg.toStdString();
+        settings->setKodOddzialu(QStringLiteral("F1"));
+        ASSERT_TRUE(ustawienia::Save(settings, msg)) << msg.toStdString();
+        db.conn().execute(QStringLiteral("Update T_USTAWIENIA Set KodOddzialu = 'F1'"));
+        db.conn().execute(QStringLiteral("Insert Into T_Oddzialy (Kod, Nazwa, Aktywny) Values ('F1', 'Filia F1', 1)"));
+        db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, Aktywny) "
+                                         "Values ('44051401359', 'NOWAK', 'ANNA', 'U', '1')"));
+        srodekProps p;
+        p.setKod(QStringLiteral("P100"));
+        p.setOpis(QStringLiteral("Opis P100"));
+        p.setRodzaj(QStringLiteral("1"));
+        p.setLimitCeny(Currency::fromWhole(100));
+        p.setRefundacja(Currency::fromWhole(70));
+        p.setIloscSztuk(Decimal(1));
+        p.setokres(12);
+        p.setOkresJednostka(QStringLiteral("M"));
+        p.setTyp(QStringLiteral("S"));
+        p.setKodSwiadczenia(QStringLiteral("36.18"));
+        p.setAktywny(QStringLiteral("1"));
+        ASSERT_TRUE(srodek::Save(p, msg)) << msg.toStdString();
+    }
+    void TearDown() override
+    {
+        Global::gObowiazujeKomunikat21 = savedKomunikat21;
+        OrderDialog::TearDown();
+    }
+    Value lpOf(const char *nrDokumentu)
+    {
+        return db.conn().scalar(QStringLiteral("Select LpWniosku From T_WNIOSKI Where ZlecNumer = ?"),
+                                {QString::fromLatin1(nrDokumentu)});
+    }
+    // The position dialog as the user fills it: the item's code, the gross amount, "&Zapisz".
+    void expectPosition()
+    {
+        s.expectDialog([](QDialog &p) {
+            ASSERT_TRUE(activate(p));
+            auto *kod = child<QLineEdit>(p, "txtKodSrodka");
+            retype(kod, QStringLiteral("P100"));
+            leave(kod);
+            auto *brutto = child<InNumeric>(p, "txtBrutto");
+            retype(brutto, QStringLiteral("50,00"));
+            leave(brutto);
+            QTest::mouseClick(child<QPushButton>(p, "cmdZapisz"), Qt::LeftButton);
+        });
+    }
+};
+
+TEST_F(NumberedOrders, SaveAndNewShowsTheNumberTheNextOrderIsStoredWith)
+{
+    // An order stored earlier in the month holds number 1.
+    db.conn().execute(QStringLiteral("Insert Into T_WNIOSKI (Pesel, Data, ZlecNumer, ZlecRodzaj, Aktywny, LpWniosku, "
+                                     "KodOddzialu) Values ('44051401359', '2007-09-03 00:00:00', 'A/0', 'Z', '1', ?, "
+                                     "'F1')"),
+                      {Decimal(1)});
+    auto first = std::make_shared<wniosekProps>();
+    QString msg;
+    ASSERT_TRUE(wniosek::GetLp4Wniosek(*first, msg)) << msg.toStdString();
+    ASSERT_EQ(first->lpWniosku(), Decimal(2));
+    QString shownFirst, shownNext;
+    const bool cancel = open(first, dlgWniosek::AddEdit, [&](QDialog &d) {
+        auto *lp = child<InNumeric>(d, "txtLpWniosku");
+        const auto enterOrder = [&](const char *nrDokumentu) {
+            auto *pesel = child<QLineEdit>(d, "txtPesel");
+            retype(pesel, QStringLiteral("44051401359"));
+            tabOut(pesel);
+            auto *nr = child<QLineEdit>(d, "txtNrDokumentu");
+            retype(nr, QString::fromLatin1(nrDokumentu));
+            tabOut(nr);
+            expectPosition();
+            QTest::keyClick(nr, Qt::Key_F7);
+            ASSERT_TRUE(activate(d));  // back from the position dialog
+        };
+        enterOrder("A/1");
+        shownFirst = lp->text();
+        const auto focused = [&d]() -> QWidget * {
+            return QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+        };
+        accelerator(focused(), Qt::Key_N, button(d, "cmdSaveAndNew"));
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_TRUE(child<QLineEdit>(d, "txtPesel")->text().isEmpty());  // a fresh order
+        shownNext = lp->text();
+        enterOrder("A/2");
+        accelerator(focused(), Qt::Key_Z, button(d, "cmdZapisz"));
+    });
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(shownFirst, QStringLiteral("2"));
+    EXPECT_EQ(lpOf("A/1").toDecimal(), Decimal(2));
+    EXPECT_EQ(shownNext, QStringLiteral("3"));
+    EXPECT_EQ(lpOf("A/2").toDecimal(), Decimal(3));
 }
 
 TEST_F(OrderDialog, APatientWithoutPeselNeedsAnEntitlementBeforeTheOrderIsStored)

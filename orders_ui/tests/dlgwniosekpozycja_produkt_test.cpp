@@ -1,4 +1,3 @@
-#include "catalogue/ui/srodkigriddelegate.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
@@ -121,11 +120,9 @@ TEST_F(ProductChoice, SearchListsTheMatchingPlannedProductsAndTakesTheChosenOne)
         retype(search, QStringLiteral("kula K-1"));
         QTest::keyClick(search, Qt::Key_F3);
         ASSERT_EQ(column(*grid, QStringLiteral("Nazwa produktu")), QStringList{QStringLiteral("Kula łokciowa")});
-        // The price column shows money ("120,50 zł").
-        auto *money = qobject_cast<SrodkiGridDelegate *>(grid->itemDelegateForColumn(
-            static_cast<RecordsetModel *>(grid->model())->recordset()->fieldIndex(QStringLiteral("Cena"))));
-        ASSERT_NE(money, nullptr);
-        EXPECT_EQ(money->format(), SrodkiGridDelegate::Format::Kwota);
+        // The price column shows money.
+        const int cena = static_cast<RecordsetModel *>(grid->model())->recordset()->fieldIndex(QStringLiteral("Cena"));
+        EXPECT_EQ(drawnText(*grid, grid->model()->index(0, cena)), QStringLiteral("120,50 zł"));
         QTest::keyClick(grid, Qt::Key_Return);
         EXPECT_TRUE(grid->isHidden());
         EXPECT_EQ(pos.IdProdHandl(), 101);

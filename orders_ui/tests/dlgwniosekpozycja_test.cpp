@@ -4,6 +4,7 @@
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosekpozycja.h"
+#include "platform/core/clock.h"
 #include "schema/testing/migrateddb.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
@@ -372,6 +373,19 @@ TEST_F(PositionDialog, SupplyPeriodOfASupplyCardPosition)
         EXPECT_FALSE(child<QWidget>(d, "picOkresOd")->isHidden());
         EXPECT_FALSE(child<QWidget>(d, "picOkresDo")->isHidden());
         EXPECT_EQ(doPicker->minimumDate(), QDate(2000, 1, 1));
+        click(d, "cmdAnuluj");
+    });
+}
+
+TEST_F(PositionDialog, AnEmptySupplyPeriodOffersTheOrdersMonth)
+{
+    const dzclock::Pin clock(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    order.setData(QDate(2008, 3, 12));
+    pos.setKartaVivedizirade(true);
+    run([](QDialog &d) {
+        EXPECT_FALSE(child<QWidget>(d, "picOkresOd")->isHidden());  // no month yet
+        EXPECT_EQ(child<QDateEdit>(d, "dtpOkresOd")->date(), QDate(2008, 3, 1));
+        EXPECT_EQ(child<QDateEdit>(d, "dtpOkresDo")->date(), QDate(2008, 3, 1));
         click(d, "cmdAnuluj");
     });
 }

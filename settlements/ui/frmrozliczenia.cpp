@@ -1,6 +1,7 @@
 #include "settlements/ui/frmrozliczenia.h"
 #include "controls/ui/busycursor.h"
 #include "controls/ui/dgsort.h"
+#include "controls/ui/fieldformats.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/listgrid.h"
 #include "controls/ui/weighticon.h"
@@ -31,7 +32,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <map>
@@ -54,31 +54,11 @@ frmRozliczenia::StatementHook &statementHook()
 
 const QString kNotYet = QStringLiteral("Funkcja niedostępna w tej wersji programu.");
 
-// How a grid cell shows its value.
-class CellFormat : public QStyledItemDelegate {
-public:
-    using Format = std::function<QString(const Value &)>;
-    CellFormat(Format format, Qt::Alignment alignment, QObject *parent)
-        : QStyledItemDelegate(parent), m_format(std::move(format)), m_alignment(alignment)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_format(index.data(RecordsetModel::ValueRole).value<Value>());
-        option->displayAlignment = m_alignment | Qt::AlignVCenter;
-    }
-
-private:
-    Format m_format;
-    Qt::Alignment m_alignment;
-};
-
-QString tekst(const Value &v)
+// A count as the payer's format "######" writes it: whole, and nothing for none.
+QString sztuki(const Value &v)
 {
-    return Functions::NzStr(v);
+    const std::int64_t n = Functions::NzDec(v).toInt64().value_or(0);
+    return n == 0 ? QString() : QString::number(n);
 }
 
 QString dzien(const Value &v)
@@ -160,19 +140,6 @@ void fill(QComboBox *combo, const Recordset &source, const QString &textField, c
         combo->addItem(Functions::NzStr(rs.value(textField)), Functions::NzStr(rs.value(codeField)));
 }
 
-void setFormat(QTableView *view, RecordsetModel *model, const char *field, CellFormat::Format format,
-               Qt::Alignment alignment = Qt::AlignLeft)
-{
-    const auto &rs = model->recordset();
-    if (!rs)
-        return;
-    const int column = rs->fieldIndex(QLatin1String(field));
-    if (column < 0)
-        return;
-    delete view->itemDelegateForColumn(column);
-    view->setItemDelegateForColumn(column, new CellFormat(std::move(format), alignment, view));
-}
-
 }  // namespace
 
 void frmRozliczenia::setHook(Akcja akcja, Hook hook)
@@ -247,6 +214,13 @@ void frmRozliczenia::buildUi()
     dgRozliczenia = grid(this, "dgRozliczenia", QSize(twips::px(12105), twips::px(3165)));
     m_RozliczeniaModel = new RecordsetModel({}, this);
     dgRozliczenia->setModel(m_RozliczeniaModel);
+    listgrid::FieldFormats::of(*dgRozliczenia)
+        .set(QStringLiteral("DataRaportu"), &dzien)
+        .set(QStringLiteral("DataZatwierdz"), &dzien)
+        .set(QStringLiteral("Brutto"), &kwota, Qt::AlignRight)
+        .set(QStringLiteral("Refundacja"), &kwota, Qt::AlignRight)
+        .set(QStringLiteral("IsRozliczPrzyrost"), &typSpr)
+        .set(QStringLiteral("RozliczTyp"), [this](const Value &v) { return typOpis(v); });
 
     auto *frame3 = new QGroupBox(QStringLiteral("Informacje o rozliczeniu"), this);
     lblSprInfo = new QLabel(QStringLiteral("..."), frame3);
@@ -261,6 +235,10 @@ void frmRozliczenia::buildUi()
     dgPozycje = grid(frame1, "dgPozycje", QSize(twips::px(10245), twips::px(3195)));
     m_PozycjeModel = new RecordsetModel({}, this);
     dgPozycje->setModel(m_PozycjeModel);
+    listgrid::FieldFormats &pozycje = listgrid::FieldFormats::of(*dgPozycje);
+    pozycje.set(QStringLiteral("Data"), &dzien).set(QStringLiteral("Ilosc"), &sztuki, Qt::AlignRight);
+    for (const char *f : {"Brutto", "Refundacja", "Doplata", "LimitCeny"})
+        pozycje.set(QLatin1String(f), &kwota, Qt::AlignRight);
 
     auto *frame2 = new QGroupBox(QStringLiteral("Wydruk"), this);
     auto *label1 = new QLabel(QStringLiteral("So&rtuj wg:"), frame2);
@@ -532,6 +510,19 @@ void frmRozliczenia::RefreshGrid()
     });
 }
 
+QString frmRozliczenia::typOpis(const Value &v) const
+{
+    const QString code = Functions::NzStr(v);
+    if (code.isEmpty() || !m_Typy)
+        return QString();
+    Recordset typy = *m_Typy;
+    const int f = typy.fieldIndex(QStringLiteral("Typ"));
+    for (int row = 0; row < typy.recordCount(); ++row)
+        if (Functions::NzStr(typy.valueAt(row, f)) == code)
+            return Functions::NzStr(typy.valueAt(row, typy.fieldIndex(QStringLiteral("TypOpis"))));
+    return QString();
+}
+
 void frmRozliczenia::bindList(std::optional<Recordset> rs)
 {
     const bool loading = m_Loading;
@@ -539,22 +530,6 @@ void frmRozliczenia::bindList(std::optional<Recordset> rs)
     m_rsRozliczenia = rs ? std::make_shared<Recordset>(std::move(*rs)) : nullptr;
     m_RozliczeniaModel->setRecordset(m_rsRozliczenia);
     listgrid::layout(*dgRozliczenia, *m_RozliczeniaModel, kRozliczeniaColumns, &twips::px);
-    setFormat(dgRozliczenia, m_RozliczeniaModel, "DataRaportu", &dzien);
-    setFormat(dgRozliczenia, m_RozliczeniaModel, "DataZatwierdz", &dzien);
-    setFormat(dgRozliczenia, m_RozliczeniaModel, "Brutto", &kwota, Qt::AlignRight);
-    setFormat(dgRozliczenia, m_RozliczeniaModel, "Refundacja", &kwota, Qt::AlignRight);
-    setFormat(dgRozliczenia, m_RozliczeniaModel, "IsRozliczPrzyrost", &typSpr);
-    setFormat(dgRozliczenia, m_RozliczeniaModel, "RozliczTyp", [this](const Value &v) {
-        const QString code = Functions::NzStr(v);
-        if (code.isEmpty() || !m_Typy)
-            return QString();
-        Recordset typy = *m_Typy;
-        const int f = typy.fieldIndex(QStringLiteral("Typ"));
-        for (int row = 0; row < typy.recordCount(); ++row)
-            if (Functions::NzStr(typy.valueAt(row, f)) == code)
-                return Functions::NzStr(typy.valueAt(row, typy.fieldIndex(QStringLiteral("TypOpis"))));
-        return QString();
-    });
     dgRozliczenia->resizeColumnsToContents();
     m_Loading = loading;
 }
@@ -586,10 +561,6 @@ void frmRozliczenia::bindPozycje()
     // Without a chosen report the grid still shows its captions.
     m_PozycjeModel->setRecordset(m_rsPozycje ? m_rsPozycje : listgrid::noRows(kPozycjeColumns));
     listgrid::layout(*dgPozycje, *m_PozycjeModel, kPozycjeColumns, &twips::px);
-    setFormat(dgPozycje, m_PozycjeModel, "Data", &dzien);
-    for (const char *f : {"Brutto", "Refundacja", "Doplata", "LimitCeny"})
-        setFormat(dgPozycje, m_PozycjeModel, f, &kwota, Qt::AlignRight);
-    setFormat(dgPozycje, m_PozycjeModel, "Ilosc", &tekst, Qt::AlignRight);
     dgPozycje->resizeColumnsToContents();
 }
 

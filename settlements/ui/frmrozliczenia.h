@@ -61,6 +61,8 @@ private:
     void buildUi();
     void Form_Load();
     void bindList(std::optional<Recordset> rs);
+    // The description of a report type code, as the type column shows it.
+    QString typOpis(const Value &v) const;
     void dgRozliczenia_RowColChange();
     void SortPozycje();
     void SetInfoPic(const QString &waga);
