@@ -11,6 +11,7 @@
 #include "patients/ui/frmpacjenci.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
+#include "platform/core/heap.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogrunner.h"
 #include "schema/dbupdate.h"
@@ -127,7 +128,8 @@ int plainQuery()
 // A child process timing one first load: prints the milliseconds.
 int firstLoadChild(int argc, char **argv, const char *what, const char *file)
 {
-    dzclock::keepLocalZone();
+    dzclock::keepLocalZone();  // as the program starts
+    heap::keepFreedMemory();
     QCoreApplication app(argc, argv);
     Global::gDBConnection = db::Connection::open(QString::fromLocal8Bit(file), AppConfig::databasePassword());
     QElapsedTimer t;
@@ -236,7 +238,8 @@ int main(int argc, char **argv)
         return firstLoadChild(argc, argv, argv[2], argv[3]);
     const bool fast = argc > 1 && std::strcmp(argv[1], "--fast") == 0;
 
-    dzclock::keepLocalZone();
+    dzclock::keepLocalZone();  // as the program starts
+    heap::keepFreedMemory();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
