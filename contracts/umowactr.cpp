@@ -29,6 +29,15 @@ std::int32_t umowaCtr::GetUmowaIdByRok(const QDate &dataZlecenia, QString &msg)
     return umowaPersist::GetUmowaIdByRok(std::int16_t(dataZlecenia.year()), msg);
 }
 
+std::int32_t umowaCtr::GetUmowaIdWniosku(const QString &KodUmowy, const QDate &Data, QString &msg)
+{
+    msg.clear();
+    std::int32_t id = 0;
+    if (!KodUmowy.trimmed().isEmpty())
+        id = umowaPersist::GetUmowaIdByKodUmowy(KodUmowy.trimmed(), msg);
+    return id != 0 ? id : GetUmowaIdByRok(Data, msg);
+}
+
 bool umowaCtr::Save(umowaProps &props, QString &msg)
 {
     return PersistSupport::guardedCheck(kOwner, "Save", umowaPersist::SaveError, msg, [&] {

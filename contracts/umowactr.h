@@ -15,6 +15,9 @@ public:
     // The contract of the date's calendar year; 0 when the year has none or the look-up
     // failed.
     static std::int32_t GetUmowaIdByRok(const QDate &dataZlecenia, QString &msg);
+    // The contract an order falls under: the one its contract code names, else the
+    // contract of its date's year; 0 when there is none or the look-up failed.
+    static std::int32_t GetUmowaIdWniosku(const QString &KodUmowy, const QDate &Data, QString &msg);
 
     // Writes the header. With a non-zero IDUmowy the stored contract of that number is
     // deleted first (all seven tables) and the header is written under the same number;

@@ -1,5 +1,5 @@
 #include "orders/wniosekpersist.h"
-#include "contracts/umowapersist.h"
+#include "contracts/umowactr.h"
 #include "orders/wniosekpozycjepersist.h"
 #include "orders/wniosekwidths.h"
 #include "shell/functions.h"
@@ -130,12 +130,7 @@ bool WniosekPersist::Load(wniosekProps &props, QString &msg)
                 props.setPozycje(pozycje->copy());
 
             QString ignored;
-            int idUmowa = 0;
-            if (!kodUmowy.isEmpty())
-                idUmowa = umowaPersist::GetUmowaIdByKodUmowy(kodUmowy, ignored);
-            if (idUmowa == 0)
-                idUmowa = umowaPersist::GetUmowaIdByRok(std::int16_t(props.Data().year()), ignored);
-            props.setidUmowa(idUmowa);
+            props.setidUmowa(umowaCtr::GetUmowaIdWniosku(kodUmowy, props.Data(), ignored));
             props.setIsDirty(false);
         });
     // A record left half-filled by a failure is at least no longer loading.

@@ -17,8 +17,9 @@ public:
     static bool Load(const QDate &DataOd, const QDate &DataDo, std::optional<Recordset> &rsWnioski, QString &strMsg,
                      const QString &Pesel = {}, bool showUsuniete = false, const QString &typZelecenia = {},
                      const QString &Rodzaj = {});
-    // Active orders of the range joined with their positions and item descriptions,
-    // one row per distinct position line.
+    // Active orders of the range joined with their positions, one row per distinct
+    // position line; OPIS is the catalogue's description, null when the catalogue lacks
+    // the code (contract years), and KodUmowy names the order's contract.
     static bool Load2Excel(const QDate &DataOd, const QDate &DataDo, std::optional<Recordset> &rsWnioski,
                            QString &strMsg);
     // Ids of every order (deleted ones too) of a PESEL / of a branch code.

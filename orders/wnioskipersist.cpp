@@ -84,9 +84,9 @@ bool WnioskiPersist::Load2Excel(const QDate &DataOd, const QDate &DataDo, std::o
                     "W.DataOd, W.Data, W.DataZlecenia, W.KodSchorzenia, W.KodOddzialu, W.ZlecRodzaj, W.ZlecTyp, "
                     "WP.Kod, P.Opis As OPIS, WP.KodSwiadczenia, WP.Ilosc, WP.Brutto, WP.Refundacja, WP.Doplata, "
                     "WP.Umiejscowienie, WP.OkresVivediziradeOd, WP.OkresVivediziradeDlugosc, WP.Karencja, "
-                    "W.LpWniosku "
+                    "W.LpWniosku, W.KodUmowy "
                     "From (T_WNIOSKI W Inner Join T_WNIOSKI_POZYCJE WP On W.Id = WP.IdWniosku) "
-                    "Inner Join T_PRZEDMIOTY P On WP.Kod = P.Kod COLLATE CODE "
+                    "Left Join T_PRZEDMIOTY P On WP.Kod = P.Kod COLLATE CODE "
                     "Where (W.Data Between ? And ?) And W.Aktywny = '1' Order By W.Data"),
                 {Value(DataOd), Value(DataDo)});
         });

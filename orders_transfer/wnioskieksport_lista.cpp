@@ -1,4 +1,6 @@
 // The orders listings: a ";"-separated text file and an .xlsx workbook.
+#include "catalogue/srodek.h"
+#include "contracts/umowactr.h"
 #include "orders/wnioskipersist.h"
 #include "platform/core/atomicfile.h"
 #include "orders_transfer/transfersupport.h"
@@ -9,11 +11,46 @@
 #include "shell/functions.h"
 #include <QFileInfo>
 #include <exception>
+#include <map>
+#include <tuple>
 
 namespace {
 
 const QString kOwner = QStringLiteral("wnioskiEksport");
 const QString kBrakWnioskow = QStringLiteral("W zadanym okresie dla wybranej filii nie ma wniosków do eksportu!");
+
+// The item description of a listed position: the catalogue's when the catalogue has the
+// code, otherwise that of the contract item valid on the order's date, the one the order
+// window shows. Looked up once per code, contract and day.
+class Opisy {
+public:
+    QString opis(const Recordset &rs)
+    {
+        const Value katalog = rs.value(QStringLiteral("OPIS"));
+        if (!katalog.isNull())
+            return Functions::NzStr(katalog);
+        const QString kod = Functions::NzStr(rs.value(QStringLiteral("Kod")));
+        const QString kodUmowy = Functions::NzStr(rs.value(QStringLiteral("KodUmowy")));
+        const Value data = Functions::DateOrNull(rs.value(QStringLiteral("Data")));
+        const QDate dzien = data.kind() == Value::Kind::Date ? data.dateTime().date() : QDate();
+        const auto key = std::make_tuple(kod.toUpper(), kodUmowy, dzien);
+        const auto found = m_znane.find(key);
+        if (found != m_znane.end())
+            return found->second;
+        QString msg;
+        srodekProps item;
+        item.setKod(kod);
+        item.setidUmowa(umowaCtr::GetUmowaIdWniosku(kodUmowy, dzien, msg));
+        item.setdataWydania(dzien);
+        // No contract, or no contract item for that day: the position keeps an empty name.
+        const QString opis = item.idUmowa() != 0 && srodek::Load(item, msg) && item.id() != 0 ? item.Opis() : QString();
+        m_znane.emplace(key, opis);
+        return opis;
+    }
+
+private:
+    std::map<std::tuple<QString, QString, QDate>, QString> m_znane;
+};
 
 QString failure(const char *location, const std::exception &e)
 {
@@ -41,8 +78,9 @@ bool wnioskiEksport::Eksport2CSV(const QDate &DataOd, const QDate &DataDo, const
         for (const QString &t : wnioskiLista::Tytuly())
             titles << t;
         QByteArray bytes = cp1250::encode(titles.join(QLatin1Char(';')) + transfer::CrLf);
+        Opisy opisy;
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            const wnioskiLista::Wiersz w = wnioskiLista::Zbuduj(*rs);
+            const wnioskiLista::Wiersz w = wnioskiLista::Zbuduj(*rs, opisy.opis(*rs));
             QString line;
             for (const QString &v : w.csv)
                 line += v + QLatin1Char(';');
@@ -114,8 +152,9 @@ bool wnioskiEksport::Eksport2XLS(const QDate &DataOd, const QDate &DataDo, const
             }
         };
         int row = 1;
+        Opisy opisy;
         for (rs->moveFirst(); !rs->eof(); rs->moveNext(), ++row) {
-            const wnioskiLista::Wiersz w = wnioskiLista::Zbuduj(*rs);
+            const wnioskiLista::Wiersz w = wnioskiLista::Zbuduj(*rs, opisy.opis(*rs));
             for (int c = 0; c < wnioskiLista::Kolumny; ++c) {
                 const Value &v = w.arkusz[std::size_t(c)];
                 const xlsx::Format *f = formatOf(c);

@@ -1,4 +1,5 @@
 #include "orders_transfer/wnioskilista.h"
+#include "platform/core/csvcell.h"
 #include "shell/functions.h"
 #include <stdexcept>
 
@@ -156,7 +157,7 @@ QString digits(const Value &v)
 }
 }  // namespace
 
-Wiersz Zbuduj(const Recordset &rs)
+Wiersz Zbuduj(const Recordset &rs, const QString &opis)
 {
     auto v = [&](const char *f) { return rs.value(QString::fromLatin1(f)); };
     auto t = [&](const char *f) { return Functions::NzStr(v(f)); };
@@ -167,22 +168,24 @@ Wiersz Zbuduj(const Recordset &rs)
         t("OkresVivediziradeOd"), int(Functions::NzDec(v("OkresVivediziradeDlugosc")).toInt64().value_or(0)));
     const QString strona = Umiejscowienie(t("Umiejscowienie"));
     const QString lp = digits(v("LpWniosku"));
-    w.csv = {t("ZlecNumer"),
+    const QString nazwa = NazwaSrodka(Functions::NzStr(Value(opis)));
+    auto c = [](const QString &text) { return csvCell::tekst(text); };
+    w.csv = {c(t("ZlecNumer")),
              lp,
-             t("Pesel"),
-             t("Imie"),
-             t("Nazwisko"),
-             adres,
+             c(t("Pesel")),
+             c(t("Imie")),
+             c(t("Nazwisko")),
+             c(adres),
              dayText(v("DataOd")),
              dayText(v("Data")),
              dayText(v("DataZlecenia")),
-             t("KodSchorzenia"),
-             t("KodOddzialu"),
+             c(t("KodSchorzenia")),
+             c(t("KodOddzialu")),
              RodzajWniosku(t("ZlecRodzaj")),
              TypZlecenia(t("ZlecTyp")),
-             t("Kod"),
-             NazwaSrodka(t("OPIS")),
-             t("KodSwiadczenia"),
+             c(t("Kod")),
+             c(nazwa),
+             c(t("KodSwiadczenia")),
              Kwota(v("Ilosc")),
              Kwota(v("Brutto")),
              Kwota(v("Refundacja")),
@@ -191,22 +194,22 @@ Wiersz Zbuduj(const Recordset &rs)
              okresOd,
              okresDo,
              dayText(v("Karencja"))};
-    w.arkusz = {Value(w.csv[0]),
+    w.arkusz = {Value(t("ZlecNumer")),
                 number((v("LpWniosku"))),
-                Value(w.csv[2]),
-                Value(w.csv[3]),
-                Value(w.csv[4]),
+                Value(t("Pesel")),
+                Value(t("Imie")),
+                Value(t("Nazwisko")),
                 Value(adres),
                 dayValue(v("DataOd")),
                 dayValue(v("Data")),
                 dayValue(v("DataZlecenia")),
-                Value(w.csv[9]),
-                Value(w.csv[10]),
+                Value(t("KodSchorzenia")),
+                Value(t("KodOddzialu")),
                 Value(w.csv[11]),
                 Value(w.csv[12]),
-                Value(w.csv[13]),
-                Value(w.csv[14]),
-                Value(w.csv[15]),
+                Value(t("Kod")),
+                Value(nazwa),
+                Value(t("KodSwiadczenia")),
                 number((v("Ilosc"))),
                 number((v("Brutto"))),
                 number((v("Refundacja"))),

@@ -35,12 +35,15 @@ QString GetNazwaOkresu(const QString &yyyyMM);
 // "#0.00" with the Polish decimal comma, no grouping.
 QString Kwota(const Value &v);
 
-// One listing row built from the current row of the loaded rows.
+// One listing row built from the current row of the loaded rows and the item description
+// of its position.
 struct Wiersz {
-    std::array<QString, Kolumny> csv;       // the text file's values
+    // The text file's values; the texts as csvCell::tekst makes them (no line breaks, no
+    // formula starts).
+    std::array<QString, Kolumny> csv;
     // The workbook's values: text, number or date per column (null for an empty date).
     std::array<Value, Kolumny> arkusz;
 };
-Wiersz Zbuduj(const Recordset &rs);
+Wiersz Zbuduj(const Recordset &rs, const QString &opis);
 
 }  // namespace wnioskiLista

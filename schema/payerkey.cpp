@@ -39,4 +39,13 @@ QString partR()
     return hex(QCryptographicHash::hash(certificateDer(), QCryptographicHash::Sha256));
 }
 
+bool isStandIn(const QString &hexCertificate)
+{
+    try {
+        return QByteArray::fromHex(hexCertificate.trimmed().toLatin1()) == certificateDer();
+    } catch (const std::runtime_error &) {
+        return false;  // nothing shipped to compare with: no record can be it
+    }
+}
+
 }  // namespace PayerKey

@@ -10,7 +10,9 @@
 //   openssl req -x509 -newkey rsa:2048 -nodes -days 36500 -sha256 -set_serial 2849105395
 //     -subj "/C=PL/O=Duzedaviva test stand-in/CN=JUV payer stand-in (not a real key)"
 //     -outform DER -out data/payer-standin.der -keyout tests/data/payer-standin.key
-// A real payer certificate replaces the file (and KeyId) without a change of code.
+// The payer's real certificate goes into the key ring as a record of a higher version
+// (README: "The payer's certificate"); while the stand-in is the current record, the export
+// warns that the payer cannot read what it encrypts.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -24,5 +26,9 @@ QByteArray certificateDer();  // throws std::runtime_error when it is missing
 QString partP();
 QString partS();
 QString partR();
+
+// True when the hexadecimal certificate text of a key record (its Binary_Value_P) is the
+// stand-in above.
+bool isStandIn(const QString &hexCertificate);
 
 }  // namespace PayerKey

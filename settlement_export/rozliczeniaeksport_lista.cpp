@@ -1,6 +1,7 @@
 // The report listings: a ";"-separated text file and an .xlsx workbook.
 #include "platform/core/atomicfile.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/csvcell.h"
 #include "platform/xlsx/xlsxworkbook.h"
 #include "settlement_export/rozliczeniaeksport.h"
 #include "settlements/rozliczeniepersist.h"
@@ -53,11 +54,12 @@ Wiersz wiersz(const Recordset &rs)
     return w;
 }
 
-// A field holding the separator, a quote or a line break is quoted, so it stays one field.
-QString csvField(const QString &v)
+// A text cell without line breaks or formula starts; one holding the separator or a quote
+// is quoted, so it stays one field.
+QString csvField(const QString &text)
 {
-    if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\r'))
-        && !v.contains(QLatin1Char('\n')))
+    const QString v = csvCell::tekst(text);
+    if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')))
         return v;
     QString q = v;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));

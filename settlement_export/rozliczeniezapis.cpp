@@ -6,6 +6,7 @@
 #include "platform/core/atomicfile.h"
 #include "platform/crypt/cmsenvelope.h"
 #include "platform/ui/messageservice.h"
+#include "schema/payerkey.h"
 #include "settings/klucz.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
@@ -17,7 +18,6 @@
 #include "shell/global.h"
 #include "shell/logged.h"
 #include "shell/persistsupport.h"
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <memory>
 #include <optional>
@@ -26,6 +26,15 @@
 namespace {
 
 const QString kOwner = QStringLiteral("RozliczenieZapis");
+
+// The key record seeded with the program holds a stand-in certificate of our own; what is
+// encrypted to it only our tests can open.
+const QString kStandInQuestion = QStringLiteral(
+    "Uwaga! Bieżący klucz szyfrowania jest kluczem testowym programu (\"JUV payer stand-in (not a real key)\"), "
+    "a nie certyfikatem JUV.\nPlik zostanie zaszyfrowany kluczem testowym, którego JUV nie może odczytać.\n"
+    "Czy mimo to zapisać sprawozdanie?");
+const QString kStandInSaved =
+    QStringLiteral("Uwaga! Plik zaszyfrowano kluczem testowym, którego JUV nie może odczytać.");
 
 // The columns of the chosen report that the export reads.
 struct Raport {
@@ -154,6 +163,7 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
         // or written.
         QString proposed = baseName + QStringLiteral(".xml");
         QByteArray encrypted;
+        bool standIn = false;
         if (mode != 0) {
             std::shared_ptr<kluczProps> key;
             if (!klucz::GetCurrentKey(key, msg))
@@ -167,12 +177,14 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
             if (!to || !cms::encrypt(message, *to, encrypted, &error))
                 return warn(QStringLiteral("Nie można zaszyfrować sprawozdania.\n") + error +
                             QStringLiteral("\nSprawozdanie nie zostało zapisane."));
+            standIn = PayerKey::isStandIn(key->Binary_Value_P());
+            if (standIn && Functions::ShowMsg(kStandInQuestion, ui::MsgWarningYesNoDefaultNo, owner) != ui::MsgYes)
+                return false;
             proposed = baseName + QStringLiteral("_S") + QString::number(key->wersja()) + QStringLiteral(".xms");
         }
 
         ui::FileQuestion q;
         q.save = true;
-        q.initialDir = QCoreApplication::applicationDirPath();
         q.fileName = proposed;
         q.filter = mode == 0 ? QStringLiteral("Pliki raportów (*.xml)|*.xml") : QStringLiteral("Pliki raportów (*.xms)|*.xms");
         const ui::FileAnswer answer = ui::fileDialogs().ask(q, owner);
@@ -208,6 +220,8 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
             done += QStringLiteral("\n\nUwaga! W przypadku wygenerowania korekty ważne jest, aby do O.W. JUV (w ramach "
                                    "danego okresu sprawozdawczego) przesłać komplet wygenerowanych sprawozdań XML wraz "
                                    "ze wszystkimi korektami.");
+        if (standIn)
+            done += QStringLiteral("\n\n") + kStandInSaved;
         Functions::ShowMsg(done, ui::MsgInformation, owner);
         return true;
     };

@@ -12,7 +12,6 @@
 #include "controls/ui/listwindowframe.h"
 #include "controls/ui/listwindowkeys.h"
 #include "controls/ui/searchrow.h"
-#include "platform/core/datafolder.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
@@ -382,7 +381,6 @@ void frmSrodki::cmdImport_Click()
 {
     dlgDialog files(this);
     files.setCDFilter(QStringLiteral("Pliki środków (*.xml)|*.xml"));
-    files.setInitDir(DataFolder::path());
     files.ShowOpen();
     if (!files.Cancel()) {
         const QString path = files.fileName();

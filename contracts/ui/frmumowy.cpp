@@ -5,7 +5,6 @@
 #include "contracts/umowyctr.h"
 #include "controls/ui/dgsort.h"
 #include "controls/ui/twips.h"
-#include "platform/core/datafolder.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
 #include "settings/oddzialyjuv.h"
@@ -146,7 +145,6 @@ void frmUmowy::runImport()
 {
     dlgDialog dialog(this);
     dialog.setCDFilter(QStringLiteral("Pliki raportów (*.kwl)|*.kwl"));
-    dialog.setInitDir(DataFolder::path());
     dialog.ShowOpen();
     if (dialog.Cancel())
         return;

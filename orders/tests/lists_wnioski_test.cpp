@@ -2,6 +2,7 @@
 #include "orders/wniosek.h"
 #include "orders/wnioski.h"
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ordersmodeltest;
 
@@ -197,10 +198,20 @@ TEST_F(OrderLists, ReportPreChecksAndExportList)
     std::optional<Recordset> rs;
     QString msg;
     ASSERT_TRUE(wnioski::Load2Excel(od, to, rs, msg)) << msg.toStdString();
-    ASSERT_EQ(rs->recordCount(), 1);
-    EXPECT_EQ(rs->fieldCount(), 26);
-    EXPECT_EQ(rs->value(QStringLiteral("OPIS")), Value(QStringLiteral("Kula łokciowa")));
-    EXPECT_EQ(rs->value(QStringLiteral("Ilosc")).toInt64(), 2);
+    // Both positions of the active order: the catalogue names one; the other (a contract
+    // item, say) comes without a description, for the listing to look up.
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->fieldCount(), 27);
+    std::map<QString, Value> opisy;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        opisy[rs->value(QStringLiteral("Kod")).text()] = rs->value(QStringLiteral("OPIS"));
+        EXPECT_EQ(rs->value(QStringLiteral("Ilosc")).toInt64(), 2);
+        EXPECT_EQ(rs->value(QStringLiteral("KodUmowy")),
+                  db.conn().scalar(QStringLiteral("Select KodUmowy From T_WNIOSKI Where Id = ?"), {ids[0]}));
+    }
+    EXPECT_EQ(opisy,
+              (std::map<QString, Value>{{QStringLiteral("a1"), Value(QStringLiteral("Kula łokciowa"))},
+                                        {QStringLiteral("ZZ"), Value::null()}}));
 
     // The payer's remarks on the order's positions.
     const int pozycja = int(db.conn().scalar(QStringLiteral("Select Id From T_WNIOSKI_POZYCJE Where Kod = 'a1'"))

@@ -2,12 +2,15 @@
 #include "orders_transfer/tests/transferdb.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskilista.h"
+#include "platform/core/cp1250.h"
 #include "platform/zip/zipextraction.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 using namespace transfertest;
 using namespace wnioskiLista;
@@ -147,6 +150,162 @@ TEST_F(Listing, WorkbookReadsBackWithItsSheetNameAndValues)
     EXPECT_TRUE(sheet.contains("<v>-3.25</v>"));
     EXPECT_TRUE(sheet.contains("<v>39892</v>"));  // 2009-03-20 as Excel's day number
     EXPECT_TRUE(sheet.contains(R"(<col min="15" max="15" width="84")")) << sheet.toStdString();
+}
+
+// A month of a contract year, whose items come from the year's contract and not from the
+// catalogue, and a month of a catalogue year. The listing names each position's item from
+// the catalogue when it has the code and otherwise from the contract item valid on the
+// order's date; a code found in neither is still listed, with an empty name.
+class ListingByYear : public Listing {
+protected:
+    void contractItem(int idSrodek, const char *kod, const char *nazwa, const QDate &od, const QDate &doDnia)
+    {
+        db.conn().execute(QStringLiteral("Insert Into T_UMOWA_SRODEK (IDSrodek, IDUmowy, KodSrodka, Nazwa, "
+                                         "RodzajVivedizirade, TypSrodka) Values (?, 8, ?, ?, 'S', '1')"),
+                          {idSrodek, QString::fromLatin1(kod), QString::fromUtf8(nazwa)});
+        db.conn().execute(QStringLiteral("Insert Into T_UMOWA_SRODEK_OKRES (IDSrodekOkres, IdSrodek, IDUmowy, DataOd, "
+                                         "DataDo, Refundacja) Values (?, ?, 8, ?, ?, 100)"),
+                          {idSrodek, idSrodek, Value(QDateTime(od, QTime())), Value(QDateTime(doDnia, QTime()))});
+    }
+    int order(const QDate &data, const char *nazwisko, const char *kodUmowy, const std::vector<const char *> &kody)
+    {
+        Order o;
+        o.data = data;
+        o.dataOd = data;
+        o.dataZlecenia = data;
+        o.nazwisko = QString::fromUtf8(nazwisko);
+        o.kodUmowy = QString::fromLatin1(kodUmowy);
+        const int id = db.addOrder(o);
+        for (const char *kod : kody) {
+            Position p;
+            p.kod = QString::fromLatin1(kod);
+            p.brutto = money("10");
+            p.refundacja = money("10");
+            p.doplata = money("0");
+            db.addPosition(id, p);
+        }
+        return id;
+    }
+    void fillContractYear()
+    {
+        db.addUmowa(8, 2008, {QStringLiteral("K1")});
+        contractItem(1, "U01", "Orteza-stawu-kolanowego; lewa", QDate(2008, 1, 1), QDate(2008, 12, 31));
+        // One code, two contract items one after the other: the order's date picks one.
+        contractItem(2, "U02", "Kula stara", QDate(2008, 1, 1), QDate(2008, 3, 14));
+        contractItem(3, "U02", "Kula nowa", QDate(2008, 3, 15), QDate(2008, 12, 31));
+        order(QDate(2008, 3, 10), "PIERWSZY", "UM-2008", {"U01", "U02", "ZZ9"});
+        order(QDate(2008, 3, 20), "DRUGI", "", {"u02", "P01"});  // the code in other letters; a catalogue code
+        order(QDate(2008, 4, 2), "KWIECIEŃ", "UM-2008", {"U01"});
+    }
+    void fillCatalogueYear()
+    {
+        order(QDate(2007, 9, 3), "WRZESIEŃ", "", {"P02", "N03"});
+        order(QDate(2007, 9, 28), "KATALOG", "", {"P01"});
+    }
+};
+
+TEST_F(ListingByYear, ContractAndCatalogueMonthsMatchTheirGoldenFiles)
+{
+    fillContractYear();
+    fillCatalogueYear();
+    const struct {
+        const char *golden;
+        QDate od, doDnia;
+        std::vector<const char *> nazwy;  // the item names of the lines
+    } cases[] = {
+        {"lista_umowa.csv",
+         QDate(2008, 3, 1),
+         QDate(2008, 3, 31),
+         {"Ortezastawukolanowego, lewa", "Kula stara", "", "Kula nowa", "AB123456-78"}},
+        {"lista_katalog.csv",
+         QDate(2007, 9, 1),
+         QDate(2007, 9, 30),
+         {"Kula, łokciowa", "Naprawaprotezy", "AB123456-78"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.golden);
+        wnioskiEksport e;
+        QString msg;
+        const QString file = path(c.golden);
+        ASSERT_TRUE(e.Eksport2CSV(c.od, c.doDnia, file, msg)) << msg.toStdString();
+        const QByteArray bytes = read(file);
+        EXPECT_EQ(bytes, golden(QString::fromLatin1(c.golden), bytes));
+        const QList<QByteArray> lines = bytes.split('\n');
+        ASSERT_EQ(lines.size(), qsizetype(c.nazwy.size()) + 2);  // header, the rows, the empty rest
+        std::vector<QByteArray> nazwy, expected;
+        for (std::size_t i = 1; i <= c.nazwy.size(); ++i)
+            nazwy.push_back(lines[qsizetype(i)].split(';').value(14));
+        for (const char *n : c.nazwy)
+            expected.push_back(cp1250::encode(QString::fromUtf8(n)));
+        std::sort(nazwy.begin(), nazwy.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(nazwy, expected);
+
+        const QString book = path(c.golden).replace(QStringLiteral(".csv"), QStringLiteral(".xlsx"));
+        ASSERT_TRUE(e.Eksport2XLS(c.od, c.doDnia, book, msg)) << msg.toStdString();
+        ZipExtraction zip;
+        ASSERT_TRUE(zip.extract(book)) << zip.errorString().toStdString();
+        const QByteArray sheet = read(zip.folder() + QStringLiteral("/sheet1.xml"));
+        const QByteArray strings = read(zip.folder() + QStringLiteral("/sharedStrings.xml"));
+        const QByteArray lastRow = "<row r=\"" + QByteArray::number(int(c.nazwy.size()) + 1) + "\"";
+        const QByteArray pastRow = "<row r=\"" + QByteArray::number(int(c.nazwy.size()) + 2) + "\"";
+        EXPECT_TRUE(sheet.contains(lastRow));
+        EXPECT_FALSE(sheet.contains(pastRow));
+        for (const char *n : c.nazwy) {
+            if (*n) {
+                EXPECT_TRUE(strings.contains(QByteArray(n))) << n;
+            }
+        }
+    }
+}
+
+// Texts from a transfer file cannot break the text file's rows or run as formulas in a
+// spreadsheet; the workbook keeps them as they are, as strings.
+TEST_F(Listing, TextsFromOutsideStayInTheirCells)
+{
+    Order o;
+    o.data = QDate(2009, 5, 4);
+    o.nazwisko = QStringLiteral("KOWALSKI\r\nNOWAK");
+    o.imie = QStringLiteral("=HYPERLINK(\"http://x\")");
+    o.adrUlica = QStringLiteral("Długa\n5");
+    o.nrDokumentu = QStringLiteral("@SUM(A1)");
+    o.kodSchorzenia = QStringLiteral("+M17");
+    const int id = db.addOrder(o);
+    Position p;
+    p.kod = QStringLiteral("P01");
+    p.brutto = money("-3.25");
+    p.refundacja = money("0");
+    p.doplata = money("0");
+    p.kodSwiadczenia = QStringLiteral("-1");
+    db.addPosition(id, p);
+
+    wnioskiEksport e;
+    QString msg;
+    ASSERT_TRUE(e.Eksport2CSV(QDate(2009, 5, 1), QDate(2009, 5, 31), path("maj.csv"), msg)) << msg.toStdString();
+    const QList<QByteArray> lines = read(path("maj.csv")).split('\n');
+    ASSERT_EQ(lines.size(), 3);  // header, one row, the empty rest
+    const QList<QByteArray> cells = lines[1].split(';');
+    ASSERT_EQ(cells.size(), 25);
+    const struct {
+        int column;
+        const char *text;
+    } cases[] = {
+        {0, "'@SUM(A1)"},      {3, "'=HYPERLINK(\"http://x\")"},
+        {4, "KOWALSKI NOWAK"}, {5, "D\xB3uga 5 "},
+        {9, "'+M17"},          {15, "'-1"},
+        {17, "-3,25"},  // a number, not a text
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cells[c.column], QByteArray(c.text)) << c.column;
+
+    ASSERT_TRUE(e.Eksport2XLS(QDate(2009, 5, 1), QDate(2009, 5, 31), path("maj.xlsx"), msg)) << msg.toStdString();
+    ZipExtraction zip;
+    ASSERT_TRUE(zip.extract(path("maj.xlsx"))) << zip.errorString().toStdString();
+    const QByteArray sheet = read(zip.folder() + QStringLiteral("/sheet1.xml"));
+    const QByteArray strings = read(zip.folder() + QStringLiteral("/sharedStrings.xml"));
+    EXPECT_FALSE(sheet.contains("<f>")) << sheet.toStdString();
+    for (const char *text : {"<t>=HYPERLINK(", "<t>@SUM(A1)</t>", "<t>+M17</t>", "<t>-1</t>"})
+        EXPECT_TRUE(strings.contains(QByteArray(text))) << text << "\n" << strings.toStdString();
 }
 
 TEST_F(Listing, NothingToListOrAFailedWriteLeavesTheFileAsItWas)

@@ -6,7 +6,6 @@
 #include "orders_transfer/ui/dlgwnioskieksport.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
-#include "platform/core/datafolder.h"
 #include "platform/ui/messageservice.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
@@ -61,7 +60,6 @@ void WnioskiTransferActions::cmdExport_Click(const Host &host)
     dlgDialog file(host.owner);
     file.setFileName(fileName);
     file.setCDFilter(kFiltrXml);
-    file.setInitDir(DataFolder::path());
     file.OpenDialog();
     if (file.Cancel())
         return;
@@ -85,7 +83,6 @@ void WnioskiTransferActions::cmdImport_Click(const Host &host)
 {
     dlgDialog file(host.owner);
     file.setCDFilter(kFiltrXml);
-    file.setInitDir(DataFolder::path());
     file.ShowOpen();
     if (file.Cancel())
         return;
@@ -170,7 +167,6 @@ void WnioskiTransferActions::btnExport2Excel_Click(const Host &host)
                                               QString::number(dlg.DataOd().month())));
     file.setCDFilter(QStringLiteral("CSV (rozdzielony przecinkami) (*.csv)|*.csv") +
                      (Functions::IsExcelAvailable() ? QStringLiteral("|Arkusz Excel (*.xlsx)|*.xlsx") : QString()));
-    file.setInitDir(DataFolder::path());
     file.OpenDialog();
     if (file.Cancel())
         return;

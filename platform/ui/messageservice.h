@@ -26,6 +26,7 @@ enum MsgStyle : int {
     MsgInformation = 64,                // OK, information icon
     MsgQuestionYesNo = 36,              // Yes/No, Yes is the default
     MsgQuestionYesNoDefaultNo = 292,    // Yes/No, No is the default (deletions)
+    MsgWarningYesNoDefaultNo = 308,     // Yes/No, exclamation icon, No is the default (a step to think over)
     MsgQuestionYesNoCancel = 35,        // Yes/No/Cancel, Yes is the default (save on close)
 };
 
@@ -38,6 +39,12 @@ public:
 // What a file question asks and what it answered.
 struct FileQuestion {
     bool save = false;       // save dialog (true) or open dialog (false)
+    // Where the dialog starts. fileDialogs() fills it in by one rule for every question,
+    // whatever the caller put there: the folder of a proposed name that is a full path (a
+    // file the window already shows, such as a backup's path); else the folder the user
+    // last chose in this run for the same kind of file (the same filter, or the same
+    // extension of the proposed name when there is no filter); else the user's documents
+    // folder, or the home folder when there is none. Never the program's own folder.
     QString initialDir;
     QString fileName;        // proposed name
     QString filter;          // "Desc|*.ext|Desc2|*.ext2"
@@ -53,16 +60,19 @@ class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     virtual FileAnswer ask(const FileQuestion &q, QWidget *owner) = 0;
-    // Folder chooser (backups and restores pick a folder).
+    // Folder chooser (backups and restores pick a folder). Through fileDialogs() it starts
+    // as a file question does, the kind of folder being its title.
     virtual QString askFolder(const QString &title, const QString &initialDir, QWidget *owner) = 0;
 };
 
-// The services in use: the Qt ones unless a test installed others.
+// The services in use: the Qt ones unless a test installed others. The file dialogs come
+// with the start-folder rule of FileQuestion::initialDir applied before the service asks.
 MessageService &messages();
 FileDialogService &fileDialogs();
 // Installs a service and returns the previous one (tests put it back afterwards).
 // Installing nothing (nullptr) puts the Qt service back; the previous one returned may
-// be nullptr when only the Qt service had been in use.
+// be nullptr when only the Qt service had been in use. Installing a file dialog service
+// forgets the folders chosen so far, as a new run of the program would.
 std::unique_ptr<MessageService> setMessageService(std::unique_ptr<MessageService> s);
 std::unique_ptr<FileDialogService> setFileDialogService(std::unique_ptr<FileDialogService> s);
 

@@ -110,6 +110,27 @@ TEST_F(Listing, CsvMatchesTheGoldenFileAndReportsProgress)
     EXPECT_EQ(end.count(), 1);
 }
 
+// Texts of the positions (copied from orders, some from transfer files) cannot break the
+// text file's rows or run as formulas in a spreadsheet.
+TEST_F(Listing, CsvTextsCannotBreakRowsOrRunAsFormulas)
+{
+    const int maj = addReport(QStringLiteral("2009"), QStringLiteral("5"), 1, 1, 1);
+    const int id = addPosition(maj, QStringLiteral("@P1"), QStringLiteral("=Z/1"), QDate(2009, 5, 4));
+    setPositionColumn(id, "Pesel", QStringLiteral("+80010112345"));
+    setPositionColumn(id, "Imie", QStringLiteral("-Anna"));
+    setPositionColumn(id, "Nazwisko", QStringLiteral("Nowak\r\nKowal;ska"));
+    setPositionColumn(id, "ZlecIlosc", 1);
+    setPositionColumn(id, "ZlecBrutto", money("10"));
+    RozliczeniaEksport e;
+    const QString path = folder.file(QStringLiteral("maj.csv"));
+    QString msg;
+    ASSERT_TRUE(e.Eksport2CSV(maj, QStringLiteral("Sprawozdanie"), 0, path, msg)) << msg.toStdString();
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    ASSERT_EQ(lines.size(), 3);  // the titles, one row, the empty rest
+    EXPECT_EQ(lines[1].toStdString(),
+              std::string("'=Z/1;'+80010112345;\"'-Anna Nowak Kowal;ska\";'@P1;1,00;0,00;10,00;10,00;2,50\r"));
+}
+
 TEST_F(Listing, EmptyReportGivesTheTitlesAlone)
 {
     const int pusty = addReport(QStringLiteral("2009"), QStringLiteral("4"), 1, 1, 1);

@@ -1,5 +1,6 @@
 // The export action: contract checks, the file question, the encryption modes and the
 // files they leave on disk.
+#include "platform/core/appconfig.h"
 #include "platform/crypt/cmsenvelope.h"
 #include "schema/payerkey.h"
 #include "settlement_export/rozliczeniaeksport.h"
@@ -8,18 +9,26 @@
 #include "settlements/rozliczenie.h"
 #include "shell/global.h"
 #include "testsupport/scripted.h"
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 namespace exporttest {
 namespace {
 
 const QString kSaved = QStringLiteral("Generacja komunikatu XML została wykonana poprawnie.");
+// What the warning before an export to the stand-in key and the message after it say.
+const QString kStandIn = QStringLiteral("zaszyfrowany kluczem testowym, którego JUV nie może odczytać");
+const QString kStandInSaved =
+    QStringLiteral("Uwaga! Plik zaszyfrowano kluczem testowym, którego JUV nie może odczytać.");
 
 QStringList filesIn(const QString &dir)
 {
@@ -90,6 +99,8 @@ TEST_F(Zapis, ModeKeyAndChosenNameGiveTheseFiles)
                 if (refused) {
                     s.expectMessage(QStringLiteral("klucz"), ui::MsgOk, ui::MsgWarning);
                 } else {
+                    if (mode != 0)
+                        s.expectMessage(kStandIn, ui::MsgYes, ui::MsgWarningYesNoDefaultNo);
                     s.expectFile({true, folder + QLatin1Char('/') + chosenName, 1});
                     s.expectMessage(kSaved, ui::MsgOk, ui::MsgInformation);
                     expected.push_back({chosenName, mode == 0 ? Plain : Encrypted});
@@ -128,6 +139,7 @@ TEST_F(Zapis, EncryptedFileOpensWithTheOpensslTool)
     const QString path = dir.filePath(QStringLiteral("raport.xms"));
     {
         testsupport::Scripted s;
+        s.expectMessage(kStandIn, ui::MsgYes);
         s.expectFile({true, path, 1});
         s.expectMessage(kSaved);
         ASSERT_TRUE(RozliczenieZapis::exportReport(id, nullptr));
@@ -173,6 +185,7 @@ TEST_F(Zapis, OverwriteQuestionCoversBothFiles)
             }
         }
         testsupport::Scripted s;
+        s.expectMessage(kStandIn, ui::MsgYes);
         s.expectFile({true, enc, 1});
         for (int a : c.answers)
             s.expectMessage(QStringLiteral("już istnieje.\nCzy chcesz go zastąpić?"), a, ui::MsgQuestionYesNo);
@@ -187,6 +200,119 @@ TEST_F(Zapis, OverwriteQuestionCoversBothFiles)
             }
         }
     }
+}
+
+// While the current key is the stand-in shipped with the program, an encrypted export says
+// so before anything is asked or written, and once more when the file is saved.
+TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
+{
+    const int id = oldReport();
+    const struct {
+        int mode;
+        int answer;
+        QStringList files;
+    } cases[] = {
+        {1, ui::MsgNo, {}},
+        {2, ui::MsgNo, {}},
+        {1, ui::MsgYes, {QStringLiteral("r.xms")}},
+        {2, ui::MsgYes, {QStringLiteral("r.xml"), QStringLiteral("r.xms")}},
+    };
+    int caseNo = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode %1, answer %2").arg(c.mode).arg(c.answer).toStdString());
+        const QString folder = dir.filePath(QString::number(++caseNo));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        setSetting("Szyfrowanie", c.mode);
+        testsupport::Scripted s;
+        s.expectMessage(QStringLiteral("Uwaga! Bieżący klucz szyfrowania jest kluczem testowym programu "
+                                       "(\"JUV payer stand-in (not a real key)\"), a nie certyfikatem JUV.\n"
+                                       "Plik zostanie zaszyfrowany kluczem testowym, którego JUV nie może odczytać.\n"
+                                       "Czy mimo to zapisać sprawozdanie?"),
+                        c.answer, ui::MsgWarningYesNoDefaultNo);
+        if (c.answer == ui::MsgYes) {
+            s.expectFile({true, folder + QStringLiteral("/r.xms"), 1});
+            s.expectMessage(kSaved, ui::MsgOk, ui::MsgInformation);
+        }
+        EXPECT_EQ(RozliczenieZapis::exportReport(id, nullptr), c.answer == ui::MsgYes);
+        EXPECT_EQ(filesIn(folder), c.files);
+        if (c.answer == ui::MsgYes) {
+            ASSERT_EQ(s.messages().size(), 2u);
+            EXPECT_TRUE(s.messages().back().prompt.endsWith(kStandInSaved)) << s.messages().back().prompt.toStdString();
+        } else {
+            EXPECT_TRUE(s.fileQuestions().empty());
+        }
+    }
+}
+
+// Runs a program with the given input; its exit code and output.
+std::pair<int, QByteArray> run(const QString &program, const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForStarted()) << program.toStdString();
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QByteArray errors = p.readAllStandardError();
+    if (p.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << ": " << errors.toStdString();
+    return {p.exitCode(), p.readAllStandardOutput()};
+}
+
+// The payer's certificate put in place as the README says: a new key-ring version written
+// with the sqlcipher client. The export then encrypts to it, and asks nothing.
+TEST_F(Zapis, PayerCertificateAsANewKeyVersionIsUsedWithoutAQuestion)
+{
+    const int id = oldReport();
+    const QString der = dir.filePath(QStringLiteral("platnik.der"));
+    const QString key = dir.filePath(QStringLiteral("platnik.key"));
+    run(QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+         QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-set_serial"),
+         QStringLiteral("4242"), QStringLiteral("-subj"), QStringLiteral("/C=PL/O=JUV/CN=JUV test payer"),
+         QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"), der, QStringLiteral("-keyout"),
+         key});
+    const QByteArray cert = readFile(der);
+    ASSERT_FALSE(cert.isEmpty());
+
+    // The README's statement, with the values its shell commands compute.
+    const QString insert =
+        QStringLiteral("PRAGMA key = '%1';\n"
+                       "INSERT INTO LIB_CRYPT_CONFIG (Wersja, KeyID, Binary_Value_P, Binary_Value_S, Binary_Value_R, "
+                       "DataOd, DataInstal) VALUES ((SELECT Max(Wersja) + 1 FROM LIB_CRYPT_CONFIG), 4242 * 10000, "
+                       "'%2', '060960864801650304012A', '%3', '2008-01-01 00:00:00', NULL);\n"
+                       "SELECT Wersja, KeyID / 10000, DataOd FROM LIB_CRYPT_CONFIG ORDER BY Wersja;\n")
+            .arg(AppConfig::databasePassword(), QString::fromLatin1(cert.toHex().toUpper()),
+                 QString::fromLatin1(QCryptographicHash::hash(cert, QCryptographicHash::Sha256).toHex().toUpper()));
+    const QString client = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    ASSERT_FALSE(client.isEmpty()) << "the sqlcipher client is not installed";
+    const auto [rc, shown] = run(client, {migrated.file(QStringLiteral("baza.mdb"))}, insert.toUtf8());
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(shown.trimmed(), QByteArray("1|2849105395|2005-11-01 00:00:00\n2|4242|2008-01-01 00:00:00"));
+
+    setSetting("Szyfrowanie", 1);
+    const QString path = dir.filePath(QStringLiteral("raport.xms"));
+    {
+        testsupport::Scripted s;
+        s.expectFile({true, path, 1});
+        s.expectMessage(kSaved, ui::MsgOk, ui::MsgInformation);
+        ASSERT_TRUE(RozliczenieZapis::exportReport(id, nullptr));
+        ASSERT_EQ(s.fileQuestions().size(), 1u);
+        EXPECT_EQ(s.fileQuestions()[0].fileName, QStringLiteral("ABC_2007_11_1_S2.xms"));
+        // Never the program's own folder, which the user cannot write to.
+        EXPECT_NE(s.fileQuestions()[0].initialDir, QCoreApplication::applicationDirPath());
+        EXPECT_FALSE(s.fileQuestions()[0].initialDir.isEmpty());
+        EXPECT_FALSE(s.messages().back().prompt.contains(QStringLiteral("testowym")));
+    }
+    const auto [decrypted, plain] =
+        run(QStringLiteral("openssl"),
+            {QStringLiteral("cms"), QStringLiteral("-decrypt"), QStringLiteral("-inform"), QStringLiteral("DER"),
+             QStringLiteral("-binary"), QStringLiteral("-in"), path, QStringLiteral("-inkey"), key});
+    EXPECT_EQ(decrypted, 0);
+    EXPECT_EQ(plain, messageOf(id));
+    QByteArray ignored;
+    EXPECT_FALSE(
+        cms::decrypt(readFile(path), readFile(QStringLiteral(DZ_PAYER_KEY)), PayerKey::certificateDer(), ignored));
 }
 
 TEST_F(Zapis, FailedWriteShowsAMessageAndKeepsTheOldFile)

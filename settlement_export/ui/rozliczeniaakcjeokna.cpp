@@ -1,6 +1,5 @@
 #include "settlement_export/ui/rozliczeniaakcjeokna.h"
 #include "controls/ui/busycursor.h"
-#include "platform/core/datafolder.h"
 #include "platform/ui/messageservice.h"
 #include "settlement_export/rozliczeniaeksport.h"
 #include "settlement_export/rozliczeniezapis.h"
@@ -50,7 +49,6 @@ void btnKomunikatZwrotny_Click(frmRozliczenia &window)
 {
     dlgDialog file(&window);
     file.setCDFilter(QStringLiteral("Pliki raportów (*.xml)|*.xml"));
-    file.setInitDir(DataFolder::path());
     file.ShowOpen();
     if (file.Cancel())
         return;
@@ -118,7 +116,6 @@ void btnExport2Excel_Click(frmRozliczenia &window)
                                 row->Okres ? QString::number(row->Okres) : QString(),
                                 row->NrDokumentu ? QString::number(row->NrDokumentu) : QString(), row->RodzajWysylki));
     file.setCDFilter(QStringLiteral("CSV (rozdzielony przecinkami) (*.csv)|*.csv|Arkusz Excel (*.xlsx)|*.xlsx"));
-    file.setInitDir(DataFolder::path());
     file.OpenDialog();
     if (file.Cancel())
         return;

@@ -37,11 +37,10 @@ void dlgBackupDB::btnChangePath_Click()
 {
     ui::FileQuestion q;
     q.save = true;
-    q.initialDir = m_folder;
-    q.fileName = m_file;
+    q.fileName = m_path;  // starts where the copy would go
     const ui::FileAnswer answer = ui::fileDialogs().ask(q, this);
     QString chosen = answer.accepted ? answer.fileName.trimmed() : QString();
-    if (chosen.isEmpty() || chosen == m_file)
+    if (chosen.isEmpty() || chosen == m_path)
         return;
     // The dialog's default extension.
     if (QFileInfo(chosen).suffix().isEmpty())

@@ -11,11 +11,6 @@ bool dlgDialog::Cancel() const
     return m_fileName == m_preset;
 }
 
-void dlgDialog::setInitDir(const QString &dir)
-{
-    m_initDir = dir;
-}
-
 void dlgDialog::setFileName(const QString &name)
 {
     m_fileName = name;
@@ -45,10 +40,8 @@ int dlgDialog::FilterIndex() const
     return m_filterIndex;
 }
 
-void dlgDialog::OpenDialog(const QString &folder)
+void dlgDialog::OpenDialog()
 {
-    if (!folder.isEmpty())
-        m_initDir = folder;
     ask(true);
 }
 
@@ -61,7 +54,6 @@ void dlgDialog::ask(bool save)
 {
     ui::FileQuestion q;
     q.save = save;
-    q.initialDir = m_initDir;
     q.fileName = m_fileName;
     q.filter = m_filter;
     q.filterIndex = m_filterIndex;

@@ -1,7 +1,9 @@
 #pragma once
-// The file question of the import and export windows: set the folder, a proposed name
-// and the filter, show the open or the save dialog, then read Cancel, fileName and
-// FilterIndex. One object serves one question and keeps its settings between calls.
+// The file question of the import and export windows: set a proposed name and the filter,
+// show the open or the save dialog, then read Cancel, fileName and FilterIndex. One object
+// serves one question and keeps its settings between calls. Where the dialog starts is the
+// one rule of ui::fileDialogs() (the folder last chosen for the kind of file, else the
+// documents folder).
 #include <QString>
 
 class QWidget;
@@ -14,7 +16,6 @@ public:
     // leaves the name as it was, and a confirmed one gives a full path. (A preset that is
     // a full path and confirmed unchanged therefore reads as cancelled too.)
     bool Cancel() const;
-    void setInitDir(const QString &dir);
     // Proposes the name and remembers it as the preset.
     void setFileName(const QString &name);
     // After a confirmed dialog the chosen file's full path; NULs read as blanks, trimmed.
@@ -24,8 +25,8 @@ public:
     // 1-based position of the filter pair the user chose.
     int FilterIndex() const;
 
-    // The save dialog (despite its name); a non-empty folder becomes the initial folder.
-    void OpenDialog(const QString &folder = QString());
+    // The save dialog (despite its name).
+    void OpenDialog();
     // The open dialog.
     void ShowOpen();
 
@@ -33,7 +34,6 @@ private:
     void ask(bool save);
 
     QWidget *m_owner;
-    QString m_initDir;
     QString m_fileName;
     QString m_preset;
     QString m_filter;

@@ -35,12 +35,9 @@ void dlgRestoreDB::Init(const QString &p_dbName, const QString &p_backupName)
 
 void dlgRestoreDB::btnChangePath_Click()
 {
-    QString folder, file;
-    Functions::SplitPath(m_start, folder, file);
     ui::FileQuestion q;
     q.save = false;
-    q.initialDir = folder;
-    q.fileName = m_start;
+    q.fileName = m_start;  // a full path: starts in the copy's folder
     q.filter = QStringLiteral("Kopie bazy danych (*.bak)|*.bak");
     const ui::FileAnswer answer = ui::fileDialogs().ask(q, this);
     const QString chosen = answer.accepted ? answer.fileName.trimmed() : QString();

@@ -1,18 +1,20 @@
 #include "catalogue/tests/cataloguedb.h"
 #include "catalogue/ui/frmsrodki.h"
 #include "catalogue/ui/srodkigriddelegate.h"
-#include "platform/core/datafolder.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -289,7 +291,10 @@ TEST_F(FrmSrodkiImportTest, ImportsAfterTheQuestionAndReloads)
     ASSERT_EQ(s.fileQuestions().size(), 1u);
     EXPECT_FALSE(s.fileQuestions()[0].save);
     EXPECT_EQ(s.fileQuestions()[0].filter, "Pliki środków (*.xml)|*.xml");
-    EXPECT_EQ(s.fileQuestions()[0].initialDir, DataFolder::path());
+    // The one start folder of every file question: nothing chosen yet in this run, so the
+    // documents folder (or home without one), never the data or the program's folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(s.fileQuestions()[0].initialDir, QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 TEST_F(FrmSrodkiImportTest, EndsWithoutReloadOnARefusalOrANo)

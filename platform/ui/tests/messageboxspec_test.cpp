@@ -20,6 +20,7 @@ const StyleCase kStyles[] = {
     {64, MsgIcon::Information, {MsgOk}, MsgOk, MsgOk},
     {36, MsgIcon::Question, {MsgYes, MsgNo}, MsgYes, MsgNo},
     {292, MsgIcon::Question, {MsgYes, MsgNo}, MsgNo, MsgNo},
+    {MsgWarningYesNoDefaultNo, MsgIcon::Warning, {MsgYes, MsgNo}, MsgNo, MsgNo},
     {35, MsgIcon::Question, {MsgYes, MsgNo, MsgCancel}, MsgYes, MsgCancel},
     // The rest of the scheme.
     {0, MsgIcon::None, {MsgOk}, MsgOk, MsgOk},

@@ -237,8 +237,9 @@ TEST_F(BackupUi, ChosenTargetAndTheQuestionBeforeReplacingIt)
         EXPECT_EQ(backupName, chosen + QStringLiteral(".bak"));
         ASSERT_EQ(s.fileQuestions().size(), 1u);
         EXPECT_TRUE(s.fileQuestions()[0].save);
-        EXPECT_EQ(s.fileQuestions()[0].initialDir, dataBase::BackupFolder() + QLatin1Char('/'));
-        EXPECT_TRUE(s.fileQuestions()[0].fileName.startsWith(QStringLiteral("baza_")));
+        // The question starts at the copy the window shows, in the backup folder.
+        EXPECT_EQ(s.fileQuestions()[0].initialDir, dataBase::BackupFolder());
+        EXPECT_TRUE(s.fileQuestions()[0].fileName.startsWith(dataBase::BackupFolder() + QStringLiteral("/baza_")));
     }
     addRows(*Global::gDBConnection, 10, 5);
     const QByteArray first = bytes(chosen + QStringLiteral(".bak"));

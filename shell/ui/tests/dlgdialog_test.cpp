@@ -1,5 +1,10 @@
 #include "shell/ui/dlgdialog.h"
 #include "testsupport/scripted.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,10 +30,9 @@ TEST(dlgDialog, ConfirmedSaveGivesThePathAndTheChosenFilter)
     testsupport::Scripted s;
     s.expectFile({true, "/home/dz/Eksport/zlecenia_2024_03.xls ", 2});
     dlgDialog dlg;
-    dlg.setInitDir("/home/dz");
     dlg.setFileName("zlecenia_2024_03");
     dlg.setCDFilter(kFilter);
-    dlg.OpenDialog("/home/dz/Eksport");
+    dlg.OpenDialog();
     EXPECT_FALSE(dlg.Cancel());
     EXPECT_EQ(dlg.fileName(), "/home/dz/Eksport/zlecenia_2024_03.xls");
     EXPECT_EQ(dlg.FilterIndex(), 2);
@@ -36,20 +40,30 @@ TEST(dlgDialog, ConfirmedSaveGivesThePathAndTheChosenFilter)
     ASSERT_EQ(s.fileQuestions().size(), 1u);
     const ui::FileQuestion &q = s.fileQuestions()[0];
     EXPECT_TRUE(q.save);
-    EXPECT_EQ(q.initialDir, "/home/dz/Eksport");
     EXPECT_EQ(q.fileName, "zlecenia_2024_03");
     EXPECT_EQ(q.filter, kFilter);
 }
 
-TEST(dlgDialog, OpenDialogWithoutFolderKeepsInitDir)
+TEST(dlgDialog, StartsInTheDocumentsFolderThenWhereTheKindWentLast)
 {
+    QTemporaryDir chosen;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     testsupport::Scripted s;
-    s.expectFile({true, "/dane/slownik.xml", 1});
-    dlgDialog dlg;
-    dlg.setInitDir("/dane");
-    dlg.OpenDialog(QString());
-    ASSERT_EQ(s.fileQuestions().size(), 1u);
-    EXPECT_EQ(s.fileQuestions()[0].initialDir, "/dane");
+    s.expectFile({true, chosen.filePath("slownik.xml"), 1});
+    s.expectFile({false, {}, 1});
+    s.expectFile({false, {}, 1});
+    for (const char *filter : {"Pliki XML (*.xml)|*.xml", "Pliki XML (*.xml)|*.xml", "Pliki PDF (*.pdf)|*.pdf"}) {
+        dlgDialog dlg;
+        dlg.setCDFilter(filter);
+        dlg.ShowOpen();
+    }
+    ASSERT_EQ(s.fileQuestions().size(), 3u);
+    EXPECT_EQ(s.fileQuestions()[0].initialDir, first);
+    EXPECT_EQ(s.fileQuestions()[1].initialDir, chosen.path());
+    EXPECT_EQ(s.fileQuestions()[2].initialDir, first);
+    for (const ui::FileQuestion &q : s.fileQuestions())
+        EXPECT_NE(q.initialDir, QCoreApplication::applicationDirPath());
 }
 
 TEST(dlgDialog, ConfirmingAFullPathPresetUnchangedReadsAsCancel)
