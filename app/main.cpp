@@ -6,6 +6,8 @@
 #include "platform/core/heap.h"
 #include "shell/ui/startup.h"
 #include "platform/core/ownerfiles.h"
+#include "platform/core/atomicfile.h"
+#include "platform/core/datafolder.h"
 #include <QApplication>
 
 int main(int argc, char **argv)
@@ -17,6 +19,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));
     Language::installPolish();
+    // What a killed run was still writing in the data folder goes before anything reads it.
+    AtomicFile::removeLeftovers(DataFolder::path());
 
     installServices();
     installForms();

@@ -1,81 +1,148 @@
-// The migration of a new branch database from the template to "5.0.28", beside the
-// floor of as many plain inserts in one transaction on the same kind of file.
+// The migration of a new branch database from the template to the current schema, beside
+// a floor that makes the same writes: every statement the migration ran that changed the
+// file, as SQLite ran it (parameters written in), replayed in one transaction on another
+// copy of the template. What the migration spends beyond the floor is its own work:
+// looking at the schema, preparing, step bookkeeping, its transactions.
+//
+// Each run times the migration and the floor side by side, so that the load of the
+// machine falls on both; the binary prints the sizes, path, floor and ratio (min and
+// median over the runs) and fails when the median ratio is above the goal.
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
 #include "shell/global.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
+// The migration may take this many times the floor of its writes.
+constexpr double kGoalRatio = 3.0;
+constexpr int kRuns = 7;
+
 QTemporaryDir *workDir = nullptr;
-int statementCount = 0;
+QStringList recordedWrites;
+bool goalMissed = false;
+int fileNumber = 0;
 
-QString freshFile(int n)
+QString freshCopy()
 {
-    return workDir->filePath(QStringLiteral("baza%1.mdb").arg(n));
+    const QString file = workDir->filePath(QStringLiteral("baza%1.mdb").arg(++fileNumber));
+    return Templates::copyTo(Templates::BranchTemplate, file) ? file : QString();
 }
 
-void BM_MigrateNewDatabase(benchmark::State &state)
+// Notes every statement that changes the file; transaction control is left out, the
+// floor brings its own transaction.
+int recordWrite(unsigned type, void *, void *statement, void *text)
 {
-    int n = 0;
+    if (type != SQLITE_TRACE_STMT)
+        return 0;
+    const char *sql = static_cast<const char *>(text);
+    auto *st = static_cast<sqlite3_stmt *>(statement);
+    if ((sql && sql[0] == '-' && sql[1] == '-') || sqlite3_stmt_readonly(st))  // a trigger's own line
+        return 0;
+    static const QRegularExpression control(QStringLiteral("^\\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (char *expanded = sqlite3_expanded_sql(st)) {
+        const QString text = QString::fromUtf8(expanded);
+        sqlite3_free(expanded);
+        if (!control.match(text).hasMatch())
+            recordedWrites << text;
+    }
+    return 0;
+}
+
+bool migrate(const QString &file, bool record)
+{
+    Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
+    if (record)
+        sqlite3_trace_v2(Global::gDBConnection->handle(), SQLITE_TRACE_STMT, &recordWrite, nullptr);
+    DBUpdate update;
+    QString msg;
+    const bool ok = update.UpdateLocalDB(msg) && update.failures().empty();
+    if (record)
+        sqlite3_trace_v2(Global::gDBConnection->handle(), 0, nullptr, nullptr);
+    Global::gDBConnection.reset();
+    if (!ok)
+        std::fprintf(stderr, "migration failed: %s\n", qPrintable(msg));
+    return ok;
+}
+
+void replayWrites(const QString &file)
+{
+    auto c = db::Connection::open(file, AppConfig::databasePassword());
+    db::Transaction tx(*c);
+    for (const QString &sql : recordedWrites)
+        c->exec(sql);
+    tx.commit();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_MigrationBesideItsWrites(benchmark::State &state)
+{
+    std::vector<double> path, floor, ratios;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString file = freshFile(++n);
-        if (!Templates::copyTo(Templates::BranchTemplate, file)) {
+        const QString a = freshCopy();
+        const QString b = freshCopy();
+        if (a.isEmpty() || b.isEmpty()) {
             state.SkipWithError("no template");
-            break;
+            return;
         }
-        Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
-        state.ResumeTiming();
-
-        DBUpdate update;
-        QString msg;
-        if (!update.UpdateLocalDB(msg) || !update.failures().empty()) {
+        QElapsedTimer t;
+        t.start();
+        if (!migrate(a, false)) {
             state.SkipWithError("migration failed");
-            break;
+            return;
         }
-        statementCount = update.statementsRun();
-
-        state.PauseTiming();
-        Global::gDBConnection.reset();
-        QFile::remove(file);
-        state.ResumeTiming();
+        const double p = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        try {
+            replayWrites(b);
+        } catch (const std::exception &e) {
+            state.SkipWithError((std::string("floor failed: ") + e.what()).c_str());
+            return;
+        }
+        const double f = double(t.nsecsElapsed()) / 1e6;
+        QFile::remove(a);
+        QFile::remove(b);
+        path.push_back(p);
+        floor.push_back(f);
+        ratios.push_back(p / f);
+        state.SetIterationTime(p / 1e3);
     }
-    state.counters["statements"] = statementCount;
+    const double ratio = median(ratios);
+    state.counters["writes"] = double(recordedWrites.size());
+    state.counters["floor_ms"] = median(floor);
+    state.counters["ratio_to_floor"] = ratio;
+    std::printf("migration of a new database: %lld statements that write\n"
+                "  path  (migration)        min %8.1f ms  median %8.1f ms\n"
+                "  floor (the same writes)  min %8.1f ms  median %8.1f ms\n"
+                "  ratio median %.2f (min %.2f), goal at most %.2f: %s\n",
+                static_cast<long long>(recordedWrites.size()), *std::min_element(path.begin(), path.end()),
+                median(path), *std::min_element(floor.begin(), floor.end()), median(floor), ratio,
+                *std::min_element(ratios.begin(), ratios.end()), kGoalRatio, ratio <= kGoalRatio ? "met" : "MISSED");
+    if (ratio > kGoalRatio) {
+        goalMissed = true;
+        state.SkipWithError("ratio to the floor above the goal");
+    }
 }
 
-void BM_PlainInsertsFloor(benchmark::State &state)
-{
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString file = workDir->filePath(QStringLiteral("floor%1.mdb").arg(++n));
-        auto c = db::Connection::open(file, AppConfig::databasePassword(), true);
-        c->execute(QStringLiteral("CREATE TABLE T (Kod NCHAR VARYING (3), Opis NCHAR VARYING (250))"));
-        state.ResumeTiming();
-
-        db::Transaction tx(*c);
-        for (int i = 0; i < statementCount; ++i)
-            c->execute(QStringLiteral("INSERT INTO T (Kod, Opis) VALUES (?, ?)"),
-                       {QString::number(i), QStringLiteral("Zespoły naczyniowe mózgu")});
-        tx.commit();
-
-        state.PauseTiming();
-        c.reset();
-        QFile::remove(file);
-        state.ResumeTiming();
-    }
-    state.counters["statements"] = statementCount;
-}
-
-// The migration first: it tells how many statements the floor must match.
-BENCHMARK(BM_MigrateNewDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainInsertsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MigrationBesideItsWrites)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 
 }  // namespace
 
@@ -86,8 +153,15 @@ int main(int argc, char **argv)
     workDir = &dir;
     // Settings and the error log of the run go to the temporary folder.
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
+    // One migration, untimed, tells which writes the floor makes.
+    const QString first = freshCopy();
+    if (first.isEmpty() || !migrate(first, true) || recordedWrites.isEmpty()) {
+        std::fprintf(stderr, "cannot record the writes of the migration\n");
+        return 1;
+    }
+    QFile::remove(first);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return goalMissed ? 1 : 0;
 }

@@ -9,15 +9,10 @@
 #include "shell/logged.h"
 #include "shell/persistsupport.h"
 #include <algorithm>
-#include <exception>
+#include <stdexcept>
 
 namespace {
 const QString kOwner = QStringLiteral("wniosek");
-
-void logFailure(const char *operation, const std::exception &e)
-{
-    Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kOwner, QLatin1String(operation)));
-}
 
 // Finds the first row whose Id is `id`; the set stands on it.
 bool findId(Recordset &rs, int id)
@@ -31,7 +26,7 @@ bool wniosek::Load(wniosekProps &props, QString &msg)
 {
     msg.clear();
     const bool result = WniosekPersist::Load(props, msg);
-    try {
+    Functions::Logged(kOwner, "Load", [&] {
         if (props.IsNew()) {
             QString ignored;
             if (Global::gUIVersion == 0) {
@@ -54,9 +49,7 @@ bool wniosek::Load(wniosekProps &props, QString &msg)
             oddzial::Load(branch, ignored);
             props.setoddzialProps(branch);
         }
-    } catch (const std::exception &e) {
-        logFailure("Load", e);
-    }
+    });
     return result;
 }
 
@@ -78,7 +71,7 @@ bool wniosek::Save(wniosekProps &props, QString &msg)
 bool wniosek::Delete(wniosekProps &props, QString &msg)
 {
     msg.clear();
-    try {
+    return Functions::Logged(kOwner, "Delete", [&] {
         // A reported order's positions all leave the report.
         if (props.IdRaport() != 0) {
             if (auto pozycje = props.Pozycje()) {
@@ -87,11 +80,7 @@ bool wniosek::Delete(wniosekProps &props, QString &msg)
             }
         }
         return WniosekPersist::Delete(props, msg);
-    } catch (const std::exception &e) {
-        logFailure("Delete", e);
-        msg.clear();
-        return false;
-    }
+    });
 }
 
 bool wniosek::UnDelete(wniosekProps &props, QString &msg)
@@ -107,7 +96,7 @@ std::optional<Recordset> wniosek::CreatePozycje()
 
 bool wniosek::AddPozycja(wniosekProps &props, wniosekPozycjaProps &poz)
 {
-    try {
+    const bool changed = Functions::Logged(kOwner, "AddPozycja", [&] {
         auto set = props.Pozycje();
         if (!set)
             set = CreatePozycje();
@@ -122,17 +111,14 @@ bool wniosek::AddPozycja(wniosekProps &props, wniosekPozycjaProps &poz)
             throw std::runtime_error("Pozycja nie mieści się w zestawie pozycji.");
         set->update();
         props.setPozycje(set->copy());
-    } catch (const std::exception &e) {
-        logFailure("AddPozycja", e);
-        return false;
-    }
-    PrzeliczPozycje(props);
-    return true;
+        return true;
+    });
+    return changed && PrzeliczPozycje(props);
 }
 
 bool wniosek::UpdatePozycja(wniosekProps &props, const wniosekPozycjaProps &poz)
 {
-    try {
+    const bool changed = Functions::Logged(kOwner, "UpdatePozycja", [&] {
         auto set = props.Pozycje();
         if (!set)
             set = CreatePozycje();
@@ -142,17 +128,14 @@ bool wniosek::UpdatePozycja(wniosekProps &props, const wniosekPozycjaProps &poz)
             throw std::runtime_error("Pozycja nie mieści się w zestawie pozycji.");
         set->update();
         props.setPozycje(set->copy());
-    } catch (const std::exception &e) {
-        logFailure("UpdatePozycja", e);
-        return false;
-    }
-    PrzeliczPozycje(props);
-    return true;
+        return true;
+    });
+    return changed && PrzeliczPozycje(props);
 }
 
 bool wniosek::DeletePozycja(wniosekProps &props, int IdPozycja)
 {
-    try {
+    const bool changed = Functions::Logged(kOwner, "DeletePozycja", [&] {
         auto set = props.Pozycje();
         if (!set)
             set = CreatePozycje();
@@ -162,17 +145,16 @@ bool wniosek::DeletePozycja(wniosekProps &props, int IdPozycja)
         props.setPozycje(set->copy());
         if (props.IdRaport() != 0 && IdPozycja > 0)
             props.DeletePoz().push_back(IdPozycja);
-    } catch (const std::exception &e) {
-        logFailure("DeletePozycja", e);
-        return false;
-    }
-    PrzeliczPozycje(props);
-    return true;
+        return true;
+    });
+    return changed && PrzeliczPozycje(props);
 }
 
-void wniosek::PrzeliczPozycje(wniosekProps &props)
+bool wniosek::PrzeliczPozycje(wniosekProps &props)
 {
-    Functions::Logged(kOwner, "PrzeliczPozycje", [&] {
+    // The sums throw when they leave the money range; the totals are set only when all
+    // of them could be worked out.
+    return Functions::Logged(kOwner, "PrzeliczPozycje", [&] {
         std::int64_t ilosc = 0;
         Currency brutto, refundacja, doplata;
         if (auto set = props.Pozycje()) {
@@ -187,6 +169,7 @@ void wniosek::PrzeliczPozycje(wniosekProps &props)
         props.setBrutto(brutto);
         props.setRefundacja(refundacja);
         props.setDoplata(doplata);
+        return true;
     });
 }
 

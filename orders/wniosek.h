@@ -38,8 +38,9 @@ public:
     static bool DeletePozycja(wniosekProps &props, int IdPozycja);
     // A new, empty positions set.
     static std::optional<Recordset> CreatePozycje();
-    // The order's Ilosc, Brutto, Refundacja and Doplata as the sums over its positions.
-    static void PrzeliczPozycje(wniosekProps &props);
+    // The order's Ilosc, Brutto, Refundacja and Doplata as the sums over its positions;
+    // false (logged, the totals left as they were) when a sum leaves the money range.
+    static bool PrzeliczPozycje(wniosekProps &props);
 
     // Length checks of single header fields (characters).
     static bool ValidPesel(const QString &v) { return !v.isEmpty() && v.size() <= wniosekWidths::Pesel; }

@@ -4,6 +4,7 @@
 #include "orders_transfer/pxdfile.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/transfersupport.h"
+#include "platform/value/amount.h"
 #include "shell/functions.h"
 #include <QDate>
 #include <QDateTime>
@@ -93,6 +94,9 @@ public:
         const auto c = Currency::fromDecimal(*d);
         if (!c)
             throw Refusal(QStringLiteral("Kwota poza zakresem w atrybucie %1").arg(QLatin1String(name)));
+        if (!amount::withinReceivedBound(*c))
+            throw Refusal(QStringLiteral("Kwota poza dopuszczalnym zakresem w atrybucie %1: %2")
+                              .arg(QLatin1String(name), d->toString()));
         return *c;
     }
 

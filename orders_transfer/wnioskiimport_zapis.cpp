@@ -110,7 +110,8 @@ void readWniosek(const PxdFile::Wniosek &wn, wniosekProps &w, std::optional<Deci
         pozycje.update();
     }
     w.setPozycje(std::move(pozycje));
-    wniosek::PrzeliczPozycje(w);
+    if (!wniosek::PrzeliczPozycje(w))
+        throw Refusal(QStringLiteral("Suma kwot pozycji wniosku jest poza zakresem."));
 }
 
 struct Naglowek {

@@ -13,6 +13,7 @@
 
 using PersistSupport::connection;
 using PersistSupport::guarded;
+using PersistSupport::logged;
 using PersistSupport::number;
 
 namespace {
@@ -170,19 +171,18 @@ void readRow(const db::Statement &st, ustawieniaProps &p)
     p.setDateLastBackup(backup.kind() == Value::Kind::Date ? backup.dateTime() : QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
 }
 
-// The last user's login from "user.dat"; every failure here is ignored, the settings
+// The last user's login from "user.dat"; a failure here is only logged, the settings
 // themselves are already loaded.
 void readLastUser(ustawieniaProps &p)
 {
-    try {
+    logged(kOwner, "readLastUser", [&] {
         const std::shared_ptr<db::Connection> users = Global::OpenUserDB();
         if (!users)
             return;
         db::Statement st = users->prepare(QStringLiteral("Select Id, OstatniUzytkownik From T_Ustawienia"));
         if (st.step())
             p.setOstatniUzytkownik(Functions::NzStr(st.value(1)));
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "users/loginfailures.h"
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
-#include "shell/functions_log.h"
+#include "shell/persistsupport.h"
 #include "users/userdbfiles.h"
 #include <QFileInfo>
 
@@ -12,12 +12,7 @@ QString key(const QString &login)
     return login.trimmed().toCaseFolded();
 }
 
-void logFailure(const char *operation, const std::exception &e)
-{
-    const auto *d = dynamic_cast<const db::Error *>(&e);
-    Functions::LogMsg(d ? d->message() : QString::fromUtf8(e.what()),
-                      Functions::Location(QStringLiteral("LoginFailures"), QLatin1String(operation)));
-}
+const QString kOwner = QStringLiteral("LoginFailures");
 
 // The users database with the table in place; null when there is no "user.dat".
 std::shared_ptr<db::Connection> open()
@@ -45,43 +40,37 @@ QString LoginFailures::CreateTableSql()
 LoginFailures::State LoginFailures::Load(const QString &login)
 {
     State state;
-    try {
+    PersistSupport::logged(kOwner, "Load", [&] {
         const auto conn = open();
         if (!conn)
-            return state;
+            return;
         const Recordset rs = conn->query(
             QStringLiteral("SELECT Failures, WaitUntil FROM T_LoginFailures WHERE Login = ?"), {Value(key(login))});
         if (rs.recordCount() == 0)
-            return state;
+            return;
         state.failures = int(rs.value(QStringLiteral("Failures")).toInt64().value_or(0));
         if (const auto until = rs.value(QStringLiteral("WaitUntil")).toInt64())
             state.waitUntil = QDateTime::fromMSecsSinceEpoch(*until);
-    } catch (const std::exception &e) {
-        logFailure("Load", e);
-    }
+    });
     return state;
 }
 
 void LoginFailures::Save(const QString &login, const State &state)
 {
-    try {
+    PersistSupport::logged(kOwner, "Save", [&] {
         const auto conn = open();
         if (!conn)
             return;
         conn->execute(QStringLiteral("INSERT OR REPLACE INTO T_LoginFailures (Login, Failures, WaitUntil) VALUES (?, ?, ?)"),
                       {Value(key(login)), Value(state.failures),
                        state.waitUntil.isValid() ? Value(std::int64_t(state.waitUntil.toMSecsSinceEpoch())) : Value::null()});
-    } catch (const std::exception &e) {
-        logFailure("Save", e);
-    }
+    });
 }
 
 void LoginFailures::Clear(const QString &login)
 {
-    try {
+    PersistSupport::logged(kOwner, "Clear", [&] {
         if (const auto conn = open())
             conn->execute(QStringLiteral("DELETE FROM T_LoginFailures WHERE Login = ?"), {Value(key(login))});
-    } catch (const std::exception &e) {
-        logFailure("Clear", e);
-    }
+    });
 }

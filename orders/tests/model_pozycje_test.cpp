@@ -136,6 +136,24 @@ TEST(PositionsInMemory, AddUpdateDeleteKeepTheTotals)
     EXPECT_TRUE(w.DeletePoz().empty());  // not in a report
 }
 
+// Positions that each fit the money range but together do not: the totals are not
+// worked out (never a wrapped, negative total) and the adding says so.
+TEST(PositionsInMemory, TotalsLeavingTheMoneyRangeAreRefused)
+{
+    GlobalState state;
+    wniosekProps w;
+    auto a = pozycja(QStringLiteral("A1"), 1, "900000000000000.00", "0.00");
+    auto b = pozycja(QStringLiteral("B2"), 1, "900000000000000.00", "0.00");
+    ASSERT_TRUE(wniosek::AddPozycja(w, *a));
+    EXPECT_EQ(w.Brutto(), money("900000000000000.00"));
+    EXPECT_FALSE(wniosek::AddPozycja(w, *b));
+    EXPECT_FALSE(wniosek::PrzeliczPozycje(w));
+    EXPECT_GE(w.Brutto(), Currency());
+    ASSERT_TRUE(wniosek::DeletePozycja(w, b->id()));
+    EXPECT_TRUE(wniosek::PrzeliczPozycje(w));
+    EXPECT_EQ(w.Brutto(), money("900000000000000.00"));
+}
+
 TEST(PositionsInMemory, TemporaryIdsNeverMeetStoredIds)
 {
     GlobalState state;

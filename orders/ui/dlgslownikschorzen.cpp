@@ -13,16 +13,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 
 const QString kWindow = QStringLiteral("dlgSlownikSchorzen");
 
-void logFailure(const std::exception &e, const char *operation)
-{
-    Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kWindow, QLatin1String(operation)));
-}
 }  // namespace
 
 dlgSlownikSchorzen::dlgSlownikSchorzen(QWidget *parent) : QDialog(parent)
@@ -94,20 +89,19 @@ void dlgSlownikSchorzen::Init()
 {
     m_kod.clear();
     m_cancel = true;
-    try {
+    const bool loaded = Functions::Logged(kWindow, "Init", [&] {
         std::optional<Recordset> rs;
         QString msg;
         if (!schorzenia::Load(rs, msg) || !rs) {
             if (!Functions::NzStr(Value(msg)).isEmpty())
                 Functions::ShowMsg(msg, ui::MsgWarning, this);
-            return;
+            return false;
         }
         bindGrid(std::move(*rs));
-    } catch (const std::exception &e) {
-        logFailure(e, "Init");
-        return;
-    }
-    ui::execDialog(*this);
+        return true;
+    });
+    if (loaded)
+        ui::execDialog(*this);
 }
 
 void dlgSlownikSchorzen::bindGrid(Recordset rs)
@@ -137,16 +131,14 @@ void dlgSlownikSchorzen::cmdSearch_Click()
 
 void dlgSlownikSchorzen::cmdWybierz_Click()
 {
-    try {
+    Functions::Logged(kWindow, "cmdWybierz_Click", [&] {
         if (m_model->rowCount() > 0) {
             const QModelIndex current = m_dgSchorzenia->currentIndex();
             const int row = current.isValid() ? current.row() : 0;
             m_kod = Functions::NzStr(m_model->recordset()->valueAt(row, m_model->recordset()->fieldIndex(QStringLiteral("Kod"))));
             m_cancel = false;
         }
-    } catch (const std::exception &e) {
-        logFailure(e, "cmdWybierz_Click");
-    }
+    });
     accept();
 }
 

@@ -235,6 +235,14 @@ TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
         {"data-nieczytelna", pxd(wniosek(1).replace("2009-03-10", "10.03.2009")), "Niepoprawna data w atrybucie data-real"},
         {"kwota-z-przecinkiem", pxd(wniosek(1).replace("10.00\" kwota", "10,00\" kwota")),
          "Niepoprawna liczba w atrybucie rzecz-wart"},
+        // Each amount fits the money range, the order's total would not.
+        {"kwoty-ponad-granice",
+         pxd(wniosek(1) + wniosek(2).replace("<srodek kod=\"P01\" ilosc-szt=\"1\" rzecz-wart=\"10.00\"",
+                                             "<srodek kod=\"P02\" rzecz-wart=\"900000000000000\"/>"
+                                             "<srodek kod=\"P01\" ilosc-szt=\"1\" rzecz-wart=\"900000000000000\"")),
+         "Nie można zapisać wniosku 2 (id: 012)"},
+        {"ujemna-kwota-ponad-granice", pxd(wniosek(1).replace("kwota-ref=\"8.00\"", "kwota-ref=\"-100000000\"")),
+         "Kwota poza dopuszczalnym zakresem w atrybucie kwota-ref"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

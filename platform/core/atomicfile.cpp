@@ -5,12 +5,18 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace AtomicFile {
 
@@ -60,6 +66,7 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
     bool close()
     {
         if (m_fd < 0)
@@ -73,45 +80,84 @@ private:
     int m_fd;
 };
 
-// An owner-only temporary file beside `path`, removed unless released.
-class TempFile {
-public:
-    explicit TempFile(const QString &path)
-    {
-        const QFileInfo info(path);
-        QByteArray pattern =
-            encoded(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-        // mkstemp creates the file with mode 0600 whatever the umask.
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            m_error = systemError(errno);
-            return;
+constexpr char WorkSuffix[] = ".dz-tmp";
+constexpr int WorkSuffixLength = int(sizeof WorkSuffix) - 1;
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// ".<name>.p<process>.XXXXXX.dz-tmp" beside `path`, the six characters given or left
+// for mkstemps. The process id tells a clean-up whose file it is.
+QString workName(const QString &path, const QString &six = QStringLiteral("XXXXXX"))
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".p")
+           + QString::number(::getpid()) + QLatin1Char('.') + six + QLatin1String(WorkSuffix);
+}
+
+// The process that made a work file of that name, or 0 for any other name.
+pid_t workFileOwner(const QByteArray &name)
+{
+    static const QRegularExpression re(QStringLiteral("^\\..+\\.p([0-9]{1,10})\\.[A-Za-z0-9]{6}\\.dz-tmp$"));
+    if (!name.endsWith(WorkSuffix))
+        return 0;
+    const QRegularExpressionMatch m = re.match(QFile::decodeName(name));
+    return m.hasMatch() ? pid_t(m.captured(1).toLongLong()) : 0;
+}
+
+bool lockFile(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A new, empty, owner-only work file beside `path`, locked before anyone may remove it:
+// a clean-up that got in between the creation and the lock has unlinked the name, which
+// the check after the lock sees, and the file is made again.
+int createLocked(const QString &path, QString &name, QString &error)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QByteArray pattern = encoded(workName(path));
+        // mkostemps creates the file with mode 0600 whatever the umask.
+        Descriptor fd(::mkostemps(pattern.data(), WorkSuffixLength, O_CLOEXEC));
+        if (fd.get() < 0) {
+            error = systemError(errno);
+            return -1;
         }
-        m_fd = std::make_unique<Descriptor>(fd);
-        m_path = QFile::decodeName(pattern);
+        struct stat held {}, named {};
+        if (!lockFile(fd.get()) || ::fstat(fd.get(), &held) != 0) {
+            error = systemError(errno);
+            ::unlink(pattern.constData());
+            return -1;
+        }
+        if (::stat(pattern.constData(), &named) == 0 && sameFile(held, named)) {
+            name = QFile::decodeName(pattern);
+            return fd.release();
+        }
     }
-    ~TempFile()
-    {
-        m_fd.reset();
-        if (!m_path.isEmpty())
-            ::unlink(encoded(m_path).constData());
-    }
-    TempFile(const TempFile &) = delete;
-    TempFile &operator=(const TempFile &) = delete;
+    error = QStringLiteral("nie można utworzyć pliku tymczasowego");
+    return -1;
+}
 
-    bool ok() const { return !m_path.isEmpty(); }
-    QString error() const { return m_error; }
-    QString path() const { return m_path; }
-    int fd() const { return m_fd ? m_fd->get() : -1; }
-    bool closeFd() { return m_fd ? m_fd->close() : true; }
-    // The file has been renamed away: nothing to remove.
-    void release() { m_path.clear(); }
-
-private:
-    std::unique_ptr<Descriptor> m_fd;
-    QString m_path;
-    QString m_error;
-};
+// Six random letters and digits for a work name given to an unnamed file.
+QString randomSix()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString six;
+    for (int i = 0; i < 6; ++i)
+        six += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
+    return six;
+}
 
 bool writeAll(int fd, const char *data, qint64 size, QString &error)
 {
@@ -235,6 +281,7 @@ bool install(const QString &workFile, const QString &path, QString *error, Mode 
 {
     if (targetTaken(path, mode, error))
         return false;
+    removeLeftovers(folderOf(path));
     const QByteArray work = encoded(workFile);
     ::chmod(work.constData(), S_IRUSR | S_IWUSR);
     {
@@ -253,39 +300,149 @@ bool install(const QString &workFile, const QString &path, QString *error, Mode 
     return syncFolderOf(path, error);
 }
 
-bool write(const QString &path, const QByteArray &bytes, QString *error, Mode mode)
+void removeLeftovers(const QString &folder)
+{
+    DIR *dir = ::opendir(encoded(folder).constData());
+    if (!dir)
+        return;
+    const int dfd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        // Only the work files of processes that have ended: a live one (this process, or
+        // another run of the program) may still be writing, even into a file its library
+        // made anew under the same name, which holds no lock.
+        const pid_t owner = workFileOwner(name);
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        Descriptor fd(::openat(dfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat held {}, named {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
+            continue;
+        // A work file in use is locked by its writer (should the number belong to a new process).
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::fstatat(dfd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+            ::unlinkat(dfd, name.constData(), 0);
+    }
+    ::closedir(dir);
+}
+
+WorkFile::WorkFile(const QString &path) : m_target(path)
+{
+    removeLeftovers(folderOf(path));
+    m_fd = createLocked(path, m_path, m_error);
+    if (m_fd < 0)
+        m_path.clear();
+}
+
+WorkFile::~WorkFile()
+{
+    // Removed while still locked, so that no clean-up meets a half-removed file.
+    if (!m_path.isEmpty())
+        ::unlink(encoded(m_path).constData());
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool WorkFile::install(QString *error, Mode mode)
+{
+    if (!ok())
+        return fail(error, writeFailed(m_target, m_error));
+    if (!AtomicFile::install(m_path, m_target, error, mode))
+        return false;
+    m_path.clear();
+    ::close(std::exchange(m_fd, -1));
+    return true;
+}
+
+namespace {
+
+using Filler = std::function<bool(int fd, QString &why)>;
+
+// Fills, syncs and puts in place a named work file: where the folder takes no unnamed file.
+bool putThroughWorkFile(const QString &path, const Filler &fill, QString *error, Mode mode)
+{
+    WorkFile work(path);
+    if (!work.ok())
+        return fail(error, writeFailed(path, work.error()));
+    Descriptor out(::open(encoded(work.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    QString why;
+    if (out.get() < 0)
+        return fail(error, writeFailed(path, systemError(errno)));
+    if (!fill(out.get(), why))
+        return fail(error, why);
+    if (!out.close())
+        return fail(error, writeFailed(path, systemError(errno)));
+    return work.install(error, mode);
+}
+
+// Fills an unnamed file in the target's folder, syncs it, and only then gives it a work
+// name and renames it over the target, so that a process ending before that leaves
+// nothing behind. Where the file system refuses unnamed files (or they cannot be named
+// without /proc), a named work file does the same.
+bool put(const QString &path, const Filler &fill, QString *error, Mode mode)
 {
     if (targetTaken(path, mode, error))
         return false;
-    TempFile tmp(path);
-    if (!tmp.ok())
-        return fail(error, writeFailed(path, tmp.error()));
+    const QString folder = folderOf(path);
+    removeLeftovers(folder);
+    Descriptor fd(::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (fd.get() < 0)
+        return putThroughWorkFile(path, fill, error, mode);
     QString why;
-    if (!writeAll(tmp.fd(), bytes.constData(), bytes.size(), why) || !ops()->syncFile(tmp.fd(), tmp.path(), why))
-        return fail(error, writeFailed(path, why));
-    if (!tmp.closeFd())
-        return fail(error, writeFailed(path, systemError(errno)));
-    if (!ops()->rename(tmp.path(), path, mode == Mode::KeepExisting, why))
+    if (!fill(fd.get(), why))
+        return fail(error, why);
+    // Locked before it has a name: a clean-up elsewhere never takes it for a leftover.
+    const QString name = workName(path, randomSix());
+    if (!ops()->syncFile(fd.get(), name, why) || !lockFile(fd.get()))
+        return fail(error, writeFailed(path, why.isEmpty() ? systemError(errno) : why));
+    const QByteArray link = QByteArray("/proc/self/fd/") + QByteArray::number(fd.get());
+    QString named = name;
+    int linked = -1;
+    for (int attempt = 0; attempt < 8 && linked != 0; ++attempt) {
+        if (attempt > 0)
+            named = workName(path, randomSix());
+        linked = ::linkat(AT_FDCWD, link.constData(), AT_FDCWD, encoded(named).constData(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno != EEXIST)
+            break;
+    }
+    if (linked != 0)
+        return putThroughWorkFile(path, fill, error, mode);
+    if (!ops()->rename(named, path, mode == Mode::KeepExisting, why)) {
+        ::unlink(encoded(named).constData());
         return fail(error, QStringLiteral("Nie można zastąpić pliku %1: %2").arg(QDir::toNativeSeparators(path), why));
-    tmp.release();
+    }
+    fd.close();
     return syncFolderOf(path, error);
+}
+
+}  // namespace
+
+bool write(const QString &path, const QByteArray &bytes, QString *error, Mode mode)
+{
+    return put(
+        path,
+        [&](int fd, QString &why) {
+            QString sysWhy;
+            if (writeAll(fd, bytes.constData(), bytes.size(), sysWhy))
+                return true;
+            why = writeFailed(path, sysWhy);
+            return false;
+        },
+        error, mode);
 }
 
 bool produce(const QString &path, const Producer &producer, QString *error, Mode mode)
 {
     if (targetTaken(path, mode, error))
         return false;
-    TempFile tmp(path);
-    if (!tmp.ok())
-        return fail(error, writeFailed(path, tmp.error()));
-    tmp.closeFd();
+    WorkFile work(path);
+    if (!work.ok())
+        return fail(error, writeFailed(path, work.error()));
     QString why;
-    if (!producer(tmp.path(), why))
+    if (!producer(work.path(), why))
         return fail(error, why.isEmpty() ? writeFailed(path, QStringLiteral("nieznany błąd")) : why);
-    if (!install(tmp.path(), path, error, mode))
-        return false;
-    tmp.release();
-    return true;
+    return work.install(error, mode);
 }
 
 bool copy(const QString &source, const QString &path, QString *error, Mode mode)
@@ -294,12 +451,12 @@ bool copy(const QString &source, const QString &path, QString *error, Mode mode)
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Nie można otworzyć pliku %1: %2")
                                .arg(QDir::toNativeSeparators(source), in.errorString()));
-    return produce(
+    return put(
         path,
-        [&](const QString &tmp, QString &why) {
-            Descriptor out(::open(encoded(tmp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-            if (out.get() < 0) {
-                why = writeFailed(path, systemError(errno));
+        [&](int out, QString &why) {
+            // From the start each time: a fallback to a named work file fills it anew.
+            if (!in.seek(0)) {
+                why = QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(source), in.errorString());
                 return false;
             }
             constexpr qint64 Chunk = 1 << 20;
@@ -311,14 +468,10 @@ bool copy(const QString &source, const QString &path, QString *error, Mode mode)
                     return false;
                 }
                 QString sysWhy;
-                if (!writeAll(out.get(), block.constData(), block.size(), sysWhy)) {
+                if (!writeAll(out, block.constData(), block.size(), sysWhy)) {
                     why = writeFailed(path, sysWhy);
                     return false;
                 }
-            }
-            if (!out.close()) {
-                why = writeFailed(path, systemError(errno));
-                return false;
             }
             return true;
         },

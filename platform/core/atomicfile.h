@@ -15,6 +15,13 @@
 //
 // With Mode::KeepExisting a file already at the target is never replaced: the call
 // fails and the target stays as it was.
+//
+// A process killed midway leaves no readable part of the new content behind. Bytes
+// that pass through here (write, copy) go into an unnamed file that gets a name only
+// once it is complete and synced. A library that writes by name (produce, WorkFile)
+// gets a work file ".<name>.p<process>.XXXXXX.dz-tmp" held locked while it is in use;
+// such files of a process that has ended are removed before the next replacement in
+// their folder (and by removeLeftovers at start-up).
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -40,6 +47,33 @@ bool copy(const QString &source, const QString &path, QString *error = nullptr, 
 // Puts `workFile`, a complete file in the same folder as `path`, in its place: syncs
 // it, renames it and syncs the folder. On failure `workFile` is left where it is.
 bool install(const QString &workFile, const QString &path, QString *error = nullptr, Mode mode = Mode::Replace);
+
+// A work file beside `path` for a library that writes by name: owner-only, created
+// empty, locked for its lifetime so that no other replacement takes it for a leftover,
+// and removed when the object goes unless it was installed.
+class WorkFile {
+public:
+    explicit WorkFile(const QString &path);
+    ~WorkFile();
+    WorkFile(const WorkFile &) = delete;
+    WorkFile &operator=(const WorkFile &) = delete;
+
+    bool ok() const { return m_fd >= 0; }
+    QString error() const { return m_error; }  // why it could not be made
+    QString path() const { return m_path; }
+    // Puts the finished work file in place of the target (as install() does).
+    bool install(QString *error = nullptr, Mode mode = Mode::Replace);
+
+private:
+    QString m_target;
+    QString m_path;
+    QString m_error;
+    int m_fd = -1;  // holds the lock
+};
+
+// Removes the work files that replacements of ended processes left in `folder`; the
+// files of a live process, anyone else's file and any other name are left alone.
+void removeLeftovers(const QString &folder);
 
 // Syncs a folder's entry list (after files were created, renamed or removed in it).
 bool syncFolder(const QString &folder, QString *error = nullptr);

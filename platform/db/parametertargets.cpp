@@ -1,4 +1,5 @@
 #include "platform/db/parametertargets.h"
+#include "platform/db/connection.h"
 #include <QRegularExpression>
 #include <algorithm>
 #include <QStringList>
@@ -62,40 +63,167 @@ ColumnType declaredType(sqlite3 *db, const QString &table, const QString &column
 
 }  // namespace
 
+namespace {
+
+// The columns of a table in their order (an INSERT without a column list writes them all).
+QStringList tableColumns(sqlite3 *db, const QString &table)
+{
+    QStringList columns;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    }
+    sqlite3_finalize(st);
+    return columns;
+}
+
+// The tables a statement of another shape (a common table expression in front, ...)
+// writes rows into, as SQLite's own program for it says: the tables whose write cursor
+// receives an Insert.
+QStringList writtenTables(sqlite3 *db, const QString &sql)
+{
+    QStringList tables;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = (QStringLiteral("EXPLAIN ") + sql).toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return tables;
+    }
+    std::vector<std::pair<int, int>> cursors;  // cursor, root page of a main-database table
+    std::vector<int> inserted;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray op(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        if (op == "OpenWrite" && sqlite3_column_int(st, 4) == 0)
+            cursors.emplace_back(sqlite3_column_int(st, 2), sqlite3_column_int(st, 3));
+        else if (op == "Insert")
+            inserted.push_back(sqlite3_column_int(st, 2));
+    }
+    sqlite3_finalize(st);
+    for (const auto &[cursor, root] : cursors) {
+        if (std::find(inserted.begin(), inserted.end(), cursor) == inserted.end())
+            continue;
+        sqlite3_stmt *name = nullptr;
+        const QByteArray lookup("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage = ?");
+        if (sqlite3_prepare_v2(db, lookup.constData(), int(lookup.size()), &name, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int(name, 1, root);
+            if (sqlite3_step(name) == SQLITE_ROW)
+                tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(name, 0)));
+        }
+        sqlite3_finalize(name);
+    }
+    return tables;
+}
+
+// The bracketed groups of "(...), (...)" after VALUES; false when the text is anything else.
+bool valueRows(const QString &text, QStringList &rows)
+{
+    int depth = 0;
+    QChar quote;
+    qsizetype open = -1;
+    bool expectRow = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            continue;
+        }
+        if (depth == 0) {
+            if (ch.isSpace())
+                continue;
+            if (ch == QLatin1Char('(') && expectRow) {
+                open = i;
+                depth = 1;
+                expectRow = false;
+                continue;
+            }
+            if (ch == QLatin1Char(',') && !expectRow) {
+                expectRow = true;
+                continue;
+            }
+            if (ch == QLatin1Char(';') && !expectRow && text.mid(i + 1).trimmed().isEmpty())
+                break;
+            return false;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
+            quote = ch;
+        else if (ch == QLatin1Char('['))
+            quote = QLatin1Char(']');
+        else if (ch == QLatin1Char('('))
+            ++depth;
+        else if (ch == QLatin1Char(')') && --depth == 0)
+            rows << text.mid(open + 1, i - open - 1);
+    }
+    return depth == 0 && !expectRow && !rows.isEmpty();
+}
+
+}  // namespace
+
 std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int parameterCount)
 {
     std::vector<ColumnType> targets(std::max(parameterCount, 0));
     if (parameterCount <= 0)
         return targets;
-    // Numbered or named parameters are not counted in order here.
+    // Numbered or named parameters are not counted in order here: every column such a
+    // statement writes counts as one whose parameter is not known.
     static const QRegularExpression numbered(QStringLiteral("[?][0-9]|[:@$][A-Za-z_]"));
-    if (numbered.match(sql).hasMatch())
-        return targets;
+    const bool inOrder = !numbered.match(sql).hasMatch();
 
     static const QRegularExpression insert(
         QStringLiteral("^\\s*(?:INSERT|REPLACE)(?:\\s+OR\\s+\\w+)?\\s+INTO\\s+(\\[[^\\]]*\\]|\"[^\"]*\"|`[^`]*`|[^\\s(]+)"
-                       "\\s*\\(([^)]*)\\)\\s*"
-                       "VALUES\\s*\\((.*)\\)\\s*;?\\s*$"),
+                       "\\s*(?:\\(([^)]*)\\))?\\s*(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression values(QStringLiteral("^VALUES\\b(.*)$"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression update(
         QStringLiteral("^\\s*UPDATE(?:\\s+OR\\s+\\w+)?\\s+(\\[[^\\]]*\\]|\"[^\"]*\"|`[^`]*`|[^\\s]+)\\s+SET\\s+(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression deletion(QStringLiteral("^\\s*DELETE\\b"), QRegularExpression::CaseInsensitiveOption);
 
     std::vector<std::pair<QString, int>> written;  // column, parameter index
+    // Columns written from a value whose parameter cannot be told: harmless unless the
+    // column counts finer places than a bare number would be bound with.
+    std::vector<std::pair<QString, QString>> unknown;  // table, column
     QString table;
     if (const auto m = insert.match(sql); m.hasMatch()) {
         table = bare(m.captured(1));
-        std::vector<int> none;
-        const QStringList columns = splitTopLevel(m.captured(2), &none);
-        std::vector<int> marks;
-        const QStringList values = splitTopLevel(m.captured(3), &marks);
-        if (columns.size() != values.size())
-            return targets;
+        QStringList columns;
+        if (m.capturedLength(2) > 0) {
+            for (const QString &c : splitTopLevel(m.captured(2)))
+                columns << bare(c);
+        } else {
+            columns = tableColumns(db, table);
+        }
+        QStringList rows;
+        const auto v = values.match(m.captured(3).trimmed());
+        bool mapped = inOrder && m.capturedLength(2) > 0 && v.hasMatch() && valueRows(v.captured(1), rows);
+        std::vector<std::pair<QString, int>> found;
         int index = 0;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (values.at(i) == QLatin1String("?"))
-                written.emplace_back(bare(columns.at(i)), index);
-            index += marks[size_t(i)];
+        for (qsizetype r = 0; mapped && r < rows.size(); ++r) {
+            std::vector<int> marks;
+            const QStringList items = splitTopLevel(rows.at(r), &marks);
+            if (items.size() != columns.size()) {
+                mapped = false;
+                break;
+            }
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (items.at(i) == QLatin1String("?"))
+                    found.emplace_back(columns.at(i), index);
+                else if (marks[size_t(i)] > 0)
+                    unknown.emplace_back(table, columns.at(i));
+                index += marks[size_t(i)];
+            }
+        }
+        if (mapped) {
+            written = std::move(found);
+        } else {
+            written.clear();
+            unknown.clear();
+            for (const QString &c : columns)
+                unknown.emplace_back(table, c);
         }
     } else if (const auto u = update.match(sql); u.hasMatch()) {
         table = bare(u.captured(1));
@@ -107,14 +235,40 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
         const QStringList parts = splitTopLevel(assignments, &marks);
         int index = 0;
         for (qsizetype i = 0; i < parts.size(); ++i) {
-            const qsizetype eq = parts.at(i).indexOf(QLatin1Char('='));
-            if (eq > 0 && parts.at(i).mid(eq + 1).trimmed() == QLatin1String("?"))
-                written.emplace_back(bare(parts.at(i).left(eq)), index);
+            const QString &part = parts.at(i);
+            const qsizetype eq = part.indexOf(QLatin1Char('='));
+            const QString target = eq > 0 ? part.left(eq).trimmed() : QString();
+            const bool plain = !target.startsWith(QLatin1Char('('));
+            if (inOrder && plain && eq > 0 && part.mid(eq + 1).trimmed() == QLatin1String("?")) {
+                written.emplace_back(bare(target), index);
+            } else if (marks[size_t(i)] > 0 || !inOrder) {
+                // "(a, b) = (...)" writes each column in the brackets.
+                QString names = target;
+                if (!plain)
+                    names = names.mid(1, names.endsWith(QLatin1Char(')')) ? names.size() - 2 : -1);
+                for (const QString &c : splitTopLevel(names))
+                    unknown.emplace_back(table, bare(c));
+            }
             index += marks[size_t(i)];
         }
-    } else {
-        return targets;
+    } else if (!deletion.match(sql).hasMatch()) {
+        for (const QString &t : writtenTables(db, sql)) {
+            for (const QString &c : tableColumns(db, t))
+                unknown.emplace_back(t, c);
+        }
     }
+    for (const auto &[t, column] : unknown) {
+        const ColumnType type = declaredType(db, t, column);
+        if (type.storedPlaces() > 4)
+            throw Error(QStringLiteral("Polecenie zapisuje kolumnę %1.%2 o %3 miejscach po przecinku, a nie da się "
+                                       "ustalić, który parametr do niej trafia. Kolumnę zapisuje się jako "
+                                       "„%2 = ?” albo w INSERT ... VALUES z samym „?” na jej miejscu.")
+                            .arg(t, column)
+                            .arg(type.scale),
+                        SQLITE_MISUSE);
+    }
+    if (!inOrder)
+        return targets;
     for (const auto &[column, index] : written) {
         if (index >= 0 && index < parameterCount)
             targets[size_t(index)] = declaredType(db, table, column);

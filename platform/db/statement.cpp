@@ -13,8 +13,15 @@ Statement::Statement(Connection *c, sqlite3_stmt *s) : m_conn(c), m_stmt(s)
         m_types.push_back(storage::fromDeclaredType(sqlite3_column_decltype(m_stmt, i)));
     // A statement that writes learns the columns its parameters go into.
     const int params = sqlite3_bind_parameter_count(m_stmt);
-    if (params > 0 && !sqlite3_stmt_readonly(m_stmt))
-        m_targets = storage::parameterTargets(c->handle(), QString::fromUtf8(sqlite3_sql(m_stmt)), params);
+    if (params > 0 && !sqlite3_stmt_readonly(m_stmt)) {
+        try {
+            m_targets = storage::parameterTargets(c->handle(), QString::fromUtf8(sqlite3_sql(m_stmt)), params);
+        } catch (...) {
+            // No destructor runs for a statement that was never made.
+            sqlite3_finalize(std::exchange(m_stmt, nullptr));
+            throw;
+        }
+    }
 }
 
 Statement::Statement(Statement &&o) noexcept

@@ -11,4 +11,9 @@ Currency fromDecimal(const Decimal &d)
     return *c;
 }
 
+bool withinReceivedBound(Currency c)
+{
+    return c <= MaxReceived && c >= Currency::fromRaw(-MaxReceived.raw());
+}
+
 }  // namespace amount

@@ -18,6 +18,19 @@ std::optional<Currency> Currency::fromDecimal(const Decimal &d)
     return fromRaw(std::int64_t(m));
 }
 
+void Currency::outOfRange()
+{
+    throw std::overflow_error("kwota poza zakresem");
+}
+
+Currency Currency::fromWhole(std::int64_t units)
+{
+    Currency c;
+    if (__builtin_mul_overflow(units, Scale, &c.m_raw))
+        outOfRange();
+    return c;
+}
+
 std::optional<Currency> Currency::parse(const QString &text)
 {
     const auto d = Decimal::parse(text);

@@ -13,7 +13,8 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromRaw(std::int64_t tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
-    static Currency fromWhole(std::int64_t units) { return fromRaw(units * Scale); }
+    // Throws std::overflow_error outside the range.
+    static Currency fromWhole(std::int64_t units);
     // Rounds to four places, halves to even; nullopt when out of range.
     static std::optional<Currency> fromDecimal(const Decimal &d);
     // "12.5", "-0.0001": '.' separator; nullopt when not a number. Places beyond the
@@ -30,11 +31,24 @@ public:
     // "1234.50" with '.' and exactly two decimals (files); rounding half to even.
     QString toString2() const;
 
-    constexpr Currency operator-() const { return fromRaw(-m_raw); }
-    friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(a.m_raw + b.m_raw); }
-    friend constexpr Currency operator-(Currency a, Currency b) { return fromRaw(a.m_raw - b.m_raw); }
-    Currency &operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency &operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    // Sums and differences that leave the range throw std::overflow_error ("kwota poza
+    // zakresem"), which the guards of the storage and the windows turn into a failure with
+    // a message; they never wrap round to an amount of the other sign.
+    Currency operator-() const { return Currency() - *this; }
+    friend Currency operator+(Currency a, Currency b)
+    {
+        if (__builtin_add_overflow(a.m_raw, b.m_raw, &a.m_raw))
+            outOfRange();
+        return a;
+    }
+    friend Currency operator-(Currency a, Currency b)
+    {
+        if (__builtin_sub_overflow(a.m_raw, b.m_raw, &a.m_raw))
+            outOfRange();
+        return a;
+    }
+    Currency &operator+=(Currency o) { return *this = *this + o; }
+    Currency &operator-=(Currency o) { return *this = *this - o; }
     // Product with a quantity or factor, rounded to four places half to even.
     // Throws std::overflow_error when the product leaves the range (as rounded() does
     // next to the limits).
@@ -43,5 +57,6 @@ public:
     friend constexpr auto operator<=>(Currency a, Currency b) = default;
 
 private:
+    [[noreturn]] static void outOfRange();
     std::int64_t m_raw = 0;
 };

@@ -3,7 +3,6 @@
 #include "platform/core/reasons.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,34 +93,25 @@ void Worksheet::setRowHeight(int row, double height, const Format *f)
           "Nie można ustawić wysokości wiersza");
 }
 
-Workbook::Workbook(const QString &target) : m_target(target)
+Workbook::Workbook(const QString &target) : m_target(target), m_work(std::make_unique<AtomicFile::WorkFile>(target))
 {
-    const QFileInfo info(target);
-    QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
-        throw Error("Nie można utworzyć pliku tymczasowego: " + reserve.errorString().toStdString());
-    m_temp = reserve.fileName();
-    reserve.close();
+    if (!m_work->ok())
+        throw Error("Nie można utworzyć pliku tymczasowego: " + m_work->error().toStdString());
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
-    m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
-    if (!m_book) {
-        QFile::remove(m_temp);
+    m_book = workbook_new_opt(QFile::encodeName(m_work->path()).constData(), &options);
+    if (!m_book)
         throw Error("Nie można utworzyć skoroszytu.");
-    }
 }
 
 Workbook::~Workbook()
 {
     if (m_book) {
         // Nothing committed: the library still owns its memory; closing writes the
-        // temporary file, which is removed right after.
+        // work file, which goes with m_work right after.
         workbook_close(m_book);
         m_book = nullptr;
     }
-    if (!m_temp.isEmpty())
-        QFile::remove(m_temp);
 }
 
 Worksheet Workbook::addWorksheet(const QString &name)
@@ -178,9 +168,8 @@ void Workbook::commit()
     check(workbook_close(book), "Nie można zapisać skoroszytu");
     // Synced and renamed like every other file the program replaces.
     QString error;
-    if (!AtomicFile::install(m_temp, m_target, &error))
+    if (!m_work->install(&error))
         throw Error("Nie można zapisać pliku " + m_target.toStdString() + ": " + error.toStdString());
-    m_temp.clear();
 }
 
 }  // namespace xlsx

@@ -18,6 +18,9 @@
 #include <vector>
 
 struct lxw_workbook;
+namespace AtomicFile {
+class WorkFile;
+}
 struct lxw_worksheet;
 struct lxw_format;
 
@@ -91,7 +94,9 @@ public:
 
 private:
     QString m_target;
-    QString m_temp;
+    // The library writes the workbook by name into this work file, which a killed process
+    // leaves only until the next replacement in that folder removes it.
+    std::unique_ptr<AtomicFile::WorkFile> m_work;
     lxw_workbook *m_book = nullptr;
     std::vector<std::unique_ptr<Format>> m_formats;
 };

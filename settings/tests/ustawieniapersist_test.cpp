@@ -293,6 +293,21 @@ TEST_F(UstawieniaPersistTest, LastUserCannotBeSavedWithoutAUsersDatabase)
     EXPECT_EQ(p->OstatniUzytkownik(), "");
 }
 
+// A users database the last user cannot be read from does not stop the settings, but
+// the failure is in the error log.
+TEST_F(UstawieniaPersistTest, AnUnreadableLastUserIsLogged)
+{
+    insertMinimalRow();
+    db.open(QStringLiteral("user.dat"))->exec(QStringLiteral("DROP TABLE T_Ustawienia"));
+    auto p = std::make_shared<ustawieniaProps>();
+    ASSERT_TRUE(UstawieniaPersist::Load(p, msg)) << msg.toStdString();
+    EXPECT_FALSE(p->IsEmpty());
+    EXPECT_EQ(p->OstatniUzytkownik(), "");
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("[Duzedaviva.UstawieniaPersist.readLastUser]"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("T_Ustawienia"))) << log.toStdString();
+}
+
 TEST_F(UstawieniaPersistTest, ServiceCodeIsCheckedWithoutEverLoggingIt)
 {
     const QString code = QStringLiteral("KD31MAGNETYKAL");  // the built-in code, which the program holds only hashed

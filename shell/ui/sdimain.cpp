@@ -421,11 +421,10 @@ void SDIMain::Form_Unload()
         return;
     m_unloaded = true;
     // Nothing may keep the program from ending; a failed save is in the error log.
-    try {
+    Functions::Logged(kWindow, "Form_Unload", [] {
         QString msg;
         OkresBiezacyPersist().Save(Global::gOkresBiezacy, msg);
-    } catch (...) {
-    }
+    });
     QCoreApplication::quit();
 }
 

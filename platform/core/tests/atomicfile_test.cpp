@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +175,111 @@ TEST_F(AtomicFileTest, KeepExistingNeverReplaces)
     QFile::remove(target);
     ASSERT_TRUE(AtomicFile::write(target, "new", &error, AtomicFile::Mode::KeepExisting)) << error.toStdString();
     EXPECT_EQ(contentOf(target), "new");
+}
+
+// A process killed in the middle of a replacement (after the content was written, or
+// between the sync and the rename) leaves the old file whole and no readable part of
+// the new one: nothing at all where the bytes go through the program itself, and what
+// a library was writing is gone before the next replacement in that folder is done.
+TEST_F(AtomicFileTest, AReplacementKilledMidwayLeavesNothingBehind)
+{
+    const QString source = tmp.filePath(QStringLiteral("source.bin"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PESEL 80010112345 complete");
+    }
+    struct Case {
+        const char *way;
+        const char *killAt;  // the call before which the process ends
+        bool nothingRightAway;
+    };
+    const Case cases[] = {
+        {"bytes", "sync", true},   {"bytes", "rename", false},    {"copy", "sync", true},
+        {"copy", "rename", false}, {"producer", "sync", false},   {"producer", "rename", false},
+        {"producer", "inside", false},
+    };
+    // A file of the user's that only looks like a temporary name is never touched, nor the
+    // work file of a process that is still running (process 1 always is).
+    const QString stranger = folder + QStringLiteral("/.notes.txt.abcdef");
+    const QString running = folder + QStringLiteral("/.report.pdf.p1.abcdef.dz-tmp");
+    for (const QString &keep : {stranger, running}) {
+        QFile f(keep);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.way) + " killed at " + c.killAt;
+        put("old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const QString way = QString::fromLatin1(c.way);
+            ops->hookOn = QString::fromLatin1(c.killAt);
+            ops->hook = [] { ::_exit(0); };
+            if (way == QLatin1String("bytes"))
+                AtomicFile::write(target, "PESEL 80010112345 partial");
+            else if (way == QLatin1String("copy"))
+                AtomicFile::copy(source, target);
+            else
+                AtomicFile::produce(target, [&](const QString &path, QString &) {
+                    QFile f(path);
+                    if (!f.open(QIODevice::WriteOnly) || f.write("PESEL 80010112345 partial") < 0 || !f.flush())
+                        ::_exit(2);
+                    if (qstrcmp(c.killAt, "inside") == 0)
+                        ::_exit(0);
+                    return true;
+                });
+            ::_exit(1);  // never reached when the kill came
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << what;
+        ASSERT_EQ(WEXITSTATUS(status), 0) << what;
+        EXPECT_EQ(contentOf(target), "old") << what;
+        QStringList left = leftovers();
+        left.removeAll(QStringLiteral(".notes.txt.abcdef"));
+        left.removeAll(QStringLiteral(".report.pdf.p1.abcdef.dz-tmp"));
+        if (c.nothingRightAway) {
+            EXPECT_TRUE(left.isEmpty()) << what << ": " << left.join(' ').toStdString();
+        }
+        QString error;
+        ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/next.dat"), "next", &error)) << error.toStdString();
+        QFile::remove(folder + QStringLiteral("/next.dat"));
+        left = leftovers();
+        EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), ".notes.txt.abcdef .report.pdf.p1.abcdef.dz-tmp") << what;
+    }
+    EXPECT_EQ(contentOf(stranger), "mine");
+    EXPECT_EQ(contentOf(running), "mine");
+}
+
+// What another replacement in the same folder is still writing is not taken for a
+// leftover.
+TEST_F(AtomicFileTest, AReplacementUnderWayKeepsItsWorkFile)
+{
+    QString error;
+    QString work;
+    bool survived = false;
+    ASSERT_TRUE(AtomicFile::produce(
+        target,
+        [&](const QString &path, QString &) {
+            work = path;
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write("first half ") < 0)
+                return false;
+            f.close();
+            QString inner;
+            if (!AtomicFile::write(folder + QStringLiteral("/other.dat"), "other", &inner))
+                return false;
+            survived = QFileInfo::exists(path);
+            if (!f.open(QIODevice::Append) || f.write("second half") < 0)
+                return false;
+            return true;
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_TRUE(survived) << work.toStdString();
+    EXPECT_EQ(contentOf(target), "first half second half");
 }
 
 TEST(OwnerFiles, TheProcessCreatesOwnerOnlyFilesAndFolders)

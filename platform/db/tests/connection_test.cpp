@@ -108,6 +108,77 @@ TEST_F(DbTest, FineDecimalsAreBoundByTheColumnTheyWrite)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT CAST(f AS TEXT) FROM [T F]")).text(), QStringLiteral("-7500000"));
 }
 
+// Any write shape either stores a fine column's every place or is refused before a row
+// is touched; a value quietly stored at the coarse scale (a hundred times too small)
+// is the fault this guards.
+TEST_F(DbTest, FineDecimalsAreNeverStoredAtAnotherScale)
+{
+    const Decimal third = *Decimal::parse("0.333333");
+    const Decimal half = *Decimal::parse("2.5");
+    struct Case {
+        const char *what;
+        QString sql;
+        std::vector<Value> binds;
+        const char *f1;  // the fine column of row 1 as read back; nullptr: the statement is refused
+        const char *f2;  // of row 2, when the statement writes it
+    } cases[] = {
+        {"multi-row values", QStringLiteral("INSERT INTO [T F] (id, f) VALUES (?, ?), (2, ?)"),
+         {Value(1), Value(third), Value(half)}, "0.333333", "2.5"},
+        {"multi-row values, columns reordered", QStringLiteral("INSERT INTO [T F] (f, m, id) VALUES (?, ?, 1), (?, 7, ?)"),
+         {Value(third), Value(half), Value(Decimal(4)), Value(2)}, "0.333333", "4"},
+        {"insert select", QStringLiteral("INSERT INTO [T F] (id, m, f) SELECT ?, ?, ?"),
+         {Value(1), Value(half), Value(third)}, nullptr, nullptr},
+        {"insert without columns", QStringLiteral("INSERT INTO [T F] VALUES (?, ?, ?)"),
+         {Value(1), Value(third), Value(half)}, nullptr, nullptr},
+        {"value inside an expression", QStringLiteral("INSERT INTO [T F] (id, f) VALUES (1, round(?, 6))"),
+         {Value(third)}, nullptr, nullptr},
+        {"common table expression", QStringLiteral("WITH k(n) AS (SELECT 1) INSERT INTO [T F] (id, f) VALUES (?, ?)"),
+         {Value(1), Value(third)}, nullptr, nullptr},
+        {"update of two columns", QStringLiteral("UPDATE [T F] SET m = ?, f = ? WHERE id = ?"),
+         {Value(half), Value(third), Value(1)}, "0.333333", nullptr},
+        {"update of two columns, one an expression",
+         QStringLiteral("UPDATE [T F] SET m = ?, f = coalesce(?, f) WHERE id = ?"),
+         {Value(half), Value(third), Value(1)}, nullptr, nullptr},
+        {"update of a row value", QStringLiteral("UPDATE [T F] SET (m, f) = (?, ?) WHERE id = 1"),
+         {Value(half), Value(third)}, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS [T F];"
+                                "CREATE TABLE [T F] (id INTEGER PRIMARY KEY, m DECIMAL(18,2), f NUMERIC (16,6));"
+                                "INSERT INTO [T F] (id, f) VALUES (1, 9000000)"));
+        if (!c.sql.startsWith(QLatin1String("UPDATE")))
+            db->exec(QStringLiteral("DELETE FROM [T F]"));
+        if (!c.f1) {
+            EXPECT_THROW(db->execute(c.sql, c.binds), db::Error);
+            const Value left = db->scalar(QStringLiteral("SELECT group_concat(CAST(f AS TEXT)) FROM [T F]"));
+            EXPECT_EQ(left.isNull() ? QString() : left.text(), c.sql.startsWith(QLatin1String("UPDATE")) ? QStringLiteral("9000000") : QString());
+            continue;
+        }
+        ASSERT_NO_THROW(db->execute(c.sql, c.binds));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM [T F] WHERE id = 1")), Value(*Decimal::parse(c.f1)));
+        if (c.f2) {
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM [T F] WHERE id = 2")), Value(*Decimal::parse(c.f2)));
+        }
+    }
+}
+
+// The refusal is only for fine columns: the same shapes over coarse columns and a
+// statement that only deletes run as before.
+TEST_F(DbTest, WriteShapesWithoutFineColumnsRun)
+{
+    db->exec(QStringLiteral("CREATE TABLE c (id INTEGER PRIMARY KEY, m DECIMAL(18,2));"
+                            "CREATE TABLE [T F] (id INTEGER PRIMARY KEY, m DECIMAL(18,2), f NUMERIC (16,6))"));
+    const Decimal half = *Decimal::parse("2.5");
+    db->execute(QStringLiteral("INSERT INTO c (id, m) SELECT ?, ?"), {Value(1), Value(half)});
+    db->execute(QStringLiteral("INSERT INTO c VALUES (?, ?)"), {Value(2), Value(half)});
+    db->execute(QStringLiteral("UPDATE c SET m = coalesce(?, m) WHERE id = ?"), {Value(Decimal(3)), Value(2)});
+    db->execute(QStringLiteral("INSERT INTO [T F] (id, m) SELECT id, ? FROM c WHERE id = ?"), {Value(half), Value(2)});
+    db->execute(QStringLiteral("DELETE FROM [T F] WHERE id = ? AND f IS NOT NULL"), {Value(7)});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(m) FROM c")).text(), QStringLiteral("25000,30000"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM [T F]")).integer(), 1);
+}
+
 TEST_F(DbTest, QueryGivesRowsInOrderAndTypesExpressionColumnsByTheirValues)
 {
     db->exec(QStringLiteral("CREATE TABLE t (Kod VARCHAR(5) NOT NULL, Kwota CURRENCY, Data DATETIME);"

@@ -1,6 +1,8 @@
 #include "platform/value/currency.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -52,3 +54,56 @@ TEST(CurrencyConversion, ParseFromDecimalAndProducts)
 }
 
 }  // namespace
+
+// Sums of amounts that each fit but together do not must fail, never wrap round to a
+// large amount of the other sign.
+TEST(CurrencyArithmetic, LeavingTheRangeThrowsInsteadOfWrapping)
+{
+    const Currency max = Currency::fromRaw(INT64_MAX);
+    const Currency min = Currency::fromRaw(INT64_MIN);
+    const Currency big = Currency::fromWhole(900'000'000'000'000);  // 9e14, each in range
+    enum Op { Plus, Minus, PlusAssign, MinusAssign, Negate, Whole };
+    struct Case {
+        const char *what;
+        Op op;
+        Currency a, b;
+        std::optional<std::int64_t> raw;  // nullopt: leaves the range
+    };
+    const Case cases[] = {
+        {"9e14 + 9e14", Plus, big, big, std::nullopt},
+        {"max + 1", Plus, max, Currency::fromRaw(1), std::nullopt},
+        {"min + -1", Plus, min, Currency::fromRaw(-1), std::nullopt},
+        {"max + min", Plus, max, min, -1},
+        {"max + 0", Plus, max, Currency(), INT64_MAX},
+        {"min - 1", Minus, min, Currency::fromRaw(1), std::nullopt},
+        {"0 - min", Minus, Currency(), min, std::nullopt},
+        {"-9e14 - 9e14", Minus, -big, big, std::nullopt},
+        {"max - max", Minus, max, max, 0},
+        {"9e14 += 9e14", PlusAssign, big, big, std::nullopt},
+        {"1 += 2", PlusAssign, Currency::fromRaw(1), Currency::fromRaw(2), 3},
+        {"min -= 1", MinusAssign, min, Currency::fromRaw(1), std::nullopt},
+        {"-min", Negate, min, Currency(), std::nullopt},
+        {"-max", Negate, max, Currency(), -INT64_MAX},
+        {"whole 922337203685478", Whole, Currency::fromRaw(922'337'203'685'478), Currency(), std::nullopt},
+        {"whole -922337203685477", Whole, Currency::fromRaw(-922'337'203'685'477), Currency(),
+         -922'337'203'685'477 * Currency::Scale},
+    };
+    for (const Case &c : cases) {
+        const auto run = [&] {
+            Currency r = c.a;
+            switch (c.op) {
+            case Plus: return c.a + c.b;
+            case Minus: return c.a - c.b;
+            case PlusAssign: return r += c.b;
+            case MinusAssign: return r -= c.b;
+            case Negate: return -c.a;
+            case Whole: return Currency::fromWhole(c.a.raw());
+            }
+            return r;
+        };
+        if (c.raw)
+            EXPECT_EQ(run().raw(), *c.raw) << c.what;
+        else
+            EXPECT_THROW(run(), std::overflow_error) << c.what;
+    }
+}

@@ -1,12 +1,16 @@
 #include "platform/core/reasons.h"
 #include "platform/xlsx/xlsxworkbook.h"
 #include "platform/zip/zipextraction.h"
+#include "platform/core/atomicfile.h"
+#include "testsupport/fileops.h"
 #include "testsupport/filesizelimit.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +98,36 @@ TEST(XlsxWorkbook, ABookDroppedOrFailingLeavesTheTargetAsItWas)
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("lista.xlsx")});
 
     EXPECT_THROW(xlsx::Workbook(dir.filePath(QStringLiteral("brak/lista.xlsx"))), xlsx::Error);
+}
+
+// A process killed while the library writes the workbook (here: once it is written,
+// before it is put in place) leaves its patient rows only until the next replacement in
+// that folder.
+TEST(XlsxWorkbook, AWorkbookOfAKilledProcessIsGoneByTheNextReplacement)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
+    testsupport::FileOpsGuard guard;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        guard.ops().hookOn = QStringLiteral("sync");
+        guard.ops().hook = [] { ::_exit(0); };
+        try {
+            xlsx::Workbook book(path);
+            book.addWorksheet(QStringLiteral("Wnioski")).writeString(0, 0, QStringLiteral("80010112345"));
+            book.commit();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(QFile::exists(path));
+    QString error;
+    ASSERT_TRUE(AtomicFile::write(dir.filePath(QStringLiteral("inny.csv")), "x", &error)) << error.toStdString();
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("inny.csv")});
 }
 
 }  // namespace
