@@ -1,5 +1,6 @@
 #include "patients/pacjenci.h"
 #include "patients/pacjencipersist.h"
+#include "platform/core/textsearch.h"
 #include <array>
 #include <vector>
 
@@ -22,9 +23,9 @@ void pacjenci::Filter(Recordset &rsPacjenci, const QString &search)
         if (i >= 0)
             columns.push_back(i);
     }
-    rsPacjenci.setFilter([columns, search](const Recordset::RowView &row) {
+    rsPacjenci.setFilter([columns, wanted = TextSearch(search)](const Recordset::RowView &row) {
         for (int c : columns) {
-            if (row.text(c).contains(search, Qt::CaseInsensitive))
+            if (wanted.foundIn(row.text(c)))
                 return true;
         }
         return false;

@@ -136,17 +136,22 @@ Recordset Connection::query(const QString &sql, const std::vector<Value> &binds)
     int untyped = int(std::count(typed.begin(), typed.end(), false));
 
     Recordset rs(fields);
-    Recordset::Row row(static_cast<std::size_t>(n));
+    Recordset::RowWriter row(rs);
     while (st.step()) {
         for (int i = 0; i < n; ++i) {
-            row[std::size_t(i)] = st.value(i);
-            if (untyped > 0 && !typed[std::size_t(i)] && !row[std::size_t(i)].isNothing()) {
-                rs.setFieldType(i, typeOfKind(row[std::size_t(i)].kind()));
+            if (const auto text = st.textBytes(i)) {
+                row.utf8Text(*text);
+                continue;
+            }
+            const Value v = st.value(i);
+            if (untyped > 0 && !typed[std::size_t(i)] && !v.isNothing()) {
+                rs.setFieldType(i, typeOfKind(v.kind()));
                 typed[std::size_t(i)] = true;
                 --untyped;
             }
+            row.value(v);
         }
-        rs.appendRow(row);
+        row.finish();
     }
     rs.moveFirst();
     return rs;

@@ -24,9 +24,11 @@
 #include "platform/recordset/recordset.h"
 #include "platform/value/value.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -69,6 +71,10 @@ public:
     Field columnField(int col) const;    // name, type from the declared type, size
     Value value(int col) const;          // typed by the declared type (see above)
     Value value(const QString &name) const;  // unknown name: throws Error
+    // The UTF-8 bytes of a column declared as text and not null, for a reader that keeps
+    // them in its own form; nullopt for every other column, which value() reads. Valid
+    // until the statement steps on.
+    std::optional<QByteArrayView> textBytes(int col) const;
     // Reads a column by the given convention whatever its declared type, for
     // expressions such as Sum(Kwota) that SQLite hands back without one.
     Value valueAs(int col, FieldType type) const;

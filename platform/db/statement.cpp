@@ -143,6 +143,16 @@ Value Statement::value(const QString &name) const
     throw Error(QStringLiteral("Brak kolumny %1 w wyniku zapytania.").arg(name), SQLITE_RANGE);
 }
 
+std::optional<QByteArrayView> Statement::textBytes(int col) const
+{
+    const storage::ColumnType &t = m_types.at(col);
+    if (!t.declared || t.type != FieldType::Text || sqlite3_column_type(m_stmt, col) == SQLITE_NULL)
+        return std::nullopt;
+    // What value() turns into a text: the column read as text, whatever was stored.
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, col));
+}
+
 Value Statement::valueAs(int col, FieldType type) const
 {
     storage::ColumnType t;

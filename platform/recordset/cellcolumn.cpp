@@ -1,5 +1,6 @@
 #include "platform/recordset/cellcolumn.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -21,9 +22,8 @@ CellColumn::Cell &CellColumn::appendCell()
     return cell(m_size++);
 }
 
-CellColumn::Cell CellColumn::storeText(QStringView text)
+CellColumn::TextBlock &CellColumn::textRoom(std::size_t n)
 {
-    const std::size_t n = std::size_t(text.size());
     if (n > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("recordset text too long");
     if (m_text.empty() || m_text.back().capacity - m_text.back().used < n) {
@@ -33,7 +33,13 @@ CellColumn::Cell CellColumn::storeText(QStringView text)
             throw std::length_error("recordset column too large");
         m_text.push_back({std::make_unique_for_overwrite<char16_t[]>(capacity), capacity, 0});
     }
-    TextBlock &block = m_text.back();
+    return m_text.back();
+}
+
+CellColumn::Cell CellColumn::storeText(QStringView text)
+{
+    const std::size_t n = std::size_t(text.size());
+    TextBlock &block = textRoom(n);
     std::copy_n(reinterpret_cast<const char16_t *>(text.data()), n, block.chars.get() + block.used);
     Cell c{};
     c.kind = Value::Kind::Text;
@@ -41,6 +47,21 @@ CellColumn::Cell CellColumn::storeText(QStringView text)
     c.length = std::uint32_t(n);
     block.used += n;
     return c;
+}
+
+void CellColumn::pushUtf8(QByteArrayView utf8)
+{
+    // UTF-8 never takes fewer bytes than UTF-16 takes code units.
+    TextBlock &block = textRoom(std::size_t(utf8.size()));
+    auto *start = reinterpret_cast<QChar *>(block.chars.get() + block.used);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar *end = decoder.appendToBuffer(start, utf8);
+    Cell c{};
+    c.kind = Value::Kind::Text;
+    c.payload = textPlace(m_text.size() - 1, block.used);
+    c.length = std::uint32_t(end - start);
+    block.used += std::size_t(end - start);
+    appendCell() = c;
 }
 
 CellColumn::Cell CellColumn::encode(const Value &v)

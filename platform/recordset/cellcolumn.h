@@ -4,6 +4,7 @@
 // thousand rows is then a few allocations instead of one variant and one string per
 // cell; a Value is made only when a cell is read.
 #include "platform/value/value.h"
+#include <QByteArrayView>
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@ public:
     std::size_t size() const { return m_size; }
 
     void push(const Value &v);
+    // A text given as UTF-8, decoded straight into the column (as QString::fromUtf8 would).
+    void pushUtf8(QByteArrayView utf8);
     // The cell of another column (of the same field), copied without making a Value.
     void pushFrom(const CellColumn &other, std::size_t row);
     Value get(std::size_t row) const;
@@ -54,4 +57,6 @@ private:
     Cell &appendCell();
     Cell encode(const Value &v);
     Cell storeText(QStringView text);
+    // Room for `n` more characters in the last text block.
+    TextBlock &textRoom(std::size_t n);
 };

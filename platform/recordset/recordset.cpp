@@ -353,6 +353,35 @@ void Recordset::appendRow(const Row &row)
     notify();
 }
 
+void Recordset::RowWriter::value(const Value &v)
+{
+    if (m_next < m_rs.fieldCount())
+        m_rs.m_shared->columns[std::size_t(m_next++)].push(v);
+}
+
+void Recordset::RowWriter::utf8Text(QByteArrayView utf8)
+{
+    if (m_next < m_rs.fieldCount())
+        m_rs.m_shared->columns[std::size_t(m_next++)].pushUtf8(utf8);
+}
+
+void Recordset::RowWriter::finish()
+{
+    while (m_next < m_rs.fieldCount())
+        m_rs.m_shared->columns[std::size_t(m_next++)].push(Value::null());
+    m_next = 0;
+    Recordset &rs = m_rs;
+    rs.sync();
+    const bool wasEmpty = rs.m_view.empty();
+    rs.m_shared->deleted.push_back(false);
+    ++rs.m_shared->generation;
+    rs.m_view.push_back(int(rs.m_shared->rowCount()) - 1);
+    if (wasEmpty)
+        rs.m_pos = 0;
+    rs.markSynced();
+    rs.notify();
+}
+
 // --- ordering, searching, filtering
 
 void Recordset::rebuildView()

@@ -24,6 +24,7 @@
 #include "platform/recordset/field.h"
 #include "platform/value/value.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstddef>
@@ -135,6 +136,20 @@ public:
     // taken as they are. When the set showed no row, the new row becomes current, as an
     // opened set stands on its first row.
     void appendRow(const Row &row);
+    // The same, a cell at a time, for a reader that holds texts as UTF-8 bytes: they are
+    // decoded straight into the set, without a string of their own on the way. The row
+    // counts once finish() is called; cells not given are null.
+    class RowWriter {
+    public:
+        explicit RowWriter(Recordset &rs) : m_rs(rs) {}
+        void value(const Value &v);
+        void utf8Text(QByteArrayView utf8);
+        void finish();
+
+    private:
+        Recordset &m_rs;
+        int m_next = 0;
+    };
 
     // Notifications for models bound to the set (rows changed, reset of the view). The
     // listeners belong to the rows: a change through any clone reaches all of them.

@@ -445,3 +445,28 @@ TEST(RecordsetStorage, EveryKindComesBackAsStoredThroughChangesAndCopies)
     EXPECT_EQ(seen[3], QStringLiteral("Żółć|wiersz 3"));
     EXPECT_EQ(seen[4], QStringLiteral("|wiersz 4"));
 }
+
+// A loader writing a row cell by cell, texts as UTF-8 bytes, gets what the same values
+// appended as a row give: texts decoded as QString::fromUtf8 decodes them (a broken byte
+// included), cells not given null, the first row current.
+TEST(RecordsetStorage, ARowWrittenCellByCellEqualsTheSameRowAppended)
+{
+    const std::vector<QByteArray> texts{QByteArray("Łódź"), QByteArray(), QByteArray("Kraków\xff", 8),
+                                        QByteArray(40000, 'x')};
+    Recordset written({{"Tekst", FieldType::Text}, {"Liczba", FieldType::Integer}, {"Brak", FieldType::Text}});
+    Recordset appended(written.fields());
+    Recordset::RowWriter writer(written);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        writer.utf8Text(texts[i]);
+        writer.value(Value(std::int64_t(i)));
+        writer.finish();
+        appended.appendRow({Value(QString::fromUtf8(texts[i])), Value(std::int64_t(i))});
+    }
+    ASSERT_EQ(written.recordCount(), int(texts.size()));
+    EXPECT_EQ(written.absolutePosition(), 0);
+    for (int r = 0; r < written.recordCount(); ++r) {
+        for (int f = 0; f < written.fieldCount(); ++f)
+            EXPECT_EQ(written.valueAt(r, f), appended.valueAt(r, f)) << r << "/" << f;
+    }
+    EXPECT_TRUE(written.valueAt(0, 2).isNull());
+}
