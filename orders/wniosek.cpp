@@ -195,7 +195,7 @@ bool wniosek::GetWniosekKomunikaty(int IdWniosek, std::optional<Recordset> &rsPo
     return WniosekPersist::GetWniosekKomunikaty(IdWniosek, rsPozycje, msg);
 }
 
-bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg)
+bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg, WniosekLpLicznik *licznik)
 {
     if (!props.IsObowiazkoweLpNaWniosku())
         return true;
@@ -234,6 +234,6 @@ bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg)
             settings->setLpWnioskuOd(range ? branch->LpWnioskuOd() : Decimal());
             settings->setLpWnioskuDo(range ? branch->LpWnioskuDo() : Decimal());
         }
-        return WniosekPersist::GetLp4Wniosek(props, *settings, msg);
+        return WniosekPersist::GetLp4Wniosek(props, *settings, msg, licznik);
     });
 }

@@ -5,6 +5,7 @@
 #include "orders/wniosekpozycje.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
+#include "orders/wnioseklplicznik.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskiimport.h"
@@ -198,6 +199,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         // the file is then looked up.
         const bool byloWczesniej = WnioskiImportPersist::AnyImported(KodOddzialu);
         QSet<QString> wzieteTeraz;
+        WniosekLpLicznik licznik;
         int numer = 0;
         for (const PxdFile::Wniosek &wn : plik.wnioski) {
             ++numer;
@@ -226,7 +228,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                                 w.setlpWniosku(*lpZPliku);
                         } else {
                             QString lpMsg;
-                            wniosek::GetLp4Wniosek(w, lpMsg);
+                            wniosek::GetLp4Wniosek(w, lpMsg, &licznik);
                         }
                     }
                     w.setIsLoading(false);
@@ -241,9 +243,12 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                             throw Refusal(transfer::withReason(
                                 QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"), QString::fromUtf8(e.what())));
                         }
-                    } else if (!WniosekPersist::Update(w, saveMsg)) {
-                        throw Refusal(saveMsg);
+                    } else {
+                        licznik.przedZapisem(w.id());
+                        if (!WniosekPersist::Update(w, saveMsg))
+                            throw Refusal(saveMsg);
                     }
+                    licznik.poZapisie(w.id());
                     if (!w.IdOryg().isEmpty())
                         wzieteTeraz.insert(w.IdOryg());
                 } catch (const Refusal &r) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace transfertest;
 
@@ -370,6 +371,46 @@ TEST_F(Import, SequenceNumbersFromTheFileUnderBranchRanges)
     EXPECT_EQ(rs.valueAt(0, 1).toInt64(), 15);
     EXPECT_EQ(Functions::NzDec(rs.valueAt(1, 1)).toInt64().value_or(0), 0);
     EXPECT_EQ(rs.valueAt(2, 1).toInt64(), 17);
+}
+
+// Without branch ranges the new orders take this database's next numbers of their
+// month: the month's highest is read once, not once per order.
+TEST_F(Import, NewOrdersCountOnFromTheMonthsHighestNumber)
+{
+    b.use();
+    state.setNumbersMandatoryFrom(QDate(2009, 1, 1));
+    Order stored;
+    stored.kodOddzialu = QStringLiteral("02");
+    stored.lp = 7;
+    b.addOrder(stored);
+    stored.data = QDate(2009, 4, 1);
+    stored.lp = 40;
+    b.addOrder(stored);
+    QByteArray orders;
+    for (int n = 1; n <= 5; ++n)
+        orders += wniosek(n).replace("aktywny=", "lp-zlec-swd=\"3\" aktywny=");
+    const QString path = writeFile(dir, QStringLiteral("lp.xml"), pxd(orders));
+
+    int monthQueries = 0;
+    sqlite3_trace_v2(
+        b.conn().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *, void *sql) {
+            const QByteArray text(static_cast<const char *>(sql));
+            if (text.contains("Max(LpWniosku)") && !text.contains("W.Id = ?"))
+                ++*static_cast<int *>(count);
+            return 0;
+        },
+        &monthQueries);
+    QString msg;
+    const bool ok = importIntoB(path, msg);
+    sqlite3_trace_v2(b.conn().handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(ok) << msg.toStdString();
+    const Recordset rs = b.conn().query(
+        QStringLiteral("Select LpWniosku From T_WNIOSKI Where IdOryg Is Not Null Order By Id"));
+    ASSERT_EQ(rs.recordCount(), 5);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(rs.valueAt(r, 0).toInt64(), 8 + r) << r;
+    EXPECT_EQ(monthQueries, 1);
 }
 
 }  // namespace
