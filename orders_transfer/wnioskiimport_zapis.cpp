@@ -134,14 +134,14 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
     const QString wrongFile = QStringLiteral("Niepoprawny format pliku: ") + xmlFile + QStringLiteral(" !") + CrLf;
     try {
         QString error;
-        PxdFile plik;
-        const bool readOk = read(xmlFile, plik, error);
+        const auto przeczytany = read(xmlFile, error);
         m_checked.reset();  // an import takes the checked content once
-        if (!readOk) {
+        if (!przeczytany) {
             strMsg = transfer::withReason(failed, error);
             return false;
         }
-        if (!plik.maNaglowek) {
+        PxdFile &plik = *przeczytany->plik;
+        if (!plik.maNaglowek()) {
             strMsg = wrongFile + QStringLiteral("Nie odnaleziono nagłówka!");
             return false;
         }
@@ -149,7 +149,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         // is written.
         Naglowek h;
         try {
-            const Attrs a(plik.naglowek);
+            const Attrs a(plik.naglowek());
             h.kod = a.text("kod-oddzialu", 15);
             h.idInst = a.text("id-inst", 38);
             h.jednOrg = a.text("jedn-org", 16);
@@ -180,12 +180,12 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
             strMsg = wrongFile + QStringLiteral("Nagłówek nie zawiera identyfikatora instalacji (id-inst)!");
             return false;
         }
-        if (plik.wnioski.empty()) {
+        if (plik.liczbaWnioskow() == 0) {
             progress = false;
             strMsg = QStringLiteral("Plik nie zawiera pozycji z wnioskami. Import został przerwany!");
             return false;
         }
-        emit InitProgresBar(int(plik.wnioski.size()));
+        emit InitProgresBar(plik.liczbaWnioskow());
 
         std::shared_ptr<ustawieniaProps> settings;
         QString ignored;
@@ -198,10 +198,12 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         // The first import from a sender finds nothing stored: only an id repeated within
         // the file is then looked up.
         const bool byloWczesniej = WnioskiImportPersist::AnyImported(KodOddzialu);
-        QSet<QString> wzieteTeraz;
+        // The ids taken in so far, by their hash: a match is looked up in the database,
+        // which tells a true repeat from a collision.
+        QSet<size_t> wzieteTeraz;
         WniosekLpLicznik licznik;
         int numer = 0;
-        for (const PxdFile::Wniosek &wn : plik.wnioski) {
+        const bool przeszedl = plik.wnioski([&](const PxdFile::Wniosek &wn) {
             ++numer;
             {
                 const QString *idAttr = atrybut(wn.atrybuty, "id");
@@ -212,7 +214,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     readWniosek(wn, w, lpZPliku);
 
                     std::vector<WnioskiImportPersist::Znaleziony> found;
-                    if (byloWczesniej || wzieteTeraz.contains(w.IdOryg()))
+                    if (byloWczesniej || wzieteTeraz.contains(qHash(w.IdOryg())))
                         found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
                     if (found.size() > 1)
                         throw Refusal(QStringLiteral("W bazie jest więcej niż jeden wniosek z tym identyfikatorem."));
@@ -250,7 +252,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                     }
                     licznik.poZapisie(w.id());
                     if (!w.IdOryg().isEmpty())
-                        wzieteTeraz.insert(w.IdOryg());
+                        wzieteTeraz.insert(qHash(w.IdOryg()));
                 } catch (const Refusal &r) {
                     throw Refusal(QStringLiteral("Import nie został wykonany!") + CrLf +
                                   QStringLiteral("Nie można zapisać wniosku %1 (id: %2) z pliku: %3")
@@ -261,7 +263,9 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
             }
             transfer::processEvents();
             emit ChangeProgresBar();
-        }
+        }, error);
+        if (!przeszedl)
+            throw std::runtime_error(error.toStdString());
 
         auto branch = std::make_shared<oddzialProps>();
         branch->setKod(KodOddzialu);

@@ -206,18 +206,18 @@ TEST_F(Import, RoundTripCarriesTheOrdersAndASecondSendingReplacesThem)
 
 TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
 {
-    const QByteArray big(int(WnioskiImport::MaxFileBytes) + 10, ' ');
     const struct {
         const char *name;
         QByteArray bytes;
         const char *text;
+        qint64 rozmiar = 0;  // the file is extended to this size (the tail reads as zeros)
     } cases[] = {
         {"encja", "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x \"y\">]><komunikat>&x;</komunikat>",
          "Wystąpił błąd podczas otwarcia pliku: "},
         {"encja-zewn", "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
                        "<komunikat><naglowek kod-oddzialu=\"&x;\"/></komunikat>",
          "Wystąpił błąd podczas otwarcia pliku: "},
-        {"za-duzy", pxd(wniosek(1)) + big, "Wystąpił błąd podczas otwarcia pliku: "},
+        {"za-duzy", pxd(wniosek(1)), "Wystąpił błąd podczas otwarcia pliku: ", WnioskiImport::MaxFileBytes + 10},
         {"niepoprawny", pxd(wniosek(1)).left(200), "Wystąpił błąd podczas otwarcia pliku: "},
         {"miesiac-300", pxd(wniosek(1), "okres-rok=\"2009\" okres-nr=\"300\""), "Nie udało się odczytać okresu!"},
         {"bez-data-gen", pxd(wniosek(1), "okres-rok=\"2009\" okres-nr=\"3\"", "id-inst=\"{INST-A}\""),
@@ -240,6 +240,9 @@ TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeFile(dir, QString::fromLatin1(c.name) + QStringLiteral(".xml"), c.bytes);
+        if (c.rozmiar) {
+            ASSERT_TRUE(QFile::resize(path, c.rozmiar));
+        }
         b.use();
         const auto before = counts(b);
         const Value branchBefore = b.conn().scalar(QStringLiteral("Select IdInstalacji From T_Oddzialy Where Kod = '01'"));
@@ -371,6 +374,22 @@ TEST_F(Import, SequenceNumbersFromTheFileUnderBranchRanges)
     EXPECT_EQ(rs.valueAt(0, 1).toInt64(), 15);
     EXPECT_EQ(Functions::NzDec(rs.valueAt(1, 1)).toInt64().value_or(0), 0);
     EXPECT_EQ(rs.valueAt(2, 1).toInt64(), 17);
+}
+
+// A month of a large branch runs past tens of megabytes: such a file is taken in whole.
+TEST_F(Import, AFileOfTensOfMegabytesIsTakenIn)
+{
+    const QByteArray uwaga = "<!--" + QByteArray(64 * 1024, 'u') + "-->\n";
+    QByteArray orders = wniosek(1);
+    while (orders.size() < 40 * 1024 * 1024)
+        orders += uwaga;
+    orders += wniosek(2);
+    const QString path = writeFile(dir, QStringLiteral("duzy.xml"), pxd(orders));
+    orders.clear();
+    QString msg;
+    ASSERT_TRUE(importIntoB(path, msg)) << msg.toStdString();
+    EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI")), 2);
+    EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI_POZYCJE")), 2);
 }
 
 // Without branch ranges the new orders take this database's next numbers of their
