@@ -1,6 +1,7 @@
 #include "orders/wniosek.h"
 #include "branches/oddzial.h"
 #include "orders/wniosekpersist.h"
+#include "orders/wnioseklplicznik.h"
 #include "orders/wniosekpozycje.h"
 #include "orders/wniosekrules.h"
 #include "settings/ustawienia.h"
@@ -202,7 +203,10 @@ bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg, WniosekLpLicznik 
     return Functions::Logged(kOwner, "GetLp4Wniosek", [&] {
         std::shared_ptr<ustawieniaProps> settings;
         QString ignored;
-        ustawienia::Load(settings, ignored);
+        if (licznik)
+            settings = licznik->ustawienia();
+        else
+            ustawienia::Load(settings, ignored);
         if (!settings)
             settings = std::make_shared<ustawieniaProps>();
         auto branch = std::make_shared<oddzialProps>();

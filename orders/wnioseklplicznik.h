@@ -9,8 +9,11 @@
 #include "platform/value/decimal.h"
 #include "platform/value/value.h"
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class ustawieniaProps;
 
 class WniosekLpLicznik {
 public:
@@ -23,6 +26,9 @@ public:
     void przedZapisem(int idWniosku);
     // After an order was inserted or rewritten: its number counts from now on.
     void poZapisie(int idWniosku);
+    // The settings the rule starts from, read once for the bulk; each call gives a copy
+    // of its own, which the rule may change for one order.
+    std::shared_ptr<ustawieniaProps> ustawienia();
 
 private:
     friend class WniosekPersist;
@@ -39,4 +45,5 @@ private:
     std::optional<Decimal> numerWiersza(Zakres &z, int idWniosku);
 
     std::vector<Zakres> m_zakresy;
+    std::shared_ptr<ustawieniaProps> m_ustawienia;
 };

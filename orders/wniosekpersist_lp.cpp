@@ -1,5 +1,6 @@
 #include "orders/wniosekpersist.h"
 #include "orders/wnioseklplicznik.h"
+#include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
@@ -47,6 +48,27 @@ std::optional<Decimal> WniosekLpLicznik::numerWiersza(Zakres &z, int idWniosku)
     if (!readNajwyzszy(*z.wiersz, lp))
         z.wiersz->reset();
     return lp;
+}
+
+std::shared_ptr<ustawieniaProps> WniosekLpLicznik::ustawienia()
+{
+    if (!m_ustawienia) {
+        std::shared_ptr<ustawieniaProps> loaded;
+        QString ignored;
+        ::ustawienia::Load(loaded, ignored);
+        m_ustawienia = loaded ? loaded : std::make_shared<ustawieniaProps>();
+    }
+    // A record of its own with every setting the numbering rule reads: the rule changes
+    // the range for one order.
+    auto s = std::make_shared<ustawieniaProps>();
+    s->setKodOddzialu(m_ustawienia->KodOddzialu());
+    s->setUzywajZakresowPrzyGeneracjiLp(m_ustawienia->UzywajZakresowPrzyGeneracjiLp());
+    s->setLpWnioskuOd(m_ustawienia->LpWnioskuOd());
+    s->setLpWnioskuDo(m_ustawienia->LpWnioskuDo());
+    s->setGenDwaRozlicz(m_ustawienia->GenDwaRozlicz());
+    s->setGenOsobRozliczDlaRodZlec(m_ustawienia->GenOsobRozliczDlaRodZlec());
+    s->setUwzgRodzSprPrzyGenLpWniosku(m_ustawienia->UwzgRodzSprPrzyGenLpWniosku());
+    return s;
 }
 
 void WniosekLpLicznik::przedZapisem(int idWniosku)

@@ -144,6 +144,12 @@ TEST_F(BulkNumbers, CountedNumbersAreThoseOfTheMonthReadAnew)
          {{march}, {march}},
          {151, 152},
          1},
+        {"another branch's orders in its own range",
+         {1, 100, 200},
+         {{{2009, 3, 3}, 150}},
+         {{march, "F2"}, {march}, {march, "F2"}},
+         {501, 151, 502},
+         2},
         {"rewritten orders lower and raise the highest",
          {},
          {{{2009, 3, 1}, 9}, {{2009, 3, 2}, 5}},
@@ -157,6 +163,7 @@ TEST_F(BulkNumbers, CountedNumbersAreThoseOfTheMonthReadAnew)
          {11, 21, 12, 1},
          3},
     };
+    db.addOddzial(QStringLiteral("F2"), 500, 600);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db.setSettings(QStringLiteral("F1"), c.settings.ranges, c.settings.lpOd, c.settings.lpDo, c.settings.genDwa,
