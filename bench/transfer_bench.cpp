@@ -14,6 +14,7 @@
 // The run fails when a goal is missed: each path within four times its floor at every
 // size and linear to ten times (the time per order at 10x within 1.5 times that at 1x),
 // the import of N orders under 6 s, the import's peak memory under 100 MB.
+// Options: --fast, --orders=N, --runs=N (at least 5), --export-only.
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/appconfig.h"
@@ -329,11 +330,14 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "--peak-import") == 0)
         return peakImportChild(argv[2], argv[3]);
     int baseOrders = 20000, runs = 5;
+    bool exportOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fast") == 0)
             baseOrders = 2000;
         else if (std::strncmp(argv[i], "--runs=", 7) == 0)
             runs = std::max(5, std::atoi(argv[i] + 7));
+        else if (std::strcmp(argv[i], "--export-only") == 0)
+            exportOnly = true;
         else if (std::strncmp(argv[i], "--orders=", 9) == 0)
             baseOrders = std::max(100, std::atoi(argv[i] + 9));
     }
@@ -400,6 +404,8 @@ int main(int argc, char **argv)
         c.reset();
         QFile::remove(file(sender));
 
+        if (exportOnly)
+            continue;
         const QString path = file(QStringLiteral("pxd%1.xml").arg(times));
         {
             QFile f(path);
