@@ -170,7 +170,7 @@ bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> 
                     if (r.isEmptyElement())
                         oddaj();
                 }
-            } else if (wWniosku && depth == 3 && name == QLatin1String("srodek")) {
+            } else if (!pierwszy && wWniosku && depth == 3 && name == QLatin1String("srodek")) {
                 biezacy.pozycje.push_back(r.attributes());
             }
         } else if (r.isEndElement()) {

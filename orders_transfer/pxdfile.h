@@ -27,7 +27,8 @@ public:
 
     // Copies and reads the file (refused above maxBytes, with a DOCTYPE, or not
     // well-formed); nullptr with the reason. Each order met on the way is shown to
-    // `przegladaj` when given.
+    // `przegladaj` when given, with its attributes only (its positions are read by
+    // wnioski()).
     static std::unique_ptr<PxdFile> open(const QString &path, qint64 maxBytes, QString &error,
                                          const std::function<void(const Wniosek &)> &przegladaj = {});
     ~PxdFile();
