@@ -12,6 +12,7 @@
 #include "orders_transfer/wnioskiimportpersist.h"
 #include "orders_transfer/pxdattrs.h"
 #include "orders_transfer/pxdfile.h"
+#include "platform/db/bulkcache.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
@@ -30,6 +31,7 @@ using pxd::Attrs;
 using pxd::Refusal;
 using pxd::int32;
 const QString kOwner = QStringLiteral("WnioskiImport");
+constexpr qint64 kImportCacheKib = 40 * 1024;
 
 void readPozycja(const PxdFile::Atrybuty &atrybuty, wniosekPozycjaProps &poz, std::optional<QDate> &karencja)
 {
@@ -192,6 +194,10 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         ustawienia::Load(settings, ignored);
         const bool zakresy = settings && settings->UzywajZakresowPrzyGeneracjiLp() == 1;
 
+        // The orders go into tables with several indexes in an order of their own: a page
+        // cache of some tens of megabytes keeps the pages they touch from being written out
+        // and read back again and again, and keeps the import well within its memory.
+        db::BulkCacheScope cache(PersistSupport::connection(), kImportCacheKib);
         db::Transaction tx(PersistSupport::connection());
         WniosekWsad nowe;
         WnioskiImportPersist wczesniejsze;
