@@ -15,7 +15,7 @@ namespace {
 
 // Pages read are let go after this many nodes: they are the file's own and come back
 // from the system's cache when read again, so the process holds only what it reads now.
-constexpr int kWezlyMiedzyZwolnieniami = 4096;
+constexpr int kWezlyMiedzyZwolnieniami = 16384;
 
 QString reason(int err)
 {

@@ -31,7 +31,7 @@ using pxd::Attrs;
 using pxd::Refusal;
 using pxd::int32;
 const QString kOwner = QStringLiteral("WnioskiImport");
-constexpr qint64 kImportCacheKib = 40 * 1024;
+constexpr qint64 kImportCacheKib = 48 * 1024;
 
 void readPozycja(const PxdFile::Atrybuty &atrybuty, wniosekPozycjaProps &poz, std::optional<QDate> &karencja)
 {
