@@ -32,11 +32,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <libxml/xmlwriter.h>
 #include <spawn.h>
 #include <string>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -48,10 +48,7 @@ constexpr int kPositions = 3;
 const QDate kKomunikat21(2007, 6, 1);  // as a fresh database holds it
 QTemporaryDir *gDir = nullptr;
 
-QString file(const QString &name)
-{
-    return gDir->filePath(name);
-}
+QString file(const QString &name) { return gDir->filePath(name); }
 
 std::shared_ptr<db::Connection> openMigrated(const QString &path)
 {
@@ -292,8 +289,7 @@ struct Row {
 bool report(const std::vector<Row> &rows, int baseOrders)
 {
     bool ok = true;
-    std::printf("\n%-26s %8s %19s %19s %7s\n", "path", "orders", "path min/median s", "floor min/median s",
-                "ratio");
+    std::printf("\n%-26s %8s %19s %19s %7s\n", "path", "orders", "path min/median s", "floor min/median s", "ratio");
     for (const Row &r : rows) {
         const bool within = r.t.ratio() <= 4.0;
         ok = ok && within;
@@ -371,8 +367,7 @@ int main(int argc, char **argv)
             wnioskiEksport e;
             std::int32_t nr = 0;
             QString fileName, msg;
-            if (!e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr, fileName, first,
-                               msg)) {
+            if (!e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr, fileName, first, msg)) {
                 std::fprintf(stderr, "export: %s\n", msg.toLocal8Bit().constData());
                 return 1;
             }
@@ -393,11 +388,11 @@ int main(int argc, char **argv)
                          std::int32_t nr = 0;
                          QString fileName, msg;
                          QByteArray bytes;
-                         return e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr,
-                                              fileName, bytes, msg);
+                         return e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr, fileName,
+                                              bytes, msg);
                      },
-                     [&] { writeFloor(*root); }) &&
-                 ok;
+                     [&] { writeFloor(*root); })
+                && ok;
         }
         rows.push_back(exportRow);
         Global::gDBConnection.reset();

@@ -1,7 +1,7 @@
 #include "orders/wniosek.h"
 #include "branches/oddzial.h"
-#include "orders/wniosekpersist.h"
 #include "orders/wnioseklplicznik.h"
+#include "orders/wniosekpersist.h"
 #include "orders/wniosekpozycje.h"
 #include "orders/wniosekrules.h"
 #include "settings/ustawienia.h"

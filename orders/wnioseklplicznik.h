@@ -36,7 +36,7 @@ private:
     struct Zakres {
         QString sql;
         std::vector<Value> binds;
-        std::optional<Decimal> najwyzszy;  // none: no numbered order counts
+        std::optional<Decimal> najwyzszy;     // none: no numbered order counts
         std::optional<db::Statement> wiersz;  // the same query limited to one order
     };
     // The highest number the query counts, read from the database the first time.

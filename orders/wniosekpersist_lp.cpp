@@ -1,5 +1,5 @@
-#include "orders/wniosekpersist.h"
 #include "orders/wnioseklplicznik.h"
+#include "orders/wniosekpersist.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/functions.h"

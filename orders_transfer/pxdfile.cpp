@@ -17,10 +17,7 @@ namespace {
 // from the system's cache when read again, so the process holds only what it reads now.
 constexpr int kWezlyMiedzyZwolnieniami = 16384;
 
-QString reason(int err)
-{
-    return QString::fromLocal8Bit(strerror(err));
-}
+QString reason(int err) { return QString::fromLocal8Bit(strerror(err)); }
 
 // An unnamed file in the folder, readable and writable by this process only; -1 when
 // none can be made.

@@ -1,17 +1,17 @@
 // ImportXML: the orders of a PXD message into the open database, all or nothing.
 #include "branches/oddzial.h"
 #include "orders/wniosek.h"
-#include "orders/wniosekpersist.h"
-#include "orders/wniosekpozycje.h"
-#include "orders/wniosekpozycjaprops.h"
-#include "orders/wniosekprops.h"
 #include "orders/wnioseklplicznik.h"
+#include "orders/wniosekpersist.h"
+#include "orders/wniosekpozycjaprops.h"
+#include "orders/wniosekpozycje.h"
+#include "orders/wniosekprops.h"
+#include "orders_transfer/pxdattrs.h"
+#include "orders_transfer/pxdfile.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "orders_transfer/wnioskiimportpersist.h"
-#include "orders_transfer/pxdattrs.h"
-#include "orders_transfer/pxdfile.h"
 #include "platform/db/bulkcache.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
@@ -209,67 +209,71 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         QSet<size_t> wzieteTeraz;
         WniosekLpLicznik licznik;
         int numer = 0;
-        const bool przeszedl = plik.wnioski([&](const PxdFile::Wniosek &wn) {
-            ++numer;
-            {
-                const QString *idAttr = atrybut(wn.atrybuty, "id");
-                const QString id = idAttr ? Functions::NzStr(Value(*idAttr)) : QString();
-                try {
-                    wniosekProps w;
-                    std::optional<Decimal> lpZPliku;
-                    readWniosek(wn, w, lpZPliku);
+        const bool przeszedl = plik.wnioski(
+            [&](const PxdFile::Wniosek &wn) {
+                ++numer;
+                {
+                    const QString *idAttr = atrybut(wn.atrybuty, "id");
+                    const QString id = idAttr ? Functions::NzStr(Value(*idAttr)) : QString();
+                    try {
+                        wniosekProps w;
+                        std::optional<Decimal> lpZPliku;
+                        readWniosek(wn, w, lpZPliku);
 
-                    std::vector<WnioskiImportPersist::Znaleziony> found;
-                    if (byloWczesniej || wzieteTeraz.contains(qHash(w.IdOryg())))
-                        found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
-                    if (found.size() > 1)
-                        throw Refusal(QStringLiteral("W bazie jest więcej niż jeden wniosek z tym identyfikatorem."));
-                    if (found.size() == 1) {
-                        w.setid(found.front().id);
-                        w.setIdRaport(found.front().idRaport);
-                        w.setIsNew(false);
-                    }
-                    w.setKodOddzialu(KodOddzialu);
-                    if (w.IsObowiazkoweLpNaWniosku()) {
-                        if (!w.IsNew() || zakresy) {
-                            if (lpZPliku)
-                                w.setlpWniosku(*lpZPliku);
+                        std::vector<WnioskiImportPersist::Znaleziony> found;
+                        if (byloWczesniej || wzieteTeraz.contains(qHash(w.IdOryg())))
+                            found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
+                        if (found.size() > 1)
+                            throw Refusal(
+                                QStringLiteral("W bazie jest więcej niż jeden wniosek z tym identyfikatorem."));
+                        if (found.size() == 1) {
+                            w.setid(found.front().id);
+                            w.setIdRaport(found.front().idRaport);
+                            w.setIsNew(false);
+                        }
+                        w.setKodOddzialu(KodOddzialu);
+                        if (w.IsObowiazkoweLpNaWniosku()) {
+                            if (!w.IsNew() || zakresy) {
+                                if (lpZPliku)
+                                    w.setlpWniosku(*lpZPliku);
+                            } else {
+                                QString lpMsg;
+                                wniosek::GetLp4Wniosek(w, lpMsg, &licznik);
+                            }
+                        }
+                        w.setIsLoading(false);
+                        w.setIsDirty(true);
+                        // Stored as sent: the waiting-period ends are the sender's, not computed
+                        // again from this installation's catalogue.
+                        QString saveMsg;
+                        if (w.IsNew()) {
+                            try {
+                                nowe.Insert(w);
+                            } catch (const std::exception &e) {
+                                throw Refusal(
+                                    transfer::withReason(QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"),
+                                                         QString::fromUtf8(e.what())));
+                            }
                         } else {
-                            QString lpMsg;
-                            wniosek::GetLp4Wniosek(w, lpMsg, &licznik);
+                            licznik.przedZapisem(w.id());
+                            if (!WniosekPersist::Update(w, saveMsg))
+                                throw Refusal(saveMsg);
                         }
+                        licznik.poZapisie(w.id());
+                        if (!w.IdOryg().isEmpty())
+                            wzieteTeraz.insert(qHash(w.IdOryg()));
+                    } catch (const Refusal &r) {
+                        throw Refusal(QStringLiteral("Import nie został wykonany!") + CrLf
+                                      + QStringLiteral("Nie można zapisać wniosku %1 (id: %2) z pliku: %3")
+                                            .arg(numer)
+                                            .arg(id, xmlFile)
+                                      + CrLf + r.message);
                     }
-                    w.setIsLoading(false);
-                    w.setIsDirty(true);
-                    // Stored as sent: the waiting-period ends are the sender's, not computed
-                    // again from this installation's catalogue.
-                    QString saveMsg;
-                    if (w.IsNew()) {
-                        try {
-                            nowe.Insert(w);
-                        } catch (const std::exception &e) {
-                            throw Refusal(transfer::withReason(
-                                QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"), QString::fromUtf8(e.what())));
-                        }
-                    } else {
-                        licznik.przedZapisem(w.id());
-                        if (!WniosekPersist::Update(w, saveMsg))
-                            throw Refusal(saveMsg);
-                    }
-                    licznik.poZapisie(w.id());
-                    if (!w.IdOryg().isEmpty())
-                        wzieteTeraz.insert(qHash(w.IdOryg()));
-                } catch (const Refusal &r) {
-                    throw Refusal(QStringLiteral("Import nie został wykonany!") + CrLf +
-                                  QStringLiteral("Nie można zapisać wniosku %1 (id: %2) z pliku: %3")
-                                      .arg(numer)
-                                      .arg(id, xmlFile) +
-                                  CrLf + r.message);
                 }
-            }
-            transfer::processEvents();
-            emit ChangeProgresBar();
-        }, error);
+                transfer::processEvents();
+                emit ChangeProgresBar();
+            },
+            error);
         if (!przeszedl)
             throw std::runtime_error(error.toStdString());
 

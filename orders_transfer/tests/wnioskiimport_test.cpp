@@ -1,7 +1,7 @@
+#include "orders_transfer/pxdread.h"
 #include "orders_transfer/tests/monthfixture.h"
 #include "orders_transfer/tests/transferdb.h"
 #include "orders_transfer/wnioskieksport.h"
-#include "orders_transfer/pxdread.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/clock.h"
 #include "shell/functions.h"
@@ -214,8 +214,9 @@ TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
     } cases[] = {
         {"encja", "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x \"y\">]><komunikat>&x;</komunikat>",
          "Wystąpił błąd podczas otwarcia pliku: "},
-        {"encja-zewn", "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                       "<komunikat><naglowek kod-oddzialu=\"&x;\"/></komunikat>",
+        {"encja-zewn",
+         "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<komunikat><naglowek kod-oddzialu=\"&x;\"/></komunikat>",
          "Wystąpił błąd podczas otwarcia pliku: "},
         {"za-duzy", pxd(wniosek(1)), "Wystąpił błąd podczas otwarcia pliku: ", WnioskiImport::MaxFileBytes + 10},
         {"niepoprawny", pxd(wniosek(1)).left(200), "Wystąpił błąd podczas otwarcia pliku: "},
@@ -233,7 +234,8 @@ TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
         {"za-dlugie-nazwisko",
          pxd(wniosek(1) + wniosek(2) + wniosek(3, "NAZWISKO-O-WIELE-ZA-DLUGIE-DLA-KOLUMNY") + wniosek(4) + wniosek(5)),
          "Nie można zapisać wniosku 3 (id: 013)"},
-        {"data-nieczytelna", pxd(wniosek(1).replace("2009-03-10", "10.03.2009")), "Niepoprawna data w atrybucie data-real"},
+        {"data-nieczytelna", pxd(wniosek(1).replace("2009-03-10", "10.03.2009")),
+         "Niepoprawna data w atrybucie data-real"},
         {"kwota-z-przecinkiem", pxd(wniosek(1).replace("10.00\" kwota", "10,00\" kwota")),
          "Niepoprawna liczba w atrybucie rzecz-wart"},
     };
@@ -424,8 +426,8 @@ TEST_F(Import, NewOrdersCountOnFromTheMonthsHighestNumber)
     const bool ok = importIntoB(path, msg);
     sqlite3_trace_v2(b.conn().handle(), 0, nullptr, nullptr);
     ASSERT_TRUE(ok) << msg.toStdString();
-    const Recordset rs = b.conn().query(
-        QStringLiteral("Select LpWniosku From T_WNIOSKI Where IdOryg Is Not Null Order By Id"));
+    const Recordset rs =
+        b.conn().query(QStringLiteral("Select LpWniosku From T_WNIOSKI Where IdOryg Is Not Null Order By Id"));
     ASSERT_EQ(rs.recordCount(), 5);
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(rs.valueAt(r, 0).toInt64(), 8 + r) << r;

@@ -8,10 +8,7 @@ namespace {
 
 using BulkCache = DbTest;
 
-qint64 cacheSize(db::Connection &c)
-{
-    return c.scalar(QStringLiteral("PRAGMA cache_size")).toInt64().value_or(0);
-}
+qint64 cacheSize(db::Connection &c) { return c.scalar(QStringLiteral("PRAGMA cache_size")).toInt64().value_or(0); }
 
 TEST_F(BulkCache, SizedForTheWorkAndPutBackAfterIt)
 {
