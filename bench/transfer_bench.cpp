@@ -1,9 +1,20 @@
-// The orders transfer of a large month: 20,000 orders with 3 positions each sent as a
-// PXD message and taken in by another installation. Each is measured beside a floor of
-// the same run: the export beside a bare xmlTextWriter writing the same elements from
-// memory, the import beside bare inserts of the same rows in one transaction. The run
-// fails when the export takes 3 s or more, the import 6 s or more, or either more than
-// four times its floor.
+// The orders transfer of a large month and of four and ten times one: N orders with 3
+// positions each (N = 20,000; --fast: 2,000) sent as a PXD message and taken in by
+// another installation. Every figure is measured beside its floor in the same run, the
+// two taken one right after the other (in turns which goes first), at least five times;
+// min and median of each are printed with the ratio of the mins:
+//   - export: wnioskiEksport::Eksport2XML beside a bare xmlTextWriter writing the same
+//     elements from memory;
+//   - import: what the orders window runs for a chosen file - CheckXMLHead, the sender
+//     and the range check, ImportXML - beside bare inserts of the same rows in one
+//     transaction; once with the settings of a fresh database (numbers mandatory from
+//     2007-06-01, no branch ranges: this database numbers the orders) and once with
+//     branch ranges (the numbers come from the file);
+//   - the import's peak memory, in a process of its own.
+// The run fails when a goal is missed: each path within four times its floor at every
+// size and linear to ten times (the time per order at 10x within 1.5 times that at 1x),
+// the import of N orders under 6 s, the import's peak memory under 100 MB.
+// Options: --fast, --orders=N, --runs=N (at least 5), --export-only.
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/appconfig.h"
@@ -15,28 +26,29 @@
 #include "settings/ustawienia.h"
 #include "shell/global.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <libxml/xmlwriter.h>
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <libxml/xmlwriter.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
-constexpr int kOrders = 20000;
 constexpr int kPositions = 3;
-
+const QDate kKomunikat21(2007, 6, 1);  // as a fresh database holds it
 QTemporaryDir *gDir = nullptr;
-QByteArray gMessage;          // the exported message, the import's input
-std::map<std::string, double> gSeconds;
 
-QString file(const char *name)
-{
-    return gDir->filePath(QString::fromLatin1(name));
-}
+QString file(const QString &name) { return gDir->filePath(name); }
 
 std::shared_ptr<db::Connection> openMigrated(const QString &path)
 {
@@ -49,7 +61,7 @@ std::shared_ptr<db::Connection> openMigrated(const QString &path)
     return Global::gDBConnection;
 }
 
-void settings(db::Connection &c, const QString &kod, const QString &inst)
+void settings(db::Connection &c, const QString &kod, const QString &inst, int zakresy)
 {
     std::shared_ptr<ustawieniaProps> props;
     QString msg;
@@ -58,35 +70,37 @@ void settings(db::Connection &c, const QString &kod, const QString &inst)
         props->setKodOddzialu(kod);
         ustawienia::Save(props, msg);
     }
-    c.execute(QStringLiteral("Update T_USTAWIENIA Set KodDuzedavivaa = 'P', KodOddzialu = ?, IdInstalacji = ?"),
-              {kod, inst});
+    c.execute(QStringLiteral("Update T_USTAWIENIA Set KodDuzedavivaa = 'P', KodOddzialu = ?, IdInstalacji = ?, "
+                             "UzywajZakresowPrzyGeneracjiLp = ?"),
+              {kod, inst, zakresy});
 }
 
-// The sender: the month of branch 01.
-bool makeSender()
+const char *kOrderColumns =
+    "Insert Into T_WNIOSKI (Data, Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, AdrUlica, AdrMiasto, ZlecRodzaj, "
+    "ZlecNumer, KodOddzialu, Aktywny, ZlecTyp, InsUser, InsData, DataOd, KodSchorzenia, DataZlecenia, LpWniosku, "
+    "IdRaport, KodUmowy, IdInstalacji, IdOryg) Values (?, ?, ?, 'JAN', 'U', '00-950', 'DŁUGA 5', 'ŁÓDŹ', 'Z', ?, "
+    "'01', '1', 'S', 'anna', ?, ?, 'M17', ?, ?, 0, 'UM-2009', '{INST-A}', ?)";
+const char *kPositionColumns =
+    "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, Aktywny, "
+    "Karencja, OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
+    "Values (?, ?, 1, ?, ?, ?, ?, '1', '2010-03-01 00:00:00', '200903', 3, 'L', '12345', 777)";
+
+// The orders of the month with their positions, as bare inserts in one transaction: the
+// sender's month, and the floor of the import (with the ids the import keeps).
+void insertOrders(db::Connection &c, int orders, bool withIdOryg)
 {
-    auto c = openMigrated(file("a.mdb"));
-    if (!c)
-        return false;
-    settings(*c, QStringLiteral("01"), QStringLiteral("{INST-A}"));
-    db::Transaction tx(*c);
-    auto order = c->prepare(QStringLiteral(
-        "Insert Into T_WNIOSKI (Data, Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, AdrUlica, AdrMiasto, ZlecRodzaj, "
-        "ZlecNumer, KodOddzialu, Aktywny, ZlecTyp, InsUser, InsData, DataOd, KodSchorzenia, DataZlecenia, LpWniosku, "
-        "IdRaport, KodUmowy, IdInstalacji) Values (?, ?, ?, 'JAN', 'U', '00-950', 'DŁUGA 5', 'ŁÓDŹ', 'Z', ?, '01', '1', "
-        "'S', 'anna', ?, ?, 'M17', ?, ?, 0, 'UM-2009', '{INST-A}')"));
-    auto pos = c->prepare(QStringLiteral(
-        "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, Aktywny, "
-        "Karencja, OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
-        "Values (?, ?, 1, ?, ?, ?, ?, '1', '2010-03-01 00:00:00', '200903', 3, 'L', '12345', 777)"));
-    for (int i = 0; i < kOrders; ++i) {
+    db::Transaction tx(c);
+    auto order = c.prepare(QString::fromUtf8(kOrderColumns));
+    auto pos = c.prepare(QString::fromUtf8(kPositionColumns));
+    for (int i = 0; i < orders; ++i) {
         const QDate d(2009, 3, 1 + i % 28);
         order.bindAll({Value(d), QStringLiteral("800101%1").arg(i % 100000, 5, 10, QLatin1Char('0')),
                        QStringLiteral("KOWALSKI-%1").arg(i), QStringLiteral("DOK/%1").arg(i),
-                       Value(QDateTime(d, QTime(14, 5, 9))), Value(d), Value(d), Value(Decimal(i + 1))});
+                       Value(QDateTime(d, QTime(14, 5, 9))), Value(d), Value(d), Value(Decimal(i + 1)),
+                       withIdOryg ? Value(QStringLiteral("01%1").arg(i + 1)) : Value::null()});
         order.execute();
         order.reset();
-        const qint64 id = c->lastInsertRowId();
+        const qint64 id = c.lastInsertRowId();
         for (int p = 0; p < kPositions; ++p) {
             pos.bindAll({Value(std::int64_t(id)), QStringLiteral("P%1").arg(p), Value(Currency::fromWhole(100)),
                          Value(Currency::fromWhole(90)), Value(Currency::fromWhole(80)),
@@ -96,43 +110,48 @@ bool makeSender()
         }
     }
     tx.commit();
-    return true;
 }
 
-// The receiver before any import; each import starts from a fresh copy of it.
-bool makeReceiver()
+// The receiver before any import, with or without branch ranges; each import starts
+// from a fresh copy of it.
+bool makeReceiver(const QString &name, int zakresy)
 {
-    auto c = openMigrated(file("b0.mdb"));
+    auto c = openMigrated(file(name));
     if (!c)
         return false;
-    settings(*c, QStringLiteral("02"), QStringLiteral("{INST-B}"));
-    c->execute(QStringLiteral("Insert Into T_Oddzialy (Kod, Nazwa, Aktywny) Values ('01', 'Filia Jeden', 1)"));
+    settings(*c, QStringLiteral("02"), QStringLiteral("{INST-B}"), zakresy);
+    c->execute(QStringLiteral("Insert Into T_Oddzialy (Kod, Nazwa, Aktywny, LpWnioskuOd, LpWnioskuDo) "
+                              "Values ('01', 'Filia Jeden', 1, ?, ?)"),
+               {Decimal(0), Decimal(zakresy ? 100000000 : 0)});
     Global::gDBConnection.reset();
     return true;
 }
 
-void useFreshReceiver()
+void useCopyOf(const QString &name)
 {
     Global::gDBConnection.reset();
-    QFile::remove(file("b.mdb"));
-    QFile::copy(file("b0.mdb"), file("b.mdb"));
-    Global::gDBConnection = db::Connection::open(file("b.mdb"), AppConfig::databasePassword());
+    QFile::remove(file(QStringLiteral("b.mdb")));
+    QFile::copy(file(name), file(QStringLiteral("b.mdb")));
+    Global::gDBConnection = db::Connection::open(file(QStringLiteral("b.mdb")), AppConfig::databasePassword());
 }
 
-void BM_Export(benchmark::State &state)
+// What the orders window runs for a chosen file, answering Yes to its questions.
+bool importAsTheWindow(const QString &path, QString &msg)
 {
-    Global::gDBConnection = db::Connection::open(file("a.mdb"), AppConfig::databasePassword());
-    for (auto _ : state) {
-        wnioskiEksport e;
-        std::int32_t nr = 0;
-        QString fileName, msg;
-        QByteArray bytes;
-        if (!e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr, fileName, bytes, msg)) {
-            state.SkipWithError(msg.toStdString().c_str());
-            return;
-        }
-        gMessage = bytes;
+    WnioskiImport imp;
+    QString kod;
+    bool obowiazkowe = false;
+    if (!imp.CheckXMLHead(path, kod, obowiazkowe, msg))
+        return false;
+    std::shared_ptr<ustawieniaProps> s;
+    QString ignored;
+    ustawienia::Load(s, ignored);
+    if (obowiazkowe && s && s->UzywajZakresowPrzyGeneracjiLp() == 1) {
+        const auto branch = imp.Nadawca(path, kod);
+        if (branch && !(branch->LpWnioskuOd().isZero() && branch->LpWnioskuDo().isZero()))
+            imp.WszystkieLpWXMLSaZeZdefinowanegoZakresu(path, kod, ignored);
     }
+    return imp.ImportXML(path, kod, msg);
 }
 
 // The floor of the export: the elements and attributes of the same message, held in
@@ -164,121 +183,137 @@ void write(xmlTextWriterPtr w, const Element &e)
     xmlTextWriterEndElement(w);
 }
 
-void BM_ExportFloor(benchmark::State &state)
+void writeFloor(const Element &root)
 {
-    const auto doc = xml::Document::parseMemory(gMessage);
-    if (!doc) {
-        state.SkipWithError("no message");
-        return;
-    }
-    const Element root = toElement(doc->root());
-    for (auto _ : state) {
-        xmlBufferPtr buffer = xmlBufferCreate();
-        xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
-        xmlTextWriterSetIndent(w, 1);
-        xmlTextWriterStartDocument(w, "1.0", "Windows-1250", "yes");
-        write(w, root);
-        xmlTextWriterEndDocument(w);
-        xmlFreeTextWriter(w);
-        benchmark::DoNotOptimize(xmlBufferLength(buffer));
-        xmlBufferFree(buffer);
-    }
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
+    xmlTextWriterSetIndent(w, 1);
+    xmlTextWriterStartDocument(w, "1.0", "Windows-1250", "yes");
+    write(w, root);
+    xmlTextWriterEndDocument(w);
+    xmlFreeTextWriter(w);
+    xmlBufferFree(buffer);
 }
 
-void BM_Import(benchmark::State &state)
-{
-    QFile f(file("pxd.xml"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(gMessage) != gMessage.size()) {
-        state.SkipWithError("cannot write the message");
-        return;
-    }
-    f.close();
-    for (auto _ : state) {
-        state.PauseTiming();
-        useFreshReceiver();
-        state.ResumeTiming();
-        WnioskiImport imp;
-        QString msg;
-        if (!imp.ImportXML(file("pxd.xml"), QStringLiteral("01"), msg)) {
-            state.SkipWithError(msg.toStdString().c_str());
-            return;
-        }
-    }
-}
-
-// The floor of the import: the same rows inserted bare, in one transaction.
-void BM_ImportFloor(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        useFreshReceiver();
-        state.ResumeTiming();
-        db::Connection &c = *Global::gDBConnection;
-        db::Transaction tx(c);
-        auto order = c.prepare(QStringLiteral(
-            "Insert Into T_WNIOSKI (Data, Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, AdrUlica, AdrMiasto, "
-            "ZlecRodzaj, ZlecNumer, KodOddzialu, Aktywny, ZlecTyp, InsUser, InsData, DataOd, KodSchorzenia, "
-            "DataZlecenia, LpWniosku, IdRaport, KodUmowy, IdInstalacji, IdOryg) "
-            "Values (?, ?, ?, 'JAN', 'U', '00-950', 'DŁUGA 5', 'ŁÓDŹ', 'Z', ?, '01', '1', 'S', 'anna', ?, ?, 'M17', ?, "
-            "?, 0, 'UM-2009', '{INST-A}', ?)"));
-        auto pos = c.prepare(QStringLiteral(
-            "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, Aktywny, "
-            "Karencja, OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
-            "Values (?, ?, 1, ?, ?, ?, ?, '1', '2010-03-01 00:00:00', '200903', 3, 'L', '12345', 777)"));
-        for (int i = 0; i < kOrders; ++i) {
-            const QDate d(2009, 3, 1 + i % 28);
-            order.bindAll({Value(d), QStringLiteral("800101%1").arg(i % 100000, 5, 10, QLatin1Char('0')),
-                           QStringLiteral("KOWALSKI-%1").arg(i), QStringLiteral("DOK/%1").arg(i),
-                           Value(QDateTime(d, QTime(14, 5, 9))), Value(d), Value(d), Value(Decimal(i + 1)),
-                           QStringLiteral("01%1").arg(i + 1)});
-            order.execute();
-            order.reset();
-            const qint64 id = c.lastInsertRowId();
-            for (int p = 0; p < kPositions; ++p) {
-                pos.bindAll({Value(std::int64_t(id)), QStringLiteral("P%1").arg(p), Value(Currency::fromWhole(100)),
-                             Value(Currency::fromWhole(90)), Value(Currency::fromWhole(80)),
-                             Value(Currency::fromWhole(10))});
-                pos.execute();
-                pos.reset();
-            }
-        }
-        tx.commit();
-    }
-}
-
-// Keeps the best real time of each benchmark over its repetitions: on a shared machine
-// the best run is the one least disturbed, for the operation and its floor alike.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
+struct Times {
+    std::vector<double> path, floor;
+    static double min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+    static double median(std::vector<double> v)
     {
-        for (const Run &r : runs) {
-            if (r.error_occurred || r.iterations <= 0 || r.run_type != Run::RT_Iteration)
-                continue;
-            const double t = r.real_accumulated_time / double(r.iterations);
-            auto [it, fresh] = gSeconds.emplace(r.run_name.function_name, t);
-            if (!fresh && t < it->second)
-                it->second = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
     }
+    double ratio() const { return min(path) / min(floor); }
 };
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_ImportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-
-bool within(const char *name, const char *floor, double limit)
+// Runs the path and its floor `runs` times, one right after the other, in turns which
+// goes first; `prepare` (untimed) comes before each. False when the path failed.
+bool measure(int runs, Times &t, const std::function<void()> &prepare, const std::function<bool()> &path,
+             const std::function<void()> &floor)
 {
-    if (!gSeconds.count(name) || !gSeconds.count(floor)) {
-        std::fprintf(stderr, "%s or %s did not run\n", name, floor);
-        return false;
+    for (int r = 0; r < runs; ++r) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool pathNow = (turn == 0) == (r % 2 == 0);
+            prepare();
+            QElapsedTimer timer;
+            timer.start();
+            if (pathNow) {
+                if (!path())
+                    return false;
+                t.path.push_back(double(timer.nsecsElapsed()) / 1e9);
+            } else {
+                floor();
+                t.floor.push_back(double(timer.nsecsElapsed()) / 1e9);
+            }
+        }
     }
-    const double t = gSeconds[name], f = gSeconds[floor];
-    const bool ok = t < limit && t <= 4 * f;
-    std::fprintf(stderr, "%s: %.3f s, floor %.3f s (%.1fx), limit %.1f s: %s\n", name, t, f, t / f, limit,
-                 ok ? "ok" : "TOO SLOW");
+    return true;
+}
+
+// The import alone in a process of its own (this program run with --peak-import); its
+// peak resident memory in MB, negative when it failed.
+double peakImportMb(const char *self, const QString &receiver, const QString &message)
+{
+    useCopyOf(receiver);
+    Global::gDBConnection.reset();
+    const QByteArray db = QFile::encodeName(file(QStringLiteral("b.mdb")));
+    const QByteArray xml = QFile::encodeName(message);
+    const QByteArray out = QFile::encodeName(file(QStringLiteral("peak.txt")));
+    std::vector<char *> argv = {const_cast<char *>(self), const_cast<char *>("--peak-import"),
+                                const_cast<char *>(db.constData()), const_cast<char *>(xml.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    QFile f(file(QStringLiteral("peak.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    bool read = false;
+    const double kb = f.readAll().trimmed().toDouble(&read);
+    return read ? kb / 1024.0 : -1;
+}
+
+int peakImportChild(const char *dbPath, const char *xmlPath)
+{
+    Global::gObowiazujeKomunikat21 = kKomunikat21;
+    Global::gDBConnection = db::Connection::open(QFile::decodeName(dbPath), AppConfig::databasePassword());
+    QString msg;
+    const bool ok = importAsTheWindow(QFile::decodeName(xmlPath), msg);
+    if (!ok)
+        std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    Global::gDBConnection.reset();
+    // The high-water mark of this process (the parent's rusage would count the memory of
+    // the parent it was spawned from).
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            std::printf("%s\n", line.mid(6).trimmed().split(' ').front().constData());
+    return ok ? 0 : 1;
+}
+
+struct Row {
+    const char *what;
+    int orders;
+    Times t;
+};
+
+bool report(const std::vector<Row> &rows, int baseOrders)
+{
+    bool ok = true;
+    std::printf("\n%-26s %8s %19s %19s %7s\n", "path", "orders", "path min/median s", "floor min/median s", "ratio");
+    for (const Row &r : rows) {
+        const bool within = r.t.ratio() <= 4.0;
+        ok = ok && within;
+        std::printf("%-26s %8d %9.3f/%-9.3f %9.3f/%-9.3f %6.2fx%s\n", r.what, r.orders, Times::min(r.t.path),
+                    Times::median(r.t.path), Times::min(r.t.floor), Times::median(r.t.floor), r.t.ratio(),
+                    within ? "" : "  ABOVE 4x");
+    }
+    // Linear: the time per order at ten times within 1.5 times that at the base size.
+    for (const Row &r : rows) {
+        if (r.orders != baseOrders)
+            continue;
+        for (const Row &big : rows) {
+            if (std::strcmp(big.what, r.what) != 0 || big.orders != 10 * baseOrders)
+                continue;
+            const double growth = Times::min(big.t.path) / Times::min(r.t.path);
+            const bool linear = growth <= 15.0;
+            ok = ok && linear;
+            std::printf("%-26s 10x the orders: %.1fx the time%s\n", r.what, growth, linear ? "" : "  NOT LINEAR");
+        }
+        if (std::strncmp(r.what, "import", 6) == 0 && Times::min(r.t.path) >= 6.0) {
+            ok = false;
+            std::printf("%-26s %d orders take %.2f s: 6 s or more\n", r.what, r.orders, Times::min(r.t.path));
+        }
+    }
     return ok;
 }
 
@@ -288,18 +323,127 @@ int main(int argc, char **argv)
 {
     dzclock::keepLocalZone();  // as the program does
     QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--peak-import") == 0)
+        return peakImportChild(argv[2], argv[3]);
+    int baseOrders = 20000, runs = 5;
+    bool exportOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fast") == 0)
+            baseOrders = 2000;
+        else if (std::strncmp(argv[i], "--runs=", 7) == 0)
+            runs = std::max(5, std::atoi(argv[i] + 7));
+        else if (std::strcmp(argv[i], "--export-only") == 0)
+            exportOnly = true;
+        else if (std::strncmp(argv[i], "--orders=", 9) == 0)
+            baseOrders = std::max(100, std::atoi(argv[i] + 9));
+    }
     QTemporaryDir dir;
     gDir = &dir;
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
-    if (!makeReceiver() || !makeSender()) {
-        std::fprintf(stderr, "cannot make the databases\n");
+    Global::gObowiazujeKomunikat21 = kKomunikat21;
+    if (!makeReceiver(QStringLiteral("b0.mdb"), 0) || !makeReceiver(QStringLiteral("bz.mdb"), 1)) {
+        std::fprintf(stderr, "cannot make the receivers\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    Recorder reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    Global::gDBConnection.reset();
-    const bool ok = within("BM_Export", "BM_ExportFloor", 3.0) & within("BM_Import", "BM_ImportFloor", 6.0);
+    std::vector<Row> rows;
+    std::vector<std::pair<int, double>> peaks;
+    bool ok = true;
+    for (const int times : {1, 4, 10}) {
+        const int orders = baseOrders * times;
+        const QString sender = QStringLiteral("a%1.mdb").arg(times);
+        auto c = openMigrated(file(sender));
+        if (!c) {
+            std::fprintf(stderr, "cannot make the sender\n");
+            return 1;
+        }
+        settings(*c, QStringLiteral("01"), QStringLiteral("{INST-A}"), 0);
+        insertOrders(*c, orders, false);
+
+        // Export.
+        QByteArray message;
+        Row exportRow{"export", orders, {}};
+        {
+            QByteArray first;
+            wnioskiEksport e;
+            std::int32_t nr = 0;
+            QString fileName, msg;
+            if (!e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr, fileName, first, msg)) {
+                std::fprintf(stderr, "export: %s\n", msg.toLocal8Bit().constData());
+                return 1;
+            }
+            message = first;
+        }
+        {
+            std::unique_ptr<Element> root;
+            {
+                const auto doc = xml::Document::parseMemory(message);
+                if (!doc)
+                    return 1;
+                root = std::make_unique<Element>(toElement(doc->root()));
+            }
+            ok = measure(
+                     runs, exportRow.t, [] {},
+                     [&] {
+                         wnioskiEksport e;
+                         std::int32_t nr = 0;
+                         QString fileName, msg;
+                         QByteArray bytes;
+                         return e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr, fileName,
+                                              bytes, msg);
+                     },
+                     [&] { writeFloor(*root); })
+                && ok;
+        }
+        rows.push_back(exportRow);
+        Global::gDBConnection.reset();
+        c.reset();
+        QFile::remove(file(sender));
+
+        if (exportOnly)
+            continue;
+        const QString path = file(QStringLiteral("pxd%1.xml").arg(times));
+        {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(message) != message.size())
+                return 1;
+        }
+        message = QByteArray();
+
+        // Import, with the settings of a fresh database and with branch ranges.
+        const struct {
+            const char *what;
+            const char *receiver;
+        } variants[] = {{"import (fresh settings)", "b0.mdb"}, {"import (branch ranges)", "bz.mdb"}};
+        for (const auto &v : variants) {
+            Row row{v.what, orders, {}};
+            const QString receiver = QString::fromLatin1(v.receiver);
+            QString failure;
+            const bool measured = measure(
+                runs, row.t, [&] { useCopyOf(receiver); },
+                [&] {
+                    QString msg;
+                    const bool imported = importAsTheWindow(path, msg);
+                    if (!imported)
+                        failure = msg;
+                    return imported;
+                },
+                [&] { insertOrders(*Global::gDBConnection, orders, true); });
+            if (!measured) {
+                std::fprintf(stderr, "%s: %s\n", v.what, failure.toLocal8Bit().constData());
+                return 1;
+            }
+            rows.push_back(row);
+        }
+        peaks.emplace_back(orders, peakImportMb(argv[0], QStringLiteral("b0.mdb"), path));
+        Global::gDBConnection.reset();
+        QFile::remove(path);
+    }
+    ok = report(rows, baseOrders) && ok;
+    for (const auto &[orders, mb] : peaks) {
+        const bool within = mb > 0 && mb < 100.0;
+        ok = ok && within;
+        std::printf("import peak memory, %d orders: %.1f MB%s\n", orders, mb, within ? "" : "  NOT UNDER 100 MB");
+    }
+    std::printf("%s\n", ok ? "all goals met" : "GOAL MISSED");
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "orders/wniosek.h"
 #include "branches/oddzial.h"
+#include "orders/wnioseklplicznik.h"
 #include "orders/wniosekpersist.h"
 #include "orders/wniosekpozycje.h"
 #include "orders/wniosekrules.h"
@@ -178,14 +179,17 @@ bool wniosek::GetWniosekKomunikaty(int IdWniosek, std::optional<Recordset> &rsPo
     return WniosekPersist::GetWniosekKomunikaty(IdWniosek, rsPozycje, msg);
 }
 
-bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg)
+bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg, WniosekLpLicznik *licznik)
 {
     if (!props.IsObowiazkoweLpNaWniosku())
         return true;
     return Functions::Logged(kOwner, "GetLp4Wniosek", [&] {
         std::shared_ptr<ustawieniaProps> settings;
         QString ignored;
-        ustawienia::Load(settings, ignored);
+        if (licznik)
+            settings = licznik->ustawienia();
+        else
+            ustawienia::Load(settings, ignored);
         if (!settings)
             settings = std::make_shared<ustawieniaProps>();
         auto branch = std::make_shared<oddzialProps>();
@@ -217,6 +221,6 @@ bool wniosek::GetLp4Wniosek(wniosekProps &props, QString &msg)
             settings->setLpWnioskuOd(range ? branch->LpWnioskuOd() : Decimal());
             settings->setLpWnioskuDo(range ? branch->LpWnioskuDo() : Decimal());
         }
-        return WniosekPersist::GetLp4Wniosek(props, *settings, msg);
+        return WniosekPersist::GetLp4Wniosek(props, *settings, msg, licznik);
     });
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+class WniosekLpLicznik;
+
 class wniosek {
 public:
     // Loads the order named by props.id() (0: a new order, which gets the branch of the
@@ -56,8 +58,8 @@ public:
     // Gives the order the next sequence number of its month when it must carry one
     // (fills an empty branch code first). True also when no number could be determined
     // (msg then says so); False when the contract's default branch cannot be loaded or
-    // the query fails.
-    static bool GetLp4Wniosek(wniosekProps &props, QString &msg);
+    // the query fails. Orders written in bulk share a counter (wnioseklplicznik.h).
+    static bool GetLp4Wniosek(wniosekProps &props, QString &msg, WniosekLpLicznik *licznik = nullptr);
 
     // The payer's remarks on the positions of one order (KodSrodka, Waga, Kod, Opis);
     // rsPozycje is left as passed when there are none.

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ustawieniaProps;
+class WniosekLpLicznik;
 
 class WniosekPersist {
 public:
@@ -19,7 +20,10 @@ public:
     static bool Update(wniosekProps &props, QString &msg);
     static bool Delete(wniosekProps &props, QString &msg);
     static bool UnDelete(wniosekProps &props, QString &msg);
-    static bool GetLp4Wniosek(wniosekProps &props, const ustawieniaProps &settings, QString &msg);
+    // With a counter, the month's highest number is read once for all the orders it
+    // counts (see wnioseklplicznik.h).
+    static bool GetLp4Wniosek(wniosekProps &props, const ustawieniaProps &settings, QString &msg,
+                              WniosekLpLicznik *licznik = nullptr);
     static bool GetWniosekKomunikaty(int IdWniosek, std::optional<Recordset> &rsPozycje, QString &msg);
 
 private:

@@ -1,55 +1,181 @@
 #include "orders_transfer/pxdfile.h"
+#include "platform/core/datafolder.h"
 #include "platform/xml/xmlstreamreader.h"
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
-bool PxdFile::read(const QString &path, qint64 maxBytes, PxdFile &out, QString &error)
+namespace {
+
+// Pages read are let go after this many nodes: they are the file's own and come back
+// from the system's cache when read again, so the process holds only what it reads now.
+constexpr int kWezlyMiedzyZwolnieniami = 16384;
+
+QString reason(int err) { return QString::fromLocal8Bit(strerror(err)); }
+
+// An unnamed file in the folder, readable and writable by this process only; -1 when
+// none can be made.
+int unnamedFile(const QString &folder)
 {
-    out = PxdFile();
+    const QByteArray dir = QFile::encodeName(folder);
+    int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        return fd;
+    // A file system without unnamed files: a named one, unlinked at once.
+    QByteArray name = dir + "/.pxd.XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::unlink(name.constData());
+    return fd;
+}
+
+bool writeAll(int fd, const char *data, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, size_t(n));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        data += w;
+        n -= w;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QString &error,
+                                       const std::function<void(const Wniosek &)> &przegladaj)
+{
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("Nie można otworzyć pliku %1.").arg(path);
-        return false;
+        return nullptr;
     }
     if (f.size() > maxBytes) {
         error = QStringLiteral("Plik %1 jest zbyt duży (%2 bajtów).").arg(path).arg(f.size());
-        return false;
+        return nullptr;
     }
-    const QByteArray bytes = f.read(f.size() + 1);
-    if (f.error() != QFileDevice::NoError || bytes.size() > maxBytes) {
-        error = QStringLiteral("Nie można odczytać pliku %1.").arg(path);
-        return false;
+    std::unique_ptr<PxdFile> out(new PxdFile);
+    out->m_fd = unnamedFile(DataFolder::path());
+    if (out->m_fd < 0) {
+        error = QStringLiteral("Nie można utworzyć pliku tymczasowego w folderze %1 (%2).")
+                    .arg(DataFolder::path(), reason(errno));
+        return nullptr;
     }
+    // The file may grow while it is copied: what passes the size limit is refused.
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (;;) {
+        const qint64 n = f.read(buffer.data(), qint64(buffer.size()));
+        if (n < 0) {
+            error = QStringLiteral("Nie można odczytać pliku %1.").arg(path);
+            return nullptr;
+        }
+        if (n == 0)
+            break;
+        out->m_rozmiar += n;
+        if (out->m_rozmiar > maxBytes) {
+            error = QStringLiteral("Plik %1 jest zbyt duży (%2 bajtów).").arg(path).arg(out->m_rozmiar);
+            return nullptr;
+        }
+        if (!writeAll(out->m_fd, buffer.data(), n)) {
+            error = QStringLiteral("Nie można skopiować pliku %1 do folderu danych (%2).").arg(path, reason(errno));
+            return nullptr;
+        }
+    }
+    if (out->m_rozmiar > 0) {
+        void *map = ::mmap(nullptr, size_t(out->m_rozmiar), PROT_READ, MAP_SHARED, out->m_fd, 0);
+        if (map == MAP_FAILED) {
+            error = QStringLiteral("Nie można odczytać pliku %1 (%2).").arg(path, reason(errno));
+            return nullptr;
+        }
+        out->m_dane = static_cast<const char *>(map);
+    }
+    if (!out->przejdz(true, przegladaj, error))
+        return nullptr;
+    return out;
+}
+
+PxdFile::~PxdFile()
+{
+    if (m_dane)
+        ::munmap(const_cast<char *>(m_dane), size_t(m_rozmiar));
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool PxdFile::wnioski(const std::function<void(const Wniosek &)> &f, QString &error)
+{
+    return przejdz(false, f, error);
+}
+
+bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> &f, QString &error)
+{
+    const QByteArray bytes = QByteArray::fromRawData(m_dane, m_dane ? qsizetype(m_rozmiar) : 0);
+    // Whatever way the pass ends, the pages it read are let go.
+    struct Zwolnij {
+        const char *dane;
+        qint64 rozmiar;
+        void operator()() const
+        {
+            if (dane)
+                ::madvise(const_cast<char *>(dane), size_t(rozmiar), MADV_DONTNEED);
+        }
+        ~Zwolnij() { (*this)(); }
+    } zwolnij{m_dane, m_rozmiar};
+
     xml::StreamReader r(bytes);
-    bool wNaglowku = false, naglowekZamkniety = false;
-    Wniosek *biezacy = nullptr;
-    bool root = false;
+    bool wNaglowku = false, naglowekZamkniety = false, root = false;
+    bool wWniosku = false;
+    Wniosek biezacy;
+    auto oddaj = [&] {
+        if (pierwszy)
+            ++m_liczbaWnioskow;
+        if (f)
+            f(biezacy);
+        biezacy = Wniosek();
+        wWniosku = false;
+    };
+    int wezly = 0;
     while (r.next()) {
+        if (++wezly % kWezlyMiedzyZwolnieniami == 0)
+            zwolnij();
         const int depth = r.depth();
         if (r.isStartElement()) {
             root = true;
             const QString name = r.localName();
             if (depth == 1 && !wNaglowku && !naglowekZamkniety && name == QLatin1String("naglowek")) {
-                out.maNaglowek = true;
-                out.naglowek = r.attributes();
+                if (pierwszy) {
+                    m_maNaglowek = true;
+                    m_naglowek = r.attributes();
+                }
                 wNaglowku = !r.isEmptyElement();
                 naglowekZamkniety = r.isEmptyElement();
             } else if (wNaglowku && depth == 2) {
-                ++out.elementyNaglowka;
-                biezacy = nullptr;
+                if (pierwszy)
+                    ++m_elementyNaglowka;
                 if (name == QLatin1String("wniosek")) {
-                    out.wnioski.push_back({r.attributes(), {}});
-                    biezacy = r.isEmptyElement() ? nullptr : &out.wnioski.back();
+                    biezacy.atrybuty = r.attributes();
+                    wWniosku = true;
+                    if (r.isEmptyElement())
+                        oddaj();
                 }
-            } else if (biezacy && depth == 3 && name == QLatin1String("srodek")) {
-                biezacy->pozycje.push_back(r.attributes());
+            } else if (!pierwszy && wWniosku && depth == 3 && name == QLatin1String("srodek")) {
+                biezacy.pozycje.push_back(r.attributes());
             }
         } else if (r.isEndElement()) {
             if (wNaglowku && depth == 1) {
                 wNaglowku = false;
                 naglowekZamkniety = true;
-            } else if (depth == 2) {
-                biezacy = nullptr;
+            } else if (wWniosku && depth == 2) {
+                oddaj();
             }
         }
     }

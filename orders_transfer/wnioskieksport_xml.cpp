@@ -3,6 +3,7 @@
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "platform/core/clock.h"
+#include "platform/db/bulkcache.h"
 #include "platform/xml/xmlwriter.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
@@ -81,6 +82,17 @@ public:
 private:
     db::Statement m_stmt;
 };
+
+// The page cache of the export: the month's orders and positions are read in one go,
+// and a cache that holds what they take reads and decrypts each page once. As large as
+// the database, up to a bound.
+qint64 cacheKib(db::Connection &c)
+{
+    constexpr qint64 kMaxKib = 512 * 1024;
+    const qint64 pages = c.scalar(QStringLiteral("PRAGMA page_count")).toInt64().value_or(0);
+    const qint64 pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toInt64().value_or(0);
+    return std::min(kMaxKib, pages * pageSize / 1024);
+}
 
 // One order of the message, with its dates as stored (texts, cut or taken as they are).
 enum Tekst { IdInst, KodUmowy, Rodzaj, NrDok, Pesel, Nazwisko, Imie, KodPoczt, Ulica, Miasto, Upraw, ZlecTyp, InsUser,
@@ -188,10 +200,13 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         // One read transaction for the whole message: the orders and their positions are
         // read as of one moment, and the file is not locked and checked again per order.
         std::optional<db::ReadSnapshot> snapshot;
+        std::optional<db::BulkCacheScope> cache;
         std::deque<Wiersz> wnioski;
         if (!PersistSupport::guarded(kOwner, "Eksport2XML",
                                      QStringLiteral("Wystąpił błąd podczas wczytywania listy wniosków!"), msg, [&] {
-                                         snapshot.emplace(PersistSupport::connection());
+                                         db::Connection &c = PersistSupport::connection();
+                                         cache.emplace(c, cacheKib(c));
+                                         snapshot.emplace(c);
                                          wnioski = loadWnioski(DataOd, DataDo, kod);
                                      }))
             return false;

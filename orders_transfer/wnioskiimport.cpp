@@ -82,23 +82,44 @@ std::shared_ptr<oddzialProps> nadawcaZPliku(const PxdFile::Atrybuty &naglowek, c
 
 }  // namespace
 
-bool WnioskiImport::read(const QString &xmlFile, PxdFile &plik, QString &error) const
+std::shared_ptr<WnioskiImport::Przeczytany> WnioskiImport::readFile(const QString &xmlFile, QString &error)
 {
-    if (m_checked && m_checked->path == QFileInfo(xmlFile).absoluteFilePath()) {
-        plik = m_checked->plik;
-        return true;
-    }
-    return PxdFile::read(xmlFile, MaxFileBytes, plik, error);
+    auto out = std::make_shared<Przeczytany>();
+    NumeryLp &numery = out->numery;
+    out->plik = PxdFile::open(xmlFile, MaxFileBytes, error, [&numery](const PxdFile::Wniosek &w) {
+        if (numery.nieczytelny)
+            return;
+        const QString t = attr(w.atrybuty, "lp-zlec-swd");
+        if (t.isEmpty())
+            return;
+        const auto lp = pxd::readDecimal(t);
+        if (!lp) {
+            numery.nieczytelny = t;
+        } else if (!lp->isZero()) {
+            if (!numery.najnizszy || *lp < *numery.najnizszy)
+                numery.najnizszy = *lp;
+            if (!numery.najwyzszy || *lp > *numery.najwyzszy)
+                numery.najwyzszy = *lp;
+        }
+    });
+    return out->plik ? out : nullptr;
+}
+
+std::shared_ptr<WnioskiImport::Przeczytany> WnioskiImport::read(const QString &xmlFile, QString &error) const
+{
+    if (m_checked && m_checked->path == QFileInfo(xmlFile).absoluteFilePath())
+        return m_checked->plik;
+    return readFile(xmlFile, error);
 }
 
 std::shared_ptr<oddzialProps> WnioskiImport::Nadawca(const QString &xmlFile, const QString &KodOddzialu)
 {
     return Functions::Logged(kOwner, "Nadawca", [&] {
         QString error;
-        PxdFile plik;
-        if (!read(xmlFile, plik, error))
+        const auto plik = read(xmlFile, error);
+        if (!plik)
             throw std::runtime_error(error.toStdString());
-        return nadawcaZPliku(plik.naglowek, KodOddzialu, xmlFile);
+        return nadawcaZPliku(plik->plik->naglowek(), KodOddzialu, xmlFile);
     });
 }
 
@@ -113,13 +134,13 @@ bool WnioskiImport::CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, b
     m_checked.reset();
     try {
         QString error;
-        PxdFile plik;
-        if (!PxdFile::read(xmlFile, MaxFileBytes, plik, error)) {
+        auto plik = readFile(xmlFile, error);
+        if (!plik) {
             strMsg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile, error);
             return false;
         }
-        const PxdFile::Atrybuty &naglowek = plik.naglowek;
-        if (!plik.maNaglowek) {
+        const PxdFile::Atrybuty &naglowek = plik->plik->naglowek();
+        if (!plik->plik->maNaglowek()) {
             strMsg = niepoprawny(xmlFile, QStringLiteral("Nie odnaleziono nagłówka!"));
             return false;
         }
@@ -184,22 +205,19 @@ bool WnioskiImport::WszystkieLpWXMLSaZeZdefinowanegoZakresu(const QString &xmlFi
 {
     try {
         QString error;
-        PxdFile plik;
-        if (!read(xmlFile, plik, error))
+        const auto plik = read(xmlFile, error);
+        if (!plik)
             throw std::runtime_error(error.toStdString());
-        const auto branch = nadawcaZPliku(plik.naglowek, KodOddzialu, xmlFile);
+        const auto branch = nadawcaZPliku(plik->plik->naglowek(), KodOddzialu, xmlFile);
         const Decimal od = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuOd();
         const Decimal doLp = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuDo();
-        for (const PxdFile::Wniosek &w : plik.wnioski) {
-            const QString t = attr(w.atrybuty, "lp-zlec-swd");
-            if (t.isEmpty())
-                continue;
-            const auto lp = pxd::readDecimal(t);
-            if (!lp)
-                throw std::invalid_argument("Niepoprawny numer porządkowy: " + t.toStdString());
-            if (!lp->isZero() && (*lp <= od || *lp > doLp))
-                return false;
-        }
+        // The orders in document order stop at the first number outside the range or
+        // the first that does not read, whichever comes first.
+        const NumeryLp &n = plik->numery;
+        if (n.najnizszy && (*n.najnizszy <= od || *n.najwyzszy > doLp))
+            return false;
+        if (n.nieczytelny)
+            throw std::invalid_argument("Niepoprawny numer porządkowy: " + n.nieczytelny->toStdString());
         return true;
     } catch (const std::exception &e) {
         Functions::LogErr(0, QString::fromUtf8(e.what()),

@@ -2,11 +2,12 @@
 // Takes the orders of a PXD message from another branch of the supplier into the open
 // database. The orders window calls, for one chosen file and with its questions between
 // them: CheckXMLHead (names the sender), WszystkieLpWXMLSaZeZdefinowanegoZakresu (the
-// sequence numbers against the sender's range) and ImportXML. CheckXMLHead reads the file
-// with the safe reader (no network, no DTD, no entities, at most 32 MiB); the later calls
-// of the same importer for the same file work on what it read, so the orders imported
-// are those of the header the user was asked about even when the file is replaced in
-// between. A call without that check reads the file itself.
+// sequence numbers against the sender's range) and ImportXML. CheckXMLHead copies the
+// file and reads it through with the safe reader (no network, no DTD, no entities, at
+// most 256 MiB, a month of ten times a large branch; see pxdfile.h); the later calls of
+// the same importer for the same file work on that copy and on what the check took from
+// it, so the orders imported are those of the header the user was asked about even when
+// the file is replaced in between. A call without that check reads the file itself.
 //
 // ImportXML is all or nothing: the orders, the sender's branch record and the import log
 // row are written in one transaction; any order that cannot be read or stored rolls all
@@ -15,6 +16,7 @@
 // branch code and, when both sides carry one, the installation that created it.
 #include "branches/oddzialprops.h"
 #include "orders_transfer/pxdfile.h"
+#include "platform/value/decimal.h"
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -24,7 +26,7 @@ class WnioskiImport : public QObject {
     Q_OBJECT
 public:
     // Files above this size are refused unread.
-    static constexpr qint64 MaxFileBytes = qint64(32) * 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
 
     explicit WnioskiImport(QObject *parent = nullptr);
 
@@ -53,12 +55,24 @@ signals:
     void EndProgressBar();
 
 private:
+    // What the range check needs of the orders' sequence numbers, taken in the reading
+    // pass: the lowest and highest non-zero number before the first one that does not
+    // read, and that one.
+    struct NumeryLp {
+        std::optional<Decimal> najnizszy, najwyzszy;
+        std::optional<QString> nieczytelny;
+    };
+    struct Przeczytany {
+        std::unique_ptr<PxdFile> plik;
+        NumeryLp numery;
+    };
     // The file read by the last CheckXMLHead that found a valid header.
     struct Checked {
         QString path;
-        PxdFile plik;
+        std::shared_ptr<Przeczytany> plik;
     };
     std::optional<Checked> m_checked;
-    // The checked content for that file, else the file read now.
-    bool read(const QString &xmlFile, PxdFile &plik, QString &error) const;
+    // The checked content for that file, else the file read now; nullptr with the reason.
+    std::shared_ptr<Przeczytany> read(const QString &xmlFile, QString &error) const;
+    static std::shared_ptr<Przeczytany> readFile(const QString &xmlFile, QString &error);
 };

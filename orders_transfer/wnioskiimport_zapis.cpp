@@ -1,16 +1,18 @@
 // ImportXML: the orders of a PXD message into the open database, all or nothing.
 #include "branches/oddzial.h"
 #include "orders/wniosek.h"
+#include "orders/wnioseklplicznik.h"
 #include "orders/wniosekpersist.h"
-#include "orders/wniosekpozycje.h"
 #include "orders/wniosekpozycjaprops.h"
+#include "orders/wniosekpozycje.h"
 #include "orders/wniosekprops.h"
+#include "orders_transfer/pxdattrs.h"
+#include "orders_transfer/pxdfile.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "orders_transfer/wnioskiimportpersist.h"
-#include "orders_transfer/pxdattrs.h"
-#include "orders_transfer/pxdfile.h"
+#include "platform/db/bulkcache.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
@@ -29,6 +31,7 @@ using pxd::Attrs;
 using pxd::Refusal;
 using pxd::int32;
 const QString kOwner = QStringLiteral("WnioskiImport");
+constexpr qint64 kImportCacheKib = 48 * 1024;
 
 void readPozycja(const PxdFile::Atrybuty &atrybuty, wniosekPozycjaProps &poz, std::optional<QDate> &karencja)
 {
@@ -134,14 +137,14 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
     const QString wrongFile = QStringLiteral("Niepoprawny format pliku: ") + xmlFile + QStringLiteral(" !") + CrLf;
     try {
         QString error;
-        PxdFile plik;
-        const bool readOk = read(xmlFile, plik, error);
+        const auto przeczytany = read(xmlFile, error);
         m_checked.reset();  // an import takes the checked content once
-        if (!readOk) {
+        if (!przeczytany) {
             strMsg = transfer::withReason(failed, error);
             return false;
         }
-        if (!plik.maNaglowek) {
+        PxdFile &plik = *przeczytany->plik;
+        if (!plik.maNaglowek()) {
             strMsg = wrongFile + QStringLiteral("Nie odnaleziono nagłówka!");
             return false;
         }
@@ -149,7 +152,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         // is written.
         Naglowek h;
         try {
-            const Attrs a(plik.naglowek);
+            const Attrs a(plik.naglowek());
             h.kod = a.text("kod-oddzialu", 15);
             h.idInst = a.text("id-inst", 38);
             h.jednOrg = a.text("jedn-org", 16);
@@ -180,84 +183,100 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
             strMsg = wrongFile + QStringLiteral("Nagłówek nie zawiera identyfikatora instalacji (id-inst)!");
             return false;
         }
-        if (plik.wnioski.empty()) {
+        if (plik.liczbaWnioskow() == 0) {
             progress = false;
             strMsg = QStringLiteral("Plik nie zawiera pozycji z wnioskami. Import został przerwany!");
             return false;
         }
-        emit InitProgresBar(int(plik.wnioski.size()));
+        emit InitProgresBar(plik.liczbaWnioskow());
 
         std::shared_ptr<ustawieniaProps> settings;
         QString ignored;
         ustawienia::Load(settings, ignored);
         const bool zakresy = settings && settings->UzywajZakresowPrzyGeneracjiLp() == 1;
 
+        // The orders go into tables with several indexes in an order of their own: a page
+        // cache of some tens of megabytes keeps the pages they touch from being written out
+        // and read back again and again, and keeps the import well within its memory.
+        db::BulkCacheScope cache(PersistSupport::connection(), kImportCacheKib);
         db::Transaction tx(PersistSupport::connection());
         WniosekWsad nowe;
         WnioskiImportPersist wczesniejsze;
         // The first import from a sender finds nothing stored: only an id repeated within
         // the file is then looked up.
         const bool byloWczesniej = WnioskiImportPersist::AnyImported(KodOddzialu);
-        QSet<QString> wzieteTeraz;
+        // The ids taken in so far, by their hash: a match is looked up in the database,
+        // which tells a true repeat from a collision.
+        QSet<size_t> wzieteTeraz;
+        WniosekLpLicznik licznik;
         int numer = 0;
-        for (const PxdFile::Wniosek &wn : plik.wnioski) {
-            ++numer;
-            {
-                const QString *idAttr = atrybut(wn.atrybuty, "id");
-                const QString id = idAttr ? Functions::NzStr(Value(*idAttr)) : QString();
-                try {
-                    wniosekProps w;
-                    std::optional<Decimal> lpZPliku;
-                    readWniosek(wn, w, lpZPliku);
+        const bool przeszedl = plik.wnioski(
+            [&](const PxdFile::Wniosek &wn) {
+                ++numer;
+                {
+                    const QString *idAttr = atrybut(wn.atrybuty, "id");
+                    const QString id = idAttr ? Functions::NzStr(Value(*idAttr)) : QString();
+                    try {
+                        wniosekProps w;
+                        std::optional<Decimal> lpZPliku;
+                        readWniosek(wn, w, lpZPliku);
 
-                    std::vector<WnioskiImportPersist::Znaleziony> found;
-                    if (byloWczesniej || wzieteTeraz.contains(w.IdOryg()))
-                        found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
-                    if (found.size() > 1)
-                        throw Refusal(QStringLiteral("W bazie jest więcej niż jeden wniosek z tym identyfikatorem."));
-                    if (found.size() == 1) {
-                        w.setid(found.front().id);
-                        w.setIdRaport(found.front().idRaport);
-                        w.setIsNew(false);
-                    }
-                    w.setKodOddzialu(KodOddzialu);
-                    if (w.IsObowiazkoweLpNaWniosku()) {
-                        if (!w.IsNew() || zakresy) {
-                            if (lpZPliku)
-                                w.setlpWniosku(*lpZPliku);
+                        std::vector<WnioskiImportPersist::Znaleziony> found;
+                        if (byloWczesniej || wzieteTeraz.contains(qHash(w.IdOryg())))
+                            found = wczesniejsze.FindImported(w.IdOryg(), KodOddzialu, w.idInstalacji());
+                        if (found.size() > 1)
+                            throw Refusal(
+                                QStringLiteral("W bazie jest więcej niż jeden wniosek z tym identyfikatorem."));
+                        if (found.size() == 1) {
+                            w.setid(found.front().id);
+                            w.setIdRaport(found.front().idRaport);
+                            w.setIsNew(false);
+                        }
+                        w.setKodOddzialu(KodOddzialu);
+                        if (w.IsObowiazkoweLpNaWniosku()) {
+                            if (!w.IsNew() || zakresy) {
+                                if (lpZPliku)
+                                    w.setlpWniosku(*lpZPliku);
+                            } else {
+                                QString lpMsg;
+                                wniosek::GetLp4Wniosek(w, lpMsg, &licznik);
+                            }
+                        }
+                        w.setIsLoading(false);
+                        w.setIsDirty(true);
+                        // Stored as sent: the waiting-period ends are the sender's, not computed
+                        // again from this installation's catalogue.
+                        QString saveMsg;
+                        if (w.IsNew()) {
+                            try {
+                                nowe.Insert(w);
+                            } catch (const std::exception &e) {
+                                throw Refusal(
+                                    transfer::withReason(QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"),
+                                                         QString::fromUtf8(e.what())));
+                            }
                         } else {
-                            QString lpMsg;
-                            wniosek::GetLp4Wniosek(w, lpMsg);
+                            licznik.przedZapisem(w.id());
+                            if (!WniosekPersist::Update(w, saveMsg))
+                                throw Refusal(saveMsg);
                         }
+                        licznik.poZapisie(w.id());
+                        if (!w.IdOryg().isEmpty())
+                            wzieteTeraz.insert(qHash(w.IdOryg()));
+                    } catch (const Refusal &r) {
+                        throw Refusal(QStringLiteral("Import nie został wykonany!") + CrLf
+                                      + QStringLiteral("Nie można zapisać wniosku %1 (id: %2) z pliku: %3")
+                                            .arg(numer)
+                                            .arg(id, xmlFile)
+                                      + CrLf + r.message);
                     }
-                    w.setIsLoading(false);
-                    w.setIsDirty(true);
-                    // Stored as sent: the waiting-period ends are the sender's, not computed
-                    // again from this installation's catalogue.
-                    QString saveMsg;
-                    if (w.IsNew()) {
-                        try {
-                            nowe.Insert(w);
-                        } catch (const std::exception &e) {
-                            throw Refusal(transfer::withReason(
-                                QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"), QString::fromUtf8(e.what())));
-                        }
-                    } else if (!WniosekPersist::Update(w, saveMsg)) {
-                        throw Refusal(saveMsg);
-                    }
-                    if (!w.IdOryg().isEmpty())
-                        wzieteTeraz.insert(w.IdOryg());
-                } catch (const Refusal &r) {
-                    throw Refusal(QStringLiteral("Import nie został wykonany!") + CrLf +
-                                  QStringLiteral("Nie można zapisać wniosku %1 (id: %2) z pliku: %3")
-                                      .arg(numer)
-                                      .arg(id, xmlFile) +
-                                  CrLf + r.message);
                 }
-            }
-            transfer::processEvents();
-            emit ChangeProgresBar();
-        }
+                transfer::processEvents();
+                emit ChangeProgresBar();
+            },
+            error);
+        if (!przeszedl)
+            throw std::runtime_error(error.toStdString());
 
         auto branch = std::make_shared<oddzialProps>();
         branch->setKod(KodOddzialu);

@@ -1,7 +1,7 @@
+#include "orders_transfer/pxdread.h"
 #include "orders_transfer/tests/monthfixture.h"
 #include "orders_transfer/tests/transferdb.h"
 #include "orders_transfer/wnioskieksport.h"
-#include "orders_transfer/pxdread.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/clock.h"
 #include "shell/functions.h"
@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace transfertest;
 
@@ -205,18 +206,19 @@ TEST_F(Import, RoundTripCarriesTheOrdersAndASecondSendingReplacesThem)
 
 TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
 {
-    const QByteArray big(int(WnioskiImport::MaxFileBytes) + 10, ' ');
     const struct {
         const char *name;
         QByteArray bytes;
         const char *text;
+        qint64 rozmiar = 0;  // the file is extended to this size (the tail reads as zeros)
     } cases[] = {
         {"encja", "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x \"y\">]><komunikat>&x;</komunikat>",
          "Wystąpił błąd podczas otwarcia pliku: "},
-        {"encja-zewn", "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                       "<komunikat><naglowek kod-oddzialu=\"&x;\"/></komunikat>",
+        {"encja-zewn",
+         "<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<komunikat><naglowek kod-oddzialu=\"&x;\"/></komunikat>",
          "Wystąpił błąd podczas otwarcia pliku: "},
-        {"za-duzy", pxd(wniosek(1)) + big, "Wystąpił błąd podczas otwarcia pliku: "},
+        {"za-duzy", pxd(wniosek(1)), "Wystąpił błąd podczas otwarcia pliku: ", WnioskiImport::MaxFileBytes + 10},
         {"niepoprawny", pxd(wniosek(1)).left(200), "Wystąpił błąd podczas otwarcia pliku: "},
         {"miesiac-300", pxd(wniosek(1), "okres-rok=\"2009\" okres-nr=\"300\""), "Nie udało się odczytać okresu!"},
         {"bez-data-gen", pxd(wniosek(1), "okres-rok=\"2009\" okres-nr=\"3\"", "id-inst=\"{INST-A}\""),
@@ -232,7 +234,8 @@ TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
         {"za-dlugie-nazwisko",
          pxd(wniosek(1) + wniosek(2) + wniosek(3, "NAZWISKO-O-WIELE-ZA-DLUGIE-DLA-KOLUMNY") + wniosek(4) + wniosek(5)),
          "Nie można zapisać wniosku 3 (id: 013)"},
-        {"data-nieczytelna", pxd(wniosek(1).replace("2009-03-10", "10.03.2009")), "Niepoprawna data w atrybucie data-real"},
+        {"data-nieczytelna", pxd(wniosek(1).replace("2009-03-10", "10.03.2009")),
+         "Niepoprawna data w atrybucie data-real"},
         {"kwota-z-przecinkiem", pxd(wniosek(1).replace("10.00\" kwota", "10,00\" kwota")),
          "Niepoprawna liczba w atrybucie rzecz-wart"},
         // Each amount fits the money range, the order's total would not.
@@ -247,6 +250,9 @@ TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeFile(dir, QString::fromLatin1(c.name) + QStringLiteral(".xml"), c.bytes);
+        if (c.rozmiar) {
+            ASSERT_TRUE(QFile::resize(path, c.rozmiar));
+        }
         b.use();
         const auto before = counts(b);
         const Value branchBefore = b.conn().scalar(QStringLiteral("Select IdInstalacji From T_Oddzialy Where Kod = '01'"));
@@ -378,6 +384,62 @@ TEST_F(Import, SequenceNumbersFromTheFileUnderBranchRanges)
     EXPECT_EQ(rs.valueAt(0, 1).toInt64(), 15);
     EXPECT_EQ(Functions::NzDec(rs.valueAt(1, 1)).toInt64().value_or(0), 0);
     EXPECT_EQ(rs.valueAt(2, 1).toInt64(), 17);
+}
+
+// A month of a large branch runs past tens of megabytes: such a file is taken in whole.
+TEST_F(Import, AFileOfTensOfMegabytesIsTakenIn)
+{
+    const QByteArray uwaga = "<!--" + QByteArray(64 * 1024, 'u') + "-->\n";
+    QByteArray orders = wniosek(1);
+    while (orders.size() < 40 * 1024 * 1024)
+        orders += uwaga;
+    orders += wniosek(2);
+    const QString path = writeFile(dir, QStringLiteral("duzy.xml"), pxd(orders));
+    orders.clear();
+    QString msg;
+    ASSERT_TRUE(importIntoB(path, msg)) << msg.toStdString();
+    EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI")), 2);
+    EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI_POZYCJE")), 2);
+}
+
+// Without branch ranges the new orders take this database's next numbers of their
+// month: the month's highest is read once, not once per order.
+TEST_F(Import, NewOrdersCountOnFromTheMonthsHighestNumber)
+{
+    b.use();
+    state.setNumbersMandatoryFrom(QDate(2009, 1, 1));
+    Order stored;
+    stored.kodOddzialu = QStringLiteral("02");
+    stored.lp = 7;
+    b.addOrder(stored);
+    stored.data = QDate(2009, 4, 1);
+    stored.lp = 40;
+    b.addOrder(stored);
+    QByteArray orders;
+    for (int n = 1; n <= 5; ++n)
+        orders += wniosek(n).replace("aktywny=", "lp-zlec-swd=\"3\" aktywny=");
+    const QString path = writeFile(dir, QStringLiteral("lp.xml"), pxd(orders));
+
+    int monthQueries = 0;
+    sqlite3_trace_v2(
+        b.conn().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *, void *sql) {
+            const QByteArray text(static_cast<const char *>(sql));
+            if (text.contains("Max(LpWniosku)") && !text.contains("W.Id = ?"))
+                ++*static_cast<int *>(count);
+            return 0;
+        },
+        &monthQueries);
+    QString msg;
+    const bool ok = importIntoB(path, msg);
+    sqlite3_trace_v2(b.conn().handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(ok) << msg.toStdString();
+    const Recordset rs =
+        b.conn().query(QStringLiteral("Select LpWniosku From T_WNIOSKI Where IdOryg Is Not Null Order By Id"));
+    ASSERT_EQ(rs.recordCount(), 5);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(rs.valueAt(r, 0).toInt64(), 8 + r) << r;
+    EXPECT_EQ(monthQueries, 1);
 }
 
 }  // namespace

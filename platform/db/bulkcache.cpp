@@ -1,21 +1,45 @@
 #include "platform/db/bulkcache.h"
-#include "platform/db/connection.h"
 
 namespace db {
 
-BulkCacheScope::BulkCacheScope(Connection &conn, std::int64_t kib) : m_conn(conn)
+namespace {
+
+qint64 pragma(Connection &c, const char *name)
 {
-    m_previous = m_conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt64().value_or(-2000);
-    m_conn.exec(QStringLiteral("PRAGMA cache_size = %1").arg(-kib));
+    return c.scalar(QStringLiteral("PRAGMA ") + QLatin1String(name)).toInt64().value_or(0);
+}
+
+void setCacheSize(Connection &c, qint64 value)
+{
+    // PRAGMA takes no binds; the value is a number this code made.
+    c.exec(QStringLiteral("PRAGMA cache_size = %1").arg(value));
+}
+
+}  // namespace
+
+qint64 BulkCacheScope::cacheKib(Connection &c)
+{
+    const qint64 size = pragma(c, "cache_size");
+    return size < 0 ? -size : size * pragma(c, "page_size") / 1024;
+}
+
+BulkCacheScope::BulkCacheScope(Connection &c, qint64 kib) : m_conn(c)
+{
+    m_previous = pragma(c, "cache_size");
+    if (kib > cacheKib(c)) {
+        setCacheSize(c, -kib);
+        m_changed = true;
+    }
 }
 
 BulkCacheScope::~BulkCacheScope()
 {
+    if (!m_changed)
+        return;
     try {
-        m_conn.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous));
+        setCacheSize(m_conn, m_previous);
     } catch (...) {
-        // A destructor cannot report; the larger cache only costs memory until the
-        // connection closes.
+        // A connection that fails here fails its next statement too, which reports it.
     }
 }
 

@@ -1,5 +1,3 @@
-// The page cache of one bulk operation: set for the scope, the connection's own value put
-// back however the scope ends, in pages or in KiB as it was given.
 #include "dbtestutil.h"
 #include "platform/db/bulkcache.h"
 #include <stdexcept>
@@ -8,34 +6,41 @@ using dbtest::DbTest;
 
 namespace {
 
-class BulkCache : public DbTest {
-protected:
-    std::int64_t cacheSize() { return db->scalar(QStringLiteral("PRAGMA cache_size")).toInt64().value_or(0); }
-};
+using BulkCache = DbTest;
 
-TEST_F(BulkCache, SetForTheScopeAndPutBackHoweverItEnds)
+qint64 cacheSize(db::Connection &c) { return c.scalar(QStringLiteral("PRAGMA cache_size")).toInt64().value_or(0); }
+
+TEST_F(BulkCache, SizedForTheWorkAndPutBackAfterIt)
 {
-    struct Case {
+    const qint64 pageKib = db->scalar(QStringLiteral("PRAGMA page_size")).toInt64().value_or(0) / 1024;
+    ASSERT_GT(pageKib, 0);
+    const struct {
         const char *name;
-        const char *own;      // the connection's setting before the scope
-        std::int64_t before;  // as PRAGMA cache_size reports it
-        bool throws;
+        qint64 before;  // as PRAGMA cache_size holds it: pages, or -KiB
+        qint64 kib;
+        qint64 during;
     } cases[] = {
-        {"default in KiB", "PRAGMA cache_size = -2000", -2000, false},
-        {"own size in pages", "PRAGMA cache_size = 300", 300, false},
-        {"left by an exception", "PRAGMA cache_size = -1500", -1500, true},
+        {"default raised", -2000, 65536, -65536},
+        {"pages raised", 100, 8192, -8192},
+        {"larger already: kept", -200000, 65536, -200000},
+        {"larger in pages: kept", 100000, 1024, 100000},
     };
-    for (const Case &c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        db->exec(QString::fromLatin1(c.own));
+        db->exec(QStringLiteral("PRAGMA cache_size = %1").arg(c.before));
+        {
+            db::BulkCacheScope scope(*db, c.kib);
+            EXPECT_EQ(cacheSize(*db), c.during);
+            EXPECT_EQ(db::BulkCacheScope::cacheKib(*db), c.during < 0 ? -c.during : c.during * pageKib);
+        }
+        EXPECT_EQ(cacheSize(*db), c.before);
+        // Left by an exception: put back all the same.
         try {
-            const db::BulkCacheScope scope(*db, 64 * 1024);
-            EXPECT_EQ(cacheSize(), -64 * 1024);
-            if (c.throws)
-                throw std::runtime_error("the bulk work failed");
+            db::BulkCacheScope scope(*db, c.kib);
+            throw std::runtime_error("przerwane");
         } catch (const std::runtime_error &) {
         }
-        EXPECT_EQ(cacheSize(), c.before);
+        EXPECT_EQ(cacheSize(*db), c.before);
     }
 }
 
