@@ -1,12 +1,13 @@
 // The positions list of the order dialog: the grid over a copy of the order's positions,
 // the totals, and adding, correcting and deleting positions through the order rules.
-#include "orders_ui/dlgwniosek_impl.h"
 #include "catalogue/srodek.h"
 #include "catalogue/srodekprops.h"
 #include "contracts/prodhandl.h"
+#include "controls/ui/listgrid.h"
 #include "orders/wniosek.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
+#include "orders_ui/dlgwniosek_impl.h"
 #include "orders_ui/dlgwniosekpozycja.h"
 #include "patients/pacjent.h"
 #include "platform/recordset/recordsetmodel.h"
@@ -76,6 +77,13 @@ void dlgWniosek::Impl::bindPozycje()
             dgPozycje->setColumnHidden(c, false);
             m_PozycjeModel->setCaption(c, QString::fromUtf8(captions[i]));
             h->moveSection(h->visualIndex(c), visual++);
+        }
+        // Each column as wide as its caption and its texts: an order holds a few positions,
+        // and the weight's mark then takes no more than its letter.
+        for (int i = 0; i < 7; ++i) {
+            const int c = m_rsPozycje->fieldIndex(QLatin1String(shown[i]));
+            if (c >= 0)
+                listgrid::fitSectionToAllRows(*dgPozycje, c, 0);
         }
         if (m_rsPozycje->recordCount() > 0) {
             m_rsPozycje->moveFirst();

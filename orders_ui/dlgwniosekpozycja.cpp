@@ -464,7 +464,8 @@ bool dlgWniosekPozycja::eventFilter(QObject *watched, QEvent *event)
                 PrzepiszDaneProduktu();
                 return true;
             }
-            if (key == Qt::Key_F3) {
+            // Esc folds the dropped list away as it does a combo box's; the dialog stays.
+            if (key == Qt::Key_F3 || key == Qt::Key_Escape) {
                 hideProducts();
                 m_txtSzukaj->setFocus();
                 return true;

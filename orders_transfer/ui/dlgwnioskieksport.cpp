@@ -17,8 +17,8 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -40,8 +40,10 @@ void dlgWnioskiEksport::buildUi(Purpose purpose)
                        : QStringLiteral("Funkcja eksportu wniosków w formacie XML do filii duzedavivaa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *frame = new QFrame(this);
-    frame->setFrameShape(QFrame::StyledPanel);
+    // A group box draws its border inside its own edges; a styled panel draws it astride them
+    // and loses the top and left sides on a screen scaled by a fraction.
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("frOkres"));
     auto *label1 = new QLabel(QStringLiteral("Wnioski za okres :"), frame);
     dcMiesiac = new QComboBox(frame);
     dcMiesiac->setObjectName(QStringLiteral("dcMiesiac"));
@@ -89,7 +91,6 @@ void dlgWnioskiEksport::buildUi(Purpose purpose)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(buttons);
-    // The title is read whole at any font size.
     // The title is read whole at any font size.
     setMinimumWidth(std::max(420, titleWidth(*this)));
 

@@ -180,6 +180,31 @@ TEST_F(ProductChoice, ListedProductWithoutContractItemKeepsItsIdAndNoCode)
     });
 }
 
+// Esc over the list "..." dropped down folds the list away and leaves the position being
+// entered open with the focus back on the search box; the next Esc closes the dialog.
+TEST_F(ProductChoice, EscFoldsTheDroppedListAwayBeforeItClosesTheDialog)
+{
+    bool openAfterFirst = false;
+    bool openAfterSecond = true;
+    run([&](QDialog &d) {
+        auto *grid = child<QTableView>(d, "dgProdukty");
+        auto *search = child<QLineEdit>(d, "txtSzukaj");
+        QTest::mouseClick(child<QAbstractButton>(d, "btnSzukaj"), Qt::LeftButton);
+        ASSERT_TRUE(grid->isVisible());
+        ASSERT_TRUE(grid->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        openAfterFirst = d.isVisible();
+        EXPECT_TRUE(grid->isHidden());
+        EXPECT_TRUE(search->hasFocus());
+        if (!openAfterFirst)
+            return;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        openAfterSecond = d.isVisible();
+    });
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_FALSE(openAfterSecond);
+}
+
 TEST_F(ProductChoice, AProductIdStillInItsBoxIsTakenWhenTheDialogClosesWithEsc)
 {
     bool stayedOpen = true;

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -280,6 +281,110 @@ QStringList clippedParts(const QWidget &window)
             checkComboText(*c, out);
         else if (auto *grid = qobject_cast<const QTableView *>(w))
             checkGridRows(*grid, out);
+    }
+    return out;
+}
+
+namespace {
+
+// The box's border as the style draws it, in the box's own pixels; none for a box without one.
+QRect borderOf(const QWidget &w)
+{
+    if (auto *g = qobject_cast<const QGroupBox *>(&w)) {
+        if (g->isFlat())
+            return {};
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+    }
+    if (w.metaObject() != &QFrame::staticMetaObject)
+        return {};
+    const auto &f = static_cast<const QFrame &>(w);
+    const QFrame::Shape shape = f.frameShape();
+    if (shape == QFrame::NoFrame || shape == QFrame::HLine || shape == QFrame::VLine || f.frameWidth() == 0)
+        return {};
+    return f.frameRect();
+}
+
+// Whether a stretch of the border near its far end, `band` device pixels deep from the
+// edge inwards, holds a line: most of its pixels differ from the window's background.
+bool lineAt(const QImage &img, QRect band, bool across, QRgb background)
+{
+    band &= img.rect();
+    if (band.isEmpty())
+        return false;
+    const int length = across ? band.width() : band.height();
+    int drawn = 0;
+    for (int i = 0; i < length; ++i) {
+        bool any = false;
+        for (int d = 0; d < (across ? band.height() : band.width()) && !any; ++d) {
+            const QPoint p = across ? QPoint(band.left() + i, band.top() + d) : QPoint(band.left() + d, band.top() + i);
+            any = img.pixel(p) != background;
+        }
+        drawn += any ? 1 : 0;
+    }
+    return 2 * drawn > length;
+}
+
+}  // namespace
+
+QStringList unseenBorders(QWidget &window, qreal ratio)
+{
+    QImage img((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    const QRgb background = window.palette().color(window.backgroundRole()).rgb();
+    img.fill(background);
+    window.render(&img);
+    QStringList out;
+    for (const QWidget *w : window.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&window) || w->window() != &window)
+            continue;
+        const QRect border = borderOf(*w);
+        if (border.width() < 8 || border.height() < 8)
+            continue;
+        // The border in device pixels, and a band of two of them along each side's edge,
+        // taken over the tenth before the far corner (a group box's title breaks its top
+        // side near the start).
+        const QRectF at = QRectF(border.translated(w->mapTo(&window, QPoint(0, 0)))).adjusted(0, 0, -1, -1);
+        const QRect dev(QPoint(qRound(at.left() * ratio), qRound(at.top() * ratio)),
+                        QPoint(qRound(at.right() * ratio), qRound(at.bottom() * ratio)));
+        const int alongW = std::max(4, dev.width() / 10), alongH = std::max(4, dev.height() / 10);
+        const int skipW = dev.width() / 20, skipH = dev.height() / 20;
+        const struct {
+            const char *side;
+            QRect band;
+            bool across;
+        } sides[] = {
+            {"top", QRect(dev.right() - skipW - alongW, dev.top() - 1, alongW, 3), true},
+            {"bottom", QRect(dev.right() - skipW - alongW, dev.bottom() - 1, alongW, 3), true},
+            {"left", QRect(dev.left() - 1, dev.bottom() - skipH - alongH, 3, alongH), false},
+            {"right", QRect(dev.right() - 1, dev.bottom() - skipH - alongH, 3, alongH), false},
+        };
+        // Where a group box's top side runs depends on its title's font; its other sides are
+        // enough to see a box drawn astride its edges.
+        const bool titled = qobject_cast<const QGroupBox *>(w) != nullptr;
+        // A control laid over the box (a list dropped down over the dialog) hides its border
+        // rightly.
+        const auto covered = [&](const QRect &band) {
+            const QRectF logical(QPointF(band.topLeft()) / ratio, QSizeF(band.size()) / ratio);
+            for (const QWidget *o : window.findChildren<QWidget *>())
+                if (o != w && o->isVisibleTo(&window) && !w->isAncestorOf(o) && !o->isAncestorOf(w)
+                    && QRectF(o->rect().translated(o->mapTo(&window, QPoint(0, 0)))).intersects(logical))
+                    return true;
+            return false;
+        };
+        for (const auto &s : sides)
+            if (!(titled && s.band.height() == 3 && s.band.top() == dev.top() - 1) && !covered(s.band)
+                && !lineAt(img, s.band, s.across, background))
+                out << QStringLiteral("%1 %2 shows no %3 border at %4 of the scale")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName(), QLatin1String(s.side))
+                           .arg(ratio);
     }
     return out;
 }

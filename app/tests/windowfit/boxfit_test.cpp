@@ -4,6 +4,7 @@
 #include "testsupport/uitest.h"
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,44 @@ TEST(BoxFit, SeesEachKindOfCutAndPassesTheRoomyWindow)
             else
                 EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+// On a screen scaled by a quarter a styled panel at an odd place loses the outer half of
+// its border, the top and left sides whole; a group box at the same place keeps all four.
+TEST(BoxFit, SeesABorderAScaledScreenLeavesOut)
+{
+    const struct {
+        const char *kind;
+        std::function<QWidget *(QDialog &)> make;
+        bool unseen;
+    } cases[] = {
+        {"styled panel",
+         [](QDialog &d) {
+             auto *f = new QFrame(&d);
+             f->setFrameShape(QFrame::StyledPanel);
+             return f;
+         },
+         true},
+        {"group box", [](QDialog &d) { return new QGroupBox(&d); }, false},
+        {"titled group box", [](QDialog &d) { return new QGroupBox(QStringLiteral("Filia"), &d); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QDialog d;
+        d.resize(400, 300);
+        QWidget *box = c.make(d);
+        box->setObjectName(QStringLiteral("frOkres"));
+        box->setGeometry(11, 11, 300, 120);
+        d.show();
+        ASSERT_TRUE(testsupport::activate(d));
+        EXPECT_TRUE(windowfit::unseenBorders(d, 1.0).isEmpty());
+        const QStringList faults = windowfit::unseenBorders(d, 1.25);
+        if (c.unseen)
+            EXPECT_EQ(faults.filter(QStringLiteral("frOkres shows no")).size(), 2)
+                << faults.join(QLatin1Char('\n')).toStdString();
+        else
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -275,6 +276,83 @@ TEST_F(GridFormats, ReportWindowShowsEachColumnInItsFormat)
     expectGrid("dgRozliczenia", reports,
                [&](QDialog &d) { EXPECT_EQ(firstRow(*child<QTableView>(d, "dgPozycje")), row(positions)); });
     frmRozliczenia().Show();
+}
+
+// What a grid of positions cuts or spreads: a blank-captioned mark column wider than the
+// weight's icon and a little room, a money cell whose text does not fit its column, and
+// columns running past the grid so that it must be scrolled sideways.
+QStringList positionGridFaults(const QTableView &grid, bool sideways)
+{
+    QStringList out;
+    const QHeaderView *h = grid.horizontalHeader();
+    const QAbstractItemModel *m = grid.model();
+    const QFontMetrics fm(grid.font());
+    const int icon = 16;  // the weight's icon, as the order dialog draws it
+    const int padding = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    for (int logical = 0; logical < h->count(); ++logical) {
+        if (h->isSectionHidden(logical))
+            continue;
+        const QString caption = m->headerData(logical, Qt::Horizontal).toString();
+        if (caption.trimmed().isEmpty() && h->sectionSize(logical) > icon + 2 * fm.averageCharWidth())
+            out << QStringLiteral("%1: mark column %2 px wide, the icon %3")
+                       .arg(grid.objectName())
+                       .arg(h->sectionSize(logical))
+                       .arg(icon);
+        for (int row = 0; row < m->rowCount(); ++row) {
+            const QString text = testsupport::drawnText(grid, m->index(row, logical));
+            if (!text.endsWith(QStringLiteral("zł")))
+                continue;
+            const int need = fm.horizontalAdvance(text) + 2 * padding;
+            if (h->sectionSize(logical) < need)
+                out << QStringLiteral("%1: %2 \"%3\" in %4 px, needs %5")
+                           .arg(grid.objectName(), caption, text)
+                           .arg(h->sectionSize(logical))
+                           .arg(need);
+        }
+    }
+    if (sideways && h->length() > grid.viewport()->width())
+        out << QStringLiteral("%1: columns %2 px wide in %3 px")
+                   .arg(grid.objectName())
+                   .arg(h->length())
+                   .arg(grid.viewport()->width());
+    return out;
+}
+
+// The order dialog and the order list over an order of two positions, at the application's
+// font and at one a quarter larger.
+TEST_F(GridFormats, PositionGridsShowWholeAmountsBesideANarrowMarkColumn)
+{
+    m_db.conn().execute(QStringLiteral("Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, "
+                                       "Refundacja, Doplata, Aktywny, IdProdHandl, Waga) "
+                                       "Values (?, 'P.07.01.12', 1, ?, ?, ?, ?, '1', 4712, 'O')"),
+                        {m_order, zl("150.00"), zl("1150.00"), zl("1120.50"), zl("29.50")});
+    const QFont font = QApplication::font();
+    for (const double scale : {1.0, 1.25}) {
+        SCOPED_TRACE(scale);
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() * scale);
+        QApplication::setFont(larger);
+        m_s.expectDialog([](QDialog &d) {
+            ASSERT_TRUE(testsupport::activate(d));
+            auto *grid = child<QTableView>(d, "dgPozycje");
+            ASSERT_EQ(grid->model()->rowCount(), 2);
+            const QStringList faults = positionGridFaults(*grid, true);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            d.reject();
+        });
+        auto props = std::make_shared<wniosekProps>();
+        props->setid(m_order);
+        dlgWniosek().Init(props, dlgWniosek::AddEdit, nullptr, QString());
+        m_s.expectDialog([](QDialog &d) {
+            ASSERT_TRUE(testsupport::activate(d));
+            QStringList faults = positionGridFaults(*child<QTableView>(d, "dgWnioski"), false);
+            faults += positionGridFaults(*child<QTableView>(d, "dgPozycje"), false);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            d.reject();
+        });
+        frmWnioski().Show();
+    }
+    QApplication::setFont(font);
 }
 
 TEST_F(GridFormats, RemarksWindowsShowTheirTextsAsStored)

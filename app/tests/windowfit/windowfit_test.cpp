@@ -299,10 +299,12 @@ std::vector<Case> cases()
     return out;
 }
 
-// Everything the window cuts off as it stands, then in the lists its combo boxes drop down.
+// Everything the window cuts off as it stands, the borders a screen scaled by a quarter
+// leaves out, then in the lists its combo boxes drop down.
 QStringList fitFaults(QWidget &w)
 {
     QStringList faults = windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
+    faults += windowfit::unseenBorders(w, 1.25);
     faults += windowfit::comboListFaults(w);
     return faults;
 }
