@@ -6,7 +6,9 @@
 //     beside a bare scan of the same texts held in plain strings.
 // Each figure is the min and median of at least five runs. The run fails when the first
 // or a warm load takes more than twice its floor, or a search 50 ms or more at one time
-// the register (150 ms at ten times). `--fast` runs the same at a tenth of the sizes.
+// the register (150 ms at ten times), medians compared. `--fast` runs the same at a fifth
+// of the sizes, as CTest does beside the build; it compares the mins, which a busy machine
+// disturbs least.
 #include "patients/pacjenci.h"
 #include "patients/ui/frmpacjenci.h"
 #include "platform/core/appconfig.h"
@@ -96,6 +98,8 @@ struct Figure {
         std::sort(s.begin(), s.end());
         return s[s.size() / 2];
     }
+    // The figure a goal is checked on.
+    double checked(bool fast) const { return fast ? min() : median(); }
 };
 
 // The list as the window loads it.
@@ -243,7 +247,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
-    const int base = fast ? 10000 : 100000;
+    const int base = fast ? 20000 : 100000;
     const std::vector<QString> texts{QStringLiteral("wiśniewski1"), QStringLiteral("łódź")};
 
     bool failed = false;
@@ -272,7 +276,7 @@ int main(int argc, char **argv)
             }
         }
         row("first load (new process)", size, first, &firstFloor);
-        goal(first.median() <= 2 * firstFloor.median(), "first load within twice one plain SELECT", size);
+        goal(first.checked(fast) <= 2 * firstFloor.checked(fast), "first load within twice one plain SELECT", size);
 
         Figure warm, warmFloor;
         for (int run = 0; run < kRuns; ++run) {
@@ -287,7 +291,7 @@ int main(int argc, char **argv)
             warm.ms.push_back(msSince(t));
         }
         row("warm load", size, warm, &warmFloor);
-        goal(warm.median() <= 2 * warmFloor.median(), "warm load within twice one plain SELECT", size);
+        goal(warm.checked(fast) <= 2 * warmFloor.checked(fast), "warm load within twice one plain SELECT", size);
 
         std::vector<Figure> searches;
         auto previous = ui::setDialogRunner(std::make_unique<SearchRunner>(texts, searches));
@@ -307,7 +311,7 @@ int main(int argc, char **argv)
             const QByteArray what = "search \"" + texts[i].toUtf8() + "\" (Enter to paint)";
             row(what.constData(), size, searches[i], &scan);
             if (times != 4)
-                goal(searches[i].median() < budget, "search within its budget", size);
+                goal(searches[i].checked(fast) < budget, "search within its budget", size);
         }
         Global::gDBConnection.reset();
     }
