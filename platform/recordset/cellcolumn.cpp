@@ -7,11 +7,23 @@
 
 namespace {
 
-// A text cell's place: its block in the high half of the payload, its offset in the low.
-std::int64_t textPlace(std::size_t block, std::size_t offset)
-{
-    return std::int64_t((std::uint64_t(block) << 32) | std::uint64_t(offset));
-}
+constexpr int kTagShift = 60;
+constexpr std::uint64_t kPayloadMask = (std::uint64_t(1) << kTagShift) - 1;
+constexpr std::int64_t kSmallMax = (std::int64_t(1) << 59) - 1;
+constexpr std::int64_t kSmallMin = -(std::int64_t(1) << 59);
+// A text's place: block (20 bits), offset in it (16), length (24).
+constexpr std::uint64_t kMaxBlocks = std::uint64_t(1) << 20;
+constexpr std::uint64_t kMaxLength = std::uint64_t(1) << 24;
+// A decimal's mantissa in 55 bits beside its scale in 5.
+constexpr std::int64_t kMantissaMax = (std::int64_t(1) << 54) - 1;
+constexpr std::int64_t kMantissaMin = -(std::int64_t(1) << 54);
+constexpr std::int64_t kMsPerDay = 86400000;
+
+inline std::uint64_t tagOf(std::uint64_t cell) { return cell >> kTagShift; }
+inline std::uint64_t payloadOf(std::uint64_t cell) { return cell & kPayloadMask; }
+inline std::int64_t signedPayload(std::uint64_t cell) { return std::int64_t(cell << 4) >> 4; }
+inline std::uint64_t make(std::uint64_t tag, std::uint64_t payload) { return (tag << kTagShift) | (payload & kPayloadMask); }
+inline bool small(std::int64_t v) { return v >= kSmallMin && v <= kSmallMax; }
 
 }  // namespace
 
@@ -22,75 +34,91 @@ CellColumn::Cell &CellColumn::appendCell()
     return cell(m_size++);
 }
 
+CellColumn::Cell CellColumn::box(const Value &v)
+{
+    m_boxed.push_back(v);
+    return make(Boxed, std::uint64_t(m_boxed.size() - 1));
+}
+
 CellColumn::TextBlock &CellColumn::textRoom(std::size_t n)
 {
-    if (n > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("recordset text too long");
     if (m_text.empty() || m_text.back().capacity - m_text.back().used < n) {
         // A text longer than a block gets a block of its own.
         const std::size_t capacity = std::max(n, kCharsPerBlock);
-        if (m_text.size() >= std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("recordset column too large");
         m_text.push_back({std::make_unique_for_overwrite<char16_t[]>(capacity), capacity, 0});
     }
     return m_text.back();
+}
+
+CellColumn::Cell CellColumn::textCell(std::size_t offset, std::size_t length, QStringView text)
+{
+    const std::size_t block = m_text.size() - 1;
+    if (block >= kMaxBlocks || offset > 0xffff || length >= kMaxLength) {
+        m_longTexts.push_back(text.toString());
+        return make(LongText, std::uint64_t(m_longTexts.size() - 1));
+    }
+    return make(Text, (std::uint64_t(block) << 40) | (std::uint64_t(offset) << 24) | std::uint64_t(length));
 }
 
 CellColumn::Cell CellColumn::storeText(QStringView text)
 {
     const std::size_t n = std::size_t(text.size());
     TextBlock &block = textRoom(n);
-    std::copy_n(reinterpret_cast<const char16_t *>(text.data()), n, block.chars.get() + block.used);
-    Cell c{};
-    c.kind = Value::Kind::Text;
-    c.payload = textPlace(m_text.size() - 1, block.used);
-    c.length = std::uint32_t(n);
+    const std::size_t offset = block.used;
+    std::copy_n(reinterpret_cast<const char16_t *>(text.data()), n, block.chars.get() + offset);
     block.used += n;
-    return c;
+    return textCell(offset, n, QStringView(block.chars.get() + offset, qsizetype(n)));
 }
 
 void CellColumn::pushUtf8(QByteArrayView utf8)
 {
     // UTF-8 never takes fewer bytes than UTF-16 takes code units.
     TextBlock &block = textRoom(std::size_t(utf8.size()));
-    auto *start = reinterpret_cast<QChar *>(block.chars.get() + block.used);
+    const std::size_t offset = block.used;
+    auto *start = reinterpret_cast<QChar *>(block.chars.get() + offset);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QChar *end = decoder.appendToBuffer(start, utf8);
-    Cell c{};
-    c.kind = Value::Kind::Text;
-    c.payload = textPlace(m_text.size() - 1, block.used);
-    c.length = std::uint32_t(end - start);
-    block.used += std::size_t(end - start);
+    const std::size_t n = std::size_t(decoder.appendToBuffer(start, utf8) - start);
+    block.used += n;
+    const Cell c = textCell(offset, n, QStringView(start, qsizetype(n)));
     appendCell() = c;
 }
 
 CellColumn::Cell CellColumn::encode(const Value &v)
 {
-    Cell c{};
-    c.kind = v.kind();
-    switch (c.kind) {
+    switch (v.kind()) {
     case Value::Kind::Empty:
+        return make(Empty, 0);
     case Value::Kind::Null:
+        return make(Null, 0);
     case Value::Kind::Missing:
-        break;
+        return make(Missing, 0);
     case Value::Kind::Text:
         return storeText(v.text());
     case Value::Kind::Integer:
-        c.payload = v.integer();
-        break;
+        return small(v.integer()) ? make(Integer, std::uint64_t(v.integer())) : box(v);
     case Value::Kind::Currency:
-        c.payload = v.currency().raw();
-        break;
+        return small(v.currency().raw()) ? make(Money, std::uint64_t(v.currency().raw())) : box(v);
     case Value::Kind::Boolean:
-        c.payload = v.boolean() ? 1 : 0;
-        break;
-    case Value::Kind::Decimal:
-    case Value::Kind::Date:
-        c.payload = std::int64_t(m_boxed.size());
-        m_boxed.push_back(v);
-        break;
+        return make(Boolean, v.boolean() ? 1 : 0);
+    case Value::Kind::Decimal: {
+        const Decimal d = v.decimal();
+        if (d.mantissa() >= kMantissaMin && d.mantissa() <= kMantissaMax)
+            return make(SmallDecimal, (std::uint64_t(std::int64_t(d.mantissa())) << 5) | std::uint64_t(d.scale()));
+        return box(v);
     }
-    return c;
+    case Value::Kind::Date: {
+        // A wall-clock date and time (as the stored dates are) is its day and millisecond;
+        // any other kind of date keeps its own form.
+        const QDateTime dt = v.dateTime();
+        if (dt.isValid() && dt.timeSpec() == Qt::LocalTime) {
+            const std::int64_t day = dt.date().toJulianDay();
+            if (day >= 0 && day < (kSmallMax / kMsPerDay) - 1)
+                return make(LocalDate, std::uint64_t(day * kMsPerDay + dt.time().msecsSinceStartOfDay()));
+        }
+        return box(v);
+    }
+    }
+    return make(Null, 0);
 }
 
 void CellColumn::push(const Value &v)
@@ -101,45 +129,70 @@ void CellColumn::push(const Value &v)
 
 void CellColumn::pushFrom(const CellColumn &other, std::size_t row)
 {
-    const Cell &from = other.cell(row);
-    switch (from.kind) {
-    case Value::Kind::Text: {
+    const Cell from = other.cell(row);
+    switch (tagOf(from)) {
+    case Text:
+    case LongText: {
         const Cell c = storeText(other.text(row));
         appendCell() = c;
         return;
     }
-    case Value::Kind::Decimal:
-    case Value::Kind::Date:
-        push(other.m_boxed[std::size_t(from.payload)]);
+    case Boxed:
+        push(other.m_boxed[std::size_t(payloadOf(from))]);
         return;
     default:
         appendCell() = from;
     }
 }
 
+Value::Kind CellColumn::kind(std::size_t row) const
+{
+    const Cell c = cell(row);
+    switch (tagOf(c)) {
+    case Null: return Value::Kind::Null;
+    case Empty: return Value::Kind::Empty;
+    case Missing: return Value::Kind::Missing;
+    case Text:
+    case LongText: return Value::Kind::Text;
+    case Integer: return Value::Kind::Integer;
+    case Money: return Value::Kind::Currency;
+    case Boolean: return Value::Kind::Boolean;
+    case SmallDecimal: return Value::Kind::Decimal;
+    case LocalDate: return Value::Kind::Date;
+    default: return m_boxed[std::size_t(payloadOf(c))].kind();
+    }
+}
+
 Value CellColumn::get(std::size_t row) const
 {
-    const Cell &c = cell(row);
-    switch (c.kind) {
-    case Value::Kind::Empty:
-        return Value();
-    case Value::Kind::Null:
+    const Cell c = cell(row);
+    switch (tagOf(c)) {
+    case Null:
         return Value::null();
-    case Value::Kind::Missing:
+    case Empty:
+        return Value();
+    case Missing:
         return Value::missing();
-    case Value::Kind::Text:
+    case Text:
+    case LongText:
         return Value(text(row).toString());
-    case Value::Kind::Integer:
-        return Value(c.payload);
-    case Value::Kind::Currency:
-        return Value(Currency::fromRaw(c.payload));
-    case Value::Kind::Boolean:
-        return Value(c.payload != 0);
-    case Value::Kind::Decimal:
-    case Value::Kind::Date:
-        return m_boxed[std::size_t(c.payload)];
+    case Integer:
+        return Value(signedPayload(c));
+    case Money:
+        return Value(Currency::fromRaw(signedPayload(c)));
+    case Boolean:
+        return Value(payloadOf(c) != 0);
+    case SmallDecimal: {
+        const std::int64_t packed = signedPayload(c);
+        return Value(Decimal::fromParts(__int128(packed >> 5), int(packed & 0x1f)));
     }
-    return Value::null();
+    case LocalDate: {
+        const auto ms = std::int64_t(payloadOf(c));
+        return Value(QDateTime(QDate::fromJulianDay(ms / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay))));
+    }
+    default:
+        return m_boxed[std::size_t(payloadOf(c))];
+    }
 }
 
 void CellColumn::set(std::size_t row, const Value &v)
@@ -149,17 +202,21 @@ void CellColumn::set(std::size_t row, const Value &v)
 
 QStringView CellColumn::text(std::size_t row) const
 {
-    const Cell &c = cell(row);
-    if (c.kind != Value::Kind::Text)
+    const Cell c = cell(row);
+    const std::uint64_t tag = tagOf(c);
+    if (tag == LongText)
+        return QStringView(m_longTexts[std::size_t(payloadOf(c))]);
+    if (tag != Text)
         return {};
-    const auto place = std::uint64_t(c.payload);
-    const TextBlock &block = m_text[std::size_t(place >> 32)];
-    return QStringView(block.chars.get() + (place & 0xffffffffu), qsizetype(c.length));
+    const std::uint64_t place = payloadOf(c);
+    const TextBlock &block = m_text[std::size_t(place >> 40)];
+    return QStringView(block.chars.get() + ((place >> 24) & 0xffff), qsizetype(place & (kMaxLength - 1)));
 }
 
 int CellColumn::compare(std::size_t a, std::size_t b) const
 {
-    if (cell(a).kind == Value::Kind::Text && cell(b).kind == Value::Kind::Text)
+    const auto isText = [](Cell c) { return tagOf(c) == Text || tagOf(c) == LongText; };
+    if (isText(cell(a)) && isText(cell(b)))
         return Value::compareTexts(text(a), text(b));
     return Value::compare(get(a), get(b));
 }

@@ -5,6 +5,7 @@
 // cell; a Value is made only when a cell is read.
 #include "platform/value/value.h"
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
@@ -24,22 +25,22 @@ public:
     // Replaces a cell. A replaced text stays in its block until the column goes.
     void set(std::size_t row, const Value &v);
 
-    Value::Kind kind(std::size_t row) const { return cell(row).kind; }
+    Value::Kind kind(std::size_t row) const;
     // The text of a Text cell without copying it; empty for every other kind.
     QStringView text(std::size_t row) const;
     // Value::compare of two cells of the column; texts are compared in place.
     int compare(std::size_t a, std::size_t b) const;
 
 private:
-    // Left uninitialised in a new block: every cell is written before it is read.
-    struct Cell {
-        std::int64_t payload;  // whole number, raw currency, Boolean, text block and offset, or box index
-        std::uint32_t length;  // characters of a text
-        Value::Kind kind;
-    };
+    // A cell is one 64-bit word: the kind in its top four bits and the value in the other
+    // sixty (whole numbers, raw money, decimals with a small mantissa, local dates to the
+    // millisecond, a text's block, offset and length). What does not fit is boxed.
+    using Cell = std::uint64_t;
+    enum Tag : std::uint64_t { Null, Empty, Missing, Text, Integer, Money, Boolean, SmallDecimal, LocalDate, Boxed, LongText };
+
     // Cells and texts live in blocks that never move: growing a column of a long list
     // neither copies what it holds nor touches its pages again.
-    static constexpr std::size_t kCellsPerBlock = 4096;
+    static constexpr std::size_t kCellsPerBlock = 8192;
     static constexpr std::size_t kCharsPerBlock = 32768;
     std::vector<std::unique_ptr<Cell[]>> m_cells;
     std::size_t m_size = 0;
@@ -49,13 +50,17 @@ private:
         std::size_t used = 0;
     };
     std::vector<TextBlock> m_text;
-    // Decimals and dates, which have no fixed small form.
+    // Values with no one-word form, and texts too long for a text's place.
     std::vector<Value> m_boxed;
+    std::vector<QString> m_longTexts;
 
     const Cell &cell(std::size_t row) const { return m_cells[row / kCellsPerBlock][row % kCellsPerBlock]; }
     Cell &cell(std::size_t row) { return m_cells[row / kCellsPerBlock][row % kCellsPerBlock]; }
     Cell &appendCell();
     Cell encode(const Value &v);
+    Cell box(const Value &v);
+    // A text's cell, once its characters stand at `offset` of the last block.
+    Cell textCell(std::size_t offset, std::size_t length, QStringView text);
     Cell storeText(QStringView text);
     // Room for `n` more characters in the last text block.
     TextBlock &textRoom(std::size_t n);

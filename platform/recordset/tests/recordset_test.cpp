@@ -1,6 +1,7 @@
 #include "platform/recordset/recordset.h"
 #include "sample.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 using sample::dec;
 using sample::ids;
@@ -417,7 +418,17 @@ TEST(RecordsetStorage, EveryKindComesBackAsStoredThroughChangesAndCopies)
                                    Value(*Decimal::parse(QStringLiteral("-0.000001"))),
                                    Value(QDateTime(QDate(2007, 9, 25), QTime(16, 40))),
                                    Value(true),
-                                   Value(false)};
+                                   Value(false),
+                                   // Values at and past the ends of the compact forms.
+                                   Value(std::numeric_limits<std::int64_t>::min()),
+                                   Value(std::numeric_limits<std::int64_t>::max()),
+                                   Value(Currency::fromRaw(std::numeric_limits<std::int64_t>::max())),
+                                   Value(Decimal::fromParts(__int128(1) << 70, 3)),
+                                   Value(Decimal::fromParts(-7, 28)),
+                                   Value(QDateTime(QDate(2008, 3, 31), QTime(23, 59, 59, 999))),
+                                   Value(QDateTime(QDate(1899, 12, 30), QTime(0, 0))),
+                                   Value(QDateTime(QDate(2008, 3, 1), QTime(12, 0), Qt::UTC)),
+                                   Value(QDateTime())};
     Recordset rs({{"Wartosc", FieldType::Binary}, {"Opis", FieldType::Text}});
     for (std::size_t i = 0; i < kinds.size(); ++i)
         rs.appendRow({kinds[i], Value(QStringLiteral("wiersz %1").arg(i))});
