@@ -29,9 +29,14 @@ inline bool small(std::int64_t v) { return v >= kSmallMin && v <= kSmallMax; }
 
 CellColumn::Cell &CellColumn::appendCell()
 {
-    if (m_size % kCellsPerBlock == 0)
-        m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(kCellsPerBlock));
-    return cell(m_size++);
+    if (m_size % kCellsPerBlock == 0) {
+        m_cells.emplace_back();
+        // The first block grows with the list; the later ones are full size at once.
+        if (m_cells.size() > 1)
+            m_cells.back().reserve(kCellsPerBlock);
+    }
+    ++m_size;
+    return m_cells.back().emplace_back();
 }
 
 CellColumn::Cell CellColumn::box(const Value &v)
@@ -43,8 +48,10 @@ CellColumn::Cell CellColumn::box(const Value &v)
 CellColumn::TextBlock &CellColumn::textRoom(std::size_t n)
 {
     if (m_text.empty() || m_text.back().capacity - m_text.back().used < n) {
-        // A text longer than a block gets a block of its own.
-        const std::size_t capacity = std::max(n, kCharsPerBlock);
+        // Blocks double up to their full size; a text longer than a block gets a block of
+        // its own.
+        const std::size_t next = m_text.empty() ? kFirstChars : std::min(kCharsPerBlock, 2 * m_text.back().capacity);
+        const std::size_t capacity = std::max(n, next);
         m_text.push_back({std::make_unique_for_overwrite<char16_t[]>(capacity), capacity, 0});
     }
     return m_text.back();
@@ -106,19 +113,24 @@ CellColumn::Cell CellColumn::encode(const Value &v)
             return make(SmallDecimal, (std::uint64_t(std::int64_t(d.mantissa())) << 5) | std::uint64_t(d.scale()));
         return box(v);
     }
-    case Value::Kind::Date: {
-        // A wall-clock date and time (as the stored dates are) is its day and millisecond;
-        // any other kind of date keeps its own form.
-        const QDateTime dt = v.dateTime();
-        if (dt.isValid() && dt.timeSpec() == Qt::LocalTime) {
-            const std::int64_t day = dt.date().toJulianDay();
-            if (day >= 0 && day < (kSmallMax / kMsPerDay) - 1)
-                return make(LocalDate, std::uint64_t(day * kMsPerDay + dt.time().msecsSinceStartOfDay()));
-        }
-        return box(v);
-    }
+    case Value::Kind::Date:
+        return encodeDate(v);
     }
     return make(Null, 0);
+}
+
+CellColumn::Cell CellColumn::encodeDate(const Value &v)
+{
+    // A wall-clock date and time (as the stored dates are) is keyed by its day and
+    // millisecond; any other kind of date keeps its own form.
+    const QDateTime dt = v.dateTime();
+    if (!dt.isValid() || dt.timeSpec() != Qt::LocalTime)
+        return box(v);
+    const std::int64_t key = dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay();
+    const auto [at, added] = m_dateIndex.try_emplace(key, std::uint32_t(m_dates.size()));
+    if (added)
+        m_dates.push_back({v, key});
+    return make(Date, at->second);
 }
 
 void CellColumn::push(const Value &v)
@@ -140,6 +152,9 @@ void CellColumn::pushFrom(const CellColumn &other, std::size_t row)
     case Boxed:
         push(other.m_boxed[std::size_t(payloadOf(from))]);
         return;
+    case Date:
+        push(other.m_dates[std::size_t(payloadOf(from))].value);
+        return;
     default:
         appendCell() = from;
     }
@@ -158,7 +173,7 @@ Value::Kind CellColumn::kind(std::size_t row) const
     case Money: return Value::Kind::Currency;
     case Boolean: return Value::Kind::Boolean;
     case SmallDecimal: return Value::Kind::Decimal;
-    case LocalDate: return Value::Kind::Date;
+    case Date: return Value::Kind::Date;
     default: return m_boxed[std::size_t(payloadOf(c))].kind();
     }
 }
@@ -174,8 +189,9 @@ Value CellColumn::get(std::size_t row) const
     case Missing:
         return Value::missing();
     case Text:
-    case LongText:
         return Value(text(row).toString());
+    case LongText:
+        return Value(m_longTexts[std::size_t(payloadOf(c))]);
     case Integer:
         return Value(signedPayload(c));
     case Money:
@@ -186,10 +202,8 @@ Value CellColumn::get(std::size_t row) const
         const std::int64_t packed = signedPayload(c);
         return Value(Decimal::fromParts(__int128(packed >> 5), int(packed & 0x1f)));
     }
-    case LocalDate: {
-        const auto ms = std::int64_t(payloadOf(c));
-        return Value(QDateTime(QDate::fromJulianDay(ms / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay))));
-    }
+    case Date:
+        return m_dates[std::size_t(payloadOf(c))].value;
     default:
         return m_boxed[std::size_t(payloadOf(c))];
     }
@@ -197,6 +211,14 @@ Value CellColumn::get(std::size_t row) const
 
 void CellColumn::set(std::size_t row, const Value &v)
 {
+    // An edited text keeps the string it was given: a set filled field by field (an
+    // order's positions) is read back at once, and a shared string is neither copied in
+    // nor made again when read.
+    if (v.kind() == Value::Kind::Text) {
+        m_longTexts.push_back(v.text());
+        cell(row) = make(LongText, std::uint64_t(m_longTexts.size() - 1));
+        return;
+    }
     cell(row) = encode(v);
 }
 
@@ -215,8 +237,13 @@ QStringView CellColumn::text(std::size_t row) const
 
 int CellColumn::compare(std::size_t a, std::size_t b) const
 {
+    const Cell x = cell(a), y = cell(b);
     const auto isText = [](Cell c) { return tagOf(c) == Text || tagOf(c) == LongText; };
-    if (isText(cell(a)) && isText(cell(b)))
+    if (isText(x) && isText(y))
         return Value::compareTexts(text(a), text(b));
+    if (tagOf(x) == Date && tagOf(y) == Date) {
+        const std::int64_t p = m_dates[std::size_t(payloadOf(x))].key, q = m_dates[std::size_t(payloadOf(y))].key;
+        return p < q ? -1 : (p > q ? 1 : 0);
+    }
     return Value::compare(get(a), get(b));
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CellColumn {
@@ -22,7 +23,7 @@ public:
     // The cell of another column (of the same field), copied without making a Value.
     void pushFrom(const CellColumn &other, std::size_t row);
     Value get(std::size_t row) const;
-    // Replaces a cell. A replaced text stays in its block until the column goes.
+    // Replaces a cell. What it held stays until the column goes.
     void set(std::size_t row, const Value &v);
 
     Value::Kind kind(std::size_t row) const;
@@ -33,16 +34,20 @@ public:
 
 private:
     // A cell is one 64-bit word: the kind in its top four bits and the value in the other
-    // sixty (whole numbers, raw money, decimals with a small mantissa, local dates to the
-    // millisecond, a text's block, offset and length). What does not fit is boxed.
+    // sixty (whole numbers, raw money, decimals with a small mantissa, a text's block,
+    // offset and length, a date's place among the column's dates). What does not fit is
+    // boxed.
     using Cell = std::uint64_t;
-    enum Tag : std::uint64_t { Null, Empty, Missing, Text, Integer, Money, Boolean, SmallDecimal, LocalDate, Boxed, LongText };
+    enum Tag : std::uint64_t { Null, Empty, Missing, Text, Integer, Money, Boolean, SmallDecimal, Date, Boxed, LongText };
 
-    // Cells and texts live in blocks that never move: growing a column of a long list
-    // neither copies what it holds nor touches its pages again.
+    // Cells live in blocks of a fixed size that are never moved once full, texts in blocks
+    // that never move: growing a column of a long list neither copies what it holds nor
+    // touches its pages again. The first blocks start small, for the many lists of a row
+    // or two.
     static constexpr std::size_t kCellsPerBlock = 8192;
     static constexpr std::size_t kCharsPerBlock = 32768;
-    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    static constexpr std::size_t kFirstChars = 256;
+    std::vector<std::vector<Cell>> m_cells;
     std::size_t m_size = 0;
     struct TextBlock {
         std::unique_ptr<char16_t[]> chars;
@@ -50,14 +55,24 @@ private:
         std::size_t used = 0;
     };
     std::vector<TextBlock> m_text;
-    // Values with no one-word form, and texts too long for a text's place.
+    // Values with no one-word form; texts too long for a text's place, and edited ones.
     std::vector<Value> m_boxed;
     std::vector<QString> m_longTexts;
+    // The column's dates, each once: a month's rows share their days and times, and a
+    // date read back is then a copy, not a date and time worked out again. The key orders
+    // them as wall-clock times.
+    struct DateEntry {
+        Value value;
+        std::int64_t key;
+    };
+    std::vector<DateEntry> m_dates;
+    std::unordered_map<std::int64_t, std::uint32_t> m_dateIndex;
 
     const Cell &cell(std::size_t row) const { return m_cells[row / kCellsPerBlock][row % kCellsPerBlock]; }
     Cell &cell(std::size_t row) { return m_cells[row / kCellsPerBlock][row % kCellsPerBlock]; }
     Cell &appendCell();
     Cell encode(const Value &v);
+    Cell encodeDate(const Value &v);
     Cell box(const Value &v);
     // A text's cell, once its characters stand at `offset` of the last block.
     Cell textCell(std::size_t offset, std::size_t length, QStringView text);

@@ -1,6 +1,9 @@
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/tagscanner.h"
 #include "platform/xml/xmlerrors.h"
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <libxml/encoding.h>
@@ -55,6 +58,31 @@ void scanRaw(xmlCharEncodingHandler *decoder, const xmlChar *raw, size_t size, T
     }
 }
 
+// A document whose markup stands in its raw bytes as ASCII: no byte order mark but
+// UTF-8's, and a declaration (or none) naming UTF-8 or an encoding whose every byte is one
+// character and whose bytes below 0x80 are ASCII (the branches' and the payer's
+// windows-1250 among them). Every byte below 0x80 is then the character it reads as, so
+// the scan needs no decoding; any other document is decoded as the parser decodes it.
+bool markupInRawBytes(const QByteArray &bytes)
+{
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    if (!rest.startsWith("<?xml"))
+        return rest.size() > 1 && rest[0] == '<' && rest[1] != '\0';  // "<\0" is UTF-16
+    const qsizetype close = rest.first(std::min<qsizetype>(rest.size(), 512)).indexOf("?>");
+    if (close < 0)
+        return false;
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+    const QRegularExpressionMatch m = encoding.match(QString::fromLatin1(rest.first(close)));
+    if (!m.hasMatch())
+        return true;
+    const QString name = m.captured(1).toUpper();
+    return name == QLatin1String("UTF-8") || name.startsWith(QLatin1String("WINDOWS-125"))
+           || name.startsWith(QLatin1String("ISO-8859-")) || name == QLatin1String("US-ASCII")
+           || name == QLatin1String("ASCII");
+}
+
 // The parser calls this once it has read the byte order mark and the XML declaration and
 // switched to the encoding they name, before the first element. What it has decoded so
 // far and what it has still to decode are scanned here, decoded as the parser decodes
@@ -90,6 +118,12 @@ QString refusalBeforeParsing(const QByteArray &bytes)
 {
     if (bytes.size() > INT_MAX)
         return QStringLiteral("Dokument XML jest zbyt duży.");
+    if (markupInRawBytes(bytes)) {
+        TagScanner scanner(MaxAttributesPerElement);
+        if (scanner.feed(bytes.constData(), bytes.size()))
+            return crowdedElementMessage(scanner.crowdedLine());
+        return QString();
+    }
     xmlInitParser();
     ErrorCapture captured;
     std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());

@@ -31,6 +31,14 @@ bool TagScanner::feed(const char *data, qsizetype size)
             p = stop;
             if (!open)
                 break;
+        } else if (m_state == State::StartTag && m_quote) {
+            // So is a quoted value, up to its closing quote: most of a message is values.
+            const auto *close = static_cast<const char *>(std::memchr(p, m_quote, std::size_t(end - p)));
+            const char *stop = close ? close : end;
+            m_line += std::count(p, stop, '\n');
+            p = stop;
+            if (!close)
+                break;
         }
         step(*p);
         if (*p == '\n')
