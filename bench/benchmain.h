@@ -15,6 +15,16 @@
 
 namespace benchmain {
 
+// How much room a run gives each time budget and ratio: 1 by hand; CTest sets
+// DZ_BENCH_ALLOWANCE (see bench/CMakeLists.txt) because it runs the benchmarks after the
+// whole suite, when fresh memory costs the process more than on a quiet machine.
+inline double allowance()
+{
+    bool ok = false;
+    const double a = qEnvironmentVariable("DZ_BENCH_ALLOWANCE").toDouble(&ok);
+    return ok && a >= 1.0 ? a : 1.0;
+}
+
 inline int runInTemporaryFolder(int argc, char **argv, const std::function<bool(const QDir &folder)> &prepare,
                                 const char *whatFailed, const bool *budgetBroken = nullptr)
 {

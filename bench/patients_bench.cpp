@@ -9,6 +9,7 @@
 // the register (150 ms at ten times), medians compared. `--fast` runs the same at a fifth
 // of the sizes, as CTest does beside the build; it compares the mins, which a busy machine
 // disturbs least.
+#include "bench/benchmain.h"
 #include "patients/pacjenci.h"
 #include "patients/ui/frmpacjenci.h"
 #include "platform/core/appconfig.h"
@@ -250,6 +251,7 @@ int main(int argc, char **argv)
     const int base = fast ? 20000 : 100000;
     const std::vector<QString> texts{QStringLiteral("wiśniewski1"), QStringLiteral("łódź")};
 
+    const double room = benchmain::allowance();
     bool failed = false;
     auto goal = [&](bool met, const char *what, int size) {
         if (!met) {
@@ -276,7 +278,7 @@ int main(int argc, char **argv)
             }
         }
         row("first load (new process)", size, first, &firstFloor);
-        goal(first.checked(fast) <= 2 * firstFloor.checked(fast), "first load within twice one plain SELECT", size);
+        goal(first.checked(fast) <= 2 * room * firstFloor.checked(fast), "first load within twice one plain SELECT", size);
 
         Figure warm, warmFloor;
         for (int run = 0; run < kRuns; ++run) {
@@ -291,7 +293,7 @@ int main(int argc, char **argv)
             warm.ms.push_back(msSince(t));
         }
         row("warm load", size, warm, &warmFloor);
-        goal(warm.checked(fast) <= 2 * warmFloor.checked(fast), "warm load within twice one plain SELECT", size);
+        goal(warm.checked(fast) <= 2 * room * warmFloor.checked(fast), "warm load within twice one plain SELECT", size);
 
         std::vector<Figure> searches;
         auto previous = ui::setDialogRunner(std::make_unique<SearchRunner>(texts, searches));
@@ -306,7 +308,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the search did not run\n");
             return 1;
         }
-        const double budget = times == 10 ? 150 : 50;
+        const double budget = (times == 10 ? 150 : 50) * room;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const QByteArray what = "search \"" + texts[i].toUtf8() + "\" (Enter to paint)";
             row(what.constData(), size, searches[i], &scan);

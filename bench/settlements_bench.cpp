@@ -182,9 +182,10 @@ void BM_MoveOntoReport(benchmark::State &state)
     std::sort(times.begin(), times.end());
     const double typical = times.empty() ? 0 : times[times.size() / 2];
     state.counters["median_ms"] = typical * 1000;
-    fprintf(stderr, "moving onto the report: %d positions, min %.0f ms, median %.0f ms (budget 300 ms)\n", rows,
-            times.empty() ? 0 : times.front() * 1000, typical * 1000);
-    if (rows != 2 * kOrders || typical >= 0.3) {
+    const double budget = 0.3 * benchmain::allowance();
+    fprintf(stderr, "moving onto the report: %d positions, min %.0f ms, median %.0f ms (budget %.0f ms)\n", rows,
+            times.empty() ? 0 : times.front() * 1000, typical * 1000, budget * 1000);
+    if (rows != 2 * kOrders || typical >= budget) {
         state.SkipWithError("moving onto the report took 300 ms or more, or rows missing");
         g_failed = true;
     }
