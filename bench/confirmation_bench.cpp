@@ -251,7 +251,7 @@ void BM_ImportConfirmation(benchmark::State &state)
                  "%6.0f ms | ratio %.2f | %.1f us a finding (the check alone: median %.0f ms)\n",
                  factor, static_cast<long long>(stored), minimum(paths) * 1000, median(paths) * 1000,
                  minimum(floors) * 1000, median(floors) * 1000, ratio, perFinding * 1e6, median(checks) * 1000);
-    bool missed = stored != std::int64_t(s->findings.size()) || ratio > 3.0;
+    bool missed = stored != std::int64_t(s->findings.size()) || ratio > 3.0 * benchmain::allowance();
     if (factor == 1 && median(paths) >= 1.0)
         missed = true;
     // Linear: a finding at 10x costs at most half as much again as one at 1x. (The

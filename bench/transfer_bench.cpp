@@ -15,9 +15,8 @@
 // size and linear to ten times (the time per order at 10x within 1.5 times that at 1x),
 // the import of N orders under 6 s, the import's peak memory under 100 MB.
 // Options: --fast, --orders=N, --runs=N (at least 5), --export-only. --fast is what CTest
-// runs beside the build: at a tenth of the sizes fixed costs weigh more, so it allows five
-// times the floor; it is there to catch a path that stops being linear, not to judge the
-// goal, which the full run does.
+// runs, at a tenth of the sizes, with the room bench/CMakeLists.txt gives the budgets there.
+#include "bench/benchmain.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/appconfig.h"
@@ -443,7 +442,7 @@ int main(int argc, char **argv)
         Global::gDBConnection.reset();
         QFile::remove(path);
     }
-    ok = report(rows, baseOrders, baseOrders < 20000 ? 5.0 : 4.0) && ok;
+    ok = report(rows, baseOrders, 4.0 * benchmain::allowance()) && ok;
     for (const auto &[orders, mb] : peaks) {
         const bool within = mb > 0 && mb < 100.0;
         ok = ok && within;
