@@ -308,7 +308,7 @@ bool report(const std::vector<Row> &rows, int baseOrders, double limit)
             if (std::strcmp(big.what, r.what) != 0 || big.orders != 10 * baseOrders)
                 continue;
             const double growth = Times::min(big.t.path) / Times::min(r.t.path);
-            const bool linear = growth <= 15.0;
+            const bool linear = growth <= 15.0 * benchmain::allowance();
             ok = ok && linear;
             std::printf("%-26s 10x the orders: %.1fx the time%s\n", r.what, growth, linear ? "" : "  NOT LINEAR");
         }

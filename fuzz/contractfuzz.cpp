@@ -28,11 +28,7 @@ void startContractDatabase()
 void importContractFile(const QByteArray &bytes)
 {
     const QString path = gDb->file(QStringLiteral("umowa.kwl"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            broken("the input can be written", path);
-    }
+    writeInput(path, bytes);
     const QByteArray before = contentDigest(gDb->conn());
     QString unpackedFolder;
     {

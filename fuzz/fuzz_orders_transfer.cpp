@@ -54,12 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = gDb->file(QStringLiteral("wnioski.xml"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-            fuzzing::broken("the input can be written", path);
-    }
+    fuzzing::writeInput(path, fuzzing::bytes(data, size));
     const QByteArray before = fuzzing::contentDigest(gDb->conn());
     WnioskiImport import;
     QString kod, msg;

@@ -26,12 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString archive = gWork->filePath(QStringLiteral("archiwum.zip"));
-    {
-        QFile f(archive);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-            fuzzing::broken("the input can be written");
-    }
+    fuzzing::writeInput(archive, fuzzing::bytes(data, size));
     ZipExtraction::Limits limits;
     limits.maxEntrySize = 256 * 1024;
     limits.maxTotalSize = 1024 * 1024;

@@ -1,4 +1,5 @@
 #include "fuzz/fuzzsupport.h"
+#include <QFile>
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,13 @@ void broken(const char *rule, const QString &detail)
 {
     std::fprintf(stderr, "broken rule: %s %s\n", rule, qPrintable(detail));
     std::abort();
+}
+
+void writeInput(const QString &path, const QByteArray &input)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(input) != input.size())
+        broken("the input can be written", path);
 }
 
 }  // namespace fuzzing

@@ -16,6 +16,8 @@ namespace fuzzing {
 void startApplication(int *argc, char ***argv);
 // Prints the rule that broke and aborts.
 [[noreturn]] void broken(const char *rule, const QString &detail = QString());
+// Writes an input into the file an entry point reads (the readers under test take paths).
+void writeInput(const QString &path, const QByteArray &input);
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -94,6 +94,7 @@ struct Recordset::Shared {
         columns.emplace_back();
     }
 
+    // The row's cells; rowAppended() makes it count.
     void pushRow(const Row &row)
     {
         const std::size_t given = std::min(row.size(), columns.size());
@@ -101,7 +102,6 @@ struct Recordset::Shared {
             columns[f].push(row[f]);
         for (std::size_t f = given; f < columns.size(); ++f)
             columns[f].push(Value::null());
-        deleted.push_back(false);
     }
 };
 
@@ -314,6 +314,7 @@ void Recordset::addNew()
 {
     sync();
     m_shared->pushRow({});
+    m_shared->deleted.push_back(false);
     ++m_shared->generation;
     m_view.push_back(int(m_shared->rowCount()) - 1);
     m_pos = int(m_view.size()) - 1;
@@ -342,9 +343,16 @@ void Recordset::deleteCurrent()
 
 void Recordset::appendRow(const Row &row)
 {
+    m_shared->pushRow(row);
+    rowAppended();
+}
+
+void Recordset::rowAppended()
+{
+    // The row's cells are in place; it counts from now on.
     sync();
     const bool wasEmpty = m_view.empty();
-    m_shared->pushRow(row);
+    m_shared->deleted.push_back(false);
     ++m_shared->generation;
     m_view.push_back(int(m_shared->rowCount()) - 1);
     if (wasEmpty)
@@ -370,16 +378,7 @@ void Recordset::RowWriter::finish()
     while (m_next < m_rs.fieldCount())
         m_rs.m_shared->columns[std::size_t(m_next++)].push(Value::null());
     m_next = 0;
-    Recordset &rs = m_rs;
-    rs.sync();
-    const bool wasEmpty = rs.m_view.empty();
-    rs.m_shared->deleted.push_back(false);
-    ++rs.m_shared->generation;
-    rs.m_view.push_back(int(rs.m_shared->rowCount()) - 1);
-    if (wasEmpty)
-        rs.m_pos = 0;
-    rs.markSynced();
-    rs.notify();
+    m_rs.rowAppended();
 }
 
 // --- ordering, searching, filtering

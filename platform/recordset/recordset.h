@@ -180,6 +180,8 @@ private:
     int currentRow() const;  // index into the shared rows, -1 at BOF/EOF
     bool storeValue(int row, int field, const Value &v);
     void notify() const;
+    // Makes the row whose cells were just pushed count: visible, current when it is the first.
+    void rowAppended();
     friend class RowView;
 };
 
