@@ -2,7 +2,8 @@
 // positions each (N = 20,000; --fast: 2,000) sent as a PXD message and taken in by
 // another installation. Every figure is measured beside its floor in the same run, the
 // two taken one right after the other (in turns which goes first), at least five times;
-// min and median of each are printed with the ratio of the mins:
+// min and median of each are printed with the ratio: the median of the ratios of the
+// pairs, so that one lucky run of either does not decide it:
 //   - export: wnioskiEksport::Eksport2XML beside a bare xmlTextWriter writing the same
 //     elements from memory;
 //   - import: what the orders window runs for a chosen file - CheckXMLHead, the sender
@@ -206,7 +207,13 @@ struct Times {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     }
-    double ratio() const { return min(path) / min(floor); }
+    double ratio() const
+    {
+        std::vector<double> pairs;
+        for (std::size_t i = 0; i < path.size() && i < floor.size(); ++i)
+            pairs.push_back(path[i] / floor[i]);
+        return median(pairs);
+    }
 };
 
 // Runs the path and its floor `runs` times, one right after the other, in turns which

@@ -158,12 +158,16 @@ bool wniosek::PrzeliczPozycje(wniosekProps &props)
     return Functions::Logged(kOwner, "PrzeliczPozycje", [&] {
         std::int64_t ilosc = 0;
         Currency brutto, refundacja, doplata;
-        if (auto set = props.Pozycje()) {
-            for (set->moveFirst(); !set->eof(); set->moveNext()) {
-                ilosc += Functions::NzDec(set->value(QStringLiteral("Ilosc"))).toInt64().value_or(0);
-                brutto += PersistSupport::money(set->value(QStringLiteral("Brutto")));
-                refundacja += PersistSupport::money(set->value(QStringLiteral("Refundacja")));
-                doplata += PersistSupport::money(set->value(QStringLiteral("Doplata")));
+        if (const Recordset *set = props.PozycjeDoOdczytu()) {
+            const int fIlosc = set->fieldIndex(QStringLiteral("Ilosc"));
+            const int fBrutto = set->fieldIndex(QStringLiteral("Brutto"));
+            const int fRefundacja = set->fieldIndex(QStringLiteral("Refundacja"));
+            const int fDoplata = set->fieldIndex(QStringLiteral("Doplata"));
+            for (int row = 0; row < set->recordCount(); ++row) {
+                ilosc += Functions::NzDec(set->valueAt(row, fIlosc)).toInt64().value_or(0);
+                brutto += PersistSupport::money(set->valueAt(row, fBrutto));
+                refundacja += PersistSupport::money(set->valueAt(row, fRefundacja));
+                doplata += PersistSupport::money(set->valueAt(row, fDoplata));
             }
         }
         props.setIlosc(int(ilosc));

@@ -149,7 +149,7 @@ const QString kInsertPozycjaSql = QStringLiteral(
 // Writes every position of the order's set through the prepared insert.
 void insertPozycje(db::Statement &stmt, const wniosekProps &props)
 {
-    auto pozycje = props.Pozycje();
+    const Recordset *pozycje = props.PozycjeDoOdczytu();
     if (!pozycje)
         throw db::Error(QStringLiteral("Wniosek nie ma zestawu pozycji."));
     // The columns looked up once, not per position.
@@ -159,12 +159,12 @@ void insertPozycje(db::Statement &stmt, const wniosekProps &props)
     int index[std::size(names)];
     for (std::size_t i = 0; i < std::size(names); ++i)
         index[i] = pozycje->fieldIndex(QString::fromLatin1(names[i]));
-    for (pozycje->moveFirst(); !pozycje->eof(); pozycje->moveNext()) {
+    for (int row = 0; row < pozycje->recordCount(); ++row) {
         auto v = [&](const char *name) {
             for (std::size_t i = 0; i < std::size(names); ++i)
                 if (std::strcmp(names[i], name) == 0)
-                    return pozycje->value(index[i]);
-            return pozycje->value(QString::fromLatin1(name));
+                    return pozycje->valueAt(row, index[i]);
+            return pozycje->valueAt(row, pozycje->fieldIndex(QString::fromLatin1(name)));
         };
         stmt.bindAll({props.id(), text(nz(v("KodSrodka")), wniosekWidths::KodSrodka, "Kod", true), wholeOrNull(v("Ilosc")),
                       numberOrNull(v("Limit")), numberOrNull(v("Brutto")), numberOrNull(v("Refundacja")),

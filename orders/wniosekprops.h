@@ -100,6 +100,9 @@ public:
     // independent copy (nullopt when none is held); the setter keeps the given set itself
     // and always marks the record dirty.
     std::optional<Recordset> Pozycje() const;
+    // The held set itself, for reading its visible rows by index (valueAt) without a
+    // copy; nullptr when none is held. Valid until the next setPozycje.
+    const Recordset *PozycjeDoOdczytu() const { return m_Pozycje ? &*m_Pozycje : nullptr; }
     void setPozycje(std::optional<Recordset> v);
     bool HasPozycje() const { return m_Pozycje.has_value(); }
 

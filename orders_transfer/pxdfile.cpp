@@ -1,5 +1,6 @@
 #include "orders_transfer/pxdfile.h"
 #include "platform/core/datafolder.h"
+#include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlstreamreader.h"
 #include <QByteArray>
 #include <QFile>
@@ -98,6 +99,18 @@ std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QSt
         }
         out->m_dane = static_cast<const char *>(map);
     }
+    // The attribute guard reads the whole copy before the parser starts; the pages it has
+    // read are let go behind it, and both passes then read what it let through.
+    const QByteArray bytes = QByteArray::fromRawData(out->m_dane, out->m_dane ? qsizetype(out->m_rozmiar) : 0);
+    const QString refusal = xml::refusalBeforeParsing(bytes, [&out](qsizetype read) {
+        const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+        if (const qsizetype behind = read / page * page; behind > 0)
+            ::madvise(const_cast<char *>(out->m_dane), size_t(behind), MADV_DONTNEED);
+    });
+    if (!refusal.isEmpty()) {
+        error = refusal;
+        return nullptr;
+    }
     if (!out->przejdz(true, przegladaj, error))
         return nullptr;
     return out;
@@ -131,7 +144,9 @@ bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> 
         ~Zwolnij() { (*this)(); }
     } zwolnij{m_dane, m_rozmiar};
 
-    xml::StreamReader r(bytes);
+    // The copy is this process's own and read only: open() has passed it through the
+    // attribute guard.
+    xml::StreamReader r(bytes, xml::StreamReader::Guard::PassedBefore);
     bool wNaglowku = false, naglowekZamkniety = false, root = false;
     bool wWniosku = false;
     Wniosek biezacy;

@@ -380,7 +380,8 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
                     emit InitProgresBar(h.dzieci);
                     int najgorsza = 0;
                     QString litera;
-                    xml::StreamReader r(*m_bytes);
+                    // The bytes the check walked, kept since: the attribute guard passed them.
+                    xml::StreamReader r(*m_bytes, xml::StreamReader::Guard::PassedBefore);
                     Miejsce m;
                     Repaint repaint;
                     bool wPozycji = false;

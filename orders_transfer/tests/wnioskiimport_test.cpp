@@ -1,3 +1,4 @@
+#include "orders_transfer/pxdfile.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/tests/monthfixture.h"
 #include "orders_transfer/tests/transferdb.h"
@@ -42,6 +43,25 @@ QByteArray wniosek(int n, const QByteArray &nazwisko = "NOWAK")
            QByteArray::number(n) + "\" pesel=\"80010112345\" nazwisko=\"" + nazwisko +
            "\" data-real=\"2009-03-10\" aktywny=\"A\" zlec-typ=\"S\"><srodek kod=\"P01\" ilosc-szt=\"1\" "
            "rzecz-wart=\"10.00\" kwota-ref=\"8.00\" doplata-pac=\"2.00\" limit=\"10.00\"/></wniosek>";
+}
+
+// The peak resident memory of this process since the last reset, in MiB (-1 when it
+// cannot be read), and the reset; false when this system does not offer one.
+double peakMib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 class Import : public ::testing::Test {
@@ -400,6 +420,35 @@ TEST_F(Import, AFileOfTensOfMegabytesIsTakenIn)
     ASSERT_TRUE(importIntoB(path, msg)) << msg.toStdString();
     EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI")), 2);
     EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI_POZYCJE")), 2);
+}
+
+// A file of some forty megabytes of orders is read through, header check and orders,
+// without the process ever holding most of it: what the readers have passed is let go.
+TEST_F(Import, AFileOfTensOfMegabytesOfOrdersIsReadWithoutHoldingIt)
+{
+    b.use();
+    QString path;
+    int sent = 0;
+    {
+        QByteArray orders;
+        while (orders.size() < 40 * 1024 * 1024)
+            orders += wniosek(++sent);
+        path = writeFile(dir, QStringLiteral("duzy.xml"), pxd(orders));
+    }
+    const bool measured = resetPeak();
+    const double before = peakMib();
+    QString error;
+    int checked = 0, read = 0;
+    const auto plik =
+        PxdFile::open(path, WnioskiImport::MaxFileBytes, error, [&](const PxdFile::Wniosek &) { ++checked; });
+    ASSERT_TRUE(plik) << error.toStdString();
+    ASSERT_TRUE(plik->wnioski([&](const PxdFile::Wniosek &w) { read += int(w.pozycje.size()); }, error))
+        << error.toStdString();
+    EXPECT_EQ(checked, sent);
+    EXPECT_EQ(read, sent);
+    if (!measured || before < 0)
+        GTEST_SKIP() << "this system does not tell the peak memory of a process";
+    EXPECT_LT(peakMib() - before, 20.0) << "the readers held most of the 40 MB file at once";
 }
 
 // Without branch ranges the new orders take this database's next numbers of their

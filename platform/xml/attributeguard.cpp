@@ -114,14 +114,20 @@ QString crowdedElementMessage(qint64 line)
         .arg(MaxAttributesPerElement);
 }
 
-QString refusalBeforeParsing(const QByteArray &bytes)
+QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(qsizetype)> &read)
 {
     if (bytes.size() > INT_MAX)
         return QStringLiteral("Dokument XML jest zbyt duży.");
     if (markupInRawBytes(bytes)) {
+        constexpr qsizetype kPiece = 4 * 1024 * 1024;
         TagScanner scanner(MaxAttributesPerElement);
-        if (scanner.feed(bytes.constData(), bytes.size()))
-            return crowdedElementMessage(scanner.crowdedLine());
+        for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+            const qsizetype n = std::min(kPiece, bytes.size() - at);
+            if (scanner.feed(bytes.constData() + at, n))
+                return crowdedElementMessage(scanner.crowdedLine());
+            if (read)
+                read(at + n);
+        }
         return QString();
     }
     xmlInitParser();

@@ -9,6 +9,7 @@
 // is 0x22 0x01) cannot hide the attributes from the count.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace xml {
 
@@ -17,7 +18,11 @@ inline constexpr int MaxAttributesPerElement = 256;
 // Empty when the document may be handed to the parser; otherwise the reason (in Polish)
 // to refuse it: an element with more than MaxAttributesPerElement attributes, or a
 // declaration the parser would refuse anyway (so that nothing after it is parsed).
-QString refusalBeforeParsing(const QByteArray &bytes);
+// `read`, when given, is told as the guard goes how many bytes from the start it has read
+// and will not read again: a caller holding a large document in a file mapping lets those
+// pages go, so that the walk does not hold the whole file in memory. (A document the
+// guard must decode first is handed to the decoder whole and not reported.)
+QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(qsizetype)> &read = {});
 
 // The refusal of an element, named by the line it begins on.
 QString crowdedElementMessage(qint64 line);

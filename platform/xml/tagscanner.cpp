@@ -39,6 +39,12 @@ bool TagScanner::feed(const char *data, qsizetype size)
             p = stop;
             if (!close)
                 break;
+        } else if (m_state == State::StartTag) {
+            // Between the values only a quote, '=', '>' or a line end changes anything.
+            while (p < end && *p != '"' && *p != '\'' && *p != '=' && *p != '>' && *p != '\n')
+                ++p;
+            if (p == end)
+                break;
         }
         step(*p);
         if (*p == '\n')

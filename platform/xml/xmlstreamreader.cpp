@@ -28,10 +28,11 @@ QString fromXml(const xmlChar *s)
 
 }  // namespace
 
-StreamReader::StreamReader(const QByteArray &bytes) : m_reader(nullptr, freeReader)
+StreamReader::StreamReader(const QByteArray &bytes, Guard guard) : m_reader(nullptr, freeReader)
 {
     // Refused before the reader is made, so that no bytes of it reach the parser.
-    m_error = refusalBeforeParsing(bytes);
+    if (guard == Guard::Count)
+        m_error = refusalBeforeParsing(bytes);
     if (!m_error.isEmpty())
         return;
     xmlInitParser();

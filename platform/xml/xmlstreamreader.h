@@ -24,8 +24,13 @@ namespace xml {
 
 class StreamReader {
 public:
+    // Whether the attribute guard (attributeguard.h) reads the bytes first. Its verdict
+    // belongs to the bytes: a second pass over bytes that passed it once, and that cannot
+    // have changed since (a private copy), need not count again.
+    enum class Guard { Count, PassedBefore };
+
     // Reads from the bytes, which must outlive the reader.
-    explicit StreamReader(const QByteArray &bytes);
+    explicit StreamReader(const QByteArray &bytes, Guard guard = Guard::Count);
     ~StreamReader();
     StreamReader(const StreamReader &) = delete;
     StreamReader &operator=(const StreamReader &) = delete;

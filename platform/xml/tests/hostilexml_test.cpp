@@ -1,12 +1,15 @@
 // Documents made to stall the parser, in every encoding the messages come in, through
 // both readers: each is refused or read within a second, and a flood of attributes is
 // refused by name whatever bytes its characters are made of.
+#include "platform/xml/attributeguard.h"
 #include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/xml/xmlstreamreader.h"
 #include <QElapsedTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace hostilexml;
 
@@ -67,6 +70,49 @@ TEST(HostileXml, EveryReaderRefusesOrReadsEveryShapeInEveryEncodingWithinASecond
                 case Outcome::CrowdedRefused: EXPECT_EQ(error.toStdString(), crowdedOnLine3.toStdString()); break;
                 }
             }
+        }
+    }
+}
+
+// A large document is scanned in pieces, telling the caller how far it has read so that
+// the pages behind can go; a flood of attributes across the seam of two pieces is still
+// found, on its own line.
+TEST(HostileXml, TheGuardTellsHowFarItReadAndFindsAFloodAcrossItsPieces)
+{
+    const int cap = xml::Document::MaxAttributesPerElement;
+    const QByteArray line = "<a v=\"x\"/>\n";
+    QByteArray filler = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\n";
+    while (filler.size() < 4 * 1024 * 1024 - 100)
+        filler += line;
+    const qint64 floodLine = filler.count('\n') + 1;
+    QByteArray flood = "<b";
+    for (int i = 0; i <= cap; ++i)
+        flood += " a" + QByteArray::number(i) + "=\"1\"";
+    flood += "/>\n";
+    QByteArray tail;
+    while (tail.size() < 5 * 1024 * 1024)
+        tail += line;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString refusal;
+    } cases[] = {
+        {"no flood", filler + tail + "</r>", QString()},
+        {"a flood across the seam", filler + flood + tail + "</r>",
+         QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.").arg(floodLine).arg(cap)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<qsizetype> told;
+        EXPECT_EQ(xml::refusalBeforeParsing(c.bytes, [&](qsizetype read) { told.push_back(read); }), c.refusal);
+        ASSERT_FALSE(told.empty());
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        if (c.refusal.isEmpty()) {
+            EXPECT_GT(told.size(), 1u);
+            EXPECT_EQ(told.back(), c.bytes.size());
+        } else {
+            // Nothing past the piece that held the flood's start is reported as read.
+            EXPECT_LT(told.back(), filler.size() + flood.size());
         }
     }
 }

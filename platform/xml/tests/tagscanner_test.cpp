@@ -28,6 +28,7 @@ TEST(TagScanner, FindsTheSameCrowdedTagWholeOrInPieces)
         {"at the cap", "<a" + attributes(cap) + "/>", 0},
         {"over the cap on line 3", "<r>\n\n<a" + attributes(cap + 1) + "/></r>", 3},
         {"a tag over several lines counts from its start", "<r>\n<a\n" + attributes(cap + 1) + "\n/></r>", 2},
+        {"line ends inside an earlier tag are counted", "<r\n x='1'\n>\n<a" + attributes(cap + 1) + "/></r>", 4},
         {"signs in values, either quote", "<a v=\"" + signs + "\" w='" + signs + "'/>", 0},
         {"'>' inside a value", "<a v=\"x>y\"" + attributes(cap) + "/>", 1},
         {"signs in a comment ended by --->", "<!-- " + signs + " ---><a/>", 0},
