@@ -2,6 +2,8 @@
 #include "orders/wniosekpozycjaprops.h"
 #include "shell/functions.h"
 
+using namespace Qt::StringLiterals;
+
 namespace wniosekPozycje {
 
 namespace {
@@ -56,17 +58,18 @@ Recordset Create()
 bool WriteRow(Recordset &rs, const wniosekPozycjaProps &poz, bool keepId)
 {
     bool ok = true;
-    auto set = [&](const char *name, const Value &v) { ok = rs.setValue(QString::fromLatin1(name), v) && ok; };
+    // The names as literals: a set is written for every position of every order taken in.
+    auto set = [&](const QString &name, const Value &v) { ok = rs.setValue(name, v) && ok; };
     if (!keepId)
-        set("Id", poz.id());
-    set("IdProdHandl", std::int64_t(poz.IdProdHandl()));
-    set("IdWniosku", poz.IdWniosku());
-    set("KodSrodka", poz.KodSrodka());
-    set("Ilosc", poz.Ilosc());
-    set("Limit", poz.LimitCenowy() ? Value(*poz.LimitCenowy()) : Value::null());
-    set("Brutto", poz.Brutto());
-    set("Refundacja", poz.Refundacja());
-    set("Doplata", poz.Doplata());
+        set(u"Id"_s, poz.id());
+    set(u"IdProdHandl"_s, std::int64_t(poz.IdProdHandl()));
+    set(u"IdWniosku"_s, poz.IdWniosku());
+    set(u"KodSrodka"_s, poz.KodSrodka());
+    set(u"Ilosc"_s, poz.Ilosc());
+    set(u"Limit"_s, poz.LimitCenowy() ? Value(*poz.LimitCenowy()) : Value::null());
+    set(u"Brutto"_s, poz.Brutto());
+    set(u"Refundacja"_s, poz.Refundacja());
+    set(u"Doplata"_s, poz.Doplata());
     // The refund the limit allows, as the position dialog computed it.
     Value wyliczona = Value::null();
     if (poz.LimitCenowy() && poz.RefundacjaProcent()) {
@@ -75,19 +78,19 @@ bool WriteRow(Recordset &rs, const wniosekPozycjaProps &poz, bool keepId)
             if (const auto c = Currency::fromDecimal(*d))
                 wyliczona = *c;
     }
-    set("WyliczonaRefundacja", wyliczona);
-    set("Typ", poz.TypPrzedmiotu());
+    set(u"WyliczonaRefundacja"_s, wyliczona);
+    set(u"Typ"_s, poz.TypPrzedmiotu());
     const QString rok = poz.OkresVivediziradeOdRok() ? QString::number(*poz.OkresVivediziradeOdRok()) : QString();
     if (!rok.isEmpty()) {
-        set("OkresVivediziradeOd", rok + QStringLiteral("%1").arg(poz.OkresVivediziradeOdMiesiac(), 2, 10, QLatin1Char('0')));
-        set("OkresVivediziradeDlugosc", poz.OkresVivediziradeDlugosc().value_or(0));
+        set(u"OkresVivediziradeOd"_s, rok + QStringLiteral("%1").arg(poz.OkresVivediziradeOdMiesiac(), 2, 10, QLatin1Char('0')));
+        set(u"OkresVivediziradeDlugosc"_s, poz.OkresVivediziradeDlugosc().value_or(0));
     } else {
-        set("OkresVivediziradeOd", QString());
-        set("OkresVivediziradeDlugosc", Value::null());
+        set(u"OkresVivediziradeOd"_s, QString());
+        set(u"OkresVivediziradeDlugosc"_s, Value::null());
     }
-    set("Umiejscowienie", poz.UmiejscowienieAsStr());
+    set(u"Umiejscowienie"_s, poz.UmiejscowienieAsStr());
     const QString kod = poz.KodSwiadczenia();
-    set("KodSwiadczenia", kod == QLatin1String("Empty") ? QString() : kod);
+    set(u"KodSwiadczenia"_s, kod == QLatin1String("Empty") ? QString() : kod);
     return ok;
 }
 

@@ -53,7 +53,8 @@ bool writeAll(int fd, const char *data, qint64 n)
 }  // namespace
 
 std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QString &error,
-                                       const std::function<void(const Wniosek &)> &przegladaj)
+                                       const std::function<void(const Wniosek &)> &przegladaj,
+                                       std::vector<const char *> przegladane)
 {
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
@@ -65,6 +66,7 @@ std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QSt
         return nullptr;
     }
     std::unique_ptr<PxdFile> out(new PxdFile);
+    out->m_przegladane = std::move(przegladane);
     out->m_fd = unnamedFile(DataFolder::path());
     if (out->m_fd < 0) {
         error = QStringLiteral("Nie można utworzyć pliku tymczasowego w folderze %1 (%2).")
@@ -177,7 +179,11 @@ bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> 
                 if (pierwszy)
                     ++m_elementyNaglowka;
                 if (name == QLatin1String("wniosek")) {
-                    biezacy.atrybuty = r.attributes();
+                    // The first pass decodes only what it shows.
+                    if (!pierwszy)
+                        biezacy.atrybuty = r.attributes();
+                    else if (f)
+                        biezacy.atrybuty = r.attributes(m_przegladane);
                     wWniosku = true;
                     if (r.isEmptyElement())
                         oddaj();

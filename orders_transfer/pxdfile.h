@@ -27,10 +27,11 @@ public:
 
     // Copies and reads the file (refused above maxBytes, with a DOCTYPE, or not
     // well-formed); nullptr with the reason. Each order met on the way is shown to
-    // `przegladaj` when given, with its attributes only (its positions are read by
-    // wnioski()).
+    // `przegladaj` when given, with those of its attributes that `przegladane` names
+    // (its positions are read by wnioski()).
     static std::unique_ptr<PxdFile> open(const QString &path, qint64 maxBytes, QString &error,
-                                         const std::function<void(const Wniosek &)> &przegladaj = {});
+                                         const std::function<void(const Wniosek &)> &przegladaj = {},
+                                         std::vector<const char *> przegladane = {});
     ~PxdFile();
     PxdFile(const PxdFile &) = delete;
     PxdFile &operator=(const PxdFile &) = delete;
@@ -56,6 +57,7 @@ private:
     Atrybuty m_naglowek;
     int m_elementyNaglowka = 0;
     int m_liczbaWnioskow = 0;
+    std::vector<const char *> m_przegladane;
 };
 
 // The value of the attribute with the local name, or nullptr.

@@ -84,12 +84,14 @@ std::shared_ptr<oddzialProps> nadawcaZPliku(const PxdFile::Atrybuty &naglowek, c
 
 std::shared_ptr<WnioskiImport::Przeczytany> WnioskiImport::readFile(const QString &xmlFile, QString &error)
 {
+    // The check reads only the sequence number of each order.
+    static constexpr char kLp[] = "lp-zlec-swd";
     auto out = std::make_shared<Przeczytany>();
     NumeryLp &numery = out->numery;
     out->plik = PxdFile::open(xmlFile, MaxFileBytes, error, [&numery](const PxdFile::Wniosek &w) {
         if (numery.nieczytelny)
             return;
-        const QString t = attr(w.atrybuty, "lp-zlec-swd");
+        const QString t = attr(w.atrybuty, kLp);
         if (t.isEmpty())
             return;
         const auto lp = pxd::readDecimal(t);
@@ -101,7 +103,7 @@ std::shared_ptr<WnioskiImport::Przeczytany> WnioskiImport::readFile(const QStrin
             if (!numery.najwyzszy || *lp > *numery.najwyzszy)
                 numery.najwyzszy = *lp;
         }
-    });
+    }, {kLp});
     return out->plik ? out : nullptr;
 }
 

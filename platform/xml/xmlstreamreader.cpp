@@ -1,6 +1,7 @@
 #include "platform/xml/xmlstreamreader.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlerrors.h"
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <libxml/parser.h>
@@ -121,17 +122,32 @@ QString StreamReader::localName() const
 
 std::vector<Node::Attribute> StreamReader::attributes() const
 {
+    return attributesWhere(nullptr);
+}
+
+std::vector<Node::Attribute> StreamReader::attributes(const std::vector<const char *> &localNames) const
+{
+    return attributesWhere(&localNames);
+}
+
+std::vector<Node::Attribute> StreamReader::attributesWhere(const std::vector<const char *> *localNames) const
+{
     std::vector<Node::Attribute> out;
     if (!isStartElement())
         return out;
     _xmlTextReader *r = m_reader.get();
-    const int n = xmlTextReaderAttributeCount(r);
-    out.reserve(std::size_t(std::max(n, 0)));
+    if (!localNames)
+        out.reserve(std::size_t(std::max(xmlTextReaderAttributeCount(r), 0)));
     for (int ok = xmlTextReaderMoveToFirstAttribute(r); ok == 1; ok = xmlTextReaderMoveToNextAttribute(r)) {
         if (xmlTextReaderIsNamespaceDecl(r) == 1)
             continue;
-        out.push_back({name(xmlTextReaderConstLocalName(r)), name(xmlTextReaderConstPrefix(r)),
-                       name(xmlTextReaderConstNamespaceUri(r)), fromXml(xmlTextReaderConstValue(r))});
+        const xmlChar *local = xmlTextReaderConstLocalName(r);
+        if (localNames && std::none_of(localNames->begin(), localNames->end(), [local](const char *wanted) {
+                return local && std::strcmp(reinterpret_cast<const char *>(local), wanted) == 0;
+            }))
+            continue;
+        out.push_back({name(local), name(xmlTextReaderConstPrefix(r)), name(xmlTextReaderConstNamespaceUri(r)),
+                       fromXml(xmlTextReaderConstValue(r))});
     }
     xmlTextReaderMoveToElement(r);
     return out;

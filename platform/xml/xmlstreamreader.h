@@ -50,12 +50,16 @@ public:
     int line() const;
     // The attributes of the current start element, in document order.
     std::vector<Node::Attribute> attributes() const;
+    // Only those whose local name is among `localNames` (a pass that needs one or two
+    // attributes of each element does not decode the others).
+    std::vector<Node::Attribute> attributes(const std::vector<const char *> &localNames) const;
 
     bool hasError() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
 
 private:
     QString name(const unsigned char *utf8) const;
+    std::vector<Node::Attribute> attributesWhere(const std::vector<const char *> *localNames) const;
 
     std::unique_ptr<_xmlTextReader, void (*)(_xmlTextReader *)> m_reader;
     int m_type = 0;
