@@ -37,7 +37,9 @@ StreamReader::StreamReader(const QByteArray &bytes, Guard guard) : m_reader(null
     if (!m_error.isEmpty())
         return;
     xmlInitParser();
-    ErrorCapture captured;
+    // One capture for the reader's whole walk: setting the thread's handlers anew for each
+    // of its millions of nodes cost more than parsing some of them.
+    m_captured = std::make_unique<ErrorCapture>();
     m_reader.reset(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions));
     if (!m_reader)
         m_error = QStringLiteral("Brak pamięci na odczyt dokumentu XML.");
@@ -49,7 +51,6 @@ bool StreamReader::next()
 {
     if (!m_reader || hasError())
         return false;
-    ErrorCapture captured;
     const int rc = xmlTextReaderRead(m_reader.get());
     if (rc == 1) {
         m_type = xmlTextReaderNodeType(m_reader.get());
@@ -66,7 +67,7 @@ bool StreamReader::next()
     }
     m_type = 0;
     if (rc < 0) {
-        m_error = parseFailure(xmlGetLastError(), captured, xmlTextReaderGetParserLineNumber(m_reader.get()));
+        m_error = parseFailure(xmlGetLastError(), *m_captured, xmlTextReaderGetParserLineNumber(m_reader.get()));
     }
     return false;
 }

@@ -22,6 +22,8 @@ struct _xmlTextReader;
 
 namespace xml {
 
+class ErrorCapture;
+
 class StreamReader {
 public:
     // Whether the attribute guard (attributeguard.h) reads the bytes first. Its verdict
@@ -61,6 +63,10 @@ private:
     QString name(const unsigned char *utf8) const;
     std::vector<Node::Attribute> attributesWhere(const std::vector<const char *> *localNames) const;
 
+    // While a reader lives, libxml2's messages on its thread are collected for it: readers
+    // nest like scopes (one ends before one made earlier does). Declared before the
+    // reader, so the reader goes first.
+    std::unique_ptr<ErrorCapture> m_captured;
     std::unique_ptr<_xmlTextReader, void (*)(_xmlTextReader *)> m_reader;
     int m_type = 0;
     QString m_error;
