@@ -26,8 +26,9 @@ public:
     void przedZapisem(int idWniosku);
     // After an order was inserted or rewritten: its number counts from now on.
     void poZapisie(int idWniosku);
-    // The settings the rule starts from, read once for the bulk; each call gives a copy
-    // of its own, which the rule may change for one order.
+    // The settings the rule starts from, read once for the bulk. Each call gives the same
+    // working record, set back to them, which the rule may change for one order: it is
+    // valid until the next call.
     std::shared_ptr<ustawieniaProps> ustawienia();
 
 private:
@@ -46,4 +47,5 @@ private:
 
     std::vector<Zakres> m_zakresy;
     std::shared_ptr<ustawieniaProps> m_ustawienia;
+    std::shared_ptr<ustawieniaProps> m_robocze;
 };

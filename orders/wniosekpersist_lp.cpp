@@ -58,9 +58,12 @@ std::shared_ptr<ustawieniaProps> WniosekLpLicznik::ustawienia()
         ::ustawienia::Load(loaded, ignored);
         m_ustawienia = loaded ? loaded : std::make_shared<ustawieniaProps>();
     }
-    // A record of its own with every setting the numbering rule reads: the rule changes
-    // the range for one order.
-    auto s = std::make_shared<ustawieniaProps>();
+    // Every setting the numbering rule reads, set back for each order: the rule changes
+    // the range for one order. One record serves them all (a settings record is costly
+    // to make, and an import makes one order after another).
+    if (!m_robocze)
+        m_robocze = std::make_shared<ustawieniaProps>();
+    const auto &s = m_robocze;
     s->setKodOddzialu(m_ustawienia->KodOddzialu());
     s->setUzywajZakresowPrzyGeneracjiLp(m_ustawienia->UzywajZakresowPrzyGeneracjiLp());
     s->setLpWnioskuOd(m_ustawienia->LpWnioskuOd());
@@ -68,7 +71,7 @@ std::shared_ptr<ustawieniaProps> WniosekLpLicznik::ustawienia()
     s->setGenDwaRozlicz(m_ustawienia->GenDwaRozlicz());
     s->setGenOsobRozliczDlaRodZlec(m_ustawienia->GenOsobRozliczDlaRodZlec());
     s->setUwzgRodzSprPrzyGenLpWniosku(m_ustawienia->UwzgRodzSprPrzyGenLpWniosku());
-    return s;
+    return m_robocze;
 }
 
 void WniosekLpLicznik::przedZapisem(int idWniosku)
