@@ -1,7 +1,9 @@
-// The XML reader: the document parser and the streaming reader on any bytes. Whatever
-// they accept is walked whole, as the imports walk it; a refusal must say why. Neither
-// ever hands over an element of more attributes than the cap, in any encoding.
+// The XML reader: the document parser, the streaming reader and the element walk on any
+// bytes. Whatever they accept is walked whole, as the imports walk it; a refusal must say
+// why. None ever hands over an element of more attributes than the cap, in any encoding,
+// and the walk accepts and refuses exactly what the streaming reader does.
 #include "fuzz/fuzzsupport.h"
+#include "platform/xml/elementwalk.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/xml/xmlstreamreader.h"
 
@@ -51,5 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzzing::broken("no element over the attribute cap is streamed");
         (void)reader.localName();
     }
+
+    xml::ElementWalk elements;
+    elements.onStart = [](int, const char *, const xml::ElementWalk::Attributes &a) {
+        if (a.all().size() > std::size_t(xml::MaxAttributesPerElement))
+            fuzzing::broken("no element over the attribute cap is walked");
+    };
+    if (elements.run(bytes) != reader.errorString())
+        fuzzing::broken("the element walk refuses what the streaming reader refuses, in its words");
     return 0;
 }

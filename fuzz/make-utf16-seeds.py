@@ -24,7 +24,10 @@ for target in XML_TARGETS:
             continue
         raw = seed.read_bytes()
         found = DECLARATION.match(raw)
-        text = raw.decode(found.group(1).decode() if found else "utf-8")
+        try:
+            text = raw.decode(found.group(1).decode() if found else "utf-8")
+        except UnicodeDecodeError:
+            continue  # a seed of bytes that are not its encoding has no twin in UTF-16
         for codec, tag in (("utf-16-le", "le"), ("utf-16-be", "be")):
             (CORPUS / target / f"{seed.stem}.utf16{tag}{seed.suffix}").write_bytes(utf16(text, codec))
     crowded = '<?xml version="1.0" encoding="UTF-16"?>\n<komunikat>\n<naglowek' + "".join(

@@ -1,11 +1,13 @@
 #include "orders_transfer/pxdfile.h"
 #include "platform/core/datafolder.h"
 #include "platform/xml/attributeguard.h"
-#include "platform/xml/xmlstreamreader.h"
+#include "platform/xml/elementwalk.h"
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -13,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Pages read are let go after this many nodes: they are the file's own and come back
-// from the system's cache when read again, so the process holds only what it reads now.
-constexpr int kWezlyMiedzyZwolnieniami = 16384;
 
 QString reason(int err) { return QString::fromLocal8Bit(strerror(err)); }
 
@@ -134,21 +132,20 @@ bool PxdFile::wnioski(const std::function<void(const Wniosek &)> &f, QString &er
 bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> &f, QString &error)
 {
     const QByteArray bytes = QByteArray::fromRawData(m_dane, m_dane ? qsizetype(m_rozmiar) : 0);
-    // Whatever way the pass ends, the pages it read are let go.
+    // Whatever way the pass ends, the pages it read are let go; on the way, those behind
+    // what the parser has been given.
     struct Zwolnij {
         const char *dane;
         qint64 rozmiar;
-        void operator()() const
+        void operator()(qsizetype doBajtu) const
         {
-            if (dane)
-                ::madvise(const_cast<char *>(dane), size_t(rozmiar), MADV_DONTNEED);
+            const qsizetype strona = qsizetype(::sysconf(_SC_PAGESIZE));
+            if (const qsizetype za = std::min<qsizetype>(doBajtu, rozmiar) / strona * strona; dane && za > 0)
+                ::madvise(const_cast<char *>(dane), size_t(za), MADV_DONTNEED);
         }
-        ~Zwolnij() { (*this)(); }
+        ~Zwolnij() { (*this)(qsizetype(rozmiar) + qsizetype(::sysconf(_SC_PAGESIZE))); }
     } zwolnij{m_dane, m_rozmiar};
 
-    // The copy is this process's own and read only: open() has passed it through the
-    // attribute guard.
-    xml::StreamReader r(bytes, xml::StreamReader::Guard::PassedBefore);
     bool wNaglowku = false, naglowekZamkniety = false, root = false;
     bool wWniosku = false;
     Wniosek biezacy;
@@ -160,50 +157,47 @@ bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> 
         biezacy = Wniosek();
         wWniosku = false;
     };
-    int wezly = 0;
-    while (r.next()) {
-        if (++wezly % kWezlyMiedzyZwolnieniami == 0)
-            zwolnij();
-        const int depth = r.depth();
-        if (r.isStartElement()) {
-            root = true;
-            const QString name = r.localName();
-            if (depth == 1 && !wNaglowku && !naglowekZamkniety && name == QLatin1String("naglowek")) {
-                if (pierwszy) {
-                    m_maNaglowek = true;
-                    m_naglowek = r.attributes();
-                }
-                wNaglowku = !r.isEmptyElement();
-                naglowekZamkniety = r.isEmptyElement();
-            } else if (wNaglowku && depth == 2) {
-                if (pierwszy)
-                    ++m_elementyNaglowka;
-                if (name == QLatin1String("wniosek")) {
-                    // The first pass decodes only what it shows.
-                    if (!pierwszy)
-                        biezacy.atrybuty = r.attributes();
-                    else if (f)
-                        biezacy.atrybuty = r.attributes(m_przegladane);
-                    wWniosku = true;
-                    if (r.isEmptyElement())
-                        oddaj();
-                }
-            } else if (!pierwszy && wWniosku && depth == 3 && name == QLatin1String("srodek")) {
-                biezacy.pozycje.push_back(r.attributes());
+    xml::ElementWalk walk;
+    walk.onStart = [&](int depth, const char *name, const xml::ElementWalk::Attributes &a) {
+        root = true;
+        if (depth == 1 && !wNaglowku && !naglowekZamkniety && std::strcmp(name, "naglowek") == 0) {
+            if (pierwszy) {
+                m_maNaglowek = true;
+                m_naglowek = a.all();
             }
-        } else if (r.isEndElement()) {
-            if (wNaglowku && depth == 1) {
-                wNaglowku = false;
-                naglowekZamkniety = true;
-            } else if (wWniosku && depth == 2) {
-                oddaj();
+            wNaglowku = true;
+        } else if (wNaglowku && depth == 2) {
+            if (pierwszy)
+                ++m_elementyNaglowka;
+            if (std::strcmp(name, "wniosek") == 0) {
+                // The first pass decodes only what it shows.
+                if (!pierwszy) {
+                    biezacy.atrybuty = a.all();
+                } else if (f) {
+                    for (const char *przegladany : m_przegladane)
+                        if (auto v = a.value(przegladany))
+                            biezacy.atrybuty.push_back({QString::fromUtf8(przegladany), {}, {}, *v});
+                }
+                wWniosku = true;
             }
+        } else if (!pierwszy && wWniosku && depth == 3 && std::strcmp(name, "srodek") == 0) {
+            biezacy.pozycje.push_back(a.all());
         }
-    }
-    if (r.hasError()) {
-        error = r.errorString();
+    };
+    walk.onEnd = [&](int depth) {
+        if (wNaglowku && depth == 1) {
+            wNaglowku = false;
+            naglowekZamkniety = true;
+        } else if (wWniosku && depth == 2) {
+            oddaj();
+        }
+    };
+    walk.onRead = [&](qsizetype read) { zwolnij(read); };
+    // The copy is this process's own and read only: open() has passed it through the
+    // attribute guard.
+    error = walk.run(bytes, xml::StreamReader::Guard::PassedBefore);
+    if (!error.isEmpty())
         return false;
-    }
     if (!root) {
         error = QStringLiteral("Dokument XML nie ma elementu głównego.");
         return false;

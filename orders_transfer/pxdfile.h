@@ -7,7 +7,7 @@
 // A month of ten times a large branch runs to hundreds of megabytes, so nothing holds
 // the whole message: opening copies the file into a private unnamed file in the data
 // folder (later changes to the chosen file do not reach it, and nothing is left behind
-// when the program ends) and reads it through once with the stream reader, keeping the
+// when the program ends) and walks its elements once (xml::ElementWalk), keeping the
 // header and the number of orders; the orders are then handed out one at a time by a
 // second pass over the same copy. The copy is mapped, and the pages read are let go as
 // the passes move on.

@@ -1,0 +1,218 @@
+#include "platform/xml/elementwalk.h"
+#include "platform/xml/attributeguard.h"
+#include "platform/xml/xmlerrors.h"
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+#include <memory>
+#include <optional>
+
+namespace xml {
+
+namespace {
+
+// As StreamReader: network off; entities, DTD loading, default attributes and validation
+// all stay off.
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// What the parser is given at a time: large enough to cost nothing per piece, small
+// enough that decoding a piece holds little.
+constexpr qsizetype kPiece = 256 * 1024;
+
+const QString kDoctype = QStringLiteral("Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.");
+const QString kEntity = QStringLiteral("Dokument XML zawiera odwołanie do encji, którego program nie przyjmuje.");
+
+struct CtxtFree {
+    void operator()(xmlParserCtxt *c) const
+    {
+        if (c->myDoc)
+            xmlFreeDoc(c->myDoc);
+        xmlFreeParserCtxt(c);
+    }
+};
+
+struct State {
+    ElementWalk *walk = nullptr;
+    xmlParserCtxt *ctxt = nullptr;
+    int depth = 0;
+    QString refusal;
+    std::exception_ptr thrown;
+    // The parser's own tree builder refuses elements nested deeper than its limit; the
+    // walk builds no tree, so it holds to the limit itself, with the builder's fault.
+    std::optional<xmlError> tooDeep;
+    QByteArray tooDeepMessage;
+
+    void stop(const QString &why)
+    {
+        if (refusal.isEmpty())
+            refusal = why;
+        xmlStopParser(ctxt);
+    }
+    template <typename F>
+    void guarded(F &&f)
+    {
+        if (thrown || !refusal.isEmpty())
+            return;
+        try {
+            f();
+        } catch (...) {
+            thrown = std::current_exception();
+            xmlStopParser(ctxt);
+        }
+    }
+};
+
+State &stateOf(void *ctx)
+{
+    return *static_cast<State *>(static_cast<xmlParserCtxt *>(ctx)->_private);
+}
+
+void onStartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *uri, int,
+                    const xmlChar **, int nbAttributes, int, const xmlChar **attributes)
+{
+    State &s = stateOf(ctx);
+    const int depth = s.depth++;
+    if (unsigned(depth) > xmlParserMaxDepth && !(s.ctxt->options & XML_PARSE_HUGE)) {
+        s.tooDeepMessage = "Excessive depth in document: " + QByteArray::number(xmlParserMaxDepth) +
+                           " use XML_PARSE_HUGE option\n";
+        xmlError e;
+        std::memset(&e, 0, sizeof e);
+        e.domain = XML_FROM_PARSER;
+        e.code = XML_ERR_INTERNAL_ERROR;
+        e.level = XML_ERR_FATAL;
+        e.message = s.tooDeepMessage.data();
+        e.line = s.ctxt->input ? s.ctxt->input->line : 0;
+        s.tooDeep = e;
+        xmlStopParser(s.ctxt);
+        return;
+    }
+    if (!s.walk->onStart)
+        return;
+    // A prefix bound to no namespace stays part of the name, as the tree builder keeps it.
+    QByteArray qualified;
+    const char *name = reinterpret_cast<const char *>(localname);
+    if (prefix && !uri) {
+        qualified = QByteArray(reinterpret_cast<const char *>(prefix)) + ':' + name;
+        name = qualified.constData();
+    }
+    s.guarded([&] { s.walk->onStart(depth, name, ElementWalk::Attributes(attributes, nbAttributes)); });
+}
+
+void onEndElement(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    State &s = stateOf(ctx);
+    const int depth = --s.depth;
+    if (s.walk->onEnd)
+        s.guarded([&] { s.walk->onEnd(depth); });
+}
+
+void onDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    stateOf(ctx).stop(kDoctype);
+}
+
+void onReference(void *ctx, const xmlChar *)
+{
+    stateOf(ctx).stop(kEntity);
+}
+
+QString text(const xmlChar *begin, const xmlChar *end)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(begin), qsizetype(end - begin));
+}
+
+QString text(const xmlChar *s)
+{
+    return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
+}
+
+}  // namespace
+
+QString ElementWalk::Attributes::valueAt(int i) const
+{
+    // Without entity substitution the parser hands an ampersand on as "&#38;" (its tree
+    // builder decodes it later); every other reference it has decoded already.
+    QString v = text(m_raw[5 * i + 3], m_raw[5 * i + 4]);
+    if (v.contains(QLatin1Char('&')))
+        v.replace(QLatin1String("&#38;"), QLatin1String("&"));
+    return v;
+}
+
+std::optional<QString> ElementWalk::Attributes::value(const char *localName) const
+{
+    for (int i = 0; i < m_count; ++i)
+        if (!(m_raw[5 * i + 1] && !m_raw[5 * i + 2])
+            && std::strcmp(reinterpret_cast<const char *>(m_raw[5 * i]), localName) == 0)
+            return valueAt(i);
+    return std::nullopt;
+}
+
+std::vector<Node::Attribute> ElementWalk::Attributes::all() const
+{
+    std::vector<Node::Attribute> out;
+    out.reserve(std::size_t(std::max(m_count, 0)));
+    for (int i = 0; i < m_count; ++i) {
+        const xmlChar *prefix = m_raw[5 * i + 1];
+        const xmlChar *uri = m_raw[5 * i + 2];
+        // As for elements: a prefix bound to no namespace stays part of the name.
+        if (prefix && !uri)
+            out.push_back({text(prefix) + QLatin1Char(':') + text(m_raw[5 * i]), QString(), QString(), valueAt(i)});
+        else
+            out.push_back({text(m_raw[5 * i]), text(prefix), text(uri), valueAt(i)});
+    }
+    return out;
+}
+
+QString ElementWalk::run(const QByteArray &bytes, StreamReader::Guard guard)
+{
+    if (guard == StreamReader::Guard::Count) {
+        if (QString refused = refusalBeforeParsing(bytes); !refused.isEmpty())
+            return refused;
+    }
+    if (bytes.size() > INT_MAX)
+        return QStringLiteral("Dokument XML jest zbyt duży.");
+    xmlInitParser();
+    ErrorCapture captured;
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = onStartElement;
+    sax.endElementNs = onEndElement;
+    sax.internalSubset = onDoctype;
+    sax.reference = onReference;
+    State state;
+    state.walk = this;
+    // The first bytes go in with the context, so that it can see a byte order mark.
+    const qsizetype first = std::min<qsizetype>(4, bytes.size());
+    std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(
+        xmlCreatePushParserCtxt(&sax, nullptr, bytes.constData(), int(first), nullptr));
+    if (!ctxt)
+        return QStringLiteral("Brak pamięci na odczyt dokumentu XML.");
+    xmlCtxtUseOptions(ctxt.get(), kOptions);
+    ctxt->_private = &state;
+    state.ctxt = ctxt.get();
+    qsizetype at = first;
+    bool ended = false;
+    while (!ended) {
+        const qsizetype n = std::min(kPiece, bytes.size() - at);
+        ended = at + n >= bytes.size();
+        const int rc = xmlParseChunk(ctxt.get(), bytes.constData() + at, int(n), ended ? 1 : 0);
+        at += n;
+        if (state.thrown)
+            std::rethrow_exception(state.thrown);
+        if (!state.refusal.isEmpty())
+            return state.refusal;
+        if (state.tooDeep)
+            return parseFailure(&*state.tooDeep, captured, state.tooDeep->line);
+        if (rc != 0 || !ctxt->wellFormed || ctxt->disableSAX)
+            return parseFailure(xmlGetLastError(), captured, ctxt->input ? ctxt->input->line : 0);
+        if (onRead)
+            onRead(at);
+    }
+    return QString();
+}
+
+}  // namespace xml
