@@ -1,8 +1,8 @@
 #pragma once
 // One pass over the elements of a document through libxml2's SAX interface, building
-// nothing: a check of a large message that needs only its elements and a few of their
-// attributes goes through it several times faster than StreamReader, whose reader builds
-// and frees a node for everything it meets. The same safety (no network, no DTD loaded,
+// nothing: a walk of a large message that needs only its elements and their attributes
+// is cheaper than StreamReader, whose reader builds and frees a node for everything it
+// meets (the orders transfer, which reads its message twice, spends a tenth less). The same safety (no network, no DTD loaded,
 // no entity of the document's own substituted, any DOCTYPE refused, the attribute guard
 // first) and the same failure messages as StreamReader. The bytes are fed to the parser
 // in pieces, so that decoding never holds more than a piece of them.
