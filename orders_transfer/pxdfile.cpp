@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -101,12 +100,8 @@ std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QSt
     }
     // The attribute guard reads the whole copy before the parser starts; the pages it has
     // read are let go behind it, and both passes then read what it let through.
-    const QByteArray bytes = QByteArray::fromRawData(out->m_dane, out->m_dane ? qsizetype(out->m_rozmiar) : 0);
-    const QString refusal = xml::refusalBeforeParsing(bytes, [&out](qsizetype read) {
-        const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
-        if (const qsizetype behind = read / page * page; behind > 0)
-            ::madvise(const_cast<char *>(out->m_dane), size_t(behind), MADV_DONTNEED);
-    });
+    const QString refusal =
+        xml::refusalBeforeParsing(out->bajty(), [&out](qsizetype read) { out->zwolnij(read); });
     if (!refusal.isEmpty()) {
         error = refusal;
         return nullptr;
@@ -131,20 +126,12 @@ bool PxdFile::wnioski(const std::function<void(const Wniosek &)> &f, QString &er
 
 bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> &f, QString &error)
 {
-    const QByteArray bytes = QByteArray::fromRawData(m_dane, m_dane ? qsizetype(m_rozmiar) : 0);
     // Whatever way the pass ends, the pages it read are let go; on the way, those behind
     // what the parser has been given.
-    struct Zwolnij {
-        const char *dane;
-        qint64 rozmiar;
-        void operator()(qsizetype doBajtu) const
-        {
-            const qsizetype strona = qsizetype(::sysconf(_SC_PAGESIZE));
-            if (const qsizetype za = std::min<qsizetype>(doBajtu, rozmiar) / strona * strona; dane && za > 0)
-                ::madvise(const_cast<char *>(dane), size_t(za), MADV_DONTNEED);
-        }
-        ~Zwolnij() { (*this)(qsizetype(rozmiar) + qsizetype(::sysconf(_SC_PAGESIZE))); }
-    } zwolnij{m_dane, m_rozmiar};
+    struct NaKoniec {
+        const PxdFile &plik;
+        ~NaKoniec() { plik.zwolnij(plik.m_rozmiar); }
+    } naKoniec{*this};
 
     bool wNaglowku = false, naglowekZamkniety = false, root = false;
     bool wWniosku = false;
@@ -192,10 +179,10 @@ bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> 
             oddaj();
         }
     };
-    walk.onRead = [&](qsizetype read) { zwolnij(read); };
+    walk.onRead = [this](qsizetype read) { zwolnij(read); };
     // The copy is this process's own and read only: open() has passed it through the
     // attribute guard.
-    error = walk.run(bytes, xml::StreamReader::Guard::PassedBefore);
+    error = walk.run(bajty(), xml::Guard::PassedBefore);
     if (!error.isEmpty())
         return false;
     if (!root) {
@@ -203,6 +190,20 @@ bool PxdFile::przejdz(bool pierwszy, const std::function<void(const Wniosek &)> 
         return false;
     }
     return true;
+}
+
+QByteArray PxdFile::bajty() const
+{
+    return QByteArray::fromRawData(m_dane, m_dane ? qsizetype(m_rozmiar) : 0);
+}
+
+void PxdFile::zwolnij(qint64 doBajtu) const
+{
+    // Whole pages only, up to the end of the copy (its last page may be partly filled).
+    const qint64 strona = ::sysconf(_SC_PAGESIZE);
+    const qint64 za = doBajtu >= m_rozmiar ? (m_rozmiar + strona - 1) / strona * strona : doBajtu / strona * strona;
+    if (m_dane && za > 0)
+        ::madvise(const_cast<char *>(m_dane), size_t(za), MADV_DONTNEED);
 }
 
 const QString *atrybut(const PxdFile::Atrybuty &atrybuty, const char *name)

@@ -12,6 +12,7 @@
 // second pass over the same copy. The copy is mapped, and the pages read are let go as
 // the passes move on.
 #include "platform/xml/xmlnode.h"
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -49,6 +50,11 @@ private:
     PxdFile() = default;
     // One pass over the copy; the first also takes the header and counts.
     bool przejdz(bool pierwszy, const std::function<void(const Wniosek &)> &f, QString &error);
+    QByteArray bajty() const;  // the copy, as the readers take it
+    // Lets go the pages of the copy before the byte (all of them from its end on): they
+    // are the file's own and come back from the system's cache when read again, so the
+    // process holds only what it reads now.
+    void zwolnij(qint64 doBajtu) const;
 
     int m_fd = -1;
     const char *m_dane = nullptr;

@@ -381,7 +381,7 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
                     int najgorsza = 0;
                     QString litera;
                     // The bytes the check walked, kept since: the attribute guard passed them.
-                    xml::StreamReader r(*m_bytes, xml::StreamReader::Guard::PassedBefore);
+                    xml::StreamReader r(*m_bytes, xml::Guard::PassedBefore);
                     Miejsce m;
                     Repaint repaint;
                     bool wPozycji = false;

@@ -2,6 +2,8 @@
 // Where each word of a PDF stands (pdftotext -bbox): for the tests of what a printed page
 // looks like, its margins, columns and baselines. Coordinates in points from the top left.
 #include "testsupport/pdftools.h"
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <vector>
 
@@ -24,6 +26,19 @@ struct PdfPage {
         return all;
     }
 };
+
+// Millimetres in PDF points.
+constexpr double mm(double v) { return v * 72.0 / 25.4; }
+
+// The baseline of a word drawn in DejaVu Sans: pdftotext boxes a word from the font's
+// ascent above the baseline to its descent below, in proportion to the size it is drawn at.
+inline double baseline(const PdfWord &w)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(100);
+    const QFontMetricsF fm(f);
+    return w.box.bottom() - w.box.height() * fm.descent() / (fm.ascent() + fm.descent());
+}
 
 inline std::optional<std::vector<PdfPage>> pdfWords(const QString &pdf)
 {

@@ -1,10 +1,9 @@
-#include "catalogue/srodek.h"
-#include "catalogue/srodekprops.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosek.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosek.h"
+#include "orders_ui/tests/orderslistdb.h"
 #include "patients/pacjent.h"
 #include "patients/pacjentprops.h"
 #include "platform/core/clock.h"
@@ -366,19 +365,9 @@ protected:
         db.conn().execute(QStringLiteral("Insert Into T_Oddzialy (Kod, Nazwa, Aktywny) Values ('F1', 'Filia F1', 1)"));
         db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, Aktywny) "
                                          "Values ('44051401359', 'NOWAK', 'ANNA', 'U', '1')"));
-        srodekProps p;
-        p.setKod(QStringLiteral("P100"));
-        p.setOpis(QStringLiteral("Opis P100"));
-        p.setRodzaj(QStringLiteral("1"));
-        p.setLimitCeny(Currency::fromWhole(100));
-        p.setRefundacja(Currency::fromWhole(70));
-        p.setIloscSztuk(Decimal(1));
-        p.setokres(12);
-        p.setOkresJednostka(QStringLiteral("M"));
-        p.setTyp(QStringLiteral("S"));
-        p.setKodSwiadczenia(QStringLiteral("36.18"));
-        p.setAktywny(QStringLiteral("1"));
-        ASSERT_TRUE(srodek::Save(p, msg)) << msg.toStdString();
+        ASSERT_EQ(ordersuitest::addCatalogueItem(QStringLiteral("P100"), QStringLiteral("Opis P100"),
+                                                 Currency::fromWhole(100), Decimal(1)),
+                  QString());
     }
     void TearDown() override
     {
@@ -476,6 +465,38 @@ TEST_F(OrderDialog, APatientWithoutPeselNeedsAnEntitlementBeforeTheOrderIsStored
     EXPECT_TRUE(cancel);
     // Only the check's finding and the closing question were shown: no storage error.
     EXPECT_EQ(s.messages().size(), 2u);
+}
+
+// The patient's address line: the parts it has, without the separators of the parts it
+// lacks.
+TEST_F(OrderDialog, PatientAddressShowsOnlyThePartsThereAre)
+{
+    const struct {
+        const char *kod, *miasto, *ulica, *shown;
+    } cases[] = {
+        {"00-950", "WARSZAWA", "Świętokrzyska 12/14", "00-950 WARSZAWA, Świętokrzyska 12/14"},
+        {"", "", "", ""},
+        {"", "", "Świętokrzyska 12/14", "Świętokrzyska 12/14"},
+        {"00-950", "WARSZAWA", "", "00-950 WARSZAWA"},
+        {"", "WARSZAWA", "Świętokrzyska 12/14", "WARSZAWA, Świętokrzyska 12/14"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto order = std::make_shared<wniosekProps>();
+        order->setData(QDate(2007, 3, 10));
+        order->setDataOd(QDate(2007, 3, 10));
+        order->setKodPocztowy(QString::fromUtf8(c.kod));
+        order->setMiasto(QString::fromUtf8(c.miasto));
+        order->setUlica(QString::fromUtf8(c.ulica));
+        s.expectDialog([&c](QDialog &d) {
+            ASSERT_TRUE(activate(d));
+            EXPECT_EQ(child<QLabel>(d, "lbAdres")->text(), QString::fromUtf8(c.shown));
+            d.reject();
+        });
+        s.expectMessage(QStringLiteral("Czy chcesz zapisać zmiany?"), ui::MsgNo);
+        dlgWniosek dlg;
+        dlg.Init(order, dlgWniosek::Copy, nullptr, {});
+    }
 }
 
 }  // namespace

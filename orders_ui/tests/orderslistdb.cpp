@@ -1,4 +1,6 @@
 #include "orders_ui/tests/orderslistdb.h"
+#include "catalogue/srodek.h"
+#include "catalogue/srodekprops.h"
 #include "platform/value/decimal.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
@@ -61,6 +63,24 @@ void OrdersListDb::addRemark(int idPozycji, const QString &waga, const QString &
 QString OrdersListDb::aktywny(int id)
 {
     return conn().scalar(QStringLiteral("Select Aktywny From T_WNIOSKI Where Id = ?"), {id}).toDisplayString();
+}
+
+QString addCatalogueItem(const QString &kod, const QString &opis, Currency limit, Decimal iloscSztuk)
+{
+    srodekProps p;
+    p.setKod(kod);
+    p.setOpis(opis);
+    p.setRodzaj(QStringLiteral("1"));
+    p.setLimitCeny(limit);
+    p.setRefundacja(Currency::fromWhole(70));
+    p.setIloscSztuk(iloscSztuk);
+    p.setokres(12);
+    p.setOkresJednostka(QStringLiteral("M"));
+    p.setTyp(QStringLiteral("S"));
+    p.setKodSwiadczenia(QStringLiteral("36.18"));
+    p.setAktywny(QStringLiteral("1"));
+    QString msg;
+    return srodek::Save(p, msg) ? QString() : msg;
 }
 
 }  // namespace ordersuitest

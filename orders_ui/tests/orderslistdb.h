@@ -2,6 +2,8 @@
 // What the order list tests share: a migrated branch database with orders written
 // straight into it, and the process-wide state a list reads (work mode 0, period
 // 2007-03), put back when the test ends.
+#include "platform/value/currency.h"
+#include "platform/value/decimal.h"
 #include "schema/testing/migrateddb.h"
 #include <QDate>
 #include <QString>
@@ -43,5 +45,10 @@ private:
     std::shared_ptr<okresBiezacyProps> m_okres;
     schematesting::MigratedDb m_db;
 };
+
+// An active item of the catalogue with the given code, description, price limit and
+// pieces, 70 % refunded over 12 months, of the kind the order dialog takes a new position
+// from; empty when saved, else why not.
+QString addCatalogueItem(const QString &kod, const QString &opis, Currency limit, Decimal iloscSztuk);
 
 }  // namespace ordersuitest

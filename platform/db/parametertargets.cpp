@@ -19,10 +19,12 @@ QString bare(QString name)
     return name;
 }
 
-// The offset of the first top-level WHERE of an UPDATE's SET list, or -1.
-qsizetype topLevelWhere(const QString &text)
+// Calls f(i, ch, depth) for each character of the text outside quoted strings and names
+// ('…', "…", `…`, […]), the opening quote included, with the bracket depth before it;
+// stops, giving false, when f does.
+template <typename F>
+bool walkOutsideQuotes(const QString &text, F &&f)
 {
-    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
     int depth = 0;
     QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -32,6 +34,8 @@ qsizetype topLevelWhere(const QString &text)
                 quote = QChar();
             continue;
         }
+        if (!f(i, ch, depth))
+            return false;
         if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
             quote = ch;
         else if (ch == QLatin1Char('['))
@@ -40,13 +44,26 @@ qsizetype topLevelWhere(const QString &text)
             ++depth;
         else if (ch == QLatin1Char(')'))
             --depth;
-        else if (depth == 0 && (ch == QLatin1Char('W') || ch == QLatin1Char('w'))
-                 && where.match(text, i, QRegularExpression::NormalMatch,
-                                QRegularExpression::AnchorAtOffsetMatchOption).hasMatch()
-                 && (i == 0 || !text.at(i - 1).isLetterOrNumber()))
-            return i;
     }
-    return -1;
+    return true;
+}
+
+// The offset of the first top-level WHERE of an UPDATE's SET list, or -1.
+qsizetype topLevelWhere(const QString &text)
+{
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype found = -1;
+    walkOutsideQuotes(text, [&](qsizetype i, QChar ch, int depth) {
+        if (depth == 0 && (ch == QLatin1Char('W') || ch == QLatin1Char('w'))
+            && where.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                   .hasMatch()
+            && (i == 0 || !text.at(i - 1).isLetterOrNumber())) {
+            found = i;
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 ColumnType declaredType(sqlite3 *db, const QString &table, const QString &column)
@@ -119,44 +136,32 @@ QStringList writtenTables(sqlite3 *db, const QString &sql)
 // The bracketed groups of "(...), (...)" after VALUES; false when the text is anything else.
 bool valueRows(const QString &text, QStringList &rows)
 {
-    int depth = 0;
-    QChar quote;
     qsizetype open = -1;
-    bool expectRow = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-            continue;
-        }
-        if (depth == 0) {
-            if (ch.isSpace())
-                continue;
-            if (ch == QLatin1Char('(') && expectRow) {
-                open = i;
-                depth = 1;
-                expectRow = false;
-                continue;
+    bool expectRow = true, inRow = false, ended = false;
+    const bool walked = walkOutsideQuotes(text, [&](qsizetype i, QChar ch, int depth) {
+        if (depth > 0) {
+            if (ch == QLatin1Char(')') && depth == 1) {
+                rows << text.mid(open + 1, i - open - 1);
+                inRow = false;
             }
-            if (ch == QLatin1Char(',') && !expectRow) {
-                expectRow = true;
-                continue;
-            }
-            if (ch == QLatin1Char(';') && !expectRow && text.mid(i + 1).trimmed().isEmpty())
-                break;
-            return false;
+            return true;
         }
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
-            quote = ch;
-        else if (ch == QLatin1Char('['))
-            quote = QLatin1Char(']');
-        else if (ch == QLatin1Char('('))
-            ++depth;
-        else if (ch == QLatin1Char(')') && --depth == 0)
-            rows << text.mid(open + 1, i - open - 1);
-    }
-    return depth == 0 && !expectRow && !rows.isEmpty();
+        if (ch.isSpace())
+            return true;
+        if (ch == QLatin1Char('(') && expectRow) {
+            open = i;
+            inRow = true;
+            expectRow = false;
+            return true;
+        }
+        if (ch == QLatin1Char(',') && !expectRow) {
+            expectRow = true;
+            return true;
+        }
+        ended = ch == QLatin1Char(';') && !expectRow && text.mid(i + 1).trimmed().isEmpty();
+        return false;
+    });
+    return (walked || ended) && !inRow && !expectRow && !rows.isEmpty();
 }
 
 }  // namespace
@@ -279,40 +284,23 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
 QStringList splitTopLevel(const QString &text, std::vector<int> *marks)
 {
     QStringList parts;
-    QString current;
-    int depth = 0;
+    qsizetype start = 0;
     int count = 0;
-    QChar quote;
-    for (const QChar ch : text) {
-        if (!quote.isNull()) {
-            current += ch;
-            if (ch == quote)
-                quote = QChar();
-            continue;
-        }
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if (ch == QLatin1Char('(')) {
-            ++depth;
-        } else if (ch == QLatin1Char(')')) {
-            --depth;
-        } else if (ch == QLatin1Char('?')) {
+    auto cut = [&](qsizetype end) {
+        parts << text.mid(start, end - start).trimmed();
+        if (marks)
+            marks->push_back(count);
+        start = end + 1;
+        count = 0;
+    };
+    walkOutsideQuotes(text, [&](qsizetype i, QChar ch, int depth) {
+        if (ch == QLatin1Char('?'))
             ++count;
-        } else if (ch == QLatin1Char(',') && depth == 0) {
-            parts << current.trimmed();
-            if (marks)
-                marks->push_back(count);
-            current.clear();
-            count = 0;
-            continue;
-        }
-        current += ch;
-    }
-    parts << current.trimmed();
-    if (marks)
-        marks->push_back(count);
+        else if (ch == QLatin1Char(',') && depth == 0)
+            cut(i);
+        return true;
+    });
+    cut(text.size());
     return parts;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/xml/attributeguard.h"
+#include "platform/xml/readrules.h"
 #include "platform/xml/tagscanner.h"
 #include "platform/xml/xmlerrors.h"
 #include <QByteArray>
@@ -16,8 +17,6 @@
 namespace xml {
 
 namespace {
-
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 struct ParserCtxtFree {
     void operator()(xmlParserCtxt *c) const { xmlFreeParserCtxt(c); }
@@ -117,7 +116,7 @@ QString crowdedElementMessage(qint64 line)
 QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(qsizetype)> &read)
 {
     if (bytes.size() > INT_MAX)
-        return QStringLiteral("Dokument XML jest zbyt duży.");
+        return readrules::tooLarge();
     if (markupInRawBytes(bytes)) {
         constexpr qsizetype kPiece = 4 * 1024 * 1024;
         TagScanner scanner(MaxAttributesPerElement);
@@ -134,11 +133,11 @@ QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(q
     ErrorCapture captured;
     std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt || !ctxt->sax)
-        return QStringLiteral("Brak pamięci na odczyt dokumentu XML.");
+        return readrules::outOfMemory();
     Probe probe;
     ctxt->_private = &probe;
     ctxt->sax->startDocument = scanRest;
-    xmlDoc *partial = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions);
+    xmlDoc *partial = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, readrules::kOptions);
     if (partial)
         xmlFreeDoc(partial);
     if (probe.crowdedLine > 0)

@@ -15,6 +15,11 @@ namespace xml {
 
 inline constexpr int MaxAttributesPerElement = 256;
 
+// Whether a reader has the guard read the bytes first. Its verdict belongs to the bytes: a
+// second pass over bytes that passed it once, and that cannot have changed since (a
+// private copy), need not count again.
+enum class Guard { Count, PassedBefore };
+
 // Empty when the document may be handed to the parser; otherwise the reason (in Polish)
 // to refuse it: an element with more than MaxAttributesPerElement attributes, or a
 // declaration the parser would refuse anyway (so that nothing after it is parsed).

@@ -1,4 +1,5 @@
 #include "platform/xml/elementwalk.h"
+#include "platform/xml/readrules.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlerrors.h"
 #include <algorithm>
@@ -15,15 +16,9 @@ namespace xml {
 
 namespace {
 
-// As StreamReader: network off; entities, DTD loading, default attributes and validation
-// all stay off.
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 // What the parser is given at a time: large enough to cost nothing per piece, small
 // enough that decoding a piece holds little.
 constexpr qsizetype kPiece = 256 * 1024;
-
-const QString kDoctype = QStringLiteral("Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.");
-const QString kEntity = QStringLiteral("Dokument XML zawiera odwołanie do encji, którego program nie przyjmuje.");
 
 struct CtxtFree {
     void operator()(xmlParserCtxt *c) const
@@ -111,12 +106,12 @@ void onEndElement(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
 
 void onDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
 {
-    stateOf(ctx).stop(kDoctype);
+    stateOf(ctx).stop(readrules::doctypeRefused());
 }
 
 void onReference(void *ctx, const xmlChar *)
 {
-    stateOf(ctx).stop(kEntity);
+    stateOf(ctx).stop(readrules::entityRefused());
 }
 
 QString text(const xmlChar *begin, const xmlChar *end)
@@ -166,14 +161,14 @@ std::vector<Node::Attribute> ElementWalk::Attributes::all() const
     return out;
 }
 
-QString ElementWalk::run(const QByteArray &bytes, StreamReader::Guard guard)
+QString ElementWalk::run(const QByteArray &bytes, Guard guard)
 {
-    if (guard == StreamReader::Guard::Count) {
+    if (guard == Guard::Count) {
         if (QString refused = refusalBeforeParsing(bytes); !refused.isEmpty())
             return refused;
     }
     if (bytes.size() > INT_MAX)
-        return QStringLiteral("Dokument XML jest zbyt duży.");
+        return readrules::tooLarge();
     xmlInitParser();
     ErrorCapture captured;
     xmlSAXHandler sax;
@@ -190,8 +185,8 @@ QString ElementWalk::run(const QByteArray &bytes, StreamReader::Guard guard)
     std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(
         xmlCreatePushParserCtxt(&sax, nullptr, bytes.constData(), int(first), nullptr));
     if (!ctxt)
-        return QStringLiteral("Brak pamięci na odczyt dokumentu XML.");
-    xmlCtxtUseOptions(ctxt.get(), kOptions);
+        return readrules::outOfMemory();
+    xmlCtxtUseOptions(ctxt.get(), readrules::kOptions);
     ctxt->_private = &state;
     state.ctxt = ctxt.get();
     qsizetype at = first;

@@ -12,7 +12,7 @@
 //   if (const QString error = walk.run(bytes); !error.isEmpty())
 //       return fail(error);
 #include "platform/xml/xmlnode.h"
-#include "platform/xml/xmlstreamreader.h"
+#include "platform/xml/attributeguard.h"
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -49,7 +49,7 @@ public:
     // Walks the whole document; empty when it is well-formed and accepted, otherwise the
     // reason in the words StreamReader would give. An exception of a callback ends the
     // walk and goes on to the caller.
-    QString run(const QByteArray &bytes, StreamReader::Guard guard = StreamReader::Guard::Count);
+    QString run(const QByteArray &bytes, Guard guard = Guard::Count);
 };
 
 }  // namespace xml

@@ -1,4 +1,5 @@
 #include "platform/xml/xmldocument.h"
+#include "platform/xml/readrules.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlerrors.h"
 #include <QFile>
@@ -11,11 +12,6 @@
 namespace xml {
 
 namespace {
-
-// Network off; entities, DTD loading, DTD default attributes and validation all stay
-// off (none of XML_PARSE_NOENT, DTDLOAD, DTDATTR, DTDVALID); no messages on stderr:
-// the reason comes back to the caller instead.
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 struct ParserCtxtFree {
     void operator()(xmlParserCtxt *c) const { xmlFreeParserCtxt(c); }
@@ -35,11 +31,6 @@ void refuseDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
     xmlStopParser(ctxt);
 }
 
-QString doctypeRefused()
-{
-    return QStringLiteral("Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.");
-}
-
 }  // namespace
 
 std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *error)
@@ -50,25 +41,25 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
         return std::nullopt;
     };
     if (bytes.size() > INT_MAX)
-        return fail(QStringLiteral("Dokument XML jest zbyt duży."));
+        return fail(readrules::tooLarge());
     if (const QString refused = refusalBeforeParsing(bytes); !refused.isEmpty())
         return fail(refused);
     xmlInitParser();
     ErrorCapture captured;
     std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt || !ctxt->sax)
-        return fail(QStringLiteral("Brak pamięci na odczyt dokumentu XML."));
+        return fail(readrules::outOfMemory());
     DoctypeSeen doctype;
     ctxt->_private = &doctype;
     ctxt->sax->internalSubset = refuseDoctype;
 
-    xmlDoc *parsed = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions);
+    xmlDoc *parsed = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, readrules::kOptions);
     std::shared_ptr<xmlDoc> doc(parsed, [](xmlDoc *d) {
         if (d)
             xmlFreeDoc(d);
     });
     if (doctype.seen || (doc && (doc->intSubset || doc->extSubset)))
-        return fail(doctypeRefused());
+        return fail(readrules::doctypeRefused());
     if (!doc)
         return fail(parseFailure(xmlCtxtGetLastError(ctxt.get()), captured));
     if (!xmlDocGetRootElement(doc.get()))

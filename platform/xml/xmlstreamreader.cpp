@@ -1,7 +1,7 @@
 #include "platform/xml/xmlstreamreader.h"
+#include "platform/xml/readrules.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlerrors.h"
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <libxml/parser.h>
@@ -12,9 +12,6 @@
 namespace xml {
 
 namespace {
-
-// Network off; entities, DTD loading, default attributes and validation all stay off.
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 void freeReader(_xmlTextReader *r)
 {
@@ -40,9 +37,9 @@ StreamReader::StreamReader(const QByteArray &bytes, Guard guard) : m_reader(null
     // One capture for the reader's whole walk: setting the thread's handlers anew for each
     // of its millions of nodes cost more than parsing some of them.
     m_captured = std::make_unique<ErrorCapture>();
-    m_reader.reset(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOptions));
+    m_reader.reset(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, readrules::kOptions));
     if (!m_reader)
-        m_error = QStringLiteral("Brak pamięci na odczyt dokumentu XML.");
+        m_error = readrules::outOfMemory();
 }
 
 StreamReader::~StreamReader() = default;
@@ -55,12 +52,12 @@ bool StreamReader::next()
     if (rc == 1) {
         m_type = xmlTextReaderNodeType(m_reader.get());
         if (m_type == XML_READER_TYPE_DOCUMENT_TYPE) {
-            m_error = QStringLiteral("Dokument XML zawiera deklarację DOCTYPE, której program nie przyjmuje.");
+            m_error = readrules::doctypeRefused();
             return false;
         }
         // An entity reference left unexpanded can only be one the document declared.
         if (m_type == XML_READER_TYPE_ENTITY_REFERENCE) {
-            m_error = QStringLiteral("Dokument XML zawiera odwołanie do encji, którego program nie przyjmuje.");
+            m_error = readrules::entityRefused();
             return false;
         }
         return true;
@@ -123,32 +120,17 @@ QString StreamReader::localName() const
 
 std::vector<Node::Attribute> StreamReader::attributes() const
 {
-    return attributesWhere(nullptr);
-}
-
-std::vector<Node::Attribute> StreamReader::attributes(const std::vector<const char *> &localNames) const
-{
-    return attributesWhere(&localNames);
-}
-
-std::vector<Node::Attribute> StreamReader::attributesWhere(const std::vector<const char *> *localNames) const
-{
     std::vector<Node::Attribute> out;
     if (!isStartElement())
         return out;
     _xmlTextReader *r = m_reader.get();
-    if (!localNames)
-        out.reserve(std::size_t(std::max(xmlTextReaderAttributeCount(r), 0)));
+    const int n = xmlTextReaderAttributeCount(r);
+    out.reserve(std::size_t(std::max(n, 0)));
     for (int ok = xmlTextReaderMoveToFirstAttribute(r); ok == 1; ok = xmlTextReaderMoveToNextAttribute(r)) {
         if (xmlTextReaderIsNamespaceDecl(r) == 1)
             continue;
-        const xmlChar *local = xmlTextReaderConstLocalName(r);
-        if (localNames && std::none_of(localNames->begin(), localNames->end(), [local](const char *wanted) {
-                return local && std::strcmp(reinterpret_cast<const char *>(local), wanted) == 0;
-            }))
-            continue;
-        out.push_back({name(local), name(xmlTextReaderConstPrefix(r)), name(xmlTextReaderConstNamespaceUri(r)),
-                       fromXml(xmlTextReaderConstValue(r))});
+        out.push_back({name(xmlTextReaderConstLocalName(r)), name(xmlTextReaderConstPrefix(r)),
+                       name(xmlTextReaderConstNamespaceUri(r)), fromXml(xmlTextReaderConstValue(r))});
     }
     xmlTextReaderMoveToElement(r);
     return out;

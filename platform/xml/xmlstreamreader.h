@@ -11,6 +11,7 @@
 //   }
 //   if (r.hasError())
 //       return fail(r.errorString());
+#include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlnode.h"
 #include <QByteArray>
 #include <QHash>
@@ -26,11 +27,6 @@ class ErrorCapture;
 
 class StreamReader {
 public:
-    // Whether the attribute guard (attributeguard.h) reads the bytes first. Its verdict
-    // belongs to the bytes: a second pass over bytes that passed it once, and that cannot
-    // have changed since (a private copy), need not count again.
-    enum class Guard { Count, PassedBefore };
-
     // Reads from the bytes, which must outlive the reader.
     explicit StreamReader(const QByteArray &bytes, Guard guard = Guard::Count);
     ~StreamReader();
@@ -52,16 +48,12 @@ public:
     int line() const;
     // The attributes of the current start element, in document order.
     std::vector<Node::Attribute> attributes() const;
-    // Only those whose local name is among `localNames` (a pass that needs one or two
-    // attributes of each element does not decode the others).
-    std::vector<Node::Attribute> attributes(const std::vector<const char *> &localNames) const;
 
     bool hasError() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
 
 private:
     QString name(const unsigned char *utf8) const;
-    std::vector<Node::Attribute> attributesWhere(const std::vector<const char *> *localNames) const;
 
     // While a reader lives, libxml2's messages on its thread are collected for it: readers
     // nest like scopes (one ends before one made earlier does). Declared before the

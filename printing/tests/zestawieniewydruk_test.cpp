@@ -7,23 +7,13 @@
 #include "printing/zestawienierpt.h"
 #include "testsupport/pdfwords.h"
 #include <QFile>
-#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double mm(double v) { return v * 72.0 / 25.4; }
-
-// The baseline of a word: pdftotext boxes it from the font's ascent above the baseline to
-// its descent below, in proportion to the size it is drawn at.
-double baseline(const testsupport::PdfWord &w)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(100);
-    const QFontMetricsF fm(f);
-    return w.box.bottom() - w.box.height() * fm.descent() / (fm.ascent() + fm.descent());
-}
+using testsupport::baseline;
+using testsupport::mm;
 
 bool isPesel(const QString &text)
 {

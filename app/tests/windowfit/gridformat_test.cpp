@@ -3,8 +3,6 @@
 // without decimals, money with two decimals and "zł", dates as "yyyy-MM-dd"), whichever
 // way the window came to its list.
 #include "branches/ui/frmoddzialy.h"
-#include "catalogue/srodek.h"
-#include "catalogue/srodekprops.h"
 #include "catalogue/ui/frmsrodki.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosek.h"
@@ -112,20 +110,9 @@ protected:
         m_raport = raport;
 
         // The item the order dialog takes a new position from.
-        srodekProps p;
-        p.setKod(QStringLiteral("P.07.01.12"));
-        p.setOpis(QStringLiteral("Kula łokciowa"));
-        p.setRodzaj(QStringLiteral("1"));
-        p.setLimitCeny(zl("12345.67"));
-        p.setRefundacja(Currency::fromWhole(70));
-        p.setIloscSztuk(Decimal(2));
-        p.setokres(12);
-        p.setOkresJednostka(QStringLiteral("M"));
-        p.setTyp(QStringLiteral("S"));
-        p.setKodSwiadczenia(QStringLiteral("36.18"));
-        p.setAktywny(QStringLiteral("1"));
-        QString msg;
-        ASSERT_TRUE(srodek::Save(p, msg)) << msg.toStdString();
+        ASSERT_EQ(ordersuitest::addCatalogueItem(QStringLiteral("P.07.01.12"), QStringLiteral("Kula łokciowa"),
+                                                 zl("12345.67"), Decimal(2)),
+                  QString());
         m_db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, "
                                            "AdrUlica, AdrMiasto, Aktywny) Values ('44051401359', 'NOWAK', 'ANNA', "
                                            "'IB', '00-950', 'ŚWIĘTOKRZYSKA 12', 'WARSZAWA', '1')"));

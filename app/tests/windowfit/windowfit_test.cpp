@@ -7,7 +7,6 @@
 #include "branches/oddzialprops.h"
 #include "branches/ui/dlgoddzial.h"
 #include "branches/ui/frmoddzialy.h"
-#include "catalogue/srodek.h"
 #include "catalogue/srodekprops.h"
 #include "catalogue/ui/dlgpozycjasrodka.h"
 #include "catalogue/ui/frmsrodki.h"
@@ -336,22 +335,13 @@ protected:
     // An item of the catalogue with a long description and amounts of several digits.
     static void addItem()
     {
-        srodekProps p;
-        p.setKod(QStringLiteral("P.07.01.12"));
-        p.setOpis(QStringLiteral("Kula łokciowa z regulowaną wysokością i anatomiczną rękojeścią"));
-        p.setRodzaj(QStringLiteral("1"));
         const std::optional<Currency> limit = Currency::parse(QStringLiteral("12345.67"));
         ASSERT_TRUE(limit);
-        p.setLimitCeny(*limit);
-        p.setRefundacja(Currency::fromWhole(70));
-        p.setIloscSztuk(Decimal(2));
-        p.setokres(12);
-        p.setOkresJednostka(QStringLiteral("M"));
-        p.setTyp(QStringLiteral("S"));
-        p.setKodSwiadczenia(QStringLiteral("36.18"));
-        p.setAktywny(QStringLiteral("1"));
-        QString msg;
-        ASSERT_TRUE(srodek::Save(p, msg)) << msg.toStdString();
+        ASSERT_EQ(ordersuitest::addCatalogueItem(QStringLiteral("P.07.01.12"),
+                                                 QStringLiteral("Kula łokciowa z regulowaną wysokością i "
+                                                                "anatomiczną rękojeścią"),
+                                                 *limit, Decimal(2)),
+                  QString());
     }
 
     ordersuitest::OrdersListDb m_db;

@@ -4,7 +4,6 @@
 #include "testsupport/pdftools.h"
 #include "testsupport/pdfwords.h"
 #include <QFile>
-#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -276,17 +275,8 @@ TEST_F(ReportPdf, PrintOutHandsThePageSettingsToTheSink)
     EXPECT_FALSE(rpt.errorString().isEmpty());
 }
 
-constexpr double mm(double v) { return v * 72.0 / 25.4; }
-
-// Where a word's letters stand: pdftotext boxes a word from the font's ascent above the
-// baseline to its descent below, both in proportion to the size the word is drawn at.
-double baseline(const testsupport::PdfWord &w)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(100);
-    const QFontMetricsF fm(f);
-    return w.box.bottom() - w.box.height() * fm.descent() / (fm.ascent() + fm.descent());
-}
+using testsupport::baseline;
+using testsupport::mm;
 
 struct MarginCase {
     const char *name;
