@@ -1,8 +1,9 @@
 #include "platform/db/parametertargets.h"
 #include "platform/db/connection.h"
 #include <QRegularExpression>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
+#include <map>
 #include <sqlite3.h>
 
 namespace db::storage {
@@ -66,16 +67,39 @@ qsizetype topLevelWhere(const QString &text)
     return found;
 }
 
-ColumnType declaredType(sqlite3 *db, const QString &table, const QString &column)
+// A table of the statement's database: `schema` empty for a name as the statement gave
+// it unqualified (SQLite looks in every schema, as the statement does).
+struct Table {
+    QString schema, name;
+};
+
+ColumnType declaredType(sqlite3 *db, const Table &table, const QString &column)
 {
     const char *declared = nullptr;
-    const QByteArray t = table.toUtf8();
+    const QByteArray s = table.schema.toUtf8();
+    const QByteArray t = table.name.toUtf8();
     const QByteArray c = column.toUtf8();
-    if (sqlite3_table_column_metadata(db, nullptr, t.constData(), c.constData(), &declared, nullptr, nullptr,
-                                      nullptr, nullptr)
+    if (sqlite3_table_column_metadata(db, table.schema.isEmpty() ? nullptr : s.constData(), t.constData(),
+                                      c.constData(), &declared, nullptr, nullptr, nullptr, nullptr)
         != SQLITE_OK)
         return ColumnType();
     return fromDeclaredType(declared);
+}
+
+// True when the name an INSERT or UPDATE gave, as taken from its text, is a table whose
+// columns can be looked up. A schema-qualified name ("main.t", "temp"."t") is not: its
+// parameters are then placed as those of a statement of another shape.
+bool isTable(sqlite3 *db, const QString &name)
+{
+    const QByteArray t = name.toUtf8();
+    return sqlite3_table_column_metadata(db, nullptr, t.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr)
+        == SQLITE_OK;
+}
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 }  // namespace
@@ -83,11 +107,12 @@ ColumnType declaredType(sqlite3 *db, const QString &table, const QString &column
 namespace {
 
 // The columns of a table in their order (an INSERT without a column list writes them all).
-QStringList tableColumns(sqlite3 *db, const QString &table)
+QStringList tableColumns(sqlite3 *db, const Table &table)
 {
     QStringList columns;
     sqlite3_stmt *st = nullptr;
-    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))).toUtf8();
+    const QString schema = table.schema.isEmpty() ? QString() : quotedName(table.schema) + QLatin1Char('.');
+    const QByteArray sql = QStringLiteral("PRAGMA %1table_info(%2)").arg(schema, quotedName(table.name)).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW)
             columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
@@ -96,37 +121,61 @@ QStringList tableColumns(sqlite3 *db, const QString &table)
     return columns;
 }
 
-// The tables a statement of another shape (a common table expression in front, ...)
-// writes rows into, as SQLite's own program for it says: the tables whose write cursor
-// receives an Insert.
-QStringList writtenTables(sqlite3 *db, const QString &sql)
+// The name of each attached schema by its number ("main" 0, "temp" 1, ...).
+std::map<int, QString> schemaNames(sqlite3 *db)
 {
-    QStringList tables;
+    std::map<int, QString> names;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names[sqlite3_column_int(st, 0)] =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    }
+    sqlite3_finalize(st);
+    return names;
+}
+
+// The tables a statement of another shape (a common table expression in front, a
+// schema-qualified name, ...) writes rows into, in whichever schema, as SQLite's own
+// program for it says: the tables whose write cursor receives an Insert.
+std::vector<Table> writtenTables(sqlite3 *db, const QString &sql)
+{
+    std::vector<Table> tables;
     sqlite3_stmt *st = nullptr;
     const QByteArray text = (QStringLiteral("EXPLAIN ") + sql).toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return tables;
     }
-    std::vector<std::pair<int, int>> cursors;  // cursor, root page of a main-database table
+    struct Cursor {
+        int cursor, root, schema;
+    };
+    std::vector<Cursor> cursors;
     std::vector<int> inserted;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QByteArray op(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        if (op == "OpenWrite" && sqlite3_column_int(st, 4) == 0)
-            cursors.emplace_back(sqlite3_column_int(st, 2), sqlite3_column_int(st, 3));
+        if (op == "OpenWrite")
+            cursors.push_back({sqlite3_column_int(st, 2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 4)});
         else if (op == "Insert")
             inserted.push_back(sqlite3_column_int(st, 2));
     }
     sqlite3_finalize(st);
-    for (const auto &[cursor, root] : cursors) {
-        if (std::find(inserted.begin(), inserted.end(), cursor) == inserted.end())
+    const std::map<int, QString> schemas = schemaNames(db);
+    for (const Cursor &c : cursors) {
+        const auto schema = schemas.find(c.schema);
+        if (schema == schemas.end() || std::find(inserted.begin(), inserted.end(), c.cursor) == inserted.end())
             continue;
         sqlite3_stmt *name = nullptr;
-        const QByteArray lookup("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage = ?");
+        // This SQLite knows the temporary schema's list only by its own name.
+        const QString master = schema->first == 1 ? QStringLiteral("sqlite_temp_master")
+                                                  : quotedName(schema->second) + QStringLiteral(".sqlite_master");
+        const QByteArray lookup =
+            QStringLiteral("SELECT name FROM %1 WHERE type = 'table' AND rootpage = ?").arg(master).toUtf8();
         if (sqlite3_prepare_v2(db, lookup.constData(), int(lookup.size()), &name, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int(name, 1, root);
+            sqlite3_bind_int(name, 1, c.root);
             if (sqlite3_step(name) == SQLITE_ROW)
-                tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(name, 0)));
+                tables.push_back(
+                    {schema->second, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(name, 0)))});
         }
         sqlite3_finalize(name);
     }
@@ -191,10 +240,12 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
     std::vector<std::pair<QString, int>> written;  // column, parameter index
     // Columns written from a value whose parameter cannot be told: harmless unless the
     // column counts finer places than a bare number would be bound with.
-    std::vector<std::pair<QString, QString>> unknown;  // table, column
-    QString table;
-    if (const auto m = insert.match(sql); m.hasMatch()) {
-        table = bare(m.captured(1));
+    std::vector<std::pair<Table, QString>> unknown;  // table, column
+    Table table;
+    const auto m = insert.match(sql);
+    const auto u = m.hasMatch() ? QRegularExpressionMatch() : update.match(sql);
+    if (m.hasMatch() && isTable(db, bare(m.captured(1)))) {
+        table.name = bare(m.captured(1));
         QStringList columns;
         if (m.capturedLength(2) > 0) {
             for (const QString &c : splitTopLevel(m.captured(2)))
@@ -230,8 +281,8 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
             for (const QString &c : columns)
                 unknown.emplace_back(table, c);
         }
-    } else if (const auto u = update.match(sql); u.hasMatch()) {
-        table = bare(u.captured(1));
+    } else if (u.hasMatch() && isTable(db, bare(u.captured(1)))) {
+        table.name = bare(u.captured(1));
         QString assignments = u.captured(2);
         const qsizetype where = topLevelWhere(assignments);
         if (where >= 0)
@@ -257,7 +308,7 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
             index += marks[size_t(i)];
         }
     } else if (!deletion.match(sql).hasMatch()) {
-        for (const QString &t : writtenTables(db, sql)) {
+        for (const Table &t : writtenTables(db, sql)) {
             for (const QString &c : tableColumns(db, t))
                 unknown.emplace_back(t, c);
         }
@@ -268,7 +319,7 @@ std::vector<ColumnType> parameterTargets(sqlite3 *db, const QString &sql, int pa
             throw Error(QStringLiteral("Polecenie zapisuje kolumnę %1.%2 o %3 miejscach po przecinku, a nie da się "
                                        "ustalić, który parametr do niej trafia. Kolumnę zapisuje się jako "
                                        "„%2 = ?” albo w INSERT ... VALUES z samym „?” na jej miejscu.")
-                            .arg(t, column)
+                            .arg(t.name, column)
                             .arg(type.scale),
                         SQLITE_MISUSE);
     }

@@ -1,14 +1,15 @@
 #pragma once
 // Which column each '?' of an INSERT or UPDATE writes, for binding a value the way that
 // column stores it. Only the plain forms are recognised: "INSERT INTO t (a, b) VALUES
-// (?, ?), (?, ?)" and "UPDATE t SET a = ?, b = ? WHERE ..."; a parameter inside an
-// expression, one of a WHERE clause and anything else stays without a column.
+// (?, ?), (?, ?)" and "UPDATE t SET a = ?, b = ? WHERE ..." with the table named without
+// its schema; a parameter inside an expression, one of a WHERE clause and anything else
+// (a schema-qualified table "main.t" among them) stays without a column.
 //
 // A bare number bound without its column is stored in ten-thousandths, which a column
 // declaring more places would read as a value a hundred (or more) times too small. So a
 // statement that writes such a column from a value whose '?' cannot be told (INSERT ...
-// SELECT, an expression, a row value, numbered parameters, another shape) is refused
-// with db::Error before it runs.
+// SELECT, an expression, a row value, numbered parameters, a schema-qualified table,
+// another shape) is refused with db::Error before it runs.
 #include "platform/db/storage.h"
 #include <QString>
 #include <QStringList>

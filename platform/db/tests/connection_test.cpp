@@ -163,6 +163,51 @@ TEST_F(DbTest, FineDecimalsAreNeverStoredAtAnotherScale)
     }
 }
 
+// A table named with its schema ("main.t", a temporary table as "temp.t") is not one the
+// binder finds the columns of: a fine column written so is refused, as the other forms it
+// cannot place are, and the row stays as it was. Named plainly, the same tables are bound
+// by their columns.
+TEST_F(DbTest, SchemaQualifiedWritesOfFineColumnsAreRefused)
+{
+    db->exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, x NUMERIC(16,6));"
+                            "CREATE TEMP TABLE g (id INTEGER PRIMARY KEY, x NUMERIC(16,6));"
+                            "INSERT INTO t (id, x) VALUES (1, 9000000);"
+                            "INSERT INTO g (id, x) VALUES (1, 9000000)"));
+    const Value fine(*Decimal::parse("1.234567"));
+    const struct {
+        const char *sql;
+        int binds;  // the fine value, then the id when there are two
+    } refused[] = {
+        {"INSERT INTO main.t (id, x) VALUES (?, ?)", 2},
+        {"UPDATE main.t SET x = ?", 1},
+        {"UPDATE main.t SET x = ? WHERE id = ?", 2},
+        {"INSERT INTO \"main\".\"t\" (id, x) VALUES (?, ?)", 2},
+        {"INSERT INTO main . [t] (id, x) VALUES (?, ?)", 2},
+        {"UPDATE [main].t SET x = ?", 1},
+        {"INSERT INTO temp.g (id, x) VALUES (?, ?)", 2},
+        {"UPDATE temp.g SET x = ?", 1},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromLatin1(c.sql);
+        const bool insert = sql.startsWith(QLatin1String("INSERT"));
+        std::vector<Value> binds;
+        if (insert)
+            binds = {Value(2), fine};
+        else
+            binds = c.binds == 2 ? std::vector<Value>{fine, Value(1)} : std::vector<Value>{fine};
+        EXPECT_THROW(db->execute(sql, binds), db::Error);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(CAST(x AS TEXT)) FROM t")).text(),
+                  QStringLiteral("9000000"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(CAST(x AS TEXT)) FROM temp.g")).text(),
+                  QStringLiteral("9000000"));
+    }
+    db->execute(QStringLiteral("INSERT INTO t (id, x) VALUES (?, ?)"), {Value(2), fine});
+    db->execute(QStringLiteral("UPDATE g SET x = ? WHERE id = ?"), {fine, Value(1)});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT x FROM t WHERE id = 2")), fine);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT x FROM temp.g WHERE id = 1")), fine);
+}
+
 // The refusal is only for fine columns: the same shapes over coarse columns and a
 // statement that only deletes run as before.
 TEST_F(DbTest, WriteShapesWithoutFineColumnsRun)
@@ -175,6 +220,9 @@ TEST_F(DbTest, WriteShapesWithoutFineColumnsRun)
     db->execute(QStringLiteral("UPDATE c SET m = coalesce(?, m) WHERE id = ?"), {Value(Decimal(3)), Value(2)});
     db->execute(QStringLiteral("INSERT INTO [T F] (id, m) SELECT id, ? FROM c WHERE id = ?"), {Value(half), Value(2)});
     db->execute(QStringLiteral("DELETE FROM [T F] WHERE id = ? AND f IS NOT NULL"), {Value(7)});
+    db->execute(QStringLiteral("UPDATE main.c SET m = ? WHERE id = ?"), {Value(Decimal(3)), Value(2)});
+    db->execute(QStringLiteral("INSERT INTO main.c (id, m) VALUES (?, ?)"), {Value(3), Value(half)});
+    db->execute(QStringLiteral("DELETE FROM main.c WHERE id = ?"), {Value(3)});
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(m) FROM c")).text(), QStringLiteral("25000,30000"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM [T F]")).integer(), 1);
 }
