@@ -169,7 +169,7 @@ Wiersz Zbuduj(const Recordset &rs, const QString &opis)
     const QString strona = Umiejscowienie(t("Umiejscowienie"));
     const QString lp = digits(v("LpWniosku"));
     const QString nazwa = NazwaSrodka(Functions::NzStr(Value(opis)));
-    auto c = [](const QString &text) { return csvCell::tekst(text); };
+    auto c = [](const QString &text) { return csvCell::pole(text); };
     w.csv = {c(t("ZlecNumer")),
              lp,
              c(t("Pesel")),
@@ -181,8 +181,8 @@ Wiersz Zbuduj(const Recordset &rs, const QString &opis)
              dayText(v("DataZlecenia")),
              c(t("KodSchorzenia")),
              c(t("KodOddzialu")),
-             RodzajWniosku(t("ZlecRodzaj")),
-             TypZlecenia(t("ZlecTyp")),
+             c(RodzajWniosku(t("ZlecRodzaj"))),
+             c(TypZlecenia(t("ZlecTyp"))),
              c(t("Kod")),
              c(nazwa),
              c(t("KodSwiadczenia")),
@@ -190,7 +190,7 @@ Wiersz Zbuduj(const Recordset &rs, const QString &opis)
              Kwota(v("Brutto")),
              Kwota(v("Refundacja")),
              Kwota(v("Doplata")),
-             strona.isEmpty() ? QStringLiteral(" ") : strona,
+             c(strona.isEmpty() ? QStringLiteral(" ") : strona),
              okresOd,
              okresDo,
              dayText(v("Karencja"))};
@@ -205,8 +205,8 @@ Wiersz Zbuduj(const Recordset &rs, const QString &opis)
                 dayValue(v("DataZlecenia")),
                 Value(t("KodSchorzenia")),
                 Value(t("KodOddzialu")),
-                Value(w.csv[11]),
-                Value(w.csv[12]),
+                Value(RodzajWniosku(t("ZlecRodzaj"))),
+                Value(TypZlecenia(t("ZlecTyp"))),
                 Value(t("Kod")),
                 Value(nazwa),
                 Value(t("KodSwiadczenia")),

@@ -38,8 +38,8 @@ QString Kwota(const Value &v);
 // One listing row built from the current row of the loaded rows and the item description
 // of its position.
 struct Wiersz {
-    // The text file's values; the texts as csvCell::tekst makes them (no line breaks, no
-    // formula starts).
+    // The text file's cells; every text as csvCell::pole writes it (no line breaks, no
+    // formula starts, quoted when it holds ";" or a double quote).
     std::array<QString, Kolumny> csv;
     // The workbook's values: text, number or date per column (null for an empty date).
     std::array<Value, Kolumny> arkusz;

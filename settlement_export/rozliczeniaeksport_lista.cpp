@@ -54,18 +54,6 @@ Wiersz wiersz(const Recordset &rs)
     return w;
 }
 
-// A text cell without line breaks or formula starts; one holding the separator or a quote
-// is quoted, so it stays one field.
-QString csvField(const QString &text)
-{
-    const QString v = csvCell::tekst(text);
-    if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')))
-        return v;
-    QString q = v;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 bool load(RozliczeniaEksport &e, std::int32_t id, const QString &rodzaj, int sortBy, std::optional<Recordset> &rs,
           QString &msg)
 {
@@ -115,7 +103,7 @@ bool RozliczeniaEksport::Eksport2CSV(std::int32_t idRozliczenie, const QString &
             const Wiersz w = wiersz(*rs);
             QStringList pola;
             for (const QString &t : w.teksty)
-                pola << csvField(t);
+                pola << csvCell::pole(t);
             for (const Decimal &d : w.liczby)
                 pola << d.toFixed(2, separator.at(0));
             text += pola.join(QLatin1Char(';')) + kCrLf;

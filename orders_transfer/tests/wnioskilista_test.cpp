@@ -259,44 +259,89 @@ TEST_F(ListingByYear, ContractAndCatalogueMonthsMatchTheirGoldenFiles)
     }
 }
 
+// The cells of one line of a ";"-separated file read as a spreadsheet reads them: a field
+// in double quotes may hold ";" and doubled quotes.
+QList<QByteArray> cellsOf(const QByteArray &line)
+{
+    QList<QByteArray> cells{QByteArray()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                cells.back() += line[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                cells.back() += c;
+        } else if (c == '"' && cells.back().isEmpty()) {
+            quoted = true;
+        } else if (c == ';') {
+            cells.append(QByteArray());
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
 // Texts from a transfer file cannot break the text file's rows or run as formulas in a
 // spreadsheet; the workbook keeps them as they are, as strings.
 TEST_F(Listing, TextsFromOutsideStayInTheirCells)
 {
+    db.conn().execute(QStringLiteral("Insert Into T_PRZEDMIOTY (Kod, Opis) Values (?, ?)"),
+                      {QStringLiteral("P77"), QStringLiteral("=HYPERLINK(\"h://y\";\"z\")")});
     Order o;
     o.data = QDate(2009, 5, 4);
-    o.nazwisko = QStringLiteral("KOWALSKI\r\nNOWAK");
+    o.nazwisko = QStringLiteral("K;=HYPERLINK(\"h://x\")");
     o.imie = QStringLiteral("=HYPERLINK(\"http://x\")");
     o.adrUlica = QStringLiteral("Długa\n5");
     o.nrDokumentu = QStringLiteral("@SUM(A1)");
     o.kodSchorzenia = QStringLiteral("+M17");
     const int id = db.addOrder(o);
     Position p;
-    p.kod = QStringLiteral("P01");
+    p.kod = QStringLiteral("P77");
     p.brutto = money("-3.25");
     p.refundacja = money("0");
     p.doplata = money("0");
     p.kodSwiadczenia = QStringLiteral("-1");
     db.addPosition(id, p);
+    o.nazwisko = QStringLiteral("KOWALSKI\r\nNOWAK");
+    o.imie = QStringLiteral("JAN");
+    o.data = QDate(2009, 5, 5);
+    p.kod = QStringLiteral("P01");
+    db.addPosition(db.addOrder(o), p);
 
     wnioskiEksport e;
     QString msg;
     ASSERT_TRUE(e.Eksport2CSV(QDate(2009, 5, 1), QDate(2009, 5, 31), path("maj.csv"), msg)) << msg.toStdString();
     const QList<QByteArray> lines = read(path("maj.csv")).split('\n');
-    ASSERT_EQ(lines.size(), 3);  // header, one row, the empty rest
-    const QList<QByteArray> cells = lines[1].split(';');
-    ASSERT_EQ(cells.size(), 25);
+    ASSERT_EQ(lines.size(), 4);  // header, two rows, the empty rest
+    // The surname and the item name are each one quoted cell, neither begins a formula.
+    EXPECT_TRUE(lines[1].contains(";\"K;=HYPERLINK(\"\"h://x\"\")\";")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(";\"'=HYPERLINK(\"\"h://y\"\",\"\"z\"\")\";")) << lines[1].toStdString();
     const struct {
-        int column;
+        int line, column;
         const char *text;
     } cases[] = {
-        {0, "'@SUM(A1)"},      {3, "'=HYPERLINK(\"http://x\")"},
-        {4, "KOWALSKI NOWAK"}, {5, "D\xB3uga 5 "},
-        {9, "'+M17"},          {15, "'-1"},
-        {17, "-3,25"},  // a number, not a text
+        {1, 0, "'@SUM(A1)"},
+        {1, 3, "'=HYPERLINK(\"http://x\")"},
+        {1, 4, "K;=HYPERLINK(\"h://x\")"},
+        {1, 5, "D\xB3uga 5 "},
+        {1, 9, "'+M17"},
+        {1, 13, "P77"},
+        {1, 14, "'=HYPERLINK(\"h://y\",\"z\")"},
+        {1, 15, "'-1"},
+        {1, 17, "-3,25"},  // a number, not a text
+        {2, 3, "JAN"},
+        {2, 4, "KOWALSKI NOWAK"},
+        {2, 14, "AB123456-78"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(cells[c.column], QByteArray(c.text)) << c.column;
+    for (const auto &c : cases) {
+        const QList<QByteArray> cells = cellsOf(lines[c.line]);
+        ASSERT_EQ(cells.size(), 25) << lines[c.line].toStdString();
+        EXPECT_EQ(cells[c.column], QByteArray(c.text)) << c.line << " " << c.column;
+    }
 
     ASSERT_TRUE(e.Eksport2XLS(QDate(2009, 5, 1), QDate(2009, 5, 31), path("maj.xlsx"), msg)) << msg.toStdString();
     ZipExtraction zip;
@@ -304,7 +349,7 @@ TEST_F(Listing, TextsFromOutsideStayInTheirCells)
     const QByteArray sheet = read(zip.folder() + QStringLiteral("/sheet1.xml"));
     const QByteArray strings = read(zip.folder() + QStringLiteral("/sharedStrings.xml"));
     EXPECT_FALSE(sheet.contains("<f>")) << sheet.toStdString();
-    for (const char *text : {"<t>=HYPERLINK(", "<t>@SUM(A1)</t>", "<t>+M17</t>", "<t>-1</t>"})
+    for (const char *text : {"<t>=HYPERLINK(", "<t>@SUM(A1)</t>", "<t>+M17</t>", "<t>-1</t>", "<t>K;=HYPERLINK("})
         EXPECT_TRUE(strings.contains(QByteArray(text))) << text << "\n" << strings.toStdString();
 }
 

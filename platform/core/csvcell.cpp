@@ -2,7 +2,10 @@
 
 namespace csvCell {
 
-QString tekst(const QString &text)
+namespace {
+
+// One line, and not a formula to a spreadsheet.
+QString neutral(const QString &text)
 {
     QString out;
     out.reserve(text.size() + 1);
@@ -20,6 +23,18 @@ QString tekst(const QString &text)
     if (!out.isEmpty() && formulaStarts.contains(out.front()))
         out.prepend(QLatin1Char('\''));
     return out;
+}
+
+}  // namespace
+
+QString pole(const QString &text)
+{
+    const QString v = neutral(text);
+    if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')))
+        return v;
+    QString q = v;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 }  // namespace csvCell

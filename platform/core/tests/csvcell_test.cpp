@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(CsvCell, LineBreaksBecomeBlanksAndFormulaStartsAreQuoted)
+TEST(CsvCell, LineBreaksBecomeBlanksFormulaStartsAreQuotedAndSeparatorsStayInTheCell)
 {
     const struct {
         const char *in, *out;
@@ -15,7 +15,8 @@ TEST(CsvCell, LineBreaksBecomeBlanksAndFormulaStartsAreQuoted)
         {"Jan\rMaria", "Jan Maria"},
         {"a\r\n\r\nb", "a  b"},
         {"a\n\rb", "a  b"},
-        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"=1+1", "'=1+1"},
         {"+48 123", "'+48 123"},
         {"-3,25", "'-3,25"},
         {"@SUM(A1)", "'@SUM(A1)"},
@@ -23,9 +24,16 @@ TEST(CsvCell, LineBreaksBecomeBlanksAndFormulaStartsAreQuoted)
         {"Nowak-Kowalska", "Nowak-Kowalska"},
         {"A=B", "A=B"},
         {"'=1", "'=1"},
+        {"K;=HYPERLINK(\"h://x\")", "\"K;=HYPERLINK(\"\"h://x\"\")\""},
+        {"=SUM(A1;A2)", "\"'=SUM(A1;A2)\""},
+        {"Kula; łokciowa", "\"Kula; łokciowa\""},
+        {"Lis \"Ruda\"", "\"Lis \"\"Ruda\"\"\""},
+        {"\"", "\"\"\"\""},
+        {";", "\";\""},
+        {"a;\r\nb", "\"a; b\""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(csvCell::tekst(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(csvCell::pole(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 }  // namespace
