@@ -94,7 +94,10 @@ public:
         const auto c = Currency::fromDecimal(*d);
         if (!c)
             throw Refusal(QStringLiteral("Kwota poza zakresem w atrybucie %1").arg(QLatin1String(name)));
-        if (!amount::withinReceivedBound(*c))
+        // The position keeps the gross amount and the refund rounded to grosze and the
+        // limit as it is: the bound holds for both forms, or 99,999,999.9999 would be
+        // stored as 100,000,000.00.
+        if (!amount::withinReceivedBound(*c) || !amount::withinReceivedBound(c->roundedTo2()))
             throw Refusal(QStringLiteral("Kwota poza dopuszczalnym zakresem w atrybucie %1: %2")
                               .arg(QLatin1String(name), d->toString()));
         return *c;

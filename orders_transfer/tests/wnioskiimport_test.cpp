@@ -284,6 +284,54 @@ TEST_F(Import, ABadFileChangesNothingAndSaysWhy)
     }
 }
 
+// An amount is held to the bound in the form the position keeps it: the gross amount and
+// the refund rounded to grosze, so one that rounds past the bound is refused although its
+// four places keep to it.
+TEST_F(Import, AmountsKeepToTheBoundAsTheyAreStored)
+{
+    const struct {
+        const char *attribute, *value;
+        const char *brutto, *limit;  // as stored; nullptr: the file is refused
+    } cases[] = {
+        {"rzecz-wart", "99999999.9999", nullptr, nullptr},
+        {"rzecz-wart", "99999999.995", nullptr, nullptr},
+        {"rzecz-wart", "-99999999.995", nullptr, nullptr},
+        {"kwota-ref", "99999999.995", nullptr, nullptr},
+        {"kwota-ref", "-99999999.9999", nullptr, nullptr},
+        {"doplata-pac", "99999999.9999", nullptr, nullptr},
+        {"limit", "99999999.9999", nullptr, nullptr},
+        {"rzecz-wart", "99999999.9949", "99999999.99", "10"},
+        {"rzecz-wart", "99999999.985", "99999999.98", "10"},
+        {"limit", "99999999.99", "10", "99999999.99"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + "=" + c.value);
+        b.use();
+        b.conn().exec(
+            QStringLiteral("Delete From T_WNIOSKI_POZYCJE; Delete From T_WNIOSKI; Delete From IMPORT_REAL_LOG"));
+        const QByteArray attribute = QByteArray(c.attribute) + "=\"";
+        QByteArray order = wniosek(1);
+        const qsizetype at = order.indexOf(" " + attribute) + 1 + attribute.size();
+        order.replace(at, order.indexOf('"', at) - at, c.value);
+        ASSERT_TRUE(order.contains(attribute + c.value + "\"")) << order.toStdString();
+        const QString path = writeFile(dir, QStringLiteral("kwota.xml"), pxd(order));
+        QString msg;
+        if (!c.brutto) {
+            EXPECT_FALSE(importIntoB(path, msg));
+            EXPECT_TRUE(msg.contains(QStringLiteral("Kwota poza dopuszczalnym zakresem w atrybucie ")
+                                     + QString::fromLatin1(c.attribute)))
+                << msg.toStdString();
+            EXPECT_EQ(counts(b), (std::vector<qint64>{0, 0, 0}));
+            continue;
+        }
+        ASSERT_TRUE(importIntoB(path, msg)) << msg.toStdString();
+        const Recordset rs = b.conn().query(QStringLiteral("Select Brutto, [Limit] From T_WNIOSKI_POZYCJE"));
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rs.valueAt(0, 0).toDecimal(), Decimal::parse(QString::fromLatin1(c.brutto)));
+        EXPECT_EQ(rs.valueAt(0, 1).toDecimal(), Decimal::parse(QString::fromLatin1(c.limit)));
+    }
+}
+
 TEST_F(Import, ImportRefusesAFileOfAnotherSenderThanConfirmed)
 {
     const QString path = writeFile(dir, QStringLiteral("f.xml"), pxd(wniosek(1)));
