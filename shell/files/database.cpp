@@ -591,6 +591,16 @@ bool dataBase::CompactDB(const QString &dbName)
     }
 }
 
+void dataBase::RemoveLeftoverWork()
+{
+    for (const QString &name : {CompactFile, RestoreFile}) {
+        const QString work = DataFolder::file(name);
+        removeQuietly(work);
+        for (const QString &c : DbFileName::companionPaths(work))
+            removeQuietly(c);
+    }
+}
+
 bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
                         QString *error, bool *copied)
 {

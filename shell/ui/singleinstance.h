@@ -27,6 +27,9 @@ public:
     // folder's other files would fail with their own messages.
     bool tryAcquire();
     bool isPrimary() const { return m_primary; }
+    // True when this process holds the folder's lock file, so that no other run of the
+    // program works in the folder (false for a primary without a lock file).
+    bool holdsFolder() const { return m_lock != nullptr; }
 
     // Asks the instance holding the folder to come to the front; true when the request
     // was delivered. Does not wait for the other process to act on it.

@@ -142,6 +142,10 @@ StartResult Main()
         }
         if (!takeSingleInstance())
             return StartResult::AlreadyRunning;
+        // Holding the folder, no other run is compacting or restoring in it: the work
+        // copies there were left by a run that was killed.
+        if (g_instance->holdsFolder())
+            dataBase::RemoveLeftoverWork();
 
         gNazwaDB = QStringLiteral("baza.mdb");
         if (!checkDataBase()) {

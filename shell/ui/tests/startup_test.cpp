@@ -449,6 +449,38 @@ TEST_F(Startup, ASecondInstanceIsRefusedAndRaisesTheFirst)
     EXPECT_FALSE(exists(QStringLiteral("baza.mdb")));  // nothing else was done
 }
 
+// A compaction or restore killed midway leaves its work copy of a branch database (and
+// SQLite's journal of it) in the data folder. The next start removes them, but only as the
+// folder's one running program: while another run holds the folder, it may be writing them.
+TEST_F(Startup, WorkCopiesOfAKilledCompactionOrRestoreGoWhenNoOtherRunHoldsTheFolder)
+{
+    putReadyDb(QStringLiteral("baza.mdb"));
+    const QStringList left{QStringLiteral("tmpdb.mdb"), QStringLiteral("tmpdb.mdb-journal"),
+                           QStringLiteral("tmprestore.mdb"), QStringLiteral("tmprestore.mdb-journal")};
+    for (const QString &name : left) {
+        QFile f(folder.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("dane pacjentów");
+    }
+    {
+        SingleInstance running(DataFolder::path());
+        ASSERT_TRUE(running.tryAcquire());
+        testsupport::Scripted s;
+        s.expectMessage(QStringLiteral("Aplkacja ta jest już uruchomiona!"), ui::MsgOk, 16);
+        EXPECT_EQ(Global::Main(), StartResult::AlreadyRunning);
+        for (const QString &name : left)
+            EXPECT_TRUE(exists(name)) << name.toStdString();
+        Global::Shutdown();
+        startuptest::resetGlobals();
+    }
+    testsupport::Scripted s;
+    ASSERT_EQ(Global::Main(), StartResult::Started);
+    for (const QString &name : left)
+        EXPECT_FALSE(exists(name)) << name.toStdString();
+    EXPECT_TRUE(exists(QStringLiteral("baza.mdb")));
+    ASSERT_TRUE(Global::gDBConnection);
+}
+
 TEST_F(Startup, TheOpenDatabaseIsHeldUntilShutdown)
 {
     putReadyDb(QStringLiteral("baza.mdb"));
