@@ -28,7 +28,10 @@ const QString kSaved = QStringLiteral("Generacja komunikatu XML została wykonan
 // What the warning before an export to the stand-in key and the message after it say.
 const QString kStandIn = QStringLiteral("zaszyfrowany kluczem testowym, którego JUV nie może odczytać");
 const QString kStandInSaved =
-    QStringLiteral("Uwaga! Plik zaszyfrowano kluczem testowym, którego JUV nie może odczytać.");
+    QStringLiteral("Uwaga! Plik zaszyfrowano zastępczym kluczem testowym programu, którego JUV nie może odczytać.");
+// The stand-in's name in the messages, and the certificate's own subject, which is English.
+const QString kStandInName = QStringLiteral("zastępczym kluczem testowym programu");
+const QString kStandInSubject = QStringLiteral("JUV payer stand-in (not a real key)");
 
 QStringList filesIn(const QString &dir)
 {
@@ -203,7 +206,8 @@ TEST_F(Zapis, OverwriteQuestionCoversBothFiles)
 }
 
 // While the current key is the stand-in shipped with the program, an encrypted export says
-// so before anything is asked or written, and once more when the file is saved.
+// so before anything is asked or written, and once more when the file is saved; both
+// messages name it in Polish, not by the certificate's subject.
 TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
 {
     const int id = oldReport();
@@ -224,8 +228,8 @@ TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
         ASSERT_TRUE(QDir().mkpath(folder));
         setSetting("Szyfrowanie", c.mode);
         testsupport::Scripted s;
-        s.expectMessage(QStringLiteral("Uwaga! Bieżący klucz szyfrowania jest kluczem testowym programu "
-                                       "(\"JUV payer stand-in (not a real key)\"), a nie certyfikatem JUV.\n"
+        s.expectMessage(QStringLiteral("Uwaga! Bieżący klucz szyfrowania jest zastępczym kluczem testowym programu, "
+                                       "a nie certyfikatem JUV.\n"
                                        "Plik zostanie zaszyfrowany kluczem testowym, którego JUV nie może odczytać.\n"
                                        "Czy mimo to zapisać sprawozdanie?"),
                         c.answer, ui::MsgWarningYesNoDefaultNo);
@@ -235,6 +239,11 @@ TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
         }
         EXPECT_EQ(RozliczenieZapis::exportReport(id, nullptr), c.answer == ui::MsgYes);
         EXPECT_EQ(filesIn(folder), c.files);
+        ASSERT_FALSE(s.messages().empty());
+        for (const auto &m : s.messages()) {
+            EXPECT_TRUE(m.prompt.contains(kStandInName)) << m.prompt.toStdString();
+            EXPECT_FALSE(m.prompt.contains(kStandInSubject)) << m.prompt.toStdString();
+        }
         if (c.answer == ui::MsgYes) {
             ASSERT_EQ(s.messages().size(), 2u);
             EXPECT_TRUE(s.messages().back().prompt.endsWith(kStandInSaved)) << s.messages().back().prompt.toStdString();
