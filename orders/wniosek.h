@@ -43,7 +43,8 @@ public:
     // A new, empty positions set.
     static std::optional<Recordset> CreatePozycje();
     // The order's Ilosc, Brutto, Refundacja and Doplata as the sums over its positions;
-    // false (logged, the totals left as they were) when a sum leaves the money range.
+    // false (logged, the totals left as they were) when a sum leaves the money range or
+    // the quantity's whole numbers.
     static bool PrzeliczPozycje(wniosekProps &props);
 
     // Length checks of single header fields (characters).
