@@ -10,7 +10,9 @@
 #include "shell/logged.h"
 #include "shell/persistsupport.h"
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 const QString kOwner = QStringLiteral("wniosek");
@@ -20,6 +22,52 @@ bool findId(Recordset &rs, int id)
 {
     rs.moveFirst();
     return rs.find([id](const Recordset::RowView &row) { return row[QStringLiteral("Id")].toInt64() == id; });
+}
+
+struct Sumy {
+    int ilosc = 0;
+    Currency brutto, refundacja, doplata;
+};
+
+// The order's totals over a positions set; throws when a sum leaves its range (the money
+// range, or the whole numbers of the order's quantity).
+Sumy zsumuj(const Recordset *set)
+{
+    std::int64_t ilosc = 0;
+    Sumy s;
+    if (set) {
+        const int fIlosc = set->fieldIndex(QStringLiteral("Ilosc"));
+        const int fBrutto = set->fieldIndex(QStringLiteral("Brutto"));
+        const int fRefundacja = set->fieldIndex(QStringLiteral("Refundacja"));
+        const int fDoplata = set->fieldIndex(QStringLiteral("Doplata"));
+        for (int row = 0; row < set->recordCount(); ++row) {
+            ilosc += Functions::NzDec(set->valueAt(row, fIlosc)).toInt64().value_or(0);
+            if (ilosc > INT32_MAX || ilosc < INT32_MIN)
+                throw std::overflow_error("liczba sztuk poza zakresem");
+            s.brutto += PersistSupport::money(set->valueAt(row, fBrutto));
+            s.refundacja += PersistSupport::money(set->valueAt(row, fRefundacja));
+            s.doplata += PersistSupport::money(set->valueAt(row, fDoplata));
+        }
+    }
+    s.ilosc = int(ilosc);
+    return s;
+}
+
+void przypisz(wniosekProps &props, const Sumy &s)
+{
+    props.setIlosc(s.ilosc);
+    props.setBrutto(s.brutto);
+    props.setRefundacja(s.refundacja);
+    props.setDoplata(s.doplata);
+}
+
+// The changed set and its totals go into the order together, or neither: a change whose
+// totals cannot be worked out leaves the order as it was.
+void ustaw(wniosekProps &props, Recordset set)
+{
+    const Sumy s = zsumuj(&set);
+    props.setPozycje(std::move(set));
+    przypisz(props, s);
 }
 }  // namespace
 
@@ -97,7 +145,7 @@ std::optional<Recordset> wniosek::CreatePozycje()
 
 bool wniosek::AddPozycja(wniosekProps &props, wniosekPozycjaProps &poz)
 {
-    const bool changed = Functions::Logged(kOwner, "AddPozycja", [&] {
+    return Functions::Logged(kOwner, "AddPozycja", [&] {
         auto set = props.Pozycje();
         if (!set)
             set = CreatePozycje();
@@ -111,15 +159,14 @@ bool wniosek::AddPozycja(wniosekProps &props, wniosekPozycjaProps &poz)
         if (!wniosekPozycje::WriteRow(*set, poz, false))
             throw std::runtime_error("Pozycja nie mieści się w zestawie pozycji.");
         set->update();
-        props.setPozycje(set->copy());
+        ustaw(props, set->copy());
         return true;
     });
-    return changed && PrzeliczPozycje(props);
 }
 
 bool wniosek::UpdatePozycja(wniosekProps &props, const wniosekPozycjaProps &poz)
 {
-    const bool changed = Functions::Logged(kOwner, "UpdatePozycja", [&] {
+    return Functions::Logged(kOwner, "UpdatePozycja", [&] {
         auto set = props.Pozycje();
         if (!set)
             set = CreatePozycje();
@@ -128,52 +175,32 @@ bool wniosek::UpdatePozycja(wniosekProps &props, const wniosekPozycjaProps &poz)
         if (!wniosekPozycje::WriteRow(*set, poz, true))
             throw std::runtime_error("Pozycja nie mieści się w zestawie pozycji.");
         set->update();
-        props.setPozycje(set->copy());
+        ustaw(props, set->copy());
         return true;
     });
-    return changed && PrzeliczPozycje(props);
 }
 
 bool wniosek::DeletePozycja(wniosekProps &props, int IdPozycja)
 {
-    const bool changed = Functions::Logged(kOwner, "DeletePozycja", [&] {
+    return Functions::Logged(kOwner, "DeletePozycja", [&] {
         auto set = props.Pozycje();
         if (!set)
             set = CreatePozycje();
         if (!findId(*set, IdPozycja))
             return false;
         set->deleteCurrent();
-        props.setPozycje(set->copy());
+        ustaw(props, set->copy());
         if (props.IdRaport() != 0 && IdPozycja > 0)
             props.DeletePoz().push_back(IdPozycja);
         return true;
     });
-    return changed && PrzeliczPozycje(props);
 }
 
 bool wniosek::PrzeliczPozycje(wniosekProps &props)
 {
-    // The sums throw when they leave the money range; the totals are set only when all
-    // of them could be worked out.
+    // The totals are set only when all of them could be worked out.
     return Functions::Logged(kOwner, "PrzeliczPozycje", [&] {
-        std::int64_t ilosc = 0;
-        Currency brutto, refundacja, doplata;
-        if (const Recordset *set = props.PozycjeDoOdczytu()) {
-            const int fIlosc = set->fieldIndex(QStringLiteral("Ilosc"));
-            const int fBrutto = set->fieldIndex(QStringLiteral("Brutto"));
-            const int fRefundacja = set->fieldIndex(QStringLiteral("Refundacja"));
-            const int fDoplata = set->fieldIndex(QStringLiteral("Doplata"));
-            for (int row = 0; row < set->recordCount(); ++row) {
-                ilosc += Functions::NzDec(set->valueAt(row, fIlosc)).toInt64().value_or(0);
-                brutto += PersistSupport::money(set->valueAt(row, fBrutto));
-                refundacja += PersistSupport::money(set->valueAt(row, fRefundacja));
-                doplata += PersistSupport::money(set->valueAt(row, fDoplata));
-            }
-        }
-        props.setIlosc(int(ilosc));
-        props.setBrutto(brutto);
-        props.setRefundacja(refundacja);
-        props.setDoplata(doplata);
+        przypisz(props, zsumuj(props.PozycjeDoOdczytu()));
         return true;
     });
 }

@@ -30,8 +30,10 @@ public:
     static bool UnDelete(wniosekProps &props, QString &msg);
 
     // Positions in memory: each works on a copy of the order's positions, stores it back
-    // (which marks the order dirty) and recomputes the totals. AddPozycja gives the
-    // position a temporary id unused in the set (negative, so it never meets a stored id).
+    // (which marks the order dirty) with the totals recomputed. A change whose totals leave
+    // the money range (or the quantity's whole numbers) is refused: false, logged, and the
+    // order keeps its positions and totals. AddPozycja gives the position a temporary id
+    // unused in the set (negative, so it never meets a stored id).
     static bool AddPozycja(wniosekProps &props, wniosekPozycjaProps &poz);
     // False when no row carries the position's id; nothing changes then.
     static bool UpdatePozycja(wniosekProps &props, const wniosekPozycjaProps &poz);
@@ -41,7 +43,8 @@ public:
     // A new, empty positions set.
     static std::optional<Recordset> CreatePozycje();
     // The order's Ilosc, Brutto, Refundacja and Doplata as the sums over its positions;
-    // false (logged, the totals left as they were) when a sum leaves the money range.
+    // false (logged, the totals left as they were) when a sum leaves the money range or
+    // the quantity's whole numbers.
     static bool PrzeliczPozycje(wniosekProps &props);
 
     // Length checks of single header fields (characters).

@@ -28,13 +28,14 @@ namespace {
 const QString kOwner = QStringLiteral("RozliczenieZapis");
 
 // The key record seeded with the program holds a stand-in certificate of our own; what is
-// encrypted to it only our tests can open.
+// encrypted to it only our tests can open. The user reads its Polish name, never the
+// certificate's English subject.
 const QString kStandInQuestion = QStringLiteral(
-    "Uwaga! Bieżący klucz szyfrowania jest kluczem testowym programu (\"JUV payer stand-in (not a real key)\"), "
-    "a nie certyfikatem JUV.\nPlik zostanie zaszyfrowany kluczem testowym, którego JUV nie może odczytać.\n"
+    "Uwaga! Bieżący klucz szyfrowania jest zastępczym kluczem testowym programu, a nie certyfikatem JUV.\n"
+    "Plik zostanie zaszyfrowany kluczem testowym, którego JUV nie może odczytać.\n"
     "Czy mimo to zapisać sprawozdanie?");
 const QString kStandInSaved =
-    QStringLiteral("Uwaga! Plik zaszyfrowano kluczem testowym, którego JUV nie może odczytać.");
+    QStringLiteral("Uwaga! Plik zaszyfrowano zastępczym kluczem testowym programu, którego JUV nie może odczytać.");
 
 // The columns of the chosen report that the export reads.
 struct Raport {

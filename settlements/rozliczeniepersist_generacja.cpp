@@ -5,6 +5,8 @@
 #include "settlements/rozliczeniesql.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
+#include <functional>
+#include <utility>
 
 using namespace rozliczeniesql;
 
@@ -37,7 +39,18 @@ std::int64_t asId(std::int64_t id)
     return id;
 }
 
+std::function<void()> &przedTransakcjaNowego()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
+
+std::function<void()> RozliczeniePersist::setPrzedTransakcjaNowego(std::function<void()> hook)
+{
+    return std::exchange(przedTransakcjaNowego(), std::move(hook));
+}
 
 QString RozliczeniePersist::IdDokRozl(const QDate &DataOd, const QString &storedType)
 {
@@ -199,6 +212,8 @@ bool RozliczeniePersist::UtworzNoweRozliczenie(const QDate &DataOd, const QDate 
     const bool ok = PersistSupport::guarded(
         kOwner, "UtworzRozliczenie", QStringLiteral("Wystąpił błąd podczas tworzenia rozliczenia!"), msg, [&] {
             auto &conn = PersistSupport::connection();
+            if (przedTransakcjaNowego())
+                przedTransakcjaNowego()();
             // BEGIN IMMEDIATE: from the check to the commit no other connection writes.
             db::Transaction tx(conn);
             const NastepnyDokument teraz = nastepnyDokument(conn, DataOd.year(), DataOd.month(), typRozliczenia);

@@ -136,22 +136,57 @@ TEST(PositionsInMemory, AddUpdateDeleteKeepTheTotals)
     EXPECT_TRUE(w.DeletePoz().empty());  // not in a report
 }
 
-// Positions that each fit the money range but together do not: the totals are not
-// worked out (never a wrapped, negative total) and the adding says so.
-TEST(PositionsInMemory, TotalsLeavingTheMoneyRangeAreRefused)
+// Positions that each fit the money range but together do not, whether a position is
+// added or changed: the change is refused and the order keeps its positions and totals
+// (never a wrapped, negative total, nor totals that no longer match the positions).
+TEST(PositionsInMemory, ChangesWhoseTotalsLeaveTheRangeAreRefused)
 {
     GlobalState state;
-    wniosekProps w;
-    auto a = pozycja(QStringLiteral("A1"), 1, "900000000000000.00", "0.00");
-    auto b = pozycja(QStringLiteral("B2"), 1, "900000000000000.00", "0.00");
-    ASSERT_TRUE(wniosek::AddPozycja(w, *a));
-    EXPECT_EQ(w.Brutto(), money("900000000000000.00"));
-    EXPECT_FALSE(wniosek::AddPozycja(w, *b));
-    EXPECT_FALSE(wniosek::PrzeliczPozycje(w));
-    EXPECT_GE(w.Brutto(), Currency());
-    ASSERT_TRUE(wniosek::DeletePozycja(w, b->id()));
-    EXPECT_TRUE(wniosek::PrzeliczPozycje(w));
-    EXPECT_EQ(w.Brutto(), money("900000000000000.00"));
+    struct Case {
+        const char *name;
+        bool change;  // change the second position, else add it
+        int ilosc;
+        const char *brutto;
+    } cases[] = {
+        {"adding a position above the money range", false, 1, "900000000000000.00"},
+        {"changing a position above the money range", true, 1, "900000000000000.00"},
+        {"adding a position above the quantity range", false, 2000000000, "1.00"},
+        {"changing a position above the quantity range", true, 2000000000, "1.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        wniosekProps w;
+        auto a = pozycja(QStringLiteral("A1"), 2000000000, "900000000000000.00", "0.00");
+        ASSERT_TRUE(wniosek::AddPozycja(w, *a));
+        auto b = pozycja(QStringLiteral("B2"), 1, "1.00", "0.00");
+        if (c.change) {
+            ASSERT_TRUE(wniosek::AddPozycja(w, *b));
+        }
+        const int rows = w.Pozycje()->recordCount();
+        const int ilosc = w.Ilosc();
+        const Currency brutto = w.Brutto();
+        w.setIsDirty(false);
+
+        b->setIlosc(c.ilosc);
+        b->setBrutto(money(c.brutto));
+        EXPECT_FALSE(c.change ? wniosek::UpdatePozycja(w, *b) : wniosek::AddPozycja(w, *b));
+        EXPECT_FALSE(w.IsDirty());
+        EXPECT_EQ(w.Ilosc(), ilosc);
+        EXPECT_EQ(w.Brutto(), brutto);
+        auto set = w.Pozycje();
+        EXPECT_EQ(set->recordCount(), rows);
+        for (set->moveFirst(); !set->eof(); set->moveNext()) {
+            if (set->value(QStringLiteral("Id")).toInt64() != b->id())
+                continue;
+            EXPECT_TRUE(c.change);
+            EXPECT_EQ(set->value(QStringLiteral("Ilosc")).toInt64(), 1);
+            EXPECT_EQ(set->value(QStringLiteral("Brutto")), Value(money("1.00")));
+        }
+        // The totals still are the sums over the positions the order holds.
+        EXPECT_TRUE(wniosek::PrzeliczPozycje(w));
+        EXPECT_EQ(w.Ilosc(), ilosc);
+        EXPECT_EQ(w.Brutto(), brutto);
+    }
 }
 
 TEST(PositionsInMemory, TemporaryIdsNeverMeetStoredIds)

@@ -104,6 +104,10 @@ TEST_F(RulesLimityTest, PoprawneLimityIlosciPerSideGroup)
          {z(strona("S1", 1, "O")), z(strona("S1", 1, "O")), z(strona("S1", 1, "O")), z(strona("S1", 1, "O")),
           z(strona("S1", 1, "O"))},
          true, {}},
+        // The sum is rounded, not each half: 1 -> 1.5 -> 2, above 1, where rounding the
+        // halves on their own would give 1 + 0 = 1.
+        {"the running sum is rounded, not each half on its own", {z(strona("S1", 2, "O")), z(strona("S1", 1, "O"))},
+         false, {"S1 [2009-11-01]"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,5 @@
 // The export action: contract checks, the file question, the encryption modes and the
 // files they leave on disk.
-#include "platform/core/appconfig.h"
 #include "platform/crypt/cmsenvelope.h"
 #include "schema/payerkey.h"
 #include "settlement_export/rozliczeniaeksport.h"
@@ -10,7 +9,6 @@
 #include "shell/global.h"
 #include "testsupport/scripted.h"
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -28,7 +26,10 @@ const QString kSaved = QStringLiteral("Generacja komunikatu XML została wykonan
 // What the warning before an export to the stand-in key and the message after it say.
 const QString kStandIn = QStringLiteral("zaszyfrowany kluczem testowym, którego JUV nie może odczytać");
 const QString kStandInSaved =
-    QStringLiteral("Uwaga! Plik zaszyfrowano kluczem testowym, którego JUV nie może odczytać.");
+    QStringLiteral("Uwaga! Plik zaszyfrowano zastępczym kluczem testowym programu, którego JUV nie może odczytać.");
+// The stand-in's name in the messages, and the certificate's own subject, which is English.
+const QString kStandInName = QStringLiteral("zastępczym kluczem testowym programu");
+const QString kStandInSubject = QStringLiteral("JUV payer stand-in (not a real key)");
 
 QStringList filesIn(const QString &dir)
 {
@@ -203,7 +204,8 @@ TEST_F(Zapis, OverwriteQuestionCoversBothFiles)
 }
 
 // While the current key is the stand-in shipped with the program, an encrypted export says
-// so before anything is asked or written, and once more when the file is saved.
+// so before anything is asked or written, and once more when the file is saved; both
+// messages name it in Polish, not by the certificate's subject.
 TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
 {
     const int id = oldReport();
@@ -224,8 +226,8 @@ TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
         ASSERT_TRUE(QDir().mkpath(folder));
         setSetting("Szyfrowanie", c.mode);
         testsupport::Scripted s;
-        s.expectMessage(QStringLiteral("Uwaga! Bieżący klucz szyfrowania jest kluczem testowym programu "
-                                       "(\"JUV payer stand-in (not a real key)\"), a nie certyfikatem JUV.\n"
+        s.expectMessage(QStringLiteral("Uwaga! Bieżący klucz szyfrowania jest zastępczym kluczem testowym programu, "
+                                       "a nie certyfikatem JUV.\n"
                                        "Plik zostanie zaszyfrowany kluczem testowym, którego JUV nie może odczytać.\n"
                                        "Czy mimo to zapisać sprawozdanie?"),
                         c.answer, ui::MsgWarningYesNoDefaultNo);
@@ -235,6 +237,11 @@ TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
         }
         EXPECT_EQ(RozliczenieZapis::exportReport(id, nullptr), c.answer == ui::MsgYes);
         EXPECT_EQ(filesIn(folder), c.files);
+        ASSERT_FALSE(s.messages().empty());
+        for (const auto &m : s.messages()) {
+            EXPECT_TRUE(m.prompt.contains(kStandInName)) << m.prompt.toStdString();
+            EXPECT_FALSE(m.prompt.contains(kStandInSubject)) << m.prompt.toStdString();
+        }
         if (c.answer == ui::MsgYes) {
             ASSERT_EQ(s.messages().size(), 2u);
             EXPECT_TRUE(s.messages().back().prompt.endsWith(kStandInSaved)) << s.messages().back().prompt.toStdString();
@@ -259,36 +266,75 @@ std::pair<int, QByteArray> run(const QString &program, const QStringList &args, 
     return {p.exitCode(), p.readAllStandardOutput()};
 }
 
-// The payer's certificate put in place as the README says: a new key-ring version written
-// with the sqlcipher client. The export then encrypts to it, and asks nothing.
-TEST_F(Zapis, PayerCertificateAsANewKeyVersionIsUsedWithoutAQuestion)
+// The shell commands of the README's section on the payer's certificate: its first
+// fenced "sh" block, as a user copies it.
+QString readmeCertificateCommands()
+{
+    QFile readme(QStringLiteral(DZ_README));
+    if (!readme.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << DZ_README;
+        return {};
+    }
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    const qsizetype heading = lines.indexOf(QStringLiteral("### The payer's certificate"));
+    if (heading < 0) {
+        ADD_FAILURE() << "the README has no section \"The payer's certificate\"";
+        return {};
+    }
+    QStringList block;
+    bool inBlock = false;
+    for (qsizetype i = heading + 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (!inBlock && line.startsWith(QLatin1Char('#')))
+            break;  // the next section: the block must be in this one
+        if (!inBlock) {
+            inBlock = line == QLatin1String("```sh");
+            continue;
+        }
+        if (line == QLatin1String("```"))
+            return block.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        block << line;
+    }
+    ADD_FAILURE() << "no complete fenced sh block in the README's section on the payer's certificate";
+    return {};
+}
+
+// The payer's certificate put in place by running the README's commands as written, in
+// the data folder of a test database, on a certificate of a second key pair that came as
+// PEM. The export then encrypts to it, asks nothing, and the openssl tool opens the file
+// with that pair's private key.
+TEST_F(Zapis, PayerCertificateFromTheReadmeCommandsIsUsedWithoutAQuestion)
 {
     const int id = oldReport();
-    const QString der = dir.filePath(QStringLiteral("platnik.der"));
     const QString key = dir.filePath(QStringLiteral("platnik.key"));
     run(QStringLiteral("openssl"),
         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
          QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-set_serial"),
          QStringLiteral("4242"), QStringLiteral("-subj"), QStringLiteral("/C=PL/O=JUV/CN=JUV test payer"),
-         QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"), der, QStringLiteral("-keyout"),
-         key});
-    const QByteArray cert = readFile(der);
-    ASSERT_FALSE(cert.isEmpty());
+         QStringLiteral("-out"), migrated.file(QStringLiteral("platnik.pem")), QStringLiteral("-keyout"), key});
+    ASSERT_TRUE(readFile(migrated.file(QStringLiteral("platnik.pem"))).startsWith("-----BEGIN CERTIFICATE-----"));
 
-    // The README's statement, with the values its shell commands compute.
-    const QString insert =
-        QStringLiteral("PRAGMA key = '%1';\n"
-                       "INSERT INTO LIB_CRYPT_CONFIG (Wersja, KeyID, Binary_Value_P, Binary_Value_S, Binary_Value_R, "
-                       "DataOd, DataInstal) VALUES ((SELECT Max(Wersja) + 1 FROM LIB_CRYPT_CONFIG), 4242 * 10000, "
-                       "'%2', '060960864801650304012A', '%3', '2008-01-01 00:00:00', NULL);\n"
-                       "SELECT Wersja, KeyID / 10000, DataOd FROM LIB_CRYPT_CONFIG ORDER BY Wersja;\n")
-            .arg(AppConfig::databasePassword(), QString::fromLatin1(cert.toHex().toUpper()),
-                 QString::fromLatin1(QCryptographicHash::hash(cert, QCryptographicHash::Sha256).toHex().toUpper()));
-    const QString client = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
-    ASSERT_FALSE(client.isEmpty()) << "the sqlcipher client is not installed";
-    const auto [rc, shown] = run(client, {migrated.file(QStringLiteral("baza.mdb"))}, insert.toUtf8());
+    const QString commands = readmeCertificateCommands();
+    ASSERT_FALSE(commands.isEmpty());
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("sqlcipher")).isEmpty())
+        << "the sqlcipher client is not installed";
+    // The data folder is the test's own: DUZEDAVIVA_HOME names it for the commands too.
+    ASSERT_EQ(qEnvironmentVariable("DUZEDAVIVA_HOME"), migrated.path());
+    const QString script = dir.filePath(QStringLiteral("platnik.sh"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(commands.toUtf8());
+    }
+    const auto [rc, shown] =
+        run(QStringLiteral("bash"),
+            {QStringLiteral("-e"), QStringLiteral("-u"), QStringLiteral("-o"), QStringLiteral("pipefail"), script});
     ASSERT_EQ(rc, 0);
-    EXPECT_EQ(shown.trimmed(), QByteArray("1|2849105395|2005-11-01 00:00:00\n2|4242|2008-01-01 00:00:00"));
+    // The listing the README's last line prints: the stand-in, then the new version.
+    const QList<QByteArray> versions = shown.trimmed().split('\n');
+    ASSERT_EQ(versions.size(), 2) << shown.toStdString();
+    EXPECT_TRUE(versions[0].startsWith("1|")) << shown.toStdString();
+    EXPECT_TRUE(versions[1].startsWith("2|")) << shown.toStdString();
 
     setSetting("Szyfrowanie", 1);
     const QString path = dir.filePath(QStringLiteral("raport.xms"));

@@ -178,15 +178,17 @@ TEST_F(Numbering, ContractCodeReplacesTheSettingsNumberForTheReportOnly)
     EXPECT_EQ(db.scalar(QStringLiteral("Select NumerUmowy From T_USTAWIENIA")).toDisplayString(), "UM-USTAWIENIA");
 }
 
-// Answers the correction question Yes, after letting `meanwhile` run: what another
-// connection does while this one's user reads the question.
+// Answers the correction question Yes, once, after letting `meanwhile` (when given) run:
+// what another connection does while this one's user reads the question.
 class Meanwhile : public ui::MessageService {
 public:
     explicit Meanwhile(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
     int show(const QString &prompt, int, const QString &, QWidget *) override
     {
-        if (prompt.startsWith(QStringLiteral("Wybrano funkcję generacji korekty do sprawozdania.")) && m_meanwhile) {
-            std::exchange(m_meanwhile, nullptr)();
+        if (prompt.startsWith(QStringLiteral("Wybrano funkcję generacji korekty do sprawozdania."))
+            && !std::exchange(m_asked, true)) {
+            if (m_meanwhile)
+                m_meanwhile();
             return ui::MsgYes;
         }
         ADD_FAILURE() << "unexpected message: " << prompt.toStdString();
@@ -195,19 +197,24 @@ public:
 
 private:
     std::function<void()> m_meanwhile;
+    bool m_asked = false;
 };
 
 TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
 {
     // Both connections find document 1 approved and work out correction 2; the second
-    // connection writes it while the first one's user answers the correction question.
-    // The first must then write nothing, whatever became of the other's document.
+    // connection writes it while the first one's user answers the correction question, or
+    // later, just before the first one's write begins its transaction. The first must then
+    // write nothing, whatever became of the other's document.
     struct Case {
         const char *name;
-        bool approved;  // the other connection approved its correction at once
+        bool approved;           // the other connection approved its correction at once
+        bool beforeTransaction;  // the other writes at the last moment, not during the question
     } cases[] = {
-        {"the other's correction in preparation", false},
-        {"the other's correction approved", true},
+        {"the other's correction in preparation", false, false},
+        {"the other's correction approved", true, false},
+        {"the other's correction in preparation, written just before the transaction", false, true},
+        {"the other's correction approved, written just before the transaction", true, true},
     };
     db.addOrder(QDateTime(QDate(2009, 3, 5), QTime(9, 0)), QStringLiteral("S"), QStringLiteral("Z"),
                 {{"A1", "10.00", "9.00"}});
@@ -222,13 +229,16 @@ TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
             ui::setMessageService(std::move(messages));
         }
     } back{first, nullptr};
+    struct NoHook {
+        ~NoHook() { RozliczeniePersist::setPrzedTransakcjaNowego(nullptr); }
+    } noHook;
     const QDate od(2009, 3, 1), doDnia(2009, 3, 31);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db.conn().execute(QStringLiteral("Delete From T_RAPORTY"));
         db.conn().execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE"));
         addReport({"S", 1, "S", 1});
-        auto other = std::make_unique<Meanwhile>([&] {
+        const std::function<void()> otherWrites = [&] {
             Global::gDBConnection = second;
             std::int64_t id = 0;
             QString msg;
@@ -239,7 +249,9 @@ TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
             if (c.approved)
                 second->execute(QStringLiteral("Update T_RAPORTY Set Status = 1 Where Id = ?"), {id});
             Global::gDBConnection = first;
-        });
+        };
+        RozliczeniePersist::setPrzedTransakcjaNowego(c.beforeTransaction ? otherWrites : nullptr);
+        auto other = std::make_unique<Meanwhile>(c.beforeTransaction ? nullptr : otherWrites);
         std::unique_ptr<ui::MessageService> previous = ui::setMessageService(std::move(other));
         if (!back.messages)
             back.messages = std::move(previous);
