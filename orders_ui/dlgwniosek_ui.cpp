@@ -56,6 +56,8 @@ void dlgWniosek::Impl::buildUi()
     txtRok = named(new InNumeric(&q), "txtRok");
     txtRok->setINTEGERPART(4);
     txtRok->setDECIMALPART(0);
+    // A plain number: the money format would show the year as "2 008,00".
+    txtRok->setAutoformat(1);
     // Room for the four digits of a year, shown whole while the box is locked.
     txtRok->setMinimumWidth(txtRok->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     auto *hint = new QLabel(QStringLiteral("Wypisanie wniosku należy rozpocząć od podania okresu rozliczeniowego"), &q);

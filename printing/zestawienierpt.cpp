@@ -1,4 +1,5 @@
 #include "printing/zestawienierpt.h"
+#include "platform/core/adres.h"
 #include "platform/core/clock.h"
 #include "printing/reportdefinitions.h"
 #include "printing/zestawienieszczegolypersist.h"
@@ -12,16 +13,6 @@ QString oddzial(const QString &nazwa)
 {
     const QString n = Functions::NzStr(Value(nazwa));
     return n.isEmpty() ? QString() : QStringLiteral("Filia : ") + n;
-}
-
-// Postcode, town and street: a part left empty leaves no blank or comma behind.
-QString adres(const ustawieniaProps &u)
-{
-    QString a = (u.KodPocztowy().trimmed() + QLatin1Char(' ') + u.Miasto().trimmed()).trimmed();
-    const QString ulica = u.Ulica().trimmed();
-    if (!ulica.isEmpty())
-        a += (a.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("ul.") + ulica;
-    return a;
 }
 
 }  // namespace
@@ -123,7 +114,7 @@ bool ZestawienieSzczegolyRpt::show(bool drugiZestaw, std::int64_t IdRaportu, con
             u = std::make_shared<ustawieniaProps>();
         values.insert(values.end(),
                       {{QStringLiteral("{?NazwaSwiadczeniodawcy}"), u->NazwaSwiadcz()},
-                       {QStringLiteral("{?Adres}"), adres(*u)},
+                       {QStringLiteral("{?Adres}"), adres::pocztowy(u->KodPocztowy(), u->Miasto(), u->Ulica())},
                        {QStringLiteral("{?MiejscowoscData}"),
                         u->Miasto() + QStringLiteral(", ") + dzclock::today().toString(QStringLiteral("yyyy-MM-dd"))}});
     }

@@ -144,7 +144,10 @@ void frmUmowy::btnImportUmowy_Click()
 void frmUmowy::runImport()
 {
     dlgDialog dialog(this);
-    dialog.setCDFilter(QStringLiteral("Pliki raportów (*.kwl)|*.kwl"));
+    // A contract comes as a KWL message, plain or zipped, under any of these names: the
+    // import tells a ZIP archive from the message by its content, not by its name.
+    dialog.setCDFilter(QStringLiteral("Pliki raportów (*.kwl)|*.kwl|Pliki XML i ZIP (*.xml *.zip)|*.xml;*.zip|"
+                                      "Wszystkie pliki (*)|*"));
     dialog.ShowOpen();
     if (dialog.Cancel())
         return;

@@ -54,7 +54,7 @@ void dlgWnioskiEksport::buildUi(Purpose purpose)
     txtRok->setObjectName(QStringLiteral("txtRok"));
     txtRok->setINTEGERPART(4);
     txtRok->setDECIMALPART(0);
-    txtRok->setAutoformat(0);
+    txtRok->setAutoformat(1);
     txtRok->setAlignment_(1);
     txtRok->setMaximumWidth(70);
     auto *label2 = new QLabel(QStringLiteral("Filia :"), frame);

@@ -193,6 +193,23 @@ TEST_F(OrderDialog, MonthChangeCarriesTheDayAndMovesBothDates)
     });
 }
 
+TEST_F(OrderDialog, TheYearStaysAWholeYearWhenTheFocusLeavesItsBox)
+{
+    open(std::make_shared<wniosekProps>(), dlgWniosek::AddEdit, [&](QDialog &d) {
+        auto *rok = child<InNumeric>(d, "txtRok");
+        ASSERT_TRUE(enter(rok));
+        tabOut(rok);
+        EXPECT_FALSE(rok->hasFocus());
+        EXPECT_EQ(rok->text(), QStringLiteral("2007"));
+        // Typed again, the year is shown the same way.
+        retype(rok, QStringLiteral("2007"));
+        tabOut(rok);
+        EXPECT_EQ(rok->text(), QStringLiteral("2007"));
+        EXPECT_EQ(Global::gOkresBiezacy->Rok(), 2007);
+        click(d, "cmdAnuluj");
+    });
+}
+
 TEST_F(OrderDialog, YearOnTheOtherSideOf2008IsRefused)
 {
     s.expectMessage(QString());  // the period's own reason

@@ -26,6 +26,11 @@ bool Report::open(const QString &path)
     return m_def.has_value();
 }
 
+QString Report::documentName() const
+{
+    return m_documentName.isEmpty() ? QFileInfo(m_path).completeBaseName() : m_documentName;
+}
+
 QStringList Report::parameterFields() const
 {
     return m_def ? m_def->parameters : QStringList();
@@ -309,7 +314,7 @@ bool Report::exportPdf(const QString &path, int first, int last)
             {
                 QPdfWriter writer(&file);
                 writer.setPageLayout(pageLayout());
-                writer.setTitle(QFileInfo(m_path).completeBaseName());
+                writer.setTitle(documentName());
                 writer.setCreator(QStringLiteral("Duzedaviva"));
                 QPainter p;
                 if (!p.begin(&writer))
@@ -347,7 +352,7 @@ bool Report::printOut(int copies, bool collate, int first, int last)
         return false;
     }
     PrintJob job;
-    job.title = QFileInfo(m_path).completeBaseName();
+    job.title = documentName();
     job.printerName = m_printer;
     job.driverName = m_driver;
     job.port = m_port;

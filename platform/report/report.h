@@ -36,6 +36,10 @@ public:
     // errorString() gives the reason in Polish.
     QString errorDetail() const { return m_detail; }
     QString fileName() const { return m_path; }
+    // The name a printed job and a saved PDF carry (a PDF proposes it as its file name):
+    // the definition's base name unless the caller names the document.
+    QString documentName() const;
+    void setDocumentName(const QString &name) { m_documentName = name; }
 
     // Parameter fields in the definition's order, as "{?Okres}".
     QStringList parameterFields() const;
@@ -85,7 +89,7 @@ public:
 
 private:
     std::optional<Definition> m_def;
-    QString m_path, m_error, m_detail;
+    QString m_path, m_error, m_detail, m_documentName;
     Parameters m_params;
     Recordset m_data;
     std::unique_ptr<Pager> m_pager;

@@ -1,17 +1,18 @@
 #pragma once
-// The width a window needs for its whole title in a window manager's title bar: the text in
-// the window's font (which grows with the screen's scale) beside the window's icon and its
-// buttons, each given about two lines of that font.
+// The width a window needs for its whole title in a window manager's title bar. Title bars
+// draw the title in a bold font, commonly no smaller than the application's (which grows
+// with the screen's scale), beside the window's icon and up to three buttons (minimise,
+// maximise, close: many window managers show all three on a dialog as well), each given
+// about two lines of that font.
+#include <QFont>
 #include <QFontMetrics>
 #include <QWidget>
 
 inline int titleWidth(const QWidget &window)
 {
-    const QFontMetrics fm(window.font());
-    int furniture = 2;  // the icon and the close button
-    if (window.windowFlags() & Qt::WindowMinimizeButtonHint)
-        ++furniture;
-    if (window.windowFlags() & Qt::WindowMaximizeButtonHint)
-        ++furniture;
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    constexpr int furniture = 4;  // the icon and three buttons
     return fm.horizontalAdvance(window.windowTitle()) + furniture * 2 * fm.height();
 }

@@ -1,11 +1,13 @@
 #include "printing/ui/dlgwydrukparametry.h"
-#include "controls/ui/actiondialog.h"
 #include "branches/oddzialy.h"
 #include "contracts/umowactr.h"
+#include "controls/ui/actiondialog.h"
 #include "controls/ui/busycursor.h"
+#include "platform/report/report.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
 #include "printing/ui/podglad.h"
+#include "printing/zestawienienazwa.h"
 #include "printing/zestawienierpt.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
@@ -123,6 +125,7 @@ void dlgWydrukParametry::ZestawienieZbiorcze(const QString &kod, const QString &
             Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
+    raport->setDocumentName(zestawienie::nazwaDokumentu(m_raportId, m_rodzaj));
     printing::showPreview(*raport, QStringLiteral("Zestawienie zbiorcze"), this);
 }
 
@@ -142,5 +145,6 @@ void dlgWydrukParametry::ZestawienieSzczegolowe(const QString &kod, const QStrin
             Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
+    raport->setDocumentName(zestawienie::nazwaDokumentu(m_raportId, m_rodzaj));
     printing::showPreview(*raport, QStringLiteral("Zestawienie szczegółowe"), this);
 }

@@ -232,6 +232,7 @@ void dlgRozliczenie::cmdExit_Click()
             Functions::ShowMsg(msg, ui::MsgWarning, this);
         return;
     }
+    m_CreatedId = id;
     m_Cancel = false;
     accept();
 }

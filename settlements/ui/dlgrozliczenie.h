@@ -5,6 +5,7 @@
 #include "shell/okresprops.h"
 #include <QDialog>
 #include <QString>
+#include <cstdint>
 
 class QComboBox;
 class QGroupBox;
@@ -18,6 +19,9 @@ public:
     explicit dlgRozliczenie(QWidget *parent = nullptr);
     // True until a creation run ended without a shown refusal.
     bool Cancel() const { return m_Cancel; }
+    // The period and id of the report a creation run made (valid when Cancel() is false).
+    const okresProps &Okres() const { return m_Okres; }
+    std::int64_t CreatedId() const { return m_CreatedId; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,6 +32,7 @@ private:
     void txtRok_Validate();
 
     bool m_Cancel = true;
+    std::int64_t m_CreatedId = 0;
     bool m_Loading = false;
     bool m_TypRequired = false;
     bool m_CheckEmptyTyp = false;

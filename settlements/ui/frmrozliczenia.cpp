@@ -4,8 +4,8 @@
 #include "controls/ui/fieldformats.h"
 #include "controls/ui/innumeric.h"
 #include "controls/ui/listgrid.h"
-#include "controls/ui/weighticon.h"
 #include "controls/ui/twips.h"
+#include "controls/ui/weighticon.h"
 #include "platform/core/clock.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -472,12 +473,16 @@ int frmRozliczenia::sortIndex() const
 
 void frmRozliczenia::RefreshGrid()
 {
-    Functions::Logged(kWindow, "RefreshGrid", [this] {
+    const std::optional<RaportWiersz> row = currentRow();
+    refreshOn(row ? std::optional<std::int64_t>(row->Id) : std::nullopt);
+}
+
+void frmRozliczenia::refreshOn(std::optional<std::int64_t> reportId)
+{
+    Functions::Logged(kWindow, "RefreshGrid", [this, reportId] {
         BusyCursor busy(this);
         m_rsPozycje.reset();
         bindPozycje();
-        // The same report is found again by its id, whatever row it lands on.
-        const std::optional<RaportWiersz> before = currentRow();
 
         std::optional<Recordset> rs;
         QString msg;
@@ -498,13 +503,9 @@ void frmRozliczenia::RefreshGrid()
             return;
         }
         m_rsRozliczenia->moveFirst();
-        if (before) {
-            const int idField = m_rsRozliczenia->fieldIndex(QStringLiteral("Id"));
-            if (!m_rsRozliczenia->find([&](const Recordset::RowView &row) {
-                    return Functions::NzDec(row.at(idField)).toInt64().value_or(0) == before->Id;
-                }))
-                m_rsRozliczenia->moveFirst();
-        }
+        // The report is found again by its id, whatever row it lands on.
+        if (reportId && !findReport(*reportId))
+            m_rsRozliczenia->moveFirst();
         listgrid::showCurrentRow(*dgRozliczenia, *m_RozliczeniaModel, 1);
         dgRozliczenia_RowColChange();
     });
@@ -680,11 +681,58 @@ void frmRozliczenia::statement(int summary)
 
 void frmRozliczenia::cmdAdd_Click()
 {
+    std::optional<okresProps> okres;
+    std::int64_t created = 0;
     {
         dlgRozliczenie dialog(this);
         ui::execDialog(dialog);
+        if (!dialog.Cancel()) {
+            okres = dialog.Okres();
+            created = dialog.CreatedId();
+        }
     }
-    RefreshGrid();
+    if (!okres) {
+        RefreshGrid();
+        return;
+    }
+    showReport(*okres, created);
+}
+
+bool frmRozliczenia::findReport(std::int64_t id)
+{
+    if (!m_rsRozliczenia || m_rsRozliczenia->isEmpty())
+        return false;
+    const int idField = m_rsRozliczenia->fieldIndex(QStringLiteral("Id"));
+    m_rsRozliczenia->moveFirst();
+    return m_rsRozliczenia->find(
+        [&](const Recordset::RowView &row) { return Functions::NzDec(row.at(idField)).toInt64().value_or(0) == id; });
+}
+
+// A report just made may lie in another period than the one shown, or be one the filters
+// leave out: the window moves to its period, and lets every report through when the
+// filters hide it, so that the user sees what was made.
+void frmRozliczenia::showReport(const okresProps &okres, std::int64_t id)
+{
+    m_Loading = true;
+    m_Okres.setRok(okres.Rok());
+    m_Okres.setMiesiac(okres.Miesiac());
+    dcMiesiac->setCurrentIndex(dcMiesiac->findData(QString::number(okres.Miesiac())));
+    txtRok->setText(okres.Rok());
+    m_Loading = false;
+    refreshOn(id);
+    const std::optional<RaportWiersz> shown = currentRow();
+    if (shown && shown->Id == id)
+        return;
+    m_Typ = QStringLiteral("All");
+    dcTypSprawozdania->setCurrentIndex(dcTypSprawozdania->findData(m_Typ));
+    m_Status = 0;
+    dcStatusSprawozdania->setCurrentIndex(0);
+    for (QPushButton *b : {chkInfo, chkOstrzerzenie, chkBlad}) {
+        const QSignalBlocker quiet(b);
+        b->setChecked(false);
+    }
+    m_Wagi = {};
+    refreshOn(id);
 }
 
 void frmRozliczenia::cmdZatwierdz_Click()

@@ -70,6 +70,10 @@ private:
     void ValidProperty();
     bool HasRows() const;
     void bindPozycje();
+    void refreshOn(std::optional<std::int64_t> reportId);
+    // Makes the report of the id the current row when the list holds it.
+    bool findReport(std::int64_t id);
+    void showReport(const okresProps &okres, std::int64_t id);
     void runHook(Akcja akcja);
     void statement(int summary);
 

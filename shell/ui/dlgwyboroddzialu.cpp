@@ -1,6 +1,7 @@
 #include "shell/ui/dlgwyboroddzialu.h"
 
 #include "platform/ui/dialogrunner.h"
+#include "platform/ui/titlewidth.h"
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
@@ -36,6 +37,9 @@ dlgWyborOddzialu::dlgWyborOddzialu(QWidget *parent) : QDialog(parent)
     layout->addWidget(frame);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The title is read whole at any font size.
+    const QMargins margins = layout->contentsMargins();
+    layout->addStrut(titleWidth(*this) - margins.left() - margins.right());
 }
 
 void dlgWyborOddzialu::Init(const Recordset &rsDB, const QString &dbName)

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -88,19 +90,19 @@ void checkTabs(const QTabBar &bar, QStringList &out)
     }
 }
 
-// A window manager draws the title beside the window's icon and its buttons, each about
-// two lines of the title's font wide, in the application's font at the screen's scale.
+// A window manager draws the title in a bold font, no smaller than the application's at
+// the screen's scale, beside the window's icon and its buttons: three on many window
+// managers whatever the window asks for, each about two lines of the title's font wide.
 void checkTitle(const QWidget &window, QStringList &out)
 {
     const QString title = window.windowTitle();
-    if (title.isEmpty())
+    // A frameless window (a progress panel) has no title bar to show its title in.
+    if (title.isEmpty() || (window.windowFlags() & Qt::FramelessWindowHint))
         return;
-    const QFontMetrics fm(window.font());
-    int buttons = 1;  // the close button
-    if (window.windowFlags() & Qt::WindowMinimizeButtonHint)
-        ++buttons;
-    if (window.windowFlags() & Qt::WindowMaximizeButtonHint)
-        ++buttons;
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int buttons = 3;
     const int need = fm.horizontalAdvance(title) + (buttons + 1) * 2 * fm.height();
     if (window.width() < need)
         out << describe("window title", window, title, px(window.width(), need));

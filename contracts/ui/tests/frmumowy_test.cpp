@@ -4,6 +4,7 @@
 #include "settings/ustawieniaprops.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +99,7 @@ TEST_F(FrmUmowyTest, ImportingAMessageAsksThenStoresAndReportsProgress)
         // Cancelling the file question ends the import without a word.
         s.expectFile({false, QString(), 1});
         child<QPushButton>(d, "btnImportUmowy")->click();
-        EXPECT_EQ(s.fileQuestions().back().filter, "Pliki raportów (*.kwl)|*.kwl");
+        EXPECT_TRUE(s.fileQuestions().back().filter.startsWith("Pliki raportów (*.kwl)|*.kwl|"));
 
         // No to the summary stores nothing.
         s.expectFile({true, path, 1});
@@ -128,6 +129,50 @@ TEST_F(FrmUmowyTest, ImportingAMessageAsksThenStoresAndReportsProgress)
     EXPECT_EQ(progress.last(), "Import planów ... 2/2");
     EXPECT_EQ(contracts(), 1);
     EXPECT_EQ(db.count(QStringLiteral("T_UMOWA_SRODEK"), 1), 2);
+}
+
+TEST_F(FrmUmowyTest, TheFileQuestionOffersEveryFormTheImportReads)
+{
+    // The message as a plain XML file and packed in a ZIP archive of its own name.
+    const QString xml = db.file(QStringLiteral("umowa2024.xml"));
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(Kwl().xml()), Kwl().xml().size());
+    }
+    const QString zip = db.file(QStringLiteral("umowa2024.zip"));
+    ASSERT_TRUE(Kwl().writeZip(zip, QStringLiteral("umowa2024.xml")));
+    {
+        std::shared_ptr<ustawieniaProps> settings;
+        QString msg;
+        ASSERT_TRUE(ustawienia::Load(settings, msg)) << msg.toStdString();
+        settings->setKodDuzedavivaa(QStringLiteral("swd-77"));
+        ASSERT_TRUE(ustawienia::Save(settings, msg)) << msg.toStdString();
+    }
+    run([&](QDialog &d) {
+        auto *import = child<QPushButton>(d, "btnImportUmowy");
+        s.expectFile({true, xml, 2});
+        s.expectMessage(QStringLiteral("Podstawowe informacje"), ui::MsgYes, 36);
+        s.expectMessage(QStringLiteral("Import został zakończony pomyślnie"), ui::MsgOk, 64);
+        import->setFocus();
+        QTest::keyClick(import, Qt::Key_Space);
+        ASSERT_EQ(s.fileQuestions().size(), 1u);
+        const ui::FileQuestion &q = s.fileQuestions().front();
+        EXPECT_FALSE(q.save);
+        EXPECT_EQ(q.filterIndex, 1);
+        EXPECT_EQ(q.filter,
+                  QStringLiteral("Pliki raportów (*.kwl)|*.kwl|Pliki XML i ZIP (*.xml *.zip)|*.xml;*.zip|"
+                                 "Wszystkie pliki (*)|*"));
+        EXPECT_EQ(ui::qtNameFilters(q.filter),
+                  QStringList({"Pliki raportów (*.kwl)", "Pliki XML i ZIP (*.xml *.zip)", "Wszystkie pliki (*)"}));
+        EXPECT_EQ(column(*grid(d), "Kod umowy"), QStringList({"07-24-00001-12"}));
+        // The archive is read as well: its contract is the year already stored.
+        s.expectFile({true, zip, 2});
+        s.expectMessage(QStringLiteral("Na rok: 2024 została już wczytana umowa."), ui::MsgNo, 36);
+        QTest::keyClick(import, Qt::Key_Space);
+        d.close();
+    });
+    EXPECT_EQ(contracts(), 1);
 }
 
 TEST_F(FrmUmowyTest, ARefusedMessageIsShownAndNothingIsStored)

@@ -65,6 +65,22 @@ TEST_F(ExportDialog, RefusesAMissingMonthThenTakesTheChoiceByKeys)
     EXPECT_EQ(dlg.KodFilii(), QStringLiteral("01"));  // no contract: the settings' branch
 }
 
+TEST_F(ExportDialog, TheYearStaysAWholeYearWhenTheFocusLeavesItsBox)
+{
+    dlgWnioskiEksport dlg;
+    s.expectDialog([&](QDialog &d) {
+        ASSERT_TRUE(testsupport::activate(d));
+        auto *rok = child<InNumeric>(d, "txtRok");
+        testsupport::retype(rok, QStringLiteral("2008"));
+        testsupport::tabOut(rok);
+        EXPECT_FALSE(rok->hasFocus());
+        EXPECT_EQ(rok->text(), QStringLiteral("2008"));
+        d.reject();
+    });
+    dlg.Init(3, 2009);
+    EXPECT_TRUE(dlg.Cancel());
+}
+
 TEST_F(ExportDialog, EscapeInTheMonthListCancels)
 {
     dlgWnioskiEksport dlg;

@@ -3,6 +3,7 @@
 #include "controls/ui/innumeric.h"
 #include "platform/core/datafolder.h"
 #include "platform/report/report.h"
+#include "printing/printsinks.h"
 #include "printing/tests/statementsdb.h"
 #include "printing/ui/dlgweryfikacja.h"
 #include "printing/ui/dlgwydrukparametry.h"
@@ -154,6 +155,68 @@ TEST_F(Dialogs, ContractYearListsTheContractsBranches)
     dlgWydrukParametry dialog;
     dialog.Init(std::int32_t(id), 1, 0, 2009);
     EXPECT_TRUE(shown.empty());
+}
+
+// Printing the previewed statement to a PDF file: the save dialog proposes a name that
+// says what the statement is, whose and for which month.
+class SavedStatement : public Dialogs {
+protected:
+    std::shared_ptr<report::PrintSink> previousSink;
+
+    void SetUp() override
+    {
+        Dialogs::SetUp();
+        printing::setPreviewOpener([](report::Report &r, const QString &, QWidget *) {
+            EXPECT_TRUE(r.printOut(1, false, 0, 0)) << r.errorString().toStdString();
+        });
+        previousSink = report::setPrintSink(std::make_shared<printing::PdfFileSink>());
+    }
+    void TearDown() override
+    {
+        report::setPrintSink(previousSink);
+        Dialogs::TearDown();
+    }
+};
+
+TEST_F(SavedStatement, ThePdfIsProposedUnderTheKindTheProviderAndTheMonth)
+{
+    statementstest::addUmowa(db.conn(), 3, 2009, "UM-2009", "SW-2009");
+    const struct {
+        int rok, miesiac, rodzaj;
+        const char *kodDost;
+        const char *proposed;
+    } cases[] = {
+        {2007, 3, 0, "KOD-RAPORTU", "Zestawienie zbiorcze KOD-RAPORTU 2007-03.pdf"},
+        {2007, 11, 1, "KOD-RAPORTU", "Zestawienie szczegółowe KOD-RAPORTU 2007-11.pdf"},
+        // From 2008 the provider code is the contract's, as the statement prints it.
+        {2009, 3, 2, "KOD-RAPORTU", "Zestawienie szczegółowe SW-2009 2009-03.pdf"},
+        // Characters a file name cannot hold give way.
+        {2007, 3, 1, "KOD/7:A*", "Zestawienie szczegółowe KOD-7-A- 2007-03.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.proposed);
+        statementstest::Raport r;
+        r.rok = c.rok;
+        r.miesiac = c.miesiac;
+        r.kodDost = c.kodDost;
+        const std::int64_t id = statementstest::addRaport(db.conn(), r);
+        statementstest::Pozycja p;
+        p.numer = "1";
+        statementstest::addPozycja(db.conn(), id, p);
+        testsupport::Scripted s;
+        s.expectFile({false, QString(), 1});
+        s.expectDialog([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            child<QComboBox>(d, "dcFilie")->setFocus();
+            key(Qt::Key_Return);
+            key(Qt::Key_Escape);
+        });
+        dlgWydrukParametry dialog;
+        dialog.Init(std::int32_t(id), c.rodzaj, 0, c.rok);
+        ASSERT_EQ(s.fileQuestions().size(), 1u);
+        EXPECT_TRUE(s.fileQuestions()[0].save);
+        EXPECT_EQ(s.fileQuestions()[0].fileName, QString::fromUtf8(c.proposed));
+    }
 }
 
 TEST_F(Dialogs, StatementFailureIsShownAndTheDialogStaysOpen)

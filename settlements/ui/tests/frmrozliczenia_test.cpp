@@ -191,6 +191,47 @@ TEST_F(ReportWindow, F7OpensTheCreationDialogFromAnyControlAndReloads)
     }
 }
 
+TEST_F(ReportWindow, AReportCreatedForAnotherMonthIsShownAsTheCurrentRow)
+{
+    db.setSettings(Ustawienia{0, 0, QDate(2008, 1, 1), 1});
+    db.addOrder(QDateTime(QDate(2009, 2, 10), QTime(9, 0)), QStringLiteral("S"), QStringLiteral("Z"),
+                {{"A1", "4.00", "4.00"}});
+    db.setNow(QDateTime(QDate(2009, 12, 3), QTime(10, 0)));
+    run([&](QDialog &d) {
+        auto *miesiac = child<QComboBox>(d, "dcMiesiac");
+        ASSERT_EQ(miesiac->currentText(), "Grudzień");
+        EXPECT_EQ(model(d)->rowCount(), 0);
+        // A weight filter that a report in preparation never passes.
+        auto *info = child<QPushButton>(d, "chkInfo");
+        info->setFocus();
+        QTest::keyClick(info, Qt::Key_Space);
+        ASSERT_TRUE(info->isChecked());
+        s.expectDialog([](QDialog &dialog) {
+            auto *month = child<QComboBox>(dialog, "dcMiesiac");
+            ASSERT_EQ(month->currentText(), "Grudzień");
+            month->setFocus();
+            QTest::keyClick(month, Qt::Key_Home);
+            QTest::keyClick(month, Qt::Key_Down);
+            ASSERT_EQ(month->currentText(), "Luty");
+            QTest::keyClick(month, Qt::Key_Return);
+        });
+        QTest::keyClick(info, Qt::Key_F7);
+        const std::int64_t created =
+            db.scalar(QStringLiteral(
+                          "Select Id From T_RAPORTY Where OkresRok = '2009' And Cast(OkresNumer As Integer) = 2"))
+                .toInt64()
+                .value_or(0);
+        ASSERT_NE(created, 0);
+        EXPECT_EQ(miesiac->currentText(), "Luty");
+        EXPECT_EQ(child<InNumeric>(d, "txtRok")->text(), "2009");
+        EXPECT_FALSE(info->isChecked());
+        EXPECT_EQ(model(d)->rowCount(), 1);
+        EXPECT_EQ(currentId(d), created);
+        EXPECT_EQ(list(d)->currentIndex().row(), 0);
+        EXPECT_EQ(child<QTableView>(d, "dgPozycje")->model()->rowCount(), 1);
+    });
+}
+
 TEST_F(ReportWindow, F8DeletesTheReportOfTheCurrentRowOnlyAfterYes)
 {
     run([&](QDialog &d) {

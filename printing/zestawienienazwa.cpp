@@ -1,0 +1,50 @@
+#include "printing/zestawienienazwa.h"
+#include "contracts/umowactr.h"
+#include "contracts/umowaprops.h"
+#include "printing/zestawieniedane.h"
+#include "shell/persistsupport.h"
+
+namespace zestawienie {
+
+QString nazwaDokumentu(std::int64_t IdRaportu, int rodzaj)
+{
+    QString nazwa = rodzaj == 0 ? QStringLiteral("Zestawienie zbiorcze") : QStringLiteral("Zestawienie szczegółowe");
+    PersistSupport::logged(QStringLiteral("ZestawienieNazwa"), "nazwaDokumentu", [&] {
+        const std::optional<Naglowek> n = czytajNaglowek(IdRaportu);
+        if (!n)
+            return;
+        QString kod = n->KodDuzedavivaa;
+        if (n->Rok >= 2008) {
+            umowaProps umowa;
+            QString ignored;
+            umowaCtr::LoadByRok(umowa, n->Rok, ignored);
+            if (umowa.IDUmowy() != 0)
+                kod = umowa.KodSwiadczeniodawcy();
+        }
+        kod = kod.trimmed();
+        if (!kod.isEmpty())
+            nazwa += QLatin1Char(' ') + kod;
+        nazwa += QStringLiteral(" %1-%2")
+                     .arg(int(n->Rok), 4, 10, QLatin1Char('0'))
+                     .arg(int(n->Miesiac), 2, 10, QLatin1Char('0'));
+    });
+    return nazwaPliku(nazwa);
+}
+
+QString nazwaPliku(const QString &text)
+{
+    static const QString kZakazane = QStringLiteral("/\\:*?\"<>|");
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isSpace())
+            out += QLatin1Char(' ');
+        else if (kZakazane.contains(c) || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            out += QLatin1Char('-');
+        else
+            out += c;
+    }
+    return out.simplified();
+}
+
+}  // namespace zestawienie

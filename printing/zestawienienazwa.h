@@ -1,0 +1,19 @@
+#pragma once
+// The name under which a statement is printed and saved: what it is, whose it is and for
+// which month, as a user looks for it among their files ("Zestawienie szczegółowe
+// 0123456789 2009-03"), so that a PDF is not proposed under its definition's name.
+#include <QString>
+#include <cstdint>
+
+namespace zestawienie {
+
+// The statement's kind (0 the summary, 1 and 2 the detail), the provider code the
+// statement shows (the year's contract from 2008, else the report's own) and the
+// report's month as "yyyy-MM". A report that cannot be read gives the kind alone.
+QString nazwaDokumentu(std::int64_t IdRaportu, int rodzaj);
+
+// The text with every character that a file name cannot hold or that file managers and
+// other systems trip over replaced by "-", blanks collapsed.
+QString nazwaPliku(const QString &text);
+
+}  // namespace zestawienie
