@@ -205,7 +205,9 @@ double pathMs(std::int64_t raport, int *pagesShown = nullptr)
         std::fprintf(stderr, "statement failed: %s\n", qPrintable(msg));
         std::exit(1);
     }
+    const double loaded = double(t.nsecsElapsed()) / 1e6;
     showFirstPage(*r, t);
+    if (qEnvironmentVariableIsSet("TMP_SPLIT")) { timespec ts{}; clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts); std::fprintf(stderr, "load %.1f total %.1f cpu-so-far %.1f\n", loaded, double(t.nsecsElapsed()) / 1e6, ts.tv_sec*1e3+ts.tv_nsec/1e6); }
     if (pagesShown)
         *pagesShown = r->pagesReady();
     return double(t.nsecsElapsed()) / 1e6;
@@ -352,6 +354,13 @@ int main(int argc, char **argv)
         return 1;
     }
     const int base = fast ? 5000 : 100000;
+    if (app.arguments().contains(QStringLiteral("--path-only"))) {
+        // For a profiler: the path alone, ten times at the base size.
+        const std::int64_t raport = seedPeriod(*Global::gDBConnection, 1, base);
+        for (int i = 0; i < 10; ++i)
+            std::printf("%.1f ms\n", pathMs(raport));
+        return g_failed ? 1 : 0;
+    }
     std::vector<Size> sizes;
     QElapsedTimer seeding;
     seeding.start();

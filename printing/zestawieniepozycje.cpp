@@ -34,7 +34,41 @@ QString sortMerged(std::uint8_t sortWg)
     }
 }
 
+// Bytes of a text as Functions::NzStr leaves them: no blank at either end, no NUL.
+bool czysty(QByteArrayView b)
+{
+    return b.isEmpty() || (b.front() != ' ' && b.back() != ' ' && !b.contains('\0'));
+}
+
+// Whether a text in UTF-8 may begin or end with what QString::trimmed() removes: ASCII
+// white space, or a character whose lead byte is that of a Unicode space (U+0085, U+00A0,
+// U+1680, U+2000-U+205F, U+3000). Polish letters are none of them.
+bool brzegBialy(QByteArrayView b)
+{
+    auto bialy = [](unsigned char c) {
+        return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xC2 || c == 0xE1 || c == 0xE2 || c == 0xE3;
+    };
+    if (b.isEmpty())
+        return false;
+    qsizetype last = b.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(b[last]) & 0xC0) == 0x80)
+        --last;
+    return bialy(static_cast<unsigned char>(b.front())) || bialy(static_cast<unsigned char>(b[last]));
+}
+
 }  // namespace
+
+std::optional<QByteArrayView> tekstCzysty(const db::Statement &st, int col)
+{
+    const std::optional<QByteArrayView> b = st.textBytes(col);
+    return b && czysty(*b) ? b : std::nullopt;
+}
+
+std::int64_t liczba(const db::Statement &st, int col)
+{
+    const Value v = st.value(col);
+    return v.kind() == Value::Kind::Integer ? v.integer() : PersistSupport::number(v).toInt64().value_or(0);
+}
 
 Pozycje::Pozycje(const Recordset &pola, bool pelne, std::uint8_t sortWg)
 {
@@ -69,8 +103,10 @@ Value Pozycje::data(const db::Statement &st, int col)
 
 void Pozycje::dopisz(const db::Statement &st)
 {
+    // Texts as Functions::NzStr gives them, decoded straight into their column when they
+    // need nothing trimmed or replaced (nearly always).
     auto tekst = [&st](CellColumn &c, int col) {
-        if (const std::optional<QByteArrayView> b = st.textBytes(col))
+        if (const std::optional<QByteArrayView> b = tekstCzysty(st, col))
             c.pushUtf8(*b);
         else
             c.push(Value(Functions::NzStr(st.value(col))));
@@ -85,15 +121,27 @@ void Pozycje::dopisz(const db::Statement &st)
         case pPacjentNazwisko: tekst(c, kolNazwisko); break;
         case pNazwisko: {
             // The full name joins what is there, so an empty first name leaves the surname.
-            m_imie = Functions::NzStr(st.value(kolImie));
-            m_imie += QLatin1Char(' ');
-            m_imie += Functions::NzStr(st.value(kolNazwisko));
-            c.push(Value(QStringView(m_imie).trimmed().toString()));
+            const std::optional<QByteArrayView> imie = tekstCzysty(st, kolImie);
+            const std::optional<QByteArrayView> nazwisko = tekstCzysty(st, kolNazwisko);
+            if (imie && nazwisko) {
+                m_pelne.clear();
+                m_pelne.append(*imie);
+                if (!imie->isEmpty() && !nazwisko->isEmpty())
+                    m_pelne.append(' ');
+                m_pelne.append(*nazwisko);
+                if (!brzegBialy(m_pelne)) {
+                    c.pushUtf8(m_pelne);
+                    break;
+                }
+            }
+            const QString pelne = Functions::NzStr(st.value(kolImie)) + QLatin1Char(' ')
+                + Functions::NzStr(st.value(kolNazwisko));
+            c.push(Value(pelne.trimmed()));
             break;
         }
         case pData: c.push(data(st, kolData)); break;
-        case pIlosc: c.push(Value(PersistSupport::number(st.value(kolIlosc)).toInt64().value_or(0))); break;
-        case pLpWniosku: c.push(Value(PersistSupport::number(st.value(kolLp)).toInt64().value_or(0))); break;
+        case pIlosc: c.push(Value(liczba(st, kolIlosc))); break;
+        case pLpWniosku: c.push(Value(liczba(st, kolLp))); break;
         case pBrutto: c.push(grosze(st.value(kolBrutto))); break;
         case pRefundacja: c.push(grosze(st.value(kolRefundacja))); break;
         case pDoplata: c.push(grosze(st.value(kolDoplata))); break;
@@ -101,7 +149,7 @@ void Pozycje::dopisz(const db::Statement &st)
         default: c.push(Value::null());
         }
     }
-    m_ids.push_back(PersistSupport::number(st.value(kolId)).toInt64().value_or(0));
+    m_ids.push_back(liczba(st, kolId));
 }
 
 void Pozycje::pokaz(std::vector<std::uint32_t> kolejnosc)

@@ -6,7 +6,10 @@
 #include "platform/recordset/cellcolumn.h"
 #include "platform/recordset/recordset.h"
 #include "platform/report/reportrows.h"
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +18,13 @@ class Statement;
 }
 
 namespace zestawienie {
+
+// A text column as Functions::NzStr would give it, when its bytes can be taken as they are
+// (nothing to trim or replace); nullopt otherwise, and for null.
+std::optional<QByteArrayView> tekstCzysty(const db::Statement &st, int col);
+// A whole number column as PersistSupport::number reads it, without a Decimal for the
+// usual integer.
+std::int64_t liczba(const db::Statement &st, int col);
 
 class Pozycje : public report::Rows {
 public:
@@ -53,7 +63,7 @@ private:
     std::vector<std::uint32_t> m_kolejnosc;
     bool m_pokazane = false;
     QHash<QString, Value> m_daty;  // a date read once per distinct stored text
-    QString m_imie;
+    QByteArray m_pelne;  // the full name being put together
 
     std::uint32_t wiersz(int row) const { return m_pokazane ? m_kolejnosc[std::size_t(row)] : std::uint32_t(row); }
     Value pole(std::uint32_t wiersz, int field) const;

@@ -124,11 +124,14 @@ bool wczytaj(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t So
                 st.bindAll(zestawienie::parametryDokumentu(d, kod));
                 scalanie.nowyDokument();
                 while (st.step()) {
-                    const QString aktywny = Functions::NzStr(st.value(zestawienie::kolAktywny));
-                    const std::uint32_t nr = scalanie.wiersz(
-                        PersistSupport::number(st.value(zestawienie::kolId)).toInt64().value_or(0),
-                        PersistSupport::number(st.value(zestawienie::kolKoryg)).toInt64().value_or(0),
-                        aktywny == QLatin1String("1"), aktywny == QLatin1String("0"));
+                    const std::optional<QByteArrayView> b = zestawienie::tekstCzysty(st, zestawienie::kolAktywny);
+                    const QString aktywny = b ? QString() : Functions::NzStr(st.value(zestawienie::kolAktywny));
+                    const auto jest = [&](const char *flaga) {
+                        return b ? *b == QByteArrayView(flaga) : aktywny == QLatin1String(flaga);
+                    };
+                    const std::uint32_t nr = scalanie.wiersz(zestawienie::liczba(st, zestawienie::kolId),
+                                                             zestawienie::liczba(st, zestawienie::kolKoryg), jest("1"),
+                                                             jest("0"));
                     if (nr != zestawienie::Scalanie::kBrak)
                         rows->dopisz(st);
                 }
