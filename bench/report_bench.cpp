@@ -21,7 +21,7 @@
 //   Goal: within 4x at every size.
 // - The PDF of 100,000 positions. Goal: within 10 ms a page.
 //
-// Path and floor run in turn in the same process (paired), five pairs each; a figure is
+// Path and floor run in turn in the same process (paired), seven pairs each; a figure is
 // the minimum and median, a ratio the median of the pairs' ratios. `--fast` (CTest) runs
 // a twentieth of each size and checks the first page's ratio to its floor at the two
 // larger ones (paired medians, so a machine loaded by other work moves both alike),
@@ -55,7 +55,7 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Zestawienie szczegółowe");
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr int kDocuments = 4;
 constexpr std::uint8_t kSort = 0;  // realisation date, the statement's first order
 bool g_failed = false;
