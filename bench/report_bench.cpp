@@ -81,8 +81,10 @@ std::int64_t seedPeriod(db::Connection &c, int month, int positions)
         "Insert Into T_RAPORTY_POZYCJE (RaportId, Pesel, Imie, Nazwisko, ZlecNumer, ZlecKod, ZlecData, ZlecIlosc, "
         "ZlecLimit, ZlecBrutto, ZlecRefundacja, ZlecDoplata, KodOddzialu, LpWniosku, IdPozKoryg, Aktywny) "
         "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'F1', ?, ?, ?)"));
-    static const char *const names[][2] = {{"Małgorzata", "Wiśniewska"}, {"Łukasz", "Żółtowski"},
-                                          {"Grzegorz", "Brzęczyszczykiewicz"}, {"Anna", "Nowak"}};
+    static const char *const names[][2] = {{"Małgorzata", "Wiśniewska"},
+                                           {"Łukasz", "Żółtowski"},
+                                           {"Grzegorz", "Brzęczyszczykiewicz"},
+                                           {"Anna", "Nowak"}};
     std::mt19937 random(std::uint32_t(20260100 + month));
     std::vector<std::int64_t> alive;
     alive.reserve(std::size_t(positions));
@@ -115,9 +117,9 @@ std::int64_t seedPeriod(db::Connection &c, int month, int positions)
             const std::int64_t target = alive[at];
             alive[at] = alive.back();
             alive.pop_back();
-            pos.bindAll({last, Value::null(), Value::null(), Value::null(), Value::null(), Value::null(),
+            pos.bindAll({last, Value::null(), Value::null(), Value::null(), Value::null(), Value::null(), Value::null(),
                          Value::null(), Value::null(), Value::null(), Value::null(), Value::null(), Value::null(),
-                         Value::null(), Value(target), Value::null()});
+                         Value(target), Value::null()});
             pos.execute();
             pos.reset();
             own(last);  // the new version
@@ -264,9 +266,10 @@ double floorMs(std::int64_t raport, int shownRows)
         if (!rows[i].gone)
             order.push_back(i);
     const std::size_t shown = std::min(order.size(), std::size_t(shownRows));
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(), [&](std::size_t a, std::size_t b) {
-        return rows[a].date != rows[b].date ? rows[a].date < rows[b].date : rows[a].id < rows[b].id;
-    });
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          return rows[a].date != rows[b].date ? rows[a].date < rows[b].date : rows[a].id < rows[b].id;
+                      });
     Recordset page = ZestawienieSzczegolyPersist::PustyZestaw(true);
     db::Statement one = c.prepare(QStringLiteral("Select Pesel, Imie || ' ' || Nazwisko, Imie, ZlecNumer, ZlecData, "
                                                  "ZlecKod, ZlecIlosc, ZlecBrutto, ZlecRefundacja, ZlecDoplata, "
@@ -431,8 +434,8 @@ int main(int argc, char **argv)
         std::shared_ptr<const report::Rows> rows;
         QString kod, umowa, rodzaj, okres, typ, msg;
         std::int32_t nr = 0;
-        ZestawienieSzczegolyPersist().LoadRows(s.raport, QString(), kSort, rows, kod, umowa, nr, rodzaj, okres, typ, msg,
-                                               false);
+        ZestawienieSzczegolyPersist().LoadRows(s.raport, QString(), kSort, rows, kod, umowa, nr, rodzaj, okres, typ,
+                                               msg, false);
         report::Report r;
         r.open(QStringLiteral(":/definitions/zs_v1.clr"));
         std::vector<double> lay, fl, ratios;

@@ -41,8 +41,23 @@ std::vector<Value> parametryDokumentu(std::int64_t raportId, const QString &kodO
 // The detail statement's query of one document's rows in id order (binds as above), and
 // where its columns stand.
 QString zapytaniePozycji(const QString &kodOddzialu);
-enum KolumnaPozycji { kolPesel, kolImie, kolNazwisko, kolNumer, kolData, kolKod, kolIlosc, kolBrutto, kolRefundacja,
-                      kolDoplata, kolLimit, kolId, kolKoryg, kolLp, kolAktywny };
+enum KolumnaPozycji {
+    kolPesel,
+    kolImie,
+    kolNazwisko,
+    kolNumer,
+    kolData,
+    kolKod,
+    kolIlosc,
+    kolBrutto,
+    kolRefundacja,
+    kolDoplata,
+    kolLimit,
+    kolId,
+    kolKoryg,
+    kolLp,
+    kolAktywny
+};
 // The same columns, for the older regime's query of a whole report.
 QString kolumnyPozycji();
 
@@ -72,9 +87,9 @@ public:
 private:
     // Per entry of the set (every row the first document keeps, every own row appended).
     std::vector<std::int64_t> m_id;
-    std::vector<std::uint32_t> m_dane;     // the caller's number; kBrak for a correction row
-    std::vector<std::uint32_t> m_miejsce;  // where the entry stands in m_kolejnosc
-    std::vector<std::uint8_t> m_stan;      // kObecny, kAktywny
+    std::vector<std::uint32_t> m_dane;       // the caller's number; kBrak for a correction row
+    std::vector<std::uint32_t> m_miejsce;    // where the entry stands in m_kolejnosc
+    std::vector<std::uint8_t> m_stan;        // kObecny, kAktywny
     std::vector<std::uint32_t> m_kolejnosc;  // merge order; an entry appended again leaves a stale place
     std::vector<std::size_t> m_dokumenty;    // first entry of each document (entries in id order within it)
     std::vector<std::pair<std::int64_t, std::int64_t>> m_korektyPierwszego;  // id and target, in id order

@@ -9,14 +9,27 @@ namespace zestawienie {
 namespace {
 
 // The fields of the set in the order of ZestawienieSzczegolyPersist::PustyZestaw.
-enum Pole { pPesel, pNazwisko, pImie, pNrwniosku, pData, pKod, pIlosc, pBrutto, pRefundacja, pDoplata, pLimit,
-            pIdPozycja, pIdPozKoryg, pPacjentNazwisko, pLpWniosku, pAktywny };
+enum Pole {
+    pPesel,
+    pNazwisko,
+    pImie,
+    pNrwniosku,
+    pData,
+    pKod,
+    pIlosc,
+    pBrutto,
+    pRefundacja,
+    pDoplata,
+    pLimit,
+    pIdPozycja,
+    pIdPozKoryg,
+    pPacjentNazwisko,
+    pLpWniosku,
+    pAktywny
+};
 
 // What the statement prints: the rest is kept only for a full set or an order that needs it.
-bool drukowane(int pole)
-{
-    return pole != pImie && pole != pPacjentNazwisko && pole != pLpWniosku;
-}
+bool drukowane(int pole) { return pole != pImie && pole != pPacjentNazwisko && pole != pLpWniosku; }
 
 bool doSortu(int pole, std::uint8_t sortWg)
 {
@@ -35,10 +48,7 @@ QString sortMerged(std::uint8_t sortWg)
 }
 
 // Bytes of a text as Functions::NzStr leaves them: no blank at either end, no NUL.
-bool czysty(QByteArrayView b)
-{
-    return b.isEmpty() || (b.front() != ' ' && b.back() != ' ' && !b.contains('\0'));
-}
+bool czysty(QByteArrayView b) { return b.isEmpty() || (b.front() != ' ' && b.back() != ' ' && !b.contains('\0')); }
 
 // Whether a text in UTF-8 may begin or end with what QString::trimmed() removes: ASCII
 // white space, or a character whose lead byte is that of a Unicode space (U+0085, U+00A0,
@@ -134,8 +144,8 @@ void Pozycje::dopisz(const db::Statement &st)
                     break;
                 }
             }
-            const QString pelne = Functions::NzStr(st.value(kolImie)) + QLatin1Char(' ')
-                + Functions::NzStr(st.value(kolNazwisko));
+            const QString pelne =
+                Functions::NzStr(st.value(kolImie)) + QLatin1Char(' ') + Functions::NzStr(st.value(kolNazwisko));
             c.push(Value(pelne.trimmed()));
             break;
         }
@@ -177,9 +187,8 @@ void Pozycje::sortuj(std::uint8_t sortWg)
     }
     std::stable_sort(m_kolejnosc.begin(), m_kolejnosc.end(), [&](std::uint32_t a, std::uint32_t b) {
         for (const Pole *p : pola) {
-            const int c = p->zrodlo == Zrodlo::IdPozycja
-                ? (m_ids[a] < m_ids[b] ? -1 : (m_ids[a] > m_ids[b] ? 1 : 0))
-                : m_kolumny[std::size_t(p->kolumna)].compare(a, b);
+            const int c = p->zrodlo == Zrodlo::IdPozycja ? (m_ids[a] < m_ids[b] ? -1 : (m_ids[a] > m_ids[b] ? 1 : 0))
+                                                         : m_kolumny[std::size_t(p->kolumna)].compare(a, b);
             if (c != 0)
                 return c < 0;
         }
@@ -204,10 +213,7 @@ Recordset Pozycje::zestaw(const Recordset &pola) const
     return rs;
 }
 
-int Pozycje::count() const
-{
-    return int(m_pokazane ? m_kolejnosc.size() : m_ids.size());
-}
+int Pozycje::count() const { return int(m_pokazane ? m_kolejnosc.size() : m_ids.size()); }
 
 int Pozycje::fieldIndex(const QString &name) const
 {

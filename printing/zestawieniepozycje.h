@@ -9,13 +9,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace db {
 class Statement;
-}
+}  // namespace db
 
 namespace zestawienie {
 
@@ -63,7 +63,7 @@ private:
     std::vector<std::uint32_t> m_kolejnosc;
     bool m_pokazane = false;
     QHash<QString, Value> m_daty;  // a date read once per distinct stored text
-    QByteArray m_pelne;  // the full name being put together
+    QByteArray m_pelne;            // the full name being put together
 
     std::uint32_t wiersz(int row) const { return m_pokazane ? m_kolejnosc[std::size_t(row)] : std::uint32_t(row); }
     Value pole(std::uint32_t wiersz, int field) const;

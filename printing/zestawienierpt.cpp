@@ -104,8 +104,8 @@ bool ZestawienieSzczegolyRpt::show(bool drugiZestaw, std::int64_t IdRaportu, con
     std::shared_ptr<const report::Rows> rows;
     QString kod, umowa, rodzaj, okres, typ;
     std::int32_t nr = 0;
-    if (!ZestawienieSzczegolyPersist().LoadRows(IdRaportu, OddzialKod, SortWg, rows, kod, umowa, nr, rodzaj, okres,
-                                                typ, msg, drugiZestaw))
+    if (!ZestawienieSzczegolyPersist().LoadRows(IdRaportu, OddzialKod, SortWg, rows, kod, umowa, nr, rodzaj, okres, typ,
+                                                msg, drugiZestaw))
         return false;
     std::vector<std::pair<QString, QString>> values{{QStringLiteral("{?Okres}"), Functions::NzStr(Value(okres))},
                                                     {QStringLiteral("{?Oddzial}"), oddzial(OddzialNazwa)}};
@@ -128,6 +128,7 @@ bool ZestawienieSzczegolyRpt::show(bool drugiZestaw, std::int64_t IdRaportu, con
                        {QStringLiteral("{?MiejscowoscData}"),
                         u->Miasto() + QStringLiteral(", ") + dzclock::today().toString(QStringLiteral("yyyy-MM-dd"))}});
     }
-    return zestawienie::otworzRaport(Definicja(typ, drugiZestaw), std::move(rows), values, QStringLiteral("ZestawienieSzczegolyRpt"),
+    return zestawienie::otworzRaport(Definicja(typ, drugiZestaw), std::move(rows), values,
+                                     QStringLiteral("ZestawienieSzczegolyRpt"),
                                      drugiZestaw ? "ShowReportVer20" : "ShowReportVer10", Raport, msg);
 }

@@ -129,9 +129,9 @@ bool wczytaj(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t So
                     const auto jest = [&](const char *flaga) {
                         return b ? *b == QByteArrayView(flaga) : aktywny == QLatin1String(flaga);
                     };
-                    const std::uint32_t nr = scalanie.wiersz(zestawienie::liczba(st, zestawienie::kolId),
-                                                             zestawienie::liczba(st, zestawienie::kolKoryg), jest("1"),
-                                                             jest("0"));
+                    const std::uint32_t nr =
+                        scalanie.wiersz(zestawienie::liczba(st, zestawienie::kolId),
+                                        zestawienie::liczba(st, zestawienie::kolKoryg), jest("1"), jest("0"));
                     if (nr != zestawienie::Scalanie::kBrak)
                         rows->dopisz(st);
                 }
@@ -164,8 +164,8 @@ bool ZestawienieSzczegolyPersist::Load(std::int64_t IdRaportu, const QString &Ko
 
 bool ZestawienieSzczegolyPersist::LoadRows(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t SortWg,
                                            std::shared_ptr<const report::Rows> &rows, QString &KodSwiadczeniodawcy,
-                                           QString &NrUmowy, std::int32_t &NrDokumentu, QString &Rodzaj,
-                                           QString &okres, QString &rozliczTyp, QString &msg, bool IsNewReport)
+                                           QString &NrUmowy, std::int32_t &NrDokumentu, QString &Rodzaj, QString &okres,
+                                           QString &rozliczTyp, QString &msg, bool IsNewReport)
 {
     std::shared_ptr<zestawienie::Pozycje> pozycje;
     bool przyrost = false;

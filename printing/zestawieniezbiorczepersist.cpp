@@ -126,9 +126,10 @@ bool ZestawienieZbiorczePersist::Load(std::int64_t IdRaportu, const QString &Kod
                 scalanie.nowyDokument();
                 while (st.step()) {
                     const QString aktywny = Functions::NzStr(st.value(2));
-                    const std::uint32_t nr = scalanie.wiersz(PersistSupport::number(st.value(0)).toInt64().value_or(0),
-                                                             PersistSupport::number(st.value(1)).toInt64().value_or(0),
-                                                             aktywny == QLatin1String("1"), aktywny == QLatin1String("0"));
+                    const std::uint32_t nr =
+                        scalanie.wiersz(PersistSupport::number(st.value(0)).toInt64().value_or(0),
+                                        PersistSupport::number(st.value(1)).toInt64().value_or(0),
+                                        aktywny == QLatin1String("1"), aktywny == QLatin1String("0"));
                     if (nr != zestawienie::Scalanie::kBrak)
                         dane.push_back({Value(Functions::NzStr(st.value(3))),
                                         Value(PersistSupport::number(st.value(4)).toInt64().value_or(0)),

@@ -40,10 +40,7 @@ bool Report::setParameter(const QString &name, const QString &value)
     return true;
 }
 
-void Report::setData(const Recordset &rows)
-{
-    setRows(std::make_shared<RecordsetRows>(rows));
-}
+void Report::setData(const Recordset &rows) { setRows(std::make_shared<RecordsetRows>(rows)); }
 
 void Report::setRows(std::shared_ptr<const Rows> rows)
 {

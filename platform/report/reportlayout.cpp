@@ -29,7 +29,9 @@ double contentWidth(const Definition &def)
 class Layouter {
 public:
     Layouter(const Definition &def, const Rows &data, const Parameters &params, QSizeF pageSize)
-        : m_def(def), m_data(data), m_params(params)
+        : m_def(def),
+          m_data(data),
+          m_params(params)
     {
         m_out.pageSize = pageSize;
         const QMarginsF &margin = def.margins;
@@ -122,10 +124,7 @@ private:
         }
     }
 
-    Value key(int row, int g) const
-    {
-        return m_groupColumns[g] >= 0 ? m_data.value(row, m_groupColumns[g]) : Value();
-    }
+    Value key(int row, int g) const { return m_groupColumns[g] >= 0 ? m_data.value(row, m_groupColumns[g]) : Value(); }
 
     void add(int row)
     {

@@ -9,9 +9,7 @@
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QComboBox>
-#include <algorithm>
 #include <QGraphicsView>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QRadioButton>
@@ -19,6 +17,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
