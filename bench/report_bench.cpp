@@ -1,5 +1,5 @@
 // The detail statement from the database to its preview, at 100,000, 400,000 and 1,000,000
-// printed positions (1x, 4x, 10x; about 2,700 to 27,000 pages): what a user waits for
+// printed positions (1x, 4x, 10x; about 2,900 to 29,000 pages): what a user waits for
 // after choosing the statement, and what the process holds meanwhile.
 //
 // Each size is a period of its own in one branch database (SQLCipher, the program's key

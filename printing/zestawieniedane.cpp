@@ -134,8 +134,10 @@ void Scalanie::zamknijPierwszy()
 
 bool Scalanie::pusty()
 {
-    if (m_dokument == 1)
-        zamknijPierwszy(), m_dokument = 2;
+    if (m_dokument == 1) {
+        zamknijPierwszy();
+        m_dokument = 2;  // applied once
+    }
     return m_zywe == 0;
 }
 

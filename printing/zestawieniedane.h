@@ -71,7 +71,8 @@ public:
 
     // The next document begins; its rows follow in id order.
     void nowyDokument();
-    // One row of the current document. The number under which the caller keeps the row's
+    // One row of the current document, its flag Aktywny read as "1" (`aktywny`) or "0"
+    // (`wylaczony`; anything else is neither). The number under which the caller keeps the row's
     // data (0, 1, 2, ... in the order given) when it is an own row that may stand in the
     // set; kBrak when its data is never needed (correction rows carry none).
     // The first document is taken whole (less its inactive rows); then, as for every later

@@ -36,7 +36,6 @@ public:
     // Keeps the position the statement stands on (the columns of zapytaniePozycji()); its
     // number is the count of rows kept before it.
     void dopisz(const db::Statement &st);
-    std::uint32_t kept() const { return std::uint32_t(m_ids.size()); }
     // The rows shown, by number, in their order; every row kept, in reading order, until it is set.
     void pokaz(std::vector<std::uint32_t> kolejnosc);
     // Orders the rows shown under the sort code as the set's own sort would (texts in
@@ -54,7 +53,7 @@ private:
     struct Pole {
         QString nazwa;
         Zrodlo zrodlo;
-        int kolumna;  // into m_kolumny; the column of the query it is read from by its name
+        int kolumna;  // into m_kolumny, for a field kept in a column
     };
     std::vector<Pole> m_pola;
     std::vector<CellColumn> m_kolumny;
