@@ -15,7 +15,8 @@
 //   (each row's id, correction, flag and date; the merge and the order on those alone),
 //   the first page's rows read again by their ids, and the same window painting them.
 // - Peak memory of the process (VmHWM, set back before each size), from asking for the
-//   statement to its first page. Goal: under 300 MB at 1,000,000 positions.
+//   statement to its first page. Goal: under 300 MB at 1,000,000 positions. Beside it
+//   ("ready") the pages laid out by then: the rest follows from the window's event loop.
 // - Layout of every page beside the floor of the same essential work: every row's
 //   summed values read and added through the same route (the set's cells, Decimal).
 //   Goal: within 4x at every size.
@@ -372,7 +373,7 @@ int main(int argc, char **argv)
     std::printf("Detail statement from the database (%d positions seeded in %.1f s; wall times, %d paired runs)\n",
                 base * 15, double(seeding.elapsed()) / 1000, kRuns);
     std::printf("%-5s %9s | %-23s | %-23s | %-11s | %-6s | %s\n", "scale", "positions", "first page ms min/med",
-                "floor ms min/med", "ratio med", "pages", "peak RSS MB");
+                "floor ms min/med", "ratio med", "ready", "peak RSS MB");
 
     // Rows of the pages the preview paints first (its first block): the floor paints the same.
     int firstBlockRows = 0;
