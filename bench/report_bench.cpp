@@ -1,21 +1,45 @@
-// The detail statement in its preview window, at 100,000, 400,000 and 1,000,000 positions
-// (1x, 4x, 10x; about 2,000 to 20,000 pages): what a user waits for and what the process
-// holds.
+// The detail statement from the database to its preview, at 100,000, 400,000 and 1,000,000
+// printed positions (1x, 4x, 10x; about 2,900 to 29,000 pages): what a user waits for
+// after choosing the statement, and what the process holds meanwhile.
 //
-// - First page: from opening the report (definition, rows, parameters) to the preview's
-//   first page painted on the screen, beside the floor of the same window showing the
-//   same definition without rows. Goal: under 0.5 s at every size.
-// - Peak memory of the process (VmHWM), the rows themselves included. Goal: under 300 MB
-//   at 1,000,000 positions.
-// - Layout of every page beside the floor of reading every value of the rows once, and
-//   the PDF of the whole statement. Goals: layout within 4x of its floor at every size,
-//   the PDF within 10 ms a page.
+// Each size is a period of its own in one branch database (SQLCipher, the program's key
+// and connection), written before any clock starts: four documents of the incremental
+// regime, the later three also correcting a tenth as many earlier positions as they bring
+// (a correction row cancels one, a new version of it follows), so that the statement
+// prints exactly the size's positions after the merge.
 //
-// Each figure is the minimum and median of five runs, path and floor measured in turn in
-// the same process. `--fast` (CTest) runs a tenth of each size and leaves the memory goal,
-// which is about the largest size, to the full run. Exits 1 when a goal is missed.
+// - First page: from asking for the statement (header, documents, rows, merge, order,
+//   definition) to the preview's first page painted. Goal: under 0.5 s at 100,000
+//   positions and under 2 s at 1,000,000. Beside it the floor, on the same connection:
+//   the same queries over the same documents read into the least the first page needs
+//   (each row's id, correction, flag and date; the merge and the order on those alone),
+//   the first page's rows read again by their ids, and the same window painting them.
+// - Peak memory of the process (VmHWM, set back before each size), from asking for the
+//   statement to its first page. Goal: under 300 MB at 1,000,000 positions. Beside it
+//   ("ready") the pages laid out by then: the rest follows from the window's event loop.
+// - Layout of every page beside the floor of the same essential work: every row's
+//   summed values read and added through the same route (the set's cells, Decimal).
+//   Goal: within 4x at every size.
+// - The PDF of 100,000 positions. Goal: within 10 ms a page.
+//
+// Path and floor run in turn in the same process (paired), seven pairs each; a figure is
+// the minimum and median, a ratio the median of the pairs' ratios. `--fast` (CTest) runs
+// a twentieth of each size and checks the first page's ratio to its floor at the two
+// larger ones (paired medians, so a machine loaded by other work moves both alike),
+// which a path twice as slow breaks; the absolute goals are the full run's. Exits 1 when
+// a goal is missed. `--path-only` runs the path alone, for a profiler.
+#include "platform/core/appconfig.h"
+#include "platform/core/clock.h"
+#include "platform/core/heap.h"
+#include "platform/db/connection.h"
 #include "platform/report/report.h"
 #include "printing/ui/dlgviewreport.h"
+#include "printing/zestawieniedane.h"
+#include "printing/zestawienierpt.h"
+#include "printing/zestawienieszczegolypersist.h"
+#include "schema/dbupdate.h"
+#include "schema/templates.h"
+#include "shell/global.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,40 +49,103 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-const QString kDefinition = QStringLiteral(":/definitions/zs_v1.clr");
-constexpr int kRuns = 5;
+const QString kTitle = QStringLiteral("Zestawienie szczegółowe");
+constexpr int kRuns = 7;
+constexpr int kDocuments = 4;
+constexpr std::uint8_t kSort = 0;  // realisation date, the statement's first order
 bool g_failed = false;
 
-Recordset positions(int count)
+void goal(bool met, const char *what)
 {
-    Recordset rs({{"Pesel", FieldType::Text},         {"Nazwisko", FieldType::Text},  {"Imie", FieldType::Text},
-                  {"Nrwniosku", FieldType::Text},     {"DataRealizacji", FieldType::Date},
-                  {"KodSrodka", FieldType::Text},     {"Ilosc", FieldType::Integer},  {"Brutto", FieldType::Currency},
-                  {"Refundacja", FieldType::Currency}, {"Doplata", FieldType::Currency},
-                  {"LimitCenowy", FieldType::Currency}});
-    static const char *names[] = {"Małgorzata Wiśniewska", "Łukasz Żółtowski", "Grzegorz Brzęczyszczykiewicz", "Anna Nowak"};
-    for (int i = 0; i < count; ++i)
-        rs.appendRow({Value(QString::number(44051401359LL + i)), Value(QString::fromUtf8(names[i % 4])),
-                      Value(QStringLiteral("Imię")), Value(QStringLiteral("W/%1/2026").arg(i)),
-                      Value(QDate(2026, 1, 1 + i % 28)), Value(QStringLiteral("A.%1").arg(i % 300)), Value(1 + i % 3),
-                      Value(Currency::fromRaw(1234500 + i)), Value(Currency::fromRaw(1000000)),
-                      Value(Currency::fromRaw(234500 + i)), Value(Currency::fromRaw(1500000))});
-    return rs;
+    if (!met) {
+        std::fprintf(stderr, "GOAL MISSED: %s\n", what);
+        g_failed = true;
+    }
 }
 
-void openStatement(report::Report &r, const Recordset &rows)
+// --- the database
+
+// One period whose statement prints `positions` rows; the id of its last document.
+std::int64_t seedPeriod(db::Connection &c, int month, int positions)
 {
-    if (!r.open(kDefinition)) {
-        std::fprintf(stderr, "definition not found: %s\n", qPrintable(r.errorString()));
+    db::Transaction tx(c);
+    db::Statement doc = c.prepare(QStringLiteral(
+        "Insert Into T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RozliczTyp, NumerDokumentu, RodzajWysylki, Status, "
+        "IsRozliczPrzyrost, KodDuzedavivaa, Umowa) Values ('2026', 'M', ?, '', ?, ?, 1, 1, 'DOST1', 'UM/2026')"));
+    db::Statement pos = c.prepare(QStringLiteral(
+        "Insert Into T_RAPORTY_POZYCJE (RaportId, Pesel, Imie, Nazwisko, ZlecNumer, ZlecKod, ZlecData, ZlecIlosc, "
+        "ZlecLimit, ZlecBrutto, ZlecRefundacja, ZlecDoplata, KodOddzialu, LpWniosku, IdPozKoryg, Aktywny) "
+        "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'F1', ?, ?, ?)"));
+    static const char *const names[][2] = {{"Małgorzata", "Wiśniewska"},
+                                           {"Łukasz", "Żółtowski"},
+                                           {"Grzegorz", "Brzęczyszczykiewicz"},
+                                           {"Anna", "Nowak"}};
+    std::mt19937 random(std::uint32_t(20260100 + month));
+    std::vector<std::int64_t> alive;
+    alive.reserve(std::size_t(positions));
+    std::int64_t last = 0;
+    int serial = 0;
+    auto own = [&](std::int64_t raport) {
+        const int i = serial++;
+        const Currency brutto = Currency::fromRaw(1234500 + (i % 5000) * 100);
+        const auto &name = names[i % 4];
+        pos.bindAll({raport, QString::number(44051401359LL + i), QString::fromUtf8(name[0]), QString::fromUtf8(name[1]),
+                     QStringLiteral("W/%1/2026").arg(i), QStringLiteral("A.%1").arg(i % 300),
+                     Value(QDateTime(QDate(2026, month, 1 + i % 28), QTime(0, 0))), 1 + i % 3,
+                     Value(Currency::fromRaw(1500000)), Value(brutto), Value(Currency::fromRaw(1000000)),
+                     Value(brutto - Currency::fromRaw(1000000)), Value(Decimal(i)), Value(std::int64_t(0)),
+                     QStringLiteral("1")});
+        pos.execute();
+        pos.reset();
+        alive.push_back(c.lastInsertRowId());
+    };
+    for (int d = 1; d <= kDocuments; ++d) {
+        doc.bindAll({QString::number(month), d, d == 1 ? QStringLiteral("S") : QStringLiteral("K")});
+        doc.execute();
+        doc.reset();
+        last = c.lastInsertRowId();
+        const int fresh = positions / kDocuments + (d == kDocuments ? positions % kDocuments : 0);
+        const int corrections = d == 1 ? 0 : fresh / 10;
+        for (int k = 0; k < corrections; ++k) {
+            std::uniform_int_distribution<std::size_t> pick(0, alive.size() - 1);
+            const std::size_t at = pick(random);
+            const std::int64_t target = alive[at];
+            alive[at] = alive.back();
+            alive.pop_back();
+            pos.bindAll({last, Value::null(), Value::null(), Value::null(), Value::null(), Value::null(), Value::null(),
+                         Value::null(), Value::null(), Value::null(), Value::null(), Value::null(), Value::null(),
+                         Value(target), Value::null()});
+            pos.execute();
+            pos.reset();
+            own(last);  // the new version
+        }
+        for (int k = 0; k < fresh; ++k)
+            own(last);
+    }
+    tx.commit();
+    if (int(alive.size()) != positions) {
+        std::fprintf(stderr, "seeded %d positions instead of %d\n", int(alive.size()), positions);
         std::exit(1);
     }
-    r.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("Rozliczenie za miesiąc Styczeń 2026 r."));
-    r.setData(rows);
+    return last;
 }
+
+bool makeDatabase(const QString &file)
+{
+    if (!Templates::copyTo(Templates::BranchTemplate, file))
+        return false;
+    Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
+    QString msg;
+    return DBUpdate().UpdateLocalDB(msg);
+}
+
+// --- the process
 
 // Megabytes of a line of /proc/self/status ("VmHWM", "VmRSS").
 double statusMb(const char *key)
@@ -72,7 +159,16 @@ double statusMb(const char *key)
     return -1;
 }
 
-// Waits for the first paint of the viewer's page area.
+// Sets the peak back to what the process holds now; false where the kernel does not let it.
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// --- the first page
+
+// Notes the first paint of the viewer's page area.
 class PaintWatch : public QObject {
 public:
     bool painted = false;
@@ -84,50 +180,149 @@ public:
     }
 };
 
-// Milliseconds from opening the report to its first page painted in the preview.
-double firstPagePainted(const Recordset &rows)
+// Shows the report in the preview window until its first page is painted.
+void showFirstPage(report::Report &r, const QElapsedTimer &t)
 {
-    QElapsedTimer t;
-    t.start();
-    report::Report r;
-    openStatement(r, rows);
     printing::dlgViewReport w;
-    w.Load(r, QStringLiteral("Zestawienie szczegółowe"));
+    w.Load(r, kTitle);
     PaintWatch watch;
     auto *viewer = w.findChild<QPrintPreviewWidget *>();
     for (QWidget *child : viewer->findChildren<QWidget *>())
         child->installEventFilter(&watch);
     w.show();
-    while (!watch.painted && t.elapsed() < 60000)
+    while (!watch.painted && t.elapsed() < 120000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
     if (!watch.painted || viewer->pageCount() < 1) {
         std::fprintf(stderr, "no preview page painted\n");
         g_failed = true;
     }
-    return ms;
 }
 
-double layoutMs(const Recordset &rows)
+// Milliseconds from asking for the statement to its first page painted.
+double pathMs(std::int64_t raport, int *pagesShown = nullptr)
 {
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<report::Report> r;
+    QString msg;
+    if (!ZestawienieSzczegolyRpt().ShowReportVer10(raport, QString(), QString(), kSort, r, msg)) {
+        std::fprintf(stderr, "statement failed: %s\n", qPrintable(msg));
+        std::exit(1);
+    }
+    showFirstPage(*r, t);
+    if (pagesShown)
+        *pagesShown = r->pagesReady();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The least the first page needs, read with the statement's own queries on the same
+// connection: per row its id, correction, flag and date (its stored text: it sorts as the
+// date does); the merge and the order on those; the rows of the pages the preview paints
+// first read again by id into a set of the statement's fields; the same window painting
+// the same pages.
+double floorMs(std::int64_t raport, int shownRows)
+{
+    QElapsedTimer t;
+    t.start();
+    const std::optional<zestawienie::Naglowek> n = zestawienie::czytajNaglowek(raport);
+    db::Connection &c = *Global::gDBConnection;
+    struct Row {
+        std::int64_t id;
+        std::int64_t date;  // the stored text's digits: yyyyMMddHHmmss
+        bool gone;
+    };
+    std::vector<Row> rows;
+    std::unordered_map<std::int64_t, std::size_t> at;
+    bool first = true;
+    for (std::int64_t d : zestawienie::dokumentyOkresu(*n)) {
+        db::Statement st = c.prepare(zestawienie::zapytaniePozycji(QString()));
+        st.bindAll(zestawienie::parametryDokumentu(d, QString()));
+        while (st.step()) {
+            const std::int64_t id = st.value(zestawienie::kolId).integer();
+            const std::int64_t koryg = st.value(zestawienie::kolKoryg).toInt64().value_or(0);
+            if (koryg != 0) {
+                if (auto it = at.find(koryg); it != at.end()) {
+                    rows[it->second].gone = true;
+                    at.erase(it);
+                }
+                continue;
+            }
+            // The first document keeps every row not switched off, the later ones their active rows.
+            const std::optional<QByteArrayView> flag = st.textBytes(zestawienie::kolAktywny);
+            if (first ? flag && *flag == QByteArrayView("0") : !flag || *flag != QByteArrayView("1"))
+                continue;
+            std::int64_t date = 0;
+            // The stored text, through the cheapest read the connection has for a date column.
+            for (QChar ch : st.valueAs(zestawienie::kolData, FieldType::Text).text())
+                if (ch.isDigit())
+                    date = date * 10 + ch.digitValue();
+            at.emplace(id, rows.size());
+            rows.push_back({id, date, false});
+        }
+        first = false;
+    }
+    std::vector<std::size_t> order;
+    order.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].gone)
+            order.push_back(i);
+    const std::size_t shown = std::min(order.size(), std::size_t(shownRows));
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          return rows[a].date != rows[b].date ? rows[a].date < rows[b].date : rows[a].id < rows[b].id;
+                      });
+    Recordset page = ZestawienieSzczegolyPersist::PustyZestaw(true);
+    db::Statement one = c.prepare(QStringLiteral("Select Pesel, Imie || ' ' || Nazwisko, Imie, ZlecNumer, ZlecData, "
+                                                 "ZlecKod, ZlecIlosc, ZlecBrutto, ZlecRefundacja, ZlecDoplata, "
+                                                 "ZlecLimit From T_RAPORTY_POZYCJE Where Id = ?"));
+    for (std::size_t i = 0; i < shown; ++i) {
+        one.bind(1, Value(rows[order[i]].id));
+        if (one.step()) {
+            Recordset::Row row;
+            for (int col = 0; col < 11; ++col)
+                row.push_back(one.value(col));
+            page.appendRow(row);
+        }
+        one.reset();
+    }
     report::Report r;
-    openStatement(r, rows);
+    if (!r.open(QStringLiteral(":/definitions/zs_v1.clr")))
+        std::exit(1);
+    r.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("w miesiącu Styczeń 2026 r."));
+    r.setData(page);
+    showFirstPage(r, t);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// --- the layout
+
+double layoutMs(report::Report &r, const std::shared_ptr<const report::Rows> &rows)
+{
+    r.setRows(rows);  // laid out anew
     QElapsedTimer t;
     t.start();
     r.pageCount();
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double readEveryValueMs(const Recordset &rs)
+// What the layout of this definition must do for every row: read the summed values from
+// the rows the report holds and add them up as the footer shows them.
+double sumsMs(const report::Rows &rows)
 {
     QElapsedTimer t;
     t.start();
-    qsizetype chars = 0;
-    for (int r = 0; r < rs.recordCount(); ++r)
-        for (int f = 0; f < rs.fieldCount(); ++f)
-            chars += rs.valueAt(r, f).toDisplayString().size();
-    if (chars == 0)
-        std::fprintf(stderr, "no values read\n");
+    std::vector<int> columns;
+    for (const char *f : {"Ilosc", "Brutto", "Refundacja", "Doplata"})
+        columns.push_back(rows.fieldIndex(QLatin1String(f)));
+    std::vector<Decimal> sums(columns.size());
+    for (int r = 0; r < rows.count(); ++r)
+        for (std::size_t s = 0; s < columns.size(); ++s) {
+            const Value v = rows.value(r, columns[s]);
+            if (v.isNumeric())
+                sums[s] = sums[s] + *v.toDecimal();
+        }
+    if (sums[0].isZero() && rows.count() > 0)
+        std::fprintf(stderr, "nothing summed\n");
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -135,101 +330,147 @@ struct Figure {
     double min = 0, median = 0;
 };
 
-Figure measure(const std::function<double()> &run)
+Figure figure(std::vector<double> v)
 {
-    std::vector<double> v;
-    for (int i = 0; i < kRuns; ++i)
-        v.push_back(run());
     std::sort(v.begin(), v.end());
     return {v.front(), v[v.size() / 2]};
 }
 
-void goal(bool met, const char *what)
-{
-    if (!met) {
-        std::fprintf(stderr, "GOAL MISSED: %s\n", what);
-        g_failed = true;
-    }
-}
+struct Size {
+    int scale, positions;
+    std::int64_t raport;
+};
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    dzclock::keepLocalZone();  // as the program does
+    heap::keepFreedMemory();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const bool fast = app.arguments().contains(QStringLiteral("--fast"));
-    const int base = fast ? 10000 : 100000;
-    const Recordset none = positions(0);
+    QTemporaryDir dir;
+    qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
+    if (!makeDatabase(dir.filePath(QStringLiteral("baza.mdb")))) {
+        std::fprintf(stderr, "cannot make the branch database\n");
+        return 1;
+    }
+    const int base = fast ? 5000 : 100000;
+    if (app.arguments().contains(QStringLiteral("--path-only"))) {
+        // For a profiler: the path alone, ten times at the base size.
+        const std::int64_t raport = seedPeriod(*Global::gDBConnection, 1, base);
+        for (int i = 0; i < 10; ++i)
+            std::printf("%.1f ms\n", pathMs(raport));
+        return g_failed ? 1 : 0;
+    }
+    std::vector<Size> sizes;
+    QElapsedTimer seeding;
+    seeding.start();
+    for (int scale : {1, 4, 10})
+        sizes.push_back({scale, base * scale, seedPeriod(*Global::gDBConnection, int(sizes.size()) + 1, base * scale)});
+    std::printf("Detail statement from the database (%d positions seeded in %.1f s; wall times, %d paired runs)\n",
+                base * 15, double(seeding.elapsed()) / 1000, kRuns);
+    std::printf("%-5s %9s | %-23s | %-23s | %-11s | %-6s | %s\n", "scale", "positions", "first page ms min/med",
+                "floor ms min/med", "ratio med", "ready", "peak RSS MB");
 
-    std::printf("Detail statement preview (machine shared with other work: wall times, min/median of %d runs)\n",
-                kRuns);
-    std::printf("%-6s %9s | %-27s | %-27s | %-13s | %-9s | %s\n", "scale", "positions", "first page painted ms",
-                "floor: no rows ms", "ratio min/med", "pages", "peak RSS MB (RSS with only the rows)");
-    struct Row {
-        int scale, size;
-        Figure layout, floor;
-    };
-    std::vector<Row> layouts;
-    for (int scale : {1, 4, 10}) {
-        const int size = base * scale;
-        Recordset rows = positions(size);
-        const double rowsMb = statusMb("VmRSS");
-        Figure path, floor;
-        {
-            std::vector<double> p, f;
-            for (int i = 0; i < kRuns; ++i) {
-                f.push_back(firstPagePainted(none));
-                p.push_back(firstPagePainted(rows));
-            }
-            std::sort(p.begin(), p.end());
-            std::sort(f.begin(), f.end());
-            path = {p.front(), p[p.size() / 2]};
-            floor = {f.front(), f[f.size() / 2]};
-        }
-        report::Report counted;
-        openStatement(counted, rows);
-        const int pages = counted.pageCount();
-        const double peak = statusMb("VmHWM");
-        std::printf("%4dx   %9d | %12.1f / %-12.1f | %12.1f / %-12.1f | %5.2f / %-5.2f | %9d | %.0f (%.0f)\n", scale,
-                    size, path.min, path.median, floor.min, floor.median, path.min / floor.min,
-                    path.median / floor.median, pages, peak, rowsMb);
-        goal(path.min < 500, "first page painted within 0.5 s");
-        if (!fast && scale == 10)
-            goal(peak < 300, "peak memory under 300 MB at 1,000,000 positions");
-        Row l{scale, size, {}, {}};
-        l.layout = measure([&] { return layoutMs(rows); });
-        l.floor = measure([&] { return readEveryValueMs(rows); });
-        layouts.push_back(l);
+    // Rows of the pages the preview paints first (its first block): the floor paints the same.
+    int firstBlockRows = 0;
+    {
+        std::unique_ptr<report::Report> r;
+        QString msg;
+        ZestawienieSzczegolyRpt().ShowReportVer10(sizes.front().raport, QString(), QString(), kSort, r, msg);
+        r->layOutPages(printing::dlgViewReport::PagesPerBlock);
+        const report::Layout &lay = r->layout();
+        for (int page = 0; page < std::min(lay.pagesReady(), printing::dlgViewReport::PagesPerBlock); ++page)
+            for (const report::Placed &p : lay.pages[std::size_t(page)])
+                firstBlockRows = std::max(firstBlockRows, p.row + 1);
     }
 
-    std::printf("\nLayout of every page beside reading every value once (goal: within 4x at every size)\n");
-    std::printf("%-6s %9s | %-27s | %-27s | %s\n", "scale", "positions", "layout ms min/med", "floor ms min/med",
-                "ratio min/med");
-    for (const Row &l : layouts) {
-        std::printf("%4dx   %9d | %12.1f / %-12.1f | %12.1f / %-12.1f | %5.2f / %-5.2f\n", l.scale, l.size,
-                    l.layout.min, l.layout.median, l.floor.min, l.floor.median, l.layout.min / l.floor.min,
-                    l.layout.median / l.floor.median);
-        goal(l.layout.min / l.floor.min < 4, "layout within 4x of reading the values");
+    struct Line {
+        Size size;
+        Figure path, floor;
+        double ratio, peak;
+        int pages;
+    };
+    std::vector<Line> lines;
+    for (const Size &s : sizes) {
+        std::vector<double> p, f, ratios;
+        double peak = 0;
+        int pages = 0;
+        for (int i = 0; i < kRuns; ++i) {
+            f.push_back(floorMs(s.raport, firstBlockRows));
+            const bool peakKnown = resetPeak();
+            p.push_back(pathMs(s.raport, &pages));
+            peak = std::max(peak, peakKnown ? statusMb("VmHWM") : -1);
+            ratios.push_back(p.back() / f.back());
+        }
+        Line l{s, figure(p), figure(f), figure(ratios).median, peak, pages};
+        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %11.2f | %6d | %.0f\n", s.scale, s.positions,
+                    l.path.min, l.path.median, l.floor.min, l.floor.median, l.ratio, l.pages, l.peak);
+        std::fflush(stdout);
+        lines.push_back(l);
+        if (!fast) {
+            if (s.scale == 1)
+                goal(l.path.median < 500, "first page painted within 0.5 s at 100,000 positions");
+            if (s.scale == 10) {
+                goal(l.path.median < 2000, "first page painted within 2 s at 1,000,000 positions");
+                goal(l.peak < 300, "peak memory under 300 MB at 1,000,000 positions");
+            }
+        }
+    }
+    if (fast) {
+        // Paired medians measured at 1.4-1.9 on a machine loaded to four times its cores; a
+        // path twice as slow is past 2.7. The smallest size is mostly the window's own work.
+        for (const Line &l : lines)
+            if (l.size.scale > 1)
+                goal(l.ratio < 2.4, "first page within 2.4x of its floor");
+    }
+
+    std::printf("\nLayout of every page beside its floor: the summed values read and added (goal: within 4x)\n");
+    std::printf("%-5s %9s | %-23s | %-23s | %s\n", "scale", "positions", "layout ms min/med", "floor ms min/med",
+                "ratio med");
+    for (const Size &s : sizes) {
+        std::shared_ptr<const report::Rows> rows;
+        QString kod, umowa, rodzaj, okres, typ, msg;
+        std::int32_t nr = 0;
+        ZestawienieSzczegolyPersist().LoadRows(s.raport, QString(), kSort, rows, kod, umowa, nr, rodzaj, okres, typ,
+                                               msg, false);
+        report::Report r;
+        r.open(QStringLiteral(":/definitions/zs_v1.clr"));
+        std::vector<double> lay, fl, ratios;
+        for (int i = 0; i < kRuns; ++i) {
+            fl.push_back(sumsMs(*rows));
+            lay.push_back(layoutMs(r, rows));
+            ratios.push_back(lay.back() / fl.back());
+        }
+        const Figure a = figure(lay), b = figure(fl);
+        const double ratio = figure(ratios).median;
+        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %.2f\n", s.scale, s.positions, a.min, a.median,
+                    b.min, b.median, ratio);
+        goal(ratio < 4, "layout within 4x of its floor");
     }
 
     {
-        const Recordset rows = positions(fast ? 5000 : 100000);
-        report::Report r;
-        openStatement(r, rows);
-        const int pages = r.pageCount();
-        QTemporaryDir dir;
-        const Figure pdf = measure([&] {
+        std::unique_ptr<report::Report> r;
+        QString msg;
+        ZestawienieSzczegolyRpt().ShowReportVer10(sizes.front().raport, QString(), QString(), kSort, r, msg);
+        const int pages = r->pageCount();
+        QTemporaryDir out;
+        std::vector<double> v;
+        for (int i = 0; i < kRuns; ++i) {
             QElapsedTimer t;
             t.start();
-            if (!r.exportPdf(dir.filePath(QStringLiteral("statement.pdf"))))
+            if (!r->exportPdf(out.filePath(QStringLiteral("statement.pdf"))))
                 goal(false, "PDF written");
-            return double(t.nsecsElapsed()) / 1e6;
-        });
+            v.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        const Figure pdf = figure(v);
         std::printf("\nPDF of %d positions, %d pages: %.0f / %.0f ms (min/med), %.2f ms a page (goal: under 10)\n",
-                    rows.recordCount(), pages, pdf.min, pdf.median, pdf.min / pages);
+                    sizes.front().positions, pages, pdf.min, pdf.median, pdf.min / pages);
         goal(pdf.min / pages < 10, "PDF within 10 ms a page");
     }
+    Global::gDBConnection.reset();
     return g_failed ? 1 : 0;
 }

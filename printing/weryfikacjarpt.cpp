@@ -11,7 +11,7 @@ bool WeryfikacjaRpt::ShowReport(const QDate &DataOd, const QDate &DataDo, std::u
     QString kod, umowa, okres;
     if (!WeryfikacjaPersist().Load(DataOd, DataDo, rs, kod, umowa, okres, msg))
         return false;
-    return zestawienie::otworzRaport(QStringLiteral("ww.clr"), *rs,
+    return zestawienie::otworzRaport(QStringLiteral("ww.clr"), std::make_shared<report::RecordsetRows>(*rs),
                                      {{QStringLiteral("{?KodSwiadczeniodawcy}"), Functions::NzStr(Value(kod))},
                                       {QStringLiteral("{?NumerUmowy}"), Functions::NzStr(Value(umowa))},
                                       {QStringLiteral("{?Okres}"), Functions::NzStr(Value(okres))}},

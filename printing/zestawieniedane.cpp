@@ -2,6 +2,8 @@
 #include "platform/value/currency.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
+#include <algorithm>
+#include <limits>
 
 namespace zestawienie {
 
@@ -62,79 +64,125 @@ std::vector<Value> parametryDokumentu(std::int64_t raportId, const QString &kodO
     return binds;
 }
 
-void Scalanie::dodajDokument(std::vector<Wiersz> wiersze)
+QString kolumnyPozycji()
 {
-    // The entry each row of the first document became (none for its inactive rows): such
-    // a row found again is itself, and rewriting it from itself changes nothing.
-    std::vector<std::size_t> wlasne;
-    constexpr std::size_t kBrak = std::size_t(-1);
-    m_wiersze.reserve(m_wiersze.size() + wiersze.size());
-    if (m_pierwszy) {
-        m_pierwszy = false;
-        wlasne.reserve(wiersze.size());
-        for (const Wiersz &w : wiersze) {
-            wlasne.push_back(w.Aktywny != QLatin1String("0") ? m_wiersze.size() : kBrak);
-            if (w.Aktywny != QLatin1String("0"))
-                dopisz(w);
-        }
-    }
-    for (std::size_t i = 0; i < wiersze.size(); ++i) {
-        Wiersz &r = wiersze[i];
-        if (r.IdPozKoryg != 0) {
-            usun(r.IdPozKoryg);
-            continue;
-        }
-        const auto it = m_indeks.find(r.IdPozycja);
-        if (it != m_indeks.end()) {
-            if (wlasne.empty() || wlasne[i] != it->second)
-                m_wiersze[it->second].w.dane = std::move(r.dane);
-        } else if (r.Aktywny == QLatin1String("1")) {
-            // An appended row never counts as a correction row.
-            r.IdPozKoryg = 0;
-            r.Aktywny.clear();
-            dopisz(std::move(r));
-        }
-    }
+    return QStringLiteral("Pesel, Imie, Nazwisko, ZlecNumer, ZlecData, ZlecKod, ZlecIlosc, ZlecBrutto, "
+                          "ZlecRefundacja, ZlecDoplata, ZlecLimit, Id, IdPozKoryg, LpWniosku, Aktywny");
 }
 
-std::vector<const Wiersz *> Scalanie::pozycje() const
+QString zapytaniePozycji(const QString &kodOddzialu)
 {
-    std::vector<const Wiersz *> out;
+    return QStringLiteral("Select ") + kolumnyPozycji() + QStringLiteral(" From T_RAPORTY_POZYCJE Where ")
+        + warunekDokumentu(kodOddzialu) + QStringLiteral(" Order By Id");
+}
+
+void Scalanie::nowyDokument()
+{
+    if (m_dokument == 1)
+        zamknijPierwszy();
+    ++m_dokument;
+    m_dokumenty.push_back(m_id.size());
+}
+
+std::uint32_t Scalanie::wiersz(std::int64_t idPozycja, std::int64_t idPozKoryg, bool aktywny, bool wylaczony)
+{
+    if (m_dokument == 1) {
+        // Kept now, applied in zamknijPierwszy() once the whole document is in.
+        if (idPozKoryg != 0)
+            m_korektyPierwszego.emplace_back(idPozycja, idPozKoryg);
+        if (wylaczony)
+            return kBrak;
+        const std::uint32_t dane = idPozKoryg != 0 ? kBrak : m_nastepny++;
+        m_id.push_back(idPozycja);
+        m_dane.push_back(dane);
+        m_miejsce.push_back(0);
+        m_stan.push_back(aktywny ? kAktywny : 0);
+        dopisz(m_id.size() - 1);
+        return dane;
+    }
+    if (idPozKoryg != 0) {
+        usun(idPozKoryg);
+        return kBrak;
+    }
+    if (!aktywny)
+        return kBrak;
+    m_id.push_back(idPozycja);
+    m_dane.push_back(m_nastepny);
+    m_miejsce.push_back(0);
+    m_stan.push_back(kAktywny);
+    dopisz(m_id.size() - 1);
+    return m_nastepny++;
+}
+
+void Scalanie::zamknijPierwszy()
+{
+    // Every row of the first document in id order: its corrections remove what they
+    // cancel, and an own active row that an earlier correction of the same document took
+    // out comes back at the end. Rows it keeps are themselves found again: nothing changes.
+    const std::size_t wpisy = m_id.size();
+    std::size_t k = 0;
+    for (std::size_t w = 0; w <= wpisy; ++w) {
+        const std::int64_t id = w < wpisy ? m_id[w] : std::numeric_limits<std::int64_t>::max();
+        for (; k < m_korektyPierwszego.size() && m_korektyPierwszego[k].first <= id; ++k)
+            usun(m_korektyPierwszego[k].second);
+        if (w < wpisy && m_dane[w] != kBrak && !(m_stan[w] & kObecny) && (m_stan[w] & kAktywny))
+            dopisz(w);
+    }
+    m_korektyPierwszego.clear();
+    m_korektyPierwszego.shrink_to_fit();
+}
+
+bool Scalanie::pusty()
+{
+    if (m_dokument == 1) {
+        zamknijPierwszy();
+        m_dokument = 2;  // applied once
+    }
+    return m_zywe == 0;
+}
+
+std::vector<std::uint32_t> Scalanie::pozycje()
+{
+    pusty();
+    std::vector<std::uint32_t> out;
     out.reserve(m_zywe);
-    for (const Pozycja &p : m_wiersze)
-        if (!p.usuniety && p.w.IdPozKoryg == 0)
-            out.push_back(&p.w);
+    for (std::size_t i = 0; i < m_kolejnosc.size(); ++i) {
+        const std::uint32_t w = m_kolejnosc[i];
+        if ((m_stan[w] & kObecny) && m_miejsce[w] == i && m_dane[w] != kBrak)
+            out.push_back(m_dane[w]);
+    }
     return out;
 }
 
-std::vector<std::vector<Value>> Scalanie::zabierzPozycje()
+void Scalanie::dopisz(std::size_t wpis)
 {
-    std::vector<std::vector<Value>> out;
-    out.reserve(m_zywe);
-    for (Pozycja &p : m_wiersze)
-        if (!p.usuniety && p.w.IdPozKoryg == 0)
-            out.push_back(std::move(p.w.dane));
-    m_wiersze.clear();
-    m_indeks.clear();
-    m_zywe = 0;
-    return out;
-}
-
-void Scalanie::dopisz(Wiersz w)
-{
-    m_indeks.emplace(w.IdPozycja, m_wiersze.size());
-    m_wiersze.push_back({std::move(w), false});
+    m_miejsce[wpis] = std::uint32_t(m_kolejnosc.size());
+    m_kolejnosc.push_back(std::uint32_t(wpis));
+    m_stan[wpis] |= kObecny;
     ++m_zywe;
 }
 
 void Scalanie::usun(std::int64_t id)
 {
-    const auto it = m_indeks.find(id);
-    if (it == m_indeks.end())
+    const std::size_t w = znajdz(id);
+    if (w == std::size_t(-1) || !(m_stan[w] & kObecny))
         return;
-    m_wiersze[it->second].usuniety = true;
-    m_indeks.erase(it);
+    m_stan[w] &= std::uint8_t(~kObecny);
     --m_zywe;
+}
+
+// The entry of a position id: each document's entries stand in id order, so a binary
+// search in each of them finds it without an index of its own.
+std::size_t Scalanie::znajdz(std::int64_t id) const
+{
+    for (std::size_t d = 0; d < m_dokumenty.size(); ++d) {
+        const auto first = m_id.begin() + std::ptrdiff_t(m_dokumenty[d]);
+        const auto last = d + 1 < m_dokumenty.size() ? m_id.begin() + std::ptrdiff_t(m_dokumenty[d + 1]) : m_id.end();
+        const auto it = std::lower_bound(first, last, id);
+        if (it != last && *it == id)
+            return std::size_t(it - m_id.begin());
+    }
+    return std::size_t(-1);
 }
 
 Value grosze(const Value &stored)

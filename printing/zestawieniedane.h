@@ -7,7 +7,6 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace zestawienie {
@@ -39,46 +38,71 @@ std::vector<std::int64_t> dokumentyOkresu(const Naglowek &n);
 QString warunekDokumentu(const QString &kodOddzialu);
 std::vector<Value> parametryDokumentu(std::int64_t raportId, const QString &kodOddzialu);
 
-// One row of a document as the merge sees it: the position's id, the id of the position
-// it cancels (0 for an own row), its active flag and the data columns the statement shows.
-struct Wiersz {
-    std::int64_t IdPozycja = 0;
-    std::int64_t IdPozKoryg = 0;
-    QString Aktywny;
-    std::vector<Value> dane;
+// The detail statement's query of one document's rows in id order (binds as above), and
+// where its columns stand.
+QString zapytaniePozycji(const QString &kodOddzialu);
+enum KolumnaPozycji {
+    kolPesel,
+    kolImie,
+    kolNazwisko,
+    kolNumer,
+    kolData,
+    kolKod,
+    kolIlosc,
+    kolBrutto,
+    kolRefundacja,
+    kolDoplata,
+    kolLimit,
+    kolId,
+    kolKoryg,
+    kolLp,
+    kolAktywny
 };
+// The same columns, for the older regime's query of a whole report.
+QString kolumnyPozycji();
 
-// The merged set of a period. Rows are found by position id through a hash map: a
-// position id names at most one row of the set (ids are unique within the report table
-// and a row is appended only when its id is not there), so the map gives exactly the
-// first row a search from the top would find.
+// The merged set of a period, kept as position ids only: the caller keeps the data of the
+// rows it is told to keep, under the number the merge gives them, and the merge never
+// copies a row. A position id names at most one row of the set (ids are unique within
+// the report table), so a later document's own row is never one already there.
 class Scalanie {
 public:
-    // Adds the next document, its rows in id order. The first document is taken whole
-    // (less its inactive rows); every row of a document then applies: a correction row
-    // removes the row it cancels, an own row rewrites its row or, when it is active and
-    // not there yet, is appended.
-    void dodajDokument(std::vector<Wiersz> wiersze);
+    static constexpr std::uint32_t kBrak = std::uint32_t(-1);
 
-    // Rows of the set, correction rows of the first document included.
-    bool pusty() const { return m_zywe == 0; }
-    // The surviving own rows in merge order (correction rows left out).
-    std::vector<const Wiersz *> pozycje() const;
-    // The same rows' data, moved out of the set (which is spent afterwards).
-    std::vector<std::vector<Value>> zabierzPozycje();
+    // The next document begins; its rows follow in id order.
+    void nowyDokument();
+    // One row of the current document, its flag Aktywny read as "1" (`aktywny`) or "0"
+    // (`wylaczony`; anything else is neither). The number under which the caller keeps the row's
+    // data (0, 1, 2, ... in the order given) when it is an own row that may stand in the
+    // set; kBrak when its data is never needed (correction rows carry none).
+    // The first document is taken whole (less its inactive rows); then, as for every later
+    // document, each of its rows applies: a correction row removes the row it cancels, an
+    // own row that is active and not there is appended.
+    std::uint32_t wiersz(std::int64_t idPozycja, std::int64_t idPozKoryg, bool aktywny, bool wylaczony);
+    // Rows of the set, correction rows of the first document included. After the last
+    // document's rows.
+    bool pusty();
+    // The numbers of the surviving own rows in merge order.
+    std::vector<std::uint32_t> pozycje();
 
 private:
-    struct Pozycja {
-        Wiersz w;
-        bool usuniety = false;
-    };
-    std::vector<Pozycja> m_wiersze;
-    std::unordered_map<std::int64_t, std::size_t> m_indeks;
+    // Per entry of the set (every row the first document keeps, every own row appended).
+    std::vector<std::int64_t> m_id;
+    std::vector<std::uint32_t> m_dane;       // the caller's number; kBrak for a correction row
+    std::vector<std::uint32_t> m_miejsce;    // where the entry stands in m_kolejnosc
+    std::vector<std::uint8_t> m_stan;        // kObecny, kAktywny
+    std::vector<std::uint32_t> m_kolejnosc;  // merge order; an entry appended again leaves a stale place
+    std::vector<std::size_t> m_dokumenty;    // first entry of each document (entries in id order within it)
+    std::vector<std::pair<std::int64_t, std::int64_t>> m_korektyPierwszego;  // id and target, in id order
+    std::uint32_t m_nastepny = 0;
     std::size_t m_zywe = 0;
-    bool m_pierwszy = true;
+    int m_dokument = 0;
 
-    void dopisz(Wiersz w);
+    static constexpr std::uint8_t kObecny = 1, kAktywny = 2;
+    void dopisz(std::size_t wpis);
     void usun(std::int64_t id);
+    std::size_t znajdz(std::int64_t id) const;
+    void zamknijPierwszy();
 };
 
 // A stored amount rounded to whole grosze, halves to even (null counts as 0).

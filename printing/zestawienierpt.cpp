@@ -19,8 +19,9 @@ QString oddzial(const QString &nazwa)
 
 namespace zestawienie {
 
-bool otworzRaport(const QString &fileName, const Recordset &rows, const std::vector<std::pair<QString, QString>> &values,
-                  const QString &owner, const char *operation, std::unique_ptr<report::Report> &Raport, QString &msg)
+bool otworzRaport(const QString &fileName, std::shared_ptr<const report::Rows> rows,
+                  const std::vector<std::pair<QString, QString>> &values, const QString &owner, const char *operation,
+                  std::unique_ptr<report::Report> &Raport, QString &msg)
 {
     auto r = std::make_unique<report::Report>();
     if (!r->open(ReportDefinitions::path(fileName))) {
@@ -29,7 +30,7 @@ bool otworzRaport(const QString &fileName, const Recordset &rows, const std::vec
         msg = QStringLiteral("Wystąpił błąd podczas ładownia wydruku!\r\n[") + why + QLatin1Char(']');
         return false;
     }
-    r->setData(rows);
+    r->setRows(std::move(rows));
     for (const QString &field : r->parameterFields())
         for (const auto &[name, value] : values)
             if (field == name)
@@ -51,8 +52,8 @@ bool ZestawienieZbiorczeRpt::ShowReport(std::int64_t IdRaportu, const QString &O
     if (!ZestawienieZbiorczePersist().Load(IdRaportu, OddzialKod, SortWg, rs, kod, umowa, nr, rodzaj, okres, msg))
         return false;
     // A period whose only rows were corrections still prints its heading and zero totals.
-    const Recordset rows = rs ? *rs : ZestawienieZbiorczePersist::PustyZestaw();
-    return zestawienie::otworzRaport(QStringLiteral("zz.clr"), rows,
+    auto rows = std::make_shared<report::RecordsetRows>(rs ? *rs : ZestawienieZbiorczePersist::PustyZestaw());
+    return zestawienie::otworzRaport(QStringLiteral("zz.clr"), std::move(rows),
                                      {{QStringLiteral("{?KodSwiadczeniodawcy}"), Functions::NzStr(Value(kod))},
                                       {QStringLiteral("{?NumerUmowy}"), Functions::NzStr(Value(umowa))},
                                       {QStringLiteral("{?NumerDokumentu}"), QString::number(nr)},
@@ -91,11 +92,11 @@ bool ZestawienieSzczegolyRpt::show(bool drugiZestaw, std::int64_t IdRaportu, con
                                    std::unique_ptr<report::Report> &Raport, QString &msg)
 {
     msg.clear();
-    std::optional<Recordset> rs;
+    std::shared_ptr<const report::Rows> rows;
     QString kod, umowa, rodzaj, okres, typ;
     std::int32_t nr = 0;
-    if (!ZestawienieSzczegolyPersist().Load(IdRaportu, OddzialKod, SortWg, rs, kod, umowa, nr, rodzaj, okres, typ,
-                                            msg, drugiZestaw))
+    if (!ZestawienieSzczegolyPersist().LoadRows(IdRaportu, OddzialKod, SortWg, rows, kod, umowa, nr, rodzaj, okres, typ,
+                                                msg, drugiZestaw))
         return false;
     std::vector<std::pair<QString, QString>> values{{QStringLiteral("{?Okres}"), Functions::NzStr(Value(okres))},
                                                     {QStringLiteral("{?Oddzial}"), oddzial(OddzialNazwa)}};
@@ -118,7 +119,7 @@ bool ZestawienieSzczegolyRpt::show(bool drugiZestaw, std::int64_t IdRaportu, con
                        {QStringLiteral("{?MiejscowoscData}"),
                         u->Miasto() + QStringLiteral(", ") + dzclock::today().toString(QStringLiteral("yyyy-MM-dd"))}});
     }
-    return zestawienie::otworzRaport(Definicja(typ, drugiZestaw), rs ? *rs : ZestawienieSzczegolyPersist::PustyZestaw(false),
-                                     values, QStringLiteral("ZestawienieSzczegolyRpt"),
+    return zestawienie::otworzRaport(Definicja(typ, drugiZestaw), std::move(rows), values,
+                                     QStringLiteral("ZestawienieSzczegolyRpt"),
                                      drugiZestaw ? "ShowReportVer20" : "ShowReportVer10", Raport, msg);
 }

@@ -38,6 +38,7 @@ namespace zestawienie {
 // Opens a definition of the program, binds the rows and sets every parameter field the
 // definition has and `values` names. False with the sentence of a failed print and the
 // reason, logged under owner.operation.
-bool otworzRaport(const QString &fileName, const Recordset &rows, const std::vector<std::pair<QString, QString>> &values,
-                  const QString &owner, const char *operation, std::unique_ptr<report::Report> &Raport, QString &msg);
+bool otworzRaport(const QString &fileName, std::shared_ptr<const report::Rows> rows,
+                  const std::vector<std::pair<QString, QString>> &values, const QString &owner, const char *operation,
+                  std::unique_ptr<report::Report> &Raport, QString &msg);
 }  // namespace zestawienie

@@ -4,8 +4,10 @@
 // to even) in one of four orders. A report of the incremental regime is merged with the
 // earlier documents of its period; nothing is written.
 #include "platform/recordset/recordset.h"
+#include "platform/report/reportrows.h"
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class ZestawienieSzczegolyPersist {
@@ -18,6 +20,13 @@ public:
               std::optional<Recordset> &rsPozycje, QString &KodSwiadczeniodawcy, QString &NrUmowy,
               std::int32_t &NrDokumentu, QString &Rodzaj, QString &okres, QString &rozliczTyp, QString &msg,
               bool IsNewReport);
+
+    // The same for the statement itself: the rows it prints, read once into a compact
+    // form and handed to the report as they are, without a set of every field.
+    bool LoadRows(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t SortWg,
+                  std::shared_ptr<const report::Rows> &pozycje, QString &KodSwiadczeniodawcy, QString &NrUmowy,
+                  std::int32_t &NrDokumentu, QString &Rodzaj, QString &okres, QString &rozliczTyp, QString &msg,
+                  bool IsNewReport);
 
     // The columns of the handed-back rows; the incremental regime adds IdPozycja,
     // IdPozKoryg, PacjentNazwisko, LpWniosku and Aktywny.

@@ -116,24 +116,25 @@ bool ZestawienieZbiorczePersist::Load(std::int64_t IdRaportu, const QString &Kod
                 return;
             }
             zestawienie::Scalanie scalanie;
+            std::vector<std::vector<Value>> dane;  // per row the merge may keep: what the scratch table takes
             const QString sql = QStringLiteral("Select Id, IdPozKoryg, Aktywny, ZlecKod, ZlecIlosc, ZlecBrutto, "
                                                "ZlecRefundacja From T_RAPORTY_POZYCJE Where ")
                 + zestawienie::warunekDokumentu(kod) + QStringLiteral(" Order By Id");
             for (std::int64_t d : dokumenty) {
                 auto st = conn.prepare(sql);
                 st.bindAll(zestawienie::parametryDokumentu(d, kod));
-                std::vector<zestawienie::Wiersz> wiersze;
+                scalanie.nowyDokument();
                 while (st.step()) {
-                    zestawienie::Wiersz w;
-                    w.IdPozycja = PersistSupport::number(st.value(0)).toInt64().value_or(0);
-                    w.IdPozKoryg = PersistSupport::number(st.value(1)).toInt64().value_or(0);
-                    w.Aktywny = Functions::NzStr(st.value(2));
-                    w.dane = {Value(Functions::NzStr(st.value(3))),
-                              Value(PersistSupport::number(st.value(4)).toInt64().value_or(0)),
-                              zestawienie::grosze(st.value(5)), zestawienie::grosze(st.value(6))};
-                    wiersze.push_back(std::move(w));
+                    const QString aktywny = Functions::NzStr(st.value(2));
+                    const std::uint32_t nr =
+                        scalanie.wiersz(PersistSupport::number(st.value(0)).toInt64().value_or(0),
+                                        PersistSupport::number(st.value(1)).toInt64().value_or(0),
+                                        aktywny == QLatin1String("1"), aktywny == QLatin1String("0"));
+                    if (nr != zestawienie::Scalanie::kBrak)
+                        dane.push_back({Value(Functions::NzStr(st.value(3))),
+                                        Value(PersistSupport::number(st.value(4)).toInt64().value_or(0)),
+                                        zestawienie::grosze(st.value(5)), zestawienie::grosze(st.value(6))});
                 }
-                scalanie.dodajDokument(std::move(wiersze));
             }
             if (scalanie.pusty()) {
                 msg = kBrakDanych;
@@ -142,14 +143,14 @@ bool ZestawienieZbiorczePersist::Load(std::int64_t IdRaportu, const QString &Kod
 
             // The scratch table holds exactly the rows of this summary or, after a
             // failure, still those of the last one: never a half-written fill.
-            const std::vector<const zestawienie::Wiersz *> pozycje = scalanie.pozycje();
+            const std::vector<std::uint32_t> pozycje = scalanie.pozycje();
             {
                 db::Transaction tx(conn);
                 conn.execute(QStringLiteral("Delete From T_RPT_POZ_TMP"));
                 auto ins = conn.prepare(QStringLiteral(
                     "Insert Into T_RPT_POZ_TMP (KodSrodka, Ilosc, Brutto, Refundacja) Values (?, ?, ?, ?)"));
-                for (const zestawienie::Wiersz *w : pozycje) {
-                    ins.bindAll(w->dane);
+                for (std::uint32_t nr : pozycje) {
+                    ins.bindAll(dane[nr]);
                     ins.execute();
                     ins.reset();
                 }

@@ -45,10 +45,13 @@ bool Report::setParameter(const QString &name, const QString &value)
     return true;
 }
 
-void Report::setData(const Recordset &rows)
+void Report::setData(const Recordset &rows) { setRows(std::make_shared<RecordsetRows>(rows)); }
+
+void Report::setRows(std::shared_ptr<const Rows> rows)
 {
-    m_data = rows.clone();
+    // The pager reads the rows it was made with: it goes first.
     invalidate();
+    m_rows = rows ? std::move(rows) : std::make_shared<RecordsetRows>(Recordset());
 }
 
 int Report::paperOrientation() const
@@ -97,7 +100,7 @@ QSizeF Report::pageSizePoints() const
 Pager &Report::pager()
 {
     if (!m_pager)
-        m_pager = std::make_unique<Pager>(*m_def, m_data, m_params, pageSizePoints());
+        m_pager = std::make_unique<Pager>(*m_def, *m_rows, m_params, pageSizePoints());
     return *m_pager;
 }
 
@@ -270,7 +273,7 @@ void Report::paintPage(QPainter &p, int index)
                 else if (e.kind == Element::Kind::PageCount)
                     text = pagesText;
                 else
-                    text = elementText(def, lay, m_data, m_params, pl, i);
+                    text = elementText(def, lay, *m_rows, m_params, pl, i);
                 if (text.isEmpty())
                     break;
                 if (currentFont != e.font)

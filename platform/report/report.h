@@ -5,7 +5,7 @@
 //
 //   report::Report r;
 //   if (!r.open(DataFolder::file("zz.clr")))  return fail(r.errorString());
-//   r.setData(loader.rows());
+//   r.setData(loader.rows());    // or r.setRows(compact rows of a long report)
 //   for (const QString &name : r.parameterFields())
 //       if (name == "{?Okres}") r.setParameter(name, okres);
 //   dlgViewReport::Init(r, "Zestawienie zbiorcze");
@@ -49,7 +49,9 @@ public:
 
     // The rows the detail band prints, in their order (a clone: the caller's cursor stays).
     void setData(const Recordset &rows);
-    const Recordset &data() const { return m_data; }
+    // The same from a loader's own form, shared rather than copied; it must not change.
+    void setRows(std::shared_ptr<const Rows> rows);
+    const Rows &rows() const { return *m_rows; }
 
     // Pages of the report as it stands (lays out every row when needed); 0 before open().
     int pageCount();
@@ -91,7 +93,7 @@ private:
     std::optional<Definition> m_def;
     QString m_path, m_error, m_detail, m_documentName;
     Parameters m_params;
-    Recordset m_data;
+    std::shared_ptr<const Rows> m_rows = std::make_shared<RecordsetRows>(Recordset());
     std::unique_ptr<Pager> m_pager;
     QString m_driver, m_printer, m_port;
     int m_source = 0, m_size = 0, m_orientation = 0;

@@ -28,8 +28,10 @@ double contentWidth(const Definition &def)
 
 class Layouter {
 public:
-    Layouter(const Definition &def, const Recordset &data, const Parameters &params, QSizeF pageSize)
-        : m_def(def), m_data(data), m_params(params)
+    Layouter(const Definition &def, const Rows &data, const Parameters &params, QSizeF pageSize)
+        : m_def(def),
+          m_data(data),
+          m_params(params)
     {
         m_out.pageSize = pageSize;
         const QMarginsF &margin = def.margins;
@@ -49,7 +51,7 @@ public:
             m_sumColumns.push_back(data.fieldIndex(f));
         for (const QString &g : def.groups)
             m_groupColumns.push_back(data.fieldIndex(g));
-        m_rows = m_data.recordCount();
+        m_rows = m_data.count();
         // The report header opens the first page, above its page header.
         m_out.pages.emplace_back();
         m_y = m_bodyTop = m_top;
@@ -104,7 +106,7 @@ public:
 
 private:
     const Definition &m_def;
-    const Recordset &m_data;
+    const Rows &m_data;
     const Parameters &m_params;
     Layout m_out;
     std::vector<double> m_lineHeight;
@@ -122,17 +124,14 @@ private:
         }
     }
 
-    Value key(int row, int g) const
-    {
-        return m_groupColumns[g] >= 0 ? m_data.valueAt(row, m_groupColumns[g]) : Value();
-    }
+    Value key(int row, int g) const { return m_groupColumns[g] >= 0 ? m_data.value(row, m_groupColumns[g]) : Value(); }
 
     void add(int row)
     {
         for (std::size_t s = 0; s < m_sumColumns.size(); ++s) {
             if (m_sumColumns[s] < 0)
                 continue;
-            const Value v = m_data.valueAt(row, m_sumColumns[s]);
+            const Value v = m_data.value(row, m_sumColumns[s]);
             if (!v.isNumeric())
                 continue;
             const Decimal d = *v.toDecimal();
@@ -265,7 +264,7 @@ private:
     }
 };
 
-Pager::Pager(const Definition &def, const Recordset &data, const Parameters &params, QSizeF pageSize)
+Pager::Pager(const Definition &def, const Rows &data, const Parameters &params, QSizeF pageSize)
     : d(std::make_unique<Layouter>(def, data, params, pageSize))
 {
 }
@@ -289,14 +288,14 @@ std::size_t Layout::bytes() const
     return n;
 }
 
-Layout layOut(const Definition &def, const Recordset &data, const Parameters &params, QSizeF pageSize)
+Layout layOut(const Definition &def, const Rows &data, const Parameters &params, QSizeF pageSize)
 {
     Layouter l(def, data, params, pageSize);
     l.advance(-1, QDeadlineTimer(QDeadlineTimer::Forever));
     return l.take();
 }
 
-QString elementText(const Definition &def, const Layout &layout, const Recordset &data, const Parameters &params,
+QString elementText(const Definition &def, const Layout &layout, const Rows &data, const Parameters &params,
                     const Placed &placed, int element)
 {
     const Element &e = def.bands[placed.band].elements[element];
@@ -307,7 +306,7 @@ QString elementText(const Definition &def, const Layout &layout, const Recordset
         const int column = layout.fieldOf(placed.band, element);
         if (column < 0 || placed.row < 0)
             return QString();
-        return formatValue(data.valueAt(placed.row, column), e.format, e.datePattern);
+        return formatValue(data.value(placed.row, column), e.format, e.datePattern);
     }
     case Element::Kind::Parameter:
         return params.value(e.text);

@@ -9,6 +9,7 @@
 // chosen paper is drawn smaller (Layout::scale) rather than past the right margin.
 #include "platform/recordset/recordset.h"
 #include "platform/report/reportdefinition.h"
+#include "platform/report/reportrows.h"
 #include "platform/value/decimal.h"
 #include <QDeadlineTimer>
 #include <QHash>
@@ -60,7 +61,7 @@ class Layouter;
 // must outlive it unchanged.
 class Pager {
 public:
-    Pager(const Definition &def, const Recordset &data, const Parameters &params, QSizeF pageSize);
+    Pager(const Definition &def, const Rows &data, const Parameters &params, QSizeF pageSize);
     ~Pager();
     Pager(const Pager &) = delete;
     Pager &operator=(const Pager &) = delete;
@@ -76,10 +77,10 @@ private:
 
 // Lays the data out on pages of the given size (points). Never fails: a missing column
 // shows nothing, a band taller than a page is cut at the page's foot.
-Layout layOut(const Definition &def, const Recordset &data, const Parameters &params, QSizeF pageSize);
+Layout layOut(const Definition &def, const Rows &data, const Parameters &params, QSizeF pageSize);
 
 // The text an element shows for a placed band (not for page numbers, lines or boxes).
-QString elementText(const Definition &def, const Layout &layout, const Recordset &data, const Parameters &params,
+QString elementText(const Definition &def, const Layout &layout, const Rows &data, const Parameters &params,
                     const Placed &placed, int element);
 
 // Line breaking of growing elements, shared by layout and tests.

@@ -4,6 +4,7 @@
 #include "printing/tests/statementsdb.h"
 #include "printing/zestawienieszczegolypersist.h"
 #include "printing/zestawieniezbiorczepersist.h"
+#include "platform/report/reportrows.h"
 #include "shell/functions.h"
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -363,6 +364,53 @@ TEST_P(Sortowanie, RowsFollowTheChosenOrder)
 
     EXPECT_EQ(load(starszy, c.sortWg), c.starszy);
     EXPECT_EQ(load(d2, c.sortWg), c.przyrost);
+}
+
+// The statement itself reads only what it prints and orders by: under every order its rows
+// are those of the full set, field for field, in the same order.
+TEST_P(Sortowanie, TheStatementsRowsAreTheFullSetsPrintedFields)
+{
+    const Pozycja rows[] = {wiersz("20", "2009-03-12 00:00:00", "3", 4, "Zięba", "Ewa"),
+                            wiersz("100", "2009-03-02 00:00:00", "5", 2, "Ąbel", "Jan"),
+                            wiersz("3", nullptr, "1", 5, "Żak", "Ola"),
+                            wiersz("100", "2009-03-20 00:00:00", "4", 1, "Abel", "Adam"),
+                            wiersz("7", "2009-03-02 00:00:00", "2", 3, " Nowak", "Iga ")};
+    Raport r1 = dok(1), r2 = dok(2);
+    const std::int64_t d1 = statementstest::addRaport(db.conn(), r1);
+    const std::int64_t d2 = statementstest::addRaport(db.conn(), r2);
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(statementstest::addPozycja(db.conn(), i < 3 ? d1 : d2, rows[i]));
+    Pozycja k = korekta();
+    k.koryguje = ids[0];
+    statementstest::addPozycja(db.conn(), d2, k);
+    Raport r0 = dok(1, "", 0);
+    r0.miesiac = 4;  // a period of its own
+    const std::int64_t starszy = statementstest::addRaport(db.conn(), r0);
+    for (const Pozycja &p : rows)
+        statementstest::addPozycja(db.conn(), starszy, p);
+
+    for (std::int64_t id : {d2, starszy}) {
+        std::optional<Recordset> pelny;
+        std::shared_ptr<const report::Rows> druk;
+        QString kod, umowa, rodzaj, okres, typ, msg;
+        std::int32_t nr = 0;
+        const auto sortWg = std::uint8_t(GetParam().sortWg);
+        ASSERT_TRUE(ZestawienieSzczegolyPersist().Load(id, QString(), sortWg, pelny, kod, umowa, nr, rodzaj, okres, typ,
+                                                       msg, false));
+        ASSERT_TRUE(ZestawienieSzczegolyPersist().LoadRows(id, QString(), sortWg, druk, kod, umowa, nr, rodzaj, okres,
+                                                           typ, msg, false));
+        ASSERT_EQ(druk->count(), pelny->recordCount());
+        EXPECT_EQ(druk->count(), id == d2 ? 4 : 5);
+        for (const char *pole : {"Pesel", "Nazwisko", "Nrwniosku", "DataRealizacji", "KodSrodka", "Ilosc", "Brutto",
+                                 "Refundacja", "Doplata", "LimitCenowy"}) {
+            const int f = druk->fieldIndex(QLatin1String(pole));
+            ASSERT_GE(f, 0) << pole;
+            for (int r = 0; r < druk->count(); ++r)
+                EXPECT_EQ(druk->value(r, f), pelny->valueAt(r, pelny->fieldIndex(QLatin1String(pole))))
+                    << pole << " row " << r << " sort " << GetParam().sortWg;
+        }
+    }
 }
 
 // Rows in insertion order: 20, 100 (Ąbel), 3 (no date), 100 (Abel), 7. A row without a

@@ -69,7 +69,7 @@ TEST_P(Budowa, DefinitionAndParameters)
     EXPECT_TRUE(msg.isEmpty());
     ASSERT_TRUE(r);
     EXPECT_EQ(QFileInfo(r->fileName()).fileName(), QString::fromLatin1(c.plik));
-    EXPECT_EQ(r->data().recordCount(), 1);
+    EXPECT_EQ(r->rows().count(), 1);
     std::map<QString, QString> shown;
     for (const QString &name : r->parameterFields())
         shown[name] = r->parameter(name);
@@ -244,7 +244,7 @@ TEST_F(BudowaBledy, DefinitionWithOtherParametersStillOpens)
     EXPECT_EQ(r->parameterFields(), QStringList({QStringLiteral("{?Inny}"), QStringLiteral("{?okres}")}));
     EXPECT_TRUE(r->parameter(QStringLiteral("{?Inny}")).isEmpty());
     EXPECT_TRUE(r->parameter(QStringLiteral("{?okres}")).isEmpty());
-    EXPECT_EQ(r->data().recordCount(), 1);
+    EXPECT_EQ(r->rows().count(), 1);
 }
 
 TEST_F(BudowaBledy, SummaryOfOnlyCorrectionRowsPrintsItsHeading)
@@ -257,8 +257,8 @@ TEST_F(BudowaBledy, SummaryOfOnlyCorrectionRowsPrintsItsHeading)
     std::unique_ptr<report::Report> r;
     QString msg;
     ASSERT_TRUE(build(Zbiorcze, id, QString(), QString(), r, msg)) << msg.toStdString();
-    EXPECT_EQ(r->data().recordCount(), 0);
-    EXPECT_GE(r->data().fieldIndex(QStringLiteral("Refundacja")), 0);
+    EXPECT_EQ(r->rows().count(), 0);
+    EXPECT_GE(r->rows().fieldIndex(QStringLiteral("Refundacja")), 0);
     EXPECT_EQ(r->parameter(QStringLiteral("{?Okres}")), QStringLiteral("Zestawienie zbiorcze za okres 3/2009"));
     EXPECT_GE(r->pageCount(), 1);
 }

@@ -10,7 +10,6 @@
 #include "testsupport/uitest.h"
 #include <QComboBox>
 #include <QGraphicsView>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QRadioButton>
@@ -18,6 +17,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -327,6 +328,41 @@ TEST_F(PreviewWindow, FirstPagesShowBeforeTheWholeReportIsLaidOut)
         EXPECT_EQ(child<QLabel>(w, "lblPages")->text(), QStringLiteral("z %1").arg(rpt.pageCount()));
         EXPECT_EQ(child<QSpinBox>(w, "spnPage")->maximum(), rpt.pageCount());
         EXPECT_EQ(w.currentPage(), 1);
+    });
+}
+
+// While the rest of a long report is laid out, the window answers the user: a key pages at
+// once, and the page count it shows grows in steps from the event loop up to the whole.
+TEST_F(PreviewWindow, AnswersKeysAndCountsPagesInStepsWhileTheRestIsLaidOut)
+{
+    rpt.setData(rows(100000));
+    view([&](printing::dlgViewReport &w) {
+        auto *pages = child<QLabel>(w, "lblPages");
+        ASSERT_FALSE(rpt.laidOut());
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(w.currentPage(), 2);
+        EXPECT_FALSE(rpt.laidOut());
+        std::vector<int> counts;
+        auto note = [&] {
+            QString text = pages->text();
+            const bool partial = text.endsWith(QStringLiteral("…"));
+            const int n = text.remove(QStringLiteral("z ")).remove(QStringLiteral("…")).toInt();
+            if (counts.empty() || counts.back() != n)
+                counts.push_back(n);
+            return partial;
+        };
+        int partials = 0;
+        while (note() && partials < 100000) {
+            ++partials;
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(rpt.laidOut());
+        EXPECT_EQ(counts.back(), rpt.pageCount());
+        // The first block, at least one count between it and the end, the end; never less.
+        EXPECT_GE(counts.size(), 3u) << ::testing::PrintToString(counts);
+        EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end())) << ::testing::PrintToString(counts);
+        EXPECT_EQ(counts.front(), printing::dlgViewReport::PagesPerBlock);
+        EXPECT_EQ(w.currentPage(), 2);
     });
 }
 

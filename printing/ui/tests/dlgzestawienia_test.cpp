@@ -40,11 +40,11 @@ protected:
         previous = printing::setPreviewOpener([this](report::Report &r, const QString &title, QWidget *) {
             Shown s{title, QFileInfo(r.fileName()).fileName(), r.parameter(QStringLiteral("{?Oddzial}")),
                     r.parameter(QStringLiteral("{?Okres}")), {}};
-            Recordset rows = r.data();
+            const report::Rows &rows = r.rows();
             const int f = rows.fieldIndex(QStringLiteral("KodSrodka")) >= 0 ? rows.fieldIndex(QStringLiteral("KodSrodka"))
                                                                             : rows.fieldIndex(QStringLiteral("NrWniosku"));
-            for (int i = 0; i < rows.recordCount(); ++i)
-                s.kody << rows.valueAt(i, f).toDisplayString();
+            for (int i = 0; i < rows.count(); ++i)
+                s.kody << rows.value(i, f).toDisplayString();
             shown.push_back(s);
         });
         db.conn().execute(QStringLiteral("Insert Into T_Oddzialy (Kod, Nazwa, Aktywny) Values ('F1', 'Filia Północ', 1), "
