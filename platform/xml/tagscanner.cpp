@@ -39,18 +39,73 @@ bool TagScanner::feed(const char *data, qsizetype size)
             p = stop;
             if (!close)
                 break;
-        } else if (m_state == State::StartTag) {
-            // Between the values only a quote, '=', '>' or a line end changes anything.
-            while (p < end && *p != '"' && *p != '\'' && *p != '=' && *p != '>' && *p != '\n')
-                ++p;
-            if (p == end)
-                break;
         }
         step(*p);
         if (*p == '\n')
             ++m_line;
     }
     return crowded();
+}
+
+void TagScanner::crowd(Crowding why)
+{
+    if (crowded())
+        return;
+    m_crowding = why;
+    m_crowdedLine = m_tagLine;
+}
+
+void TagScanner::stepInTag(char c)
+{
+    if (c == '"' || c == '\'') {
+        m_quote = c;
+        m_nameLength = 0;
+    } else if (c == '=') {
+        if (++m_attributes > m_cap)
+            crowd(Crowding::Attributes);
+        const bool declaration = (m_nameLength == 5 && std::memcmp(m_name, "xmlns", 5) == 0)
+            || (m_nameLength >= 6 && std::memcmp(m_name, "xmlns:", 6) == 0);
+        if (declaration && m_inScope + ++m_declarations > m_namespaceCap)
+            crowd(Crowding::Namespaces);
+        m_nameLength = 0;
+    } else if (c == '>') {
+        endStartTag();
+        m_state = State::Text;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        m_nameEnded = m_nameLength > 0;
+    } else {
+        if (m_nameEnded) {
+            m_nameLength = 0;
+            m_nameEnded = false;
+        }
+        if (m_nameLength < int(sizeof m_name))
+            m_name[m_nameLength] = c;
+        m_nameLength = std::min(m_nameLength + 1, int(sizeof m_name) + 1);
+    }
+    m_previous = c;
+}
+
+// The declarations of an element that stays open (not "<a/>") are in scope until its end.
+void TagScanner::endStartTag()
+{
+    if (m_previous == '/')
+        return;
+    if (m_declarations > 0) {
+        m_scopes.emplace_back(m_depth, m_declarations);
+        m_inScope += m_declarations;
+    }
+    ++m_depth;
+}
+
+void TagScanner::endElement()
+{
+    if (m_depth == 0)
+        return;
+    --m_depth;
+    if (!m_scopes.empty() && m_scopes.back().first == m_depth) {
+        m_inScope -= m_scopes.back().second;
+        m_scopes.pop_back();
+    }
 }
 
 void TagScanner::skipUntil(const char *terminator)
@@ -75,6 +130,7 @@ void TagScanner::step(char c)
         if (m_opened[0] == '?') {
             skipUntil("?>");
         } else if (m_opened[0] == '/') {
+            endElement();
             skipUntil(">");
         } else if (m_opened[0] == '!') {
             if (is(m_opened, m_openedLength, kComment)) {
@@ -92,7 +148,11 @@ void TagScanner::step(char c)
         } else {
             m_state = State::StartTag;
             m_attributes = 0;
+            m_declarations = 0;
             m_quote = 0;
+            m_nameLength = 0;
+            m_nameEnded = false;
+            m_previous = 0;
             step(c);
         }
         return;
@@ -100,13 +160,9 @@ void TagScanner::step(char c)
         if (m_quote) {
             if (c == m_quote)
                 m_quote = 0;
-        } else if (c == '"' || c == '\'') {
-            m_quote = c;
-        } else if (c == '=') {
-            if (++m_attributes > m_cap)
-                m_crowdedLine = m_tagLine;
-        } else if (c == '>') {
-            m_state = State::Text;
+            m_previous = c;
+        } else {
+            stepInTag(c);
         }
         return;
     case State::Skip:
