@@ -195,11 +195,13 @@ TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsPackedEntries)
     EXPECT_TRUE(z.extract(archive(), limits)) << z.errorString().toStdString();
 }
 
-// Each limit at its edge: the allowed number of entries passes and one more does not; the
-// ratio of each entry is its own, so one squeezed entry among incompressible ones is
-// refused though the whole archive keeps well under the ratio; an entry that unpacks to
-// more than its directory declares is refused at the first piece beyond it, before any
-// limit further on (here the ratio of the whole) is reached.
+// Each limit at its edge: the allowed number of entries passes and one more does not; an
+// entry of exactly the per-entry limit is unpacked, and so are entries each within it
+// however far together they pass it (that limit is each entry's own); the ratio of each
+// entry is its own, so one squeezed entry among incompressible ones is refused though the
+// whole archive keeps well under the ratio; an entry that unpacks to more than its
+// directory declares is refused at the first piece beyond it, before any limit further
+// on (here the ratio of the whole) is reached.
 TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
 {
     const auto stored = [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); };
@@ -209,6 +211,8 @@ TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
     noise.truncate(1 << 20);
     ZipExtraction::Limits three;
     three.maxEntries = 3;
+    ZipExtraction::Limits thousand;
+    thousand.maxEntrySize = 1000;
     ZipExtraction::Limits squeezed;
     squeezed.ratioFloor = 64 * 1024;
 
@@ -226,6 +230,12 @@ TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
          {},
          three,
          "Archiwum ZIP zawiera zbyt wiele plików: " + archive()},
+        {"an entry of exactly the per-entry limit", {{"a.xml", QByteArray(1000, 'x')}}, {}, thousand, {}},
+        {"entries each within the per-entry limit and together past it",
+         {{"a.xml", QByteArray(600, 'x')}, {"b.xml", QByteArray(600, 'y')}, {"c.xml", QByteArray(1000, 'z')}},
+         {},
+         thousand,
+         {}},
         {"one squeezed entry among incompressible ones",
          {{"a.xml", noise, stored}, {"b.xml", noise, stored}, {"bomba.xml", QByteArray(1 << 20, '\0')}},
          {},
