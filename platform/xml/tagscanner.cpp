@@ -17,6 +17,19 @@ bool is(const char *opened, int length, const char *markup)
 {
     return length == int(std::strlen(markup)) && std::strncmp(opened, markup, std::size_t(length)) == 0;
 }
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// What may change the scan of a start tag between its values: a quote, '=', '>', a line
+// end, or the first letter of "xmlns" beginning a name.
+bool mattersInTag(const char *p, const char *data, char before)
+{
+    const char c = *p;
+    return c == '"' || c == '\'' || c == '=' || c == '>' || c == '\n'
+        || (c == 'x' && isSpace(p > data ? p[-1] : before));
+}
+
+constexpr char kDeclaration[] = "xmlns:";
 }  // namespace
 
 bool TagScanner::feed(const char *data, qsizetype size)
@@ -39,6 +52,15 @@ bool TagScanner::feed(const char *data, qsizetype size)
             p = stop;
             if (!close)
                 break;
+        } else if (m_state == State::StartTag && m_declaring < 0) {
+            // So is the rest of a tag, up to what may matter in it.
+            const char *const from = p;
+            while (p < end && !mattersInTag(p, data, m_previous))
+                ++p;
+            if (p > from)
+                m_previous = p[-1];
+            if (p == end)
+                break;
         }
         step(*p);
         if (*p == '\n')
@@ -59,30 +81,24 @@ void TagScanner::stepInTag(char c)
 {
     if (c == '"' || c == '\'') {
         m_quote = c;
-        m_nameLength = 0;
+        m_declaring = -1;
     } else if (c == '=') {
         if (++m_attributes > m_cap)
             crowd(Crowding::Attributes);
-        const bool declaration = (m_nameLength == 5 && std::memcmp(m_name, "xmlns", 5) == 0)
-            || (m_nameLength >= 6 && std::memcmp(m_name, "xmlns:", 6) == 0);
-        if (declaration && m_inScope + ++m_declarations > m_namespaceCap)
+        if (m_declaring >= 5 && m_inScope + ++m_declarations > m_namespaceCap)
             crowd(Crowding::Namespaces);
-        m_nameLength = 0;
+        m_declaring = -1;
     } else if (c == '>') {
         endStartTag();
         m_state = State::Text;
-    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-        m_nameEnded = m_nameLength > 0;
-    } else {
-        if (m_nameEnded) {
-            m_nameLength = 0;
-            m_nameEnded = false;
-        }
-        if (m_nameLength < int(sizeof m_name))
-            m_name[m_nameLength] = c;
-        m_nameLength = std::min(m_nameLength + 1, int(sizeof m_name) + 1);
+    } else if (isSpace(c)) {
+        // "xmlns" and "xmlns:p" may stand apart from their '='.
+        m_declaring = m_declaring >= 5 ? 7 : -1;
+    } else if (isSpace(m_previous)) {
+        m_declaring = c == 'x' ? 1 : -1;
+    } else if (m_declaring >= 1 && m_declaring <= 5) {
+        m_declaring = c == kDeclaration[m_declaring] ? m_declaring + 1 : -1;
     }
-    m_previous = c;
 }
 
 // The declarations of an element that stays open (not "<a/>") are in scope until its end.
@@ -150,8 +166,7 @@ void TagScanner::step(char c)
             m_attributes = 0;
             m_declarations = 0;
             m_quote = 0;
-            m_nameLength = 0;
-            m_nameEnded = false;
+            m_declaring = -1;
             m_previous = 0;
             step(c);
         }
@@ -160,10 +175,10 @@ void TagScanner::step(char c)
         if (m_quote) {
             if (c == m_quote)
                 m_quote = 0;
-            m_previous = c;
         } else {
             stepInTag(c);
         }
+        m_previous = c;
         return;
     case State::Skip:
         if (c == m_terminator[m_matched]) {

@@ -23,7 +23,7 @@ public:
     // from then on).
     bool feed(const char *data, qsizetype size);
     bool crowded() const { return m_crowdedLine > 0; }
-    // Which cap the crowded start tag passed.
+    // Which cap the crowded start tag passed first.
     Crowding crowding() const { return m_crowding; }
     // The line (from 1) on which the crowded start tag begins.
     qint64 crowdedLine() const { return m_crowdedLine; }
@@ -47,12 +47,11 @@ private:
     int m_matched = 0;
     char m_quote = 0;
     int m_attributes = 0;
-    // The name being read in a start tag, as far as it tells a namespace declaration
-    // ("xmlns" or "xmlns:..."): its first characters, its length, and whether a space
-    // has ended it (the '=' may follow after spaces).
-    char m_name[6] = {};
-    int m_nameLength = 0;
-    bool m_nameEnded = false;
+    // How far the name being read in a start tag spells a namespace declaration: -1 not
+    // at all, 1 to 5 the letters of "xmlns" so far, 6 past "xmlns:", 7 "xmlns" or
+    // "xmlns:p" ended by a space (its '=' may follow). The character before, to tell
+    // where a name begins and whether a tag ends with "/>".
+    int m_declaring = -1;
     char m_previous = 0;
     int m_declarations = 0;
     // The open elements that declare namespaces, by depth, with how many each declares;
