@@ -24,8 +24,21 @@ struct ParserCtxtFree {
 
 struct Probe {
     bool reached = false;
-    qint64 crowdedLine = 0;
+    QString refusal;
 };
+
+TagScanner newScanner() { return TagScanner(MaxAttributesPerElement, MaxNamespacesInScope); }
+
+QString refusalOf(const TagScanner &scanner, qint64 firstLine = 1)
+{
+    const qint64 line = scanner.crowdedLine() + firstLine - 1;
+    switch (scanner.crowding()) {
+    case TagScanner::Crowding::None: return QString();
+    case TagScanner::Crowding::Attributes: return crowdedElementMessage(line);
+    case TagScanner::Crowding::Namespaces: return crowdedScopeMessage(line);
+    }
+    return QString();
+}
 
 struct BufferFree {
     void operator()(xmlBuffer *b) const { xmlBufferFree(b); }
@@ -93,13 +106,12 @@ void scanRest(void *ctx)
     probe->reached = true;
     xmlParserInputPtr input = ctxt->input;
     if (input && input->buf && input->buf->buffer && input->cur && input->end && input->cur <= input->end) {
-        TagScanner scanner(MaxAttributesPerElement);
+        TagScanner tags = newScanner();
         // The declaration lies before `cur` and holds no element; lines go on from it.
-        scanner.feed(reinterpret_cast<const char *>(input->cur), input->end - input->cur);
-        if (input->buf->encoder && input->buf->raw && !scanner.crowded())
-            scanRaw(input->buf->encoder, xmlBufContent(input->buf->raw), xmlBufUse(input->buf->raw), scanner);
-        if (scanner.crowded())
-            probe->crowdedLine = scanner.crowdedLine() + input->line - 1;
+        tags.feed(reinterpret_cast<const char *>(input->cur), input->end - input->cur);
+        if (input->buf->encoder && input->buf->raw && !tags.crowded())
+            scanRaw(input->buf->encoder, xmlBufContent(input->buf->raw), xmlBufUse(input->buf->raw), tags);
+        probe->refusal = refusalOf(tags, input->line);
     }
     xmlStopParser(ctxt);
 }
@@ -113,17 +125,24 @@ QString crowdedElementMessage(qint64 line)
         .arg(MaxAttributesPerElement);
 }
 
+QString crowdedScopeMessage(qint64 line)
+{
+    return QStringLiteral("Element w wierszu %1 dokumentu XML ma w zasięgu więcej niż %2 deklaracji przestrzeni nazw.")
+        .arg(line)
+        .arg(MaxNamespacesInScope);
+}
+
 QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(qsizetype)> &read)
 {
     if (bytes.size() > INT_MAX)
         return readrules::tooLarge();
     if (markupInRawBytes(bytes)) {
         constexpr qsizetype kPiece = 4 * 1024 * 1024;
-        TagScanner scanner(MaxAttributesPerElement);
+        TagScanner tags = newScanner();
         for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
             const qsizetype n = std::min(kPiece, bytes.size() - at);
-            if (scanner.feed(bytes.constData() + at, n))
-                return crowdedElementMessage(scanner.crowdedLine());
+            if (tags.feed(bytes.constData() + at, n))
+                return refusalOf(tags);
             if (read)
                 read(at + n);
         }
@@ -140,8 +159,8 @@ QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(q
     xmlDoc *partial = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, readrules::kOptions);
     if (partial)
         xmlFreeDoc(partial);
-    if (probe.crowdedLine > 0)
-        return crowdedElementMessage(probe.crowdedLine);
+    if (!probe.refusal.isEmpty())
+        return probe.refusal;
     // The parser stops short of the first element only on a fault (an empty document, an
     // encoding it cannot decode, a broken declaration); it would parse on without telling
     // anyone, so the document is refused here with that fault.

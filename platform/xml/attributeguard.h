@@ -15,21 +15,34 @@ namespace xml {
 
 inline constexpr int MaxAttributesPerElement = 256;
 
+// libxml2 looks the namespace of every element up through all the declarations in scope,
+// one by one, so a few hundred elements each declaring a few hundred prefixes make every
+// later element cost tens of thousands of steps: minutes for a file under the size cap.
+// The payer's messages and our own declare two at most, on the root element, and the
+// busiest documents of other kinds a few dozen. 64 in scope at once leaves that room
+// while each look-up stays short: a file at the size cap made of empty elements under 64
+// declarations costs a reader well under a second more than the same file without them
+// (under 256, about a second more).
+inline constexpr int MaxNamespacesInScope = 64;
+
 // Whether a reader has the guard read the bytes first. Its verdict belongs to the bytes: a
 // second pass over bytes that passed it once, and that cannot have changed since (a
 // private copy), need not count again.
 enum class Guard { Count, PassedBefore };
 
 // Empty when the document may be handed to the parser; otherwise the reason (in Polish)
-// to refuse it: an element with more than MaxAttributesPerElement attributes, or a
-// declaration the parser would refuse anyway (so that nothing after it is parsed).
+// to refuse it: an element with more than MaxAttributesPerElement attributes, or with
+// more than MaxNamespacesInScope namespace declarations in scope, or a declaration the
+// parser would refuse anyway (so that nothing after it is parsed).
 // `read`, when given, is told as the guard goes how many bytes from the start it has read
 // and will not read again: a caller holding a large document in a file mapping lets those
 // pages go, so that the walk does not hold the whole file in memory. (A document the
 // guard must decode first is handed to the decoder whole and not reported.)
 QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(qsizetype)> &read = {});
 
-// The refusal of an element, named by the line it begins on.
+// The refusals of an element, named by the line it begins on: too many attributes, too
+// many namespace declarations in scope.
 QString crowdedElementMessage(qint64 line);
+QString crowdedScopeMessage(qint64 line);
 
 }  // namespace xml

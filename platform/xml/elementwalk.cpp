@@ -207,6 +207,13 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
         if (onRead)
             onRead(at);
     }
+    // A byte the declared encoding lacks, after the root element has ended, stops the
+    // decoder; the parser, handed the rest at once, takes that for the end of its input
+    // and finishes without a fault of its own. The decoder has said why, and the document
+    // is not in its encoding: refused, as StreamReader refuses it.
+    for (const ErrorCapture::Fault &f : captured.faults())
+        if (f.code == XML_I18N_CONV_FAILED)
+            return parseFailure(nullptr, captured, ctxt->input ? ctxt->input->line : 0);
     return QString();
 }
 

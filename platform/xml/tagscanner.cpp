@@ -17,6 +17,19 @@ bool is(const char *opened, int length, const char *markup)
 {
     return length == int(std::strlen(markup)) && std::strncmp(opened, markup, std::size_t(length)) == 0;
 }
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// What may change the scan of a start tag between its values: a quote, '=', '>', a line
+// end, or the first letter of "xmlns" beginning a name.
+bool mattersInTag(const char *p, const char *data, char before)
+{
+    const char c = *p;
+    return c == '"' || c == '\'' || c == '=' || c == '>' || c == '\n'
+        || (c == 'x' && isSpace(p > data ? p[-1] : before));
+}
+
+constexpr char kDeclaration[] = "xmlns:";
 }  // namespace
 
 bool TagScanner::feed(const char *data, qsizetype size)
@@ -39,10 +52,13 @@ bool TagScanner::feed(const char *data, qsizetype size)
             p = stop;
             if (!close)
                 break;
-        } else if (m_state == State::StartTag) {
-            // Between the values only a quote, '=', '>' or a line end changes anything.
-            while (p < end && *p != '"' && *p != '\'' && *p != '=' && *p != '>' && *p != '\n')
+        } else if (m_state == State::StartTag && m_declaring < 0) {
+            // So is the rest of a tag, up to what may matter in it.
+            const char *const from = p;
+            while (p < end && !mattersInTag(p, data, m_previous))
                 ++p;
+            if (p > from)
+                m_previous = p[-1];
             if (p == end)
                 break;
         }
@@ -51,6 +67,61 @@ bool TagScanner::feed(const char *data, qsizetype size)
             ++m_line;
     }
     return crowded();
+}
+
+void TagScanner::crowd(Crowding why)
+{
+    if (crowded())
+        return;
+    m_crowding = why;
+    m_crowdedLine = m_tagLine;
+}
+
+void TagScanner::stepInTag(char c)
+{
+    if (c == '"' || c == '\'') {
+        m_quote = c;
+        m_declaring = -1;
+    } else if (c == '=') {
+        if (++m_attributes > m_cap)
+            crowd(Crowding::Attributes);
+        if (m_declaring >= 5 && m_inScope + ++m_declarations > m_namespaceCap)
+            crowd(Crowding::Namespaces);
+        m_declaring = -1;
+    } else if (c == '>') {
+        endStartTag();
+        m_state = State::Text;
+    } else if (isSpace(c)) {
+        // "xmlns" and "xmlns:p" may stand apart from their '='.
+        m_declaring = m_declaring >= 5 ? 7 : -1;
+    } else if (isSpace(m_previous)) {
+        m_declaring = c == 'x' ? 1 : -1;
+    } else if (m_declaring >= 1 && m_declaring <= 5) {
+        m_declaring = c == kDeclaration[m_declaring] ? m_declaring + 1 : -1;
+    }
+}
+
+// The declarations of an element that stays open (not "<a/>") are in scope until its end.
+void TagScanner::endStartTag()
+{
+    if (m_previous == '/')
+        return;
+    if (m_declarations > 0) {
+        m_scopes.emplace_back(m_depth, m_declarations);
+        m_inScope += m_declarations;
+    }
+    ++m_depth;
+}
+
+void TagScanner::endElement()
+{
+    if (m_depth == 0)
+        return;
+    --m_depth;
+    if (!m_scopes.empty() && m_scopes.back().first == m_depth) {
+        m_inScope -= m_scopes.back().second;
+        m_scopes.pop_back();
+    }
 }
 
 void TagScanner::skipUntil(const char *terminator)
@@ -75,6 +146,7 @@ void TagScanner::step(char c)
         if (m_opened[0] == '?') {
             skipUntil("?>");
         } else if (m_opened[0] == '/') {
+            endElement();
             skipUntil(">");
         } else if (m_opened[0] == '!') {
             if (is(m_opened, m_openedLength, kComment)) {
@@ -92,7 +164,10 @@ void TagScanner::step(char c)
         } else {
             m_state = State::StartTag;
             m_attributes = 0;
+            m_declarations = 0;
             m_quote = 0;
+            m_declaring = -1;
+            m_previous = 0;
             step(c);
         }
         return;
@@ -100,14 +175,10 @@ void TagScanner::step(char c)
         if (m_quote) {
             if (c == m_quote)
                 m_quote = 0;
-        } else if (c == '"' || c == '\'') {
-            m_quote = c;
-        } else if (c == '=') {
-            if (++m_attributes > m_cap)
-                m_crowdedLine = m_tagLine;
-        } else if (c == '>') {
-            m_state = State::Text;
+        } else {
+            stepInTag(c);
         }
+        m_previous = c;
         return;
     case State::Skip:
         if (c == m_terminator[m_matched]) {

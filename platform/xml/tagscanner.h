@@ -1,29 +1,44 @@
 #pragma once
 // Walks the markup of decoded (UTF-8) text without parsing it and finds the first start
-// tag with more than `cap` attributes, counted by their '=' outside quoted values.
-// Comments, CDATA sections, processing instructions, declarations and end tags are
-// skipped. The text may come in pieces: the scanner keeps its place between them.
+// tag with more than `cap` attributes, counted by their '=' outside quoted values, or
+// that brings the namespace declarations in scope (its own and those of the elements it
+// stands in, "xmlns" and "xmlns:..." attributes) above `namespacesInScope`. Comments,
+// CDATA sections, processing instructions and declarations are skipped; end tags only
+// close the scope of their element. The text may come in pieces: the scanner keeps its
+// place between them.
 #include <QtGlobal>
+#include <climits>
+#include <utility>
+#include <vector>
 
 namespace xml {
 
 class TagScanner {
 public:
-    explicit TagScanner(int cap) : m_cap(cap) {}
+    enum class Crowding { None, Attributes, Namespaces };
 
-    // Feeds the next characters; true once a start tag over the cap has been met (and
+    explicit TagScanner(int cap, int namespacesInScope = INT_MAX) : m_cap(cap), m_namespaceCap(namespacesInScope) {}
+
+    // Feeds the next characters; true once a start tag over a cap has been met (and
     // from then on).
     bool feed(const char *data, qsizetype size);
     bool crowded() const { return m_crowdedLine > 0; }
+    // Which cap the crowded start tag passed first.
+    Crowding crowding() const { return m_crowding; }
     // The line (from 1) on which the crowded start tag begins.
     qint64 crowdedLine() const { return m_crowdedLine; }
 
 private:
     enum class State { Text, Open, StartTag, Skip };
     void step(char c);
+    void stepInTag(char c);
     void skipUntil(const char *terminator);
+    void crowd(Crowding why);
+    void endStartTag();
+    void endElement();
 
     int m_cap;
+    int m_namespaceCap;
     State m_state = State::Text;
     // What follows '<' until the kind of markup is known ("![CDATA[" at the longest).
     char m_opened[8] = {};
@@ -32,6 +47,20 @@ private:
     int m_matched = 0;
     char m_quote = 0;
     int m_attributes = 0;
+    // How far the name being read in a start tag spells a namespace declaration: -1 not
+    // at all, 1 to 5 the letters of "xmlns" so far, 6 past "xmlns:", 7 "xmlns" or
+    // "xmlns:p" ended by a space (its '=' may follow). The character before, to tell
+    // where a name begins and whether a tag ends with "/>".
+    int m_declaring = -1;
+    char m_previous = 0;
+    int m_declarations = 0;
+    // The open elements that declare namespaces, by depth, with how many each declares;
+    // their sum is what is in scope. Elements that declare none are only counted in the
+    // depth, so a deep document costs no memory here.
+    qint64 m_depth = 0;
+    std::vector<std::pair<qint64, int>> m_scopes;
+    qint64 m_inScope = 0;
+    Crowding m_crowding = Crowding::None;
     qint64 m_line = 1;
     qint64 m_tagLine = 1;
     qint64 m_crowdedLine = 0;

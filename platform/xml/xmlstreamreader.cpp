@@ -19,6 +19,12 @@ void freeReader(_xmlTextReader *r)
         xmlFreeTextReader(r);
 }
 
+void freeDoc(_xmlDoc *d)
+{
+    if (d)
+        xmlFreeDoc(d);
+}
+
 QString fromXml(const xmlChar *s)
 {
     return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
@@ -26,7 +32,9 @@ QString fromXml(const xmlChar *s)
 
 }  // namespace
 
-StreamReader::StreamReader(const QByteArray &bytes, Guard guard) : m_reader(nullptr, freeReader)
+StreamReader::StreamReader(const QByteArray &bytes, Guard guard)
+    : m_partial(nullptr, freeDoc),
+      m_reader(nullptr, freeReader)
 {
     // Refused before the reader is made, so that no bytes of it reach the parser.
     if (guard == Guard::Count)
@@ -64,6 +72,16 @@ bool StreamReader::next()
     }
     m_type = 0;
     if (rc < 0) {
+        // The reader parses ahead of the node it hands over, so a fault soon after a
+        // DOCTYPE fails the read before the declaration's node is reached. The declaration
+        // comes first and is what the other readers refuse the document for.
+        if (xmlDoc *partial = xmlTextReaderCurrentDoc(m_reader.get())) {
+            m_partial.reset(partial);
+            if (partial->intSubset || partial->extSubset) {
+                m_error = readrules::doctypeRefused();
+                return false;
+            }
+        }
         m_error = parseFailure(xmlGetLastError(), *m_captured, xmlTextReaderGetParserLineNumber(m_reader.get()));
     }
     return false;

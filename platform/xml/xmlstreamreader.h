@@ -20,6 +20,7 @@
 #include <vector>
 
 struct _xmlTextReader;
+struct _xmlDoc;
 
 namespace xml {
 
@@ -59,6 +60,9 @@ private:
     // nest like scopes (one ends before one made earlier does). Declared before the
     // reader, so the reader goes first.
     std::unique_ptr<ErrorCapture> m_captured;
+    // The document as far as it was parsed when the read failed: asked for, it is no
+    // longer the reader's to free, and goes after the reader.
+    std::unique_ptr<_xmlDoc, void (*)(_xmlDoc *)> m_partial;
     std::unique_ptr<_xmlTextReader, void (*)(_xmlTextReader *)> m_reader;
     int m_type = 0;
     QString m_error;

@@ -142,8 +142,7 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
         return fail(
             QStringLiteral("Nie udało się otworzyć archiwum ZIP: %1\n[%2]").arg(archivePath, openError(code)));
 
-    // The archive's own numbers are not trusted: the ratio guards divide by the size of
-    // the file on disk, which no entry can claim to exceed.
+    // No entry can claim more packed bytes than the file on disk holds.
     const qint64 archiveSize = std::max<qint64>(QFileInfo(archivePath).size(), 1);
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     if (count < 0 || count > limits.maxEntries)
@@ -159,6 +158,11 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
     };
     std::vector<Planned> planned;
     qint64 declaredTotal = 0;
+    // The ratio of the whole archive is taken over what its entries hold packed, not over
+    // its size on disk: a long archive comment (or any bytes between the entries) would
+    // otherwise buy room for unpacked bytes. The consistency check has refused entries
+    // that overlap, so the packed sizes cannot count one stream twice.
+    qint64 packedTotal = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
         const char *raw = zip_get_name(za.get(), index, ZIP_FL_ENC_GUESS);
@@ -194,7 +198,9 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
             : archiveSize;
         planned.push_back({index, name, base, std::max<qint64>(packed, 1),
                            (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : qint64(-1)});
+        packedTotal += planned.back().packed;
     }
+    packedTotal = std::min(std::max<qint64>(packedTotal, 1), archiveSize);
 
     auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/duzedaviva-XXXXXX"));
     if (!dir->isValid())
@@ -232,7 +238,7 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
             if (written > limits.ratioFloor && written / p.packed > limits.maxRatio)
                 return fail(QStringLiteral("Plik %1 w archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji.")
                                 .arg(p.name));
-            if (total > limits.ratioFloor && total / archiveSize > limits.maxRatio)
+            if (total > limits.ratioFloor && total / packedTotal > limits.maxRatio)
                 return fail(
                     QStringLiteral("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji: %1").arg(archivePath));
             if (out.write(buffer.constData(), n) != n)

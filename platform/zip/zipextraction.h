@@ -7,11 +7,12 @@
 // An archive is refused as a whole, with nothing left on disk, when an entry name is
 // absolute or climbs out with "..", when an entry is a symbolic link or encrypted, or
 // when the unpacked sizes pass the limits (per entry, all entries together, the number
-// of entries, and the ratio of unpacked to packed size that marks a "zip bomb", for each
-// entry and for the whole archive measured by its size on disk), when entries overlap or
-// disagree with their local headers, or when an entry unpacks to another size than the
-// directory gives. Sizes are counted on the bytes actually unpacked, not taken from the
-// archive's directory.
+// of entries, and the ratio of unpacked to packed size that marks a "zip bomb": for each
+// entry against its own packed size, for the whole archive against its entries' packed
+// sizes together, never against the file's size, which a comment can swell), when
+// entries overlap or disagree with their local headers, or when an entry unpacks to
+// another size than the directory gives. Sizes are counted on the bytes actually
+// unpacked, not taken from the archive's directory.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>

@@ -84,6 +84,7 @@ TEST(ElementWalk, SeesWhatTheStreamReaderSeesAndRefusesAlike)
         {"an undeclared entity", QStringLiteral("<a>\n&x;</a>"), true},
         {"a repeated attribute", QStringLiteral("<a x=\"1\" x=\"2\"/>"), true},
         {"a DOCTYPE", QStringLiteral("<!DOCTYPE a [<!ENTITY e \"x\">]>\n<a>&e;</a>"), true},
+        {"a DOCTYPE soon followed by a fault", QStringLiteral("<!DOCTYPE a>\n<a></b>"), true},
         {"nothing but a comment", QStringLiteral("<!-- x -->"), true},
         {"an undeclared prefix", QStringLiteral("<p:a q:b=\"1\" c=\"2\"/>"), false},
         {"too many attributes", manyAttributes(Encoding::Utf8, xml::MaxAttributesPerElement + 1), true},
@@ -98,9 +99,12 @@ TEST(ElementWalk, SeesWhatTheStreamReaderSeesAndRefusesAlike)
             EXPECT_EQ(byReader(bytes).back().isEmpty(), !s.refused) << byReader(bytes).back().toStdString();
         }
     }
-    // Bytes that are not the declared encoding, and no bytes at all.
-    for (const QByteArray &bytes : {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a v=\"\xff\"/>"),
-                                    QByteArray("<a>\xc3</a>"), QByteArray()}) {
+    // Bytes that are not the declared encoding (0x81 is no character of windows-1250, here
+    // after the root element), and no bytes at all.
+    for (const QByteArray &bytes :
+         {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a v=\"\xff\"/>"), QByteArray("<a>\xc3</a>"),
+          QByteArray("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<a/>\n\x81"), QByteArray()}) {
+        SCOPED_TRACE(bytes.toStdString());
         expectAlike(byWalk(bytes), byReader(bytes));
         EXPECT_FALSE(byReader(bytes).back().isEmpty());
     }

@@ -167,8 +167,8 @@ TEST_F(ZipExtractionTest, ArchivesWhoseDirectoryLiesAreRefusedAndLeaveNothing)
 }
 
 // Entries each below the floor of the per-entry ratio guard still add up: the whole
-// archive may unpack to at most maxRatio times its size on disk.
-TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsSizeOnDisk)
+// archive may unpack to at most maxRatio times what its entries hold packed.
+TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsPackedEntries)
 {
     ZipExtraction::Limits limits;
     limits.ratioFloor = 64 * 1024;
@@ -195,11 +195,13 @@ TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsSizeOnDisk)
     EXPECT_TRUE(z.extract(archive(), limits)) << z.errorString().toStdString();
 }
 
-// Each limit at its edge: the allowed number of entries passes and one more does not; the
-// ratio of each entry is its own, so one squeezed entry among incompressible ones is
-// refused though the whole archive keeps well under the ratio; an entry that unpacks to
-// more than its directory declares is refused at the first piece beyond it, before any
-// limit further on (here the ratio of the whole) is reached.
+// Each limit at its edge: the allowed number of entries passes and one more does not; an
+// entry of exactly the per-entry limit is unpacked, and so are entries each within it
+// however far together they pass it (that limit is each entry's own); the ratio of each
+// entry is its own, so one squeezed entry among incompressible ones is refused though the
+// whole archive keeps well under the ratio; an entry that unpacks to more than its
+// directory declares is refused at the first piece beyond it, before any limit further
+// on (here the ratio of the whole) is reached.
 TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
 {
     const auto stored = [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); };
@@ -209,6 +211,8 @@ TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
     noise.truncate(1 << 20);
     ZipExtraction::Limits three;
     three.maxEntries = 3;
+    ZipExtraction::Limits thousand;
+    thousand.maxEntrySize = 1000;
     ZipExtraction::Limits squeezed;
     squeezed.ratioFloor = 64 * 1024;
 
@@ -226,6 +230,12 @@ TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
          {},
          three,
          "Archiwum ZIP zawiera zbyt wiele plików: " + archive()},
+        {"an entry of exactly the per-entry limit", {{"a.xml", QByteArray(1000, 'x')}}, {}, thousand, {}},
+        {"entries each within the per-entry limit and together past it",
+         {{"a.xml", QByteArray(600, 'x')}, {"b.xml", QByteArray(600, 'y')}, {"c.xml", QByteArray(1000, 'z')}},
+         {},
+         thousand,
+         {}},
         {"one squeezed entry among incompressible ones",
          {{"a.xml", noise, stored}, {"b.xml", noise, stored}, {"bomba.xml", QByteArray(1 << 20, '\0')}},
          {},
@@ -248,6 +258,49 @@ TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
         if (!c.error.isEmpty()) {
             EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
         }
+    }
+}
+
+// A long archive comment swells the file but holds nothing unpacked: it buys no room
+// under either ratio, the one of an entry or the one of all entries together.
+TEST_F(ZipExtractionTest, AnArchiveCommentBuysNoRoomUnderTheRatio)
+{
+    QByteArray comment;
+    for (qint64 n = 0; comment.size() < 65000; ++n)
+        comment += QByteArray::number(n * 2654435761LL % 1000003, 36);
+    comment.truncate(65000);
+    const auto commented = [&comment](zip_t *za, zip_uint64_t) {
+        zip_set_archive_comment(za, comment.constData(), zip_uint16_t(comment.size()));
+    };
+    ZipExtraction::Limits squeezed;
+    squeezed.ratioFloor = 64 * 1024;
+    std::vector<ZipEntry> parts;
+    for (int i = 0; i < 8; ++i)
+        parts.push_back({QByteArray("czesc") + QByteArray::number(i) + ".xml", QByteArray(squeezed.ratioFloor, '\0')});
+    parts.back().tweak = commented;
+
+    struct Case {
+        const char *what;
+        std::vector<ZipEntry> entries;
+        ZipExtraction::Limits limits;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"one entry past the ratio",
+         {{"bomba.xml", QByteArray(2 << 20, '\0'), commented}},
+         {},
+         QStringLiteral("Plik bomba.xml w archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji.")},
+        {"entries each below the floor, together past the ratio", parts, squeezed,
+         "Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji: " + archive()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeZip(archive(), c.entries));
+        ASSERT_GT(QFileInfo(archive()).size(), comment.size());
+        ZipExtraction z;
+        EXPECT_FALSE(z.extract(archive(), c.limits));
+        EXPECT_EQ(z.errorString().toStdString(), c.error.toStdString());
+        EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
     }
 }
 

@@ -1,0 +1,92 @@
+// Every reader of a file from outside, through the entry its window calls, against
+// elements that pile namespace declarations into scope: each refuses the file before
+// parsing, naming the element that passed the bound, in each encoding a message may come
+// in and packed in an archive as well.
+#include "catalogue/srodkiimport.h"
+#include "contracts/umowaimport.h"
+#include "orders_transfer/wnioskiimport.h"
+#include "platform/xml/tests/hostiledocuments.h"
+#include "platform/xml/tests/namespaceflood.h"
+#include "platform/zip/tests/testarchive.h"
+#include "schema/testing/migrateddb.h"
+#include "settlements/rozliczenieimport.h"
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace hostilexml;
+
+namespace {
+
+QString itemDictionary(const QString &path)
+{
+    SrodkiImport import;
+    QString msg;
+    return import.CheckXMLHead(path, msg) ? QString() : msg;
+}
+
+QString contract(const QString &path)
+{
+    UmowaImport import;
+    QString file = path, msg;
+    if (import.UmowaAsZip(file, msg))
+        return msg;
+    umowaProps header;
+    return import.CheckXMLHead(file, QStringLiteral("SWD-77"), header, msg) ? QString() : msg;
+}
+
+QString confirmation(const QString &path)
+{
+    RozliczenieImport import;
+    std::int64_t id = 0;
+    QString msg;
+    return import.CheckXMLHead(path, id, msg) ? QString() : msg;
+}
+
+QString ordersTransfer(const QString &path)
+{
+    WnioskiImport import;
+    QString kod, msg;
+    bool obowiazkowe = false;
+    return import.CheckXMLHead(path, kod, obowiazkowe, msg) ? QString() : msg;
+}
+
+}  // namespace
+
+TEST(NamespaceFlood, EveryReaderRefusesDeclarationsPiledIntoScopeInEachEncoding)
+{
+    schematesting::MigratedDb db;
+    db.addUsersDb();
+    db.logIn(QStringLiteral("operator"));
+    // 250 levels of 250 prefixes each: the first level (line 3 of the file, after the XML
+    // declaration and the root) already passes the bound.
+    const QString refusal =
+        QStringLiteral("Element w wierszu 3 dokumentu XML ma w zasięgu więcej niż 64 deklaracji przestrzeni nazw.");
+    const auto stored = [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); };
+    const struct {
+        const char *name;
+        std::function<QString(const QString &)> read;
+        bool zipped;
+    } readers[] = {
+        {"item dictionary", itemDictionary, false}, {"contract", contract, false},
+        {"zipped contract", contract, true},        {"confirmation", confirmation, false},
+        {"orders transfer", ordersTransfer, false},
+    };
+    for (const Encoding e : kEncodings) {
+        const QByteArray bytes = encoded(e, namespaceFlood(250, 250, 1000));
+        for (const auto &reader : readers) {
+            SCOPED_TRACE(std::string(reader.name) + " / " + nameOf(e));
+            const QString path = db.file(reader.zipped ? QStringLiteral("plik.zip") : QStringLiteral("plik.xml"));
+            if (reader.zipped) {
+                // Stored, so that the archive's own limits let the message through.
+                ASSERT_TRUE(ziptest::writeZip(path, {{"plik.xml", bytes, stored}}));
+            } else {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(f.write(bytes), bytes.size());
+            }
+            const QString reason = reader.read(path);
+            EXPECT_TRUE(reason.contains(refusal)) << reason.toStdString();
+        }
+    }
+}
