@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,15 @@ inline double allowance()
 // cores, so wall-clock budgets of a single path say nothing there; ratios to a floor
 // measured beside the path do.
 inline bool underCTest() { return allowance() > 1.0; }
+
+// CPU time of the calling thread in seconds: what other work on a busy machine takes
+// does not count, waiting on the disk does not either.
+inline double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // The middle of the runs (the upper middle of an even count); 0 when there are none.
 inline double median(std::vector<double> v)

@@ -147,10 +147,12 @@ Size *sizeOf(int factor)
 // rozliczeniepersist_potwierdzenie.cpp): the floor writes with the same.
 constexpr qint64 kSaveCacheKib = 64 * 1024;
 
-// The same findings into the two tables, prepared once, bound row by row.
-double floorSeconds(const Size &s)
+// The same findings into the two tables, prepared once, bound row by row; `cpu` gets the
+// CPU time the thread spent.
+double floorSeconds(const Size &s, double &cpu)
 {
     db::Connection &c = *Global::gDBConnection;
+    const double cpuStart = benchmain::threadCpuSeconds();
     QElapsedTimer t;
     t.start();
     {
@@ -173,6 +175,7 @@ double floorSeconds(const Size &s)
         tx.commit();
     }
     const double seconds = double(t.nsecsElapsed()) / 1e9;
+    cpu = benchmain::threadCpuSeconds() - cpuStart;
     c.execute(QStringLiteral("Delete From T_RAPORT_POZYCJA_POTWIERDZENIE Where IdRaport = -1"));
     c.execute(QStringLiteral("Delete From T_WNIOSEK_POTWIERDZENIE Where IdRaport = -1"));
     return seconds;
@@ -223,20 +226,23 @@ void BM_ImportConfirmation(benchmark::State &state)
         g_failed = true;
         return;
     }
-    std::vector<double> paths, floors, checks;
+    std::vector<double> paths, floors, checks, pathsCpu, floorsCpu;
     std::int64_t stored = 0;
     int run = 0;
     for (auto _ : state) {
         // In turns which goes first, so that neither always finds the pages warm.
         const bool floorFirst = run++ % 2 == 0;
-        double floor = floorFirst ? floorSeconds(*s) : 0;
+        double floorCpu = 0;
+        double floor = floorFirst ? floorSeconds(*s, floorCpu) : 0;
         forgetConfirmations();  // each run is a first import, as the floor's rows are new
+        const double cpuStart = benchmain::threadCpuSeconds();
         QElapsedTimer t;
         t.start();
         QString msg;
         double check = 0;
         const bool ok = importOnce(s->file, s->raport, msg, &check);
         const double path = double(t.nsecsElapsed()) / 1e9;
+        pathsCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
         state.SetIterationTime(path);
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());
@@ -249,21 +255,27 @@ void BM_ImportConfirmation(benchmark::State &state)
                 .toInt64()
                 .value_or(0);
         if (!floorFirst)
-            floor = floorSeconds(*s);
+            floor = floorSeconds(*s, floorCpu);
         paths.push_back(path);
         floors.push_back(floor);
+        floorsCpu.push_back(floorCpu);
         checks.push_back(check);
     }
-    const double ratio = benchmain::pairedRatio(paths, floors);
+    // Under CTest the ratio of CPU time: at 1x a run is a few hundred milliseconds, and on
+    // a machine loaded beyond its cores the wall clock of so short a run is mostly luck.
+    const double wallRatio = benchmain::pairedRatio(paths, floors);
+    const double cpuRatio = benchmain::pairedRatio(pathsCpu, floorsCpu);
+    const double ratio = benchmain::underCTest() ? cpuRatio : wallRatio;
     const double bound = benchmain::ratioBound(kGoal, kUsualRatio);
     const double perFinding = median(paths) / double(s->findings.size());
     state.counters["findings"] = double(stored);
     state.counters["ratio_to_floor"] = ratio;
     std::fprintf(stderr,
                  "confirmation %2dx: %7lld findings | path min %7.0f ms median %7.0f ms | floor min %6.0f ms median "
-                 "%6.0f ms | ratio %.2f (bound %.2f) | %.1f us a finding (the check alone: median %.0f ms)\n",
+                 "%6.0f ms | ratio %.2f (of CPU time %.2f; bound %.2f) | %.1f us a finding (the check alone: median %.0f "
+                 "ms)\n",
                  factor, static_cast<long long>(stored), minimum(paths) * 1000, median(paths) * 1000,
-                 minimum(floors) * 1000, median(floors) * 1000, ratio, bound, perFinding * 1e6,
+                 minimum(floors) * 1000, median(floors) * 1000, wallRatio, cpuRatio, bound, perFinding * 1e6,
                  median(checks) * 1000);
     bool missed = stored != std::int64_t(s->findings.size()) || ratio > bound;
     if (factor == 1 && !benchmain::underCTest() && median(paths) >= 1.0)
