@@ -210,8 +210,7 @@ double median(const std::vector<double> &v) { return benchmain::median(v); }
 
 double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
-// The paired ratio the import shows today on a quiet machine, and how much a finding at
-// 4x or 10x costs beside one at 1x, both relative to the floor: CTest holds them to half
+// The paired ratio the import shows today, and how it grows from 1x to 4x or 10x: CTest holds them to half
 // as much again (benchmain::ratioBound).
 constexpr double kGoal = 3.0, kUsualRatio = 3.0;
 constexpr double kGrowthGoal = 1.5, kUsualGrowth = 1.0;

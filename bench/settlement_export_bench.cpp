@@ -208,7 +208,7 @@ double pairedRatio(Fixture &f, qint64 &floorMedian, qint64 &messageMedian)
     return benchmain::pairedRatio(messages, floors);
 }
 
-// The paired ratio the message shows today on a quiet machine: CTest holds it to half as
+// The paired ratio the message shows today: CTest holds it to half as
 // much again (benchmain::ratioBound).
 constexpr double kGoal = 2.0, kUsual = 2.0;
 

@@ -86,9 +86,10 @@ bool makeMonth(const QString &file)
     return true;
 }
 
-double floorSeconds()
+double floorSeconds(double &cpu)
 {
     db::Connection &c = *Global::gDBConnection;
+    const double cpuStart = benchmain::threadCpuSeconds();
     QElapsedTimer t;
     t.start();
     {
@@ -97,36 +98,40 @@ double floorSeconds()
         tx.commit();
     }
     const double s = double(t.nsecsElapsed()) / 1e9;
+    cpu = benchmain::threadCpuSeconds() - cpuStart;
     c.execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE Where RaportId = 0"));
     return s;
 }
 
-// The paired ratios these paths show today on a quiet machine: CTest holds them to half as
+// The paired ratios (of CPU time) these paths show today: CTest holds them to half as
 // much again (benchmain::ratioBound).
-constexpr double kGenerationGoal = 2.0, kGenerationUsual = 1.4;
-constexpr double kMoveGoal = 3.0, kMoveUsual = 1.2;
+constexpr double kGenerationGoal = 2.0, kGenerationUsual = 1.5;
+constexpr double kMoveGoal = 3.0, kMoveUsual = 1.0;
 
 // One report of all orders of March 2009, generated anew and removed after each run,
 // beside its floor, the two in turns which goes first.
 void BM_GenerateMonth(benchmark::State &state)
 {
-    std::vector<double> floors, times;
+    std::vector<double> floors, times, floorsCpu, timesCpu;
     int positions = 0;
     int run = 0;
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;
-        double floor = floorFirst ? floorSeconds() : 0;
+        double floorCpu = 0;
+        double floor = floorFirst ? floorSeconds(floorCpu) : 0;
         NaglowekRozliczenia n;
         n.KodDuzedavivaa = QStringLiteral("DOST1");
         n.IdInstalacji = QStringLiteral("{INST-1}");
         std::int64_t id = 0;
         QString msg;
+        const double cpuStart = benchmain::threadCpuSeconds();
         QElapsedTimer t;
         t.start();
         const bool ok = RozliczeniePersist().UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), QString(),
                                                                QStringLiteral("00"), id, QStringLiteral("1"),
                                                                QStringLiteral("S"), n, 0, 0, msg);
         const double s = double(t.nsecsElapsed()) / 1e9;
+        timesCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
         state.SetIterationTime(s);
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());
@@ -139,12 +144,16 @@ void BM_GenerateMonth(benchmark::State &state)
                             .value_or(0));
         RozliczeniePersist().UsunRozliczenie(id, msg);
         if (!floorFirst)
-            floor = floorSeconds();
+            floor = floorSeconds(floorCpu);
         floors.push_back(floor);
+        floorsCpu.push_back(floorCpu);
         times.push_back(s);
     }
     // Medians: one slow run on a busy machine says little.
-    const double ratio = benchmain::pairedRatio(times, floors);
+    // Under CTest the ratio of the thread's CPU time: the load of a busy machine falls on
+    // the wall clock of so short a run by luck.
+    const double ratio = benchmain::underCTest() ? benchmain::pairedRatio(timesCpu, floorsCpu)
+                                                 : benchmain::pairedRatio(times, floors);
     const double typical = benchmain::median(times);
     const double bound = benchmain::ratioBound(kGenerationGoal, kGenerationUsual);
     state.counters["positions"] = positions;
@@ -173,8 +182,9 @@ constexpr int kMoveFloorColumns = 24, kMoveFloorLp = 22;
 // The rows as SQLite hands them over, packed one after another into one buffer (a type
 // byte, then the number or the text's length and bytes); then the row indices in the
 // order of LpWniosku.
-double moveFloorSeconds(std::int64_t id, int &rows)
+double moveFloorSeconds(std::int64_t id, int &rows, double &cpu)
 {
+    const double cpuStart = benchmain::threadCpuSeconds();
     QElapsedTimer t;
     t.start();
     std::string packed;
@@ -209,6 +219,7 @@ double moveFloorSeconds(std::int64_t id, int &rows)
     std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     benchmark::DoNotOptimize(order.data());
     benchmark::DoNotOptimize(packed.data());
+    cpu = benchmain::threadCpuSeconds() - cpuStart;
     return double(t.nsecsElapsed()) / 1e9;
 }
 
@@ -227,11 +238,13 @@ void BM_MoveOntoReport(benchmark::State &state)
         return;
     }
     RecordsetModel model;
-    std::vector<double> times, floors;
+    std::vector<double> times, floors, timesCpu, floorsCpu;
     int rows = 0, floorRows = 0, run = 0;
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;
-        double floor = floorFirst ? moveFloorSeconds(id, floorRows) : 0;
+        double floorCpu = 0;
+        double floor = floorFirst ? moveFloorSeconds(id, floorRows, floorCpu) : 0;
+        const double cpuStart = benchmain::threadCpuSeconds();
         QElapsedTimer t;
         t.start();
         std::optional<Recordset> rs;
@@ -245,17 +258,20 @@ void BM_MoveOntoReport(benchmark::State &state)
         shown->sort(Recordset::parseSort(QStringLiteral("LpWniosku ASC")));
         rows = model.rowCount();
         const double s = double(t.nsecsElapsed()) / 1e9;
+        timesCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
         state.SetIterationTime(s);
         model.setRecordset(nullptr);
         if (!floorFirst)
-            floor = moveFloorSeconds(id, floorRows);
+            floor = moveFloorSeconds(id, floorRows, floorCpu);
         times.push_back(s);
         floors.push_back(floor);
+        floorsCpu.push_back(floorCpu);
     }
     RozliczeniePersist().UsunRozliczenie(id, msg);
     state.counters["positions"] = rows;
     const double typical = benchmain::median(times);
-    const double ratio = benchmain::pairedRatio(times, floors);
+    const double ratio = benchmain::underCTest() ? benchmain::pairedRatio(timesCpu, floorsCpu)
+                                                 : benchmain::pairedRatio(times, floors);
     const double bound = benchmain::ratioBound(kMoveGoal, kMoveUsual);
     state.counters["median_ms"] = typical * 1000;
     state.counters["ratio_to_floor"] = ratio;

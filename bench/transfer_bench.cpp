@@ -211,18 +211,19 @@ QByteArray writeFloor(const Element &root)
 
 struct Times {
     std::vector<double> path, floor;
+    std::vector<double> pathCpu, floorCpu;  // the thread's CPU time of each run
     static double min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
     static double median(std::vector<double> v)
     {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     }
+    // The median of the pairs' ratios; under CTest of their CPU time, since the runs at the
+    // base size take tens of milliseconds and the wall clock of so short a run on a machine
+    // loaded beyond its cores is mostly luck.
     double ratio() const
     {
-        std::vector<double> pairs;
-        for (std::size_t i = 0; i < path.size() && i < floor.size(); ++i)
-            pairs.push_back(path[i] / floor[i]);
-        return median(pairs);
+        return benchmain::underCTest() ? benchmain::pairedRatio(pathCpu, floorCpu) : benchmain::pairedRatio(path, floor);
     }
 };
 
@@ -235,15 +236,18 @@ bool measure(int runs, Times &t, const std::function<void()> &prepare, const std
         for (int turn = 0; turn < 2; ++turn) {
             const bool pathNow = (turn == 0) == (r % 2 == 0);
             prepare();
+            const double cpu = benchmain::threadCpuSeconds();
             QElapsedTimer timer;
             timer.start();
             if (pathNow) {
                 if (!path())
                     return false;
                 t.path.push_back(double(timer.nsecsElapsed()) / 1e9);
+                t.pathCpu.push_back(benchmain::threadCpuSeconds() - cpu);
             } else {
                 floor();
                 t.floor.push_back(double(timer.nsecsElapsed()) / 1e9);
+                t.floorCpu.push_back(benchmain::threadCpuSeconds() - cpu);
             }
         }
     }
@@ -306,17 +310,17 @@ struct Row {
     Times t;
 };
 
-// The goals of each path, and the paired ratio and its growth from 1x to 10x it shows
-// today on a quiet machine: CTest holds both to half as much again (benchmain::ratioBound).
+// The goals of each path, and the paired ratio (of CPU time) and its growth from 1x to 10x
+// it shows today: CTest holds both to half as much again (benchmain::ratioBound).
 struct Goal {
     const char *what;
     double ratio, usualRatio, usualGrowth;
 };
 constexpr double kGoalRatio = 4.0, kGoalGrowth = 1.5;
 const Goal kGoals[] = {
-    {"export", kGoalRatio, 4.0, 1.1},
-    {"import (fresh settings)", kGoalRatio, 3.5, 1.3},
-    {"import (branch ranges)", kGoalRatio, 3.2, 1.25},
+    {"export", kGoalRatio, 4.0, 1.25},
+    {"import (fresh settings)", kGoalRatio, 3.8, 1.0},
+    {"import (branch ranges)", kGoalRatio, 3.6, 1.0},
 };
 
 const Goal &goalOf(const char *what)
