@@ -4,6 +4,8 @@
 // copy of the template. What the migration spends beyond the floor is its own work:
 // looking at the schema, preparing, step bookkeeping, its transactions.
 //
+// Both files are opened (and their key derived) before the clocks start and closed after
+// they stop: the program opens its database once, and the migration is what follows.
 // Each run times the migration and the floor side by side, so that the load of the
 // machine falls on both; the binary prints the sizes, path, floor and ratio (min and
 // median over the runs) and fails when the median ratio is above the goal.
@@ -62,9 +64,9 @@ int recordWrite(unsigned type, void *, void *statement, void *text)
     return 0;
 }
 
-bool migrate(const QString &file, bool record)
+// The migration of the database open as the program's connection.
+bool migrate(bool record)
 {
-    Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
     if (record)
         sqlite3_trace_v2(Global::gDBConnection->handle(), SQLITE_TRACE_STMT, &recordWrite, nullptr);
     DBUpdate update;
@@ -72,19 +74,24 @@ bool migrate(const QString &file, bool record)
     const bool ok = update.UpdateLocalDB(msg) && update.failures().empty();
     if (record)
         sqlite3_trace_v2(Global::gDBConnection->handle(), 0, nullptr, nullptr);
-    Global::gDBConnection.reset();
     if (!ok)
         std::fprintf(stderr, "migration failed: %s\n", qPrintable(msg));
     return ok;
 }
 
-void replayWrites(const QString &file)
+void replayWrites(db::Connection &c)
 {
-    auto c = db::Connection::open(file, AppConfig::databasePassword());
-    db::Transaction tx(*c);
+    db::Transaction tx(c);
     for (const QString &sql : recordedWrites)
-        c->exec(sql);
+        c.exec(sql);
     tx.commit();
+}
+
+// The file opened as the program opens it: the open reads a page, so the key is derived
+// there and not under a clock.
+std::shared_ptr<db::Connection> openAsTheProgram(const QString &file)
+{
+    return db::Connection::open(file, AppConfig::databasePassword());
 }
 
 double median(std::vector<double> v)
@@ -103,21 +110,25 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
             state.SkipWithError("no template");
             return;
         }
+        Global::gDBConnection = openAsTheProgram(a);
+        auto floorConnection = openAsTheProgram(b);
         QElapsedTimer t;
         t.start();
-        if (!migrate(a, false)) {
+        if (!migrate(false)) {
             state.SkipWithError("migration failed");
             return;
         }
         const double p = double(t.nsecsElapsed()) / 1e6;
         t.restart();
         try {
-            replayWrites(b);
+            replayWrites(*floorConnection);
         } catch (const std::exception &e) {
             state.SkipWithError((std::string("floor failed: ") + e.what()).c_str());
             return;
         }
         const double f = double(t.nsecsElapsed()) / 1e6;
+        Global::gDBConnection.reset();
+        floorConnection.reset();
         QFile::remove(a);
         QFile::remove(b);
         path.push_back(p);
@@ -155,7 +166,11 @@ int main(int argc, char **argv)
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
     // One migration, untimed, tells which writes the floor makes.
     const QString first = freshCopy();
-    if (first.isEmpty() || !migrate(first, true) || recordedWrites.isEmpty()) {
+    if (!first.isEmpty())
+        Global::gDBConnection = openAsTheProgram(first);
+    const bool recorded = !first.isEmpty() && migrate(true);
+    Global::gDBConnection.reset();
+    if (!recorded || recordedWrites.isEmpty()) {
         std::fprintf(stderr, "cannot record the writes of the migration\n");
         return 1;
     }

@@ -1,7 +1,10 @@
 // Writing the newer payer message of a large report (20,000 rows, 1,000 of them
 // corrections), beside the floor of a bare libxml2 text writer writing the very same
-// bytes from values prepared in advance. The run fails when the message takes more than
-// twice the floor.
+// bytes from values prepared in advance (checked byte for byte before anything is timed).
+// The two are timed in pairs by the CPU time of the thread, so that other work on a busy
+// machine counts against neither; the run fails when the median of the pairs' ratios is
+// more than twice the floor (under CTest: more than half as much again as it is today).
+#include "bench/benchmain.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/value/currency.h"
 #include "settings/ustawieniaprops.h"
@@ -10,7 +13,6 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
 #include <memory>
@@ -185,21 +187,30 @@ qint64 cpuNanos()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The best of several runs of each, taken in turns so that both see the same machine.
-std::pair<qint64, qint64> bestOfBoth(Fixture &f)
+// Runs of each taken in pairs, in turns which goes first; the median of the pairs' ratios.
+double pairedRatio(Fixture &f, qint64 &floorMedian, qint64 &messageMedian)
 {
-    qint64 floor = std::numeric_limits<qint64>::max();
-    qint64 message = floor;
+    std::vector<double> floors, messages;
     for (int i = 0; i < 9; ++i) {
-        qint64 t = cpuNanos();
-        benchmark::DoNotOptimize(writeBare(f.steps));
-        floor = std::min(floor, cpuNanos() - t);
-        t = cpuNanos();
-        benchmark::DoNotOptimize(f.writeMessage());
-        message = std::min(message, cpuNanos() - t);
+        for (int turn = 0; turn < 2; ++turn) {
+            const qint64 t = cpuNanos();
+            if ((turn == 0) == (i % 2 == 0)) {
+                benchmark::DoNotOptimize(writeBare(f.steps));
+                floors.push_back(double(cpuNanos() - t));
+            } else {
+                benchmark::DoNotOptimize(f.writeMessage());
+                messages.push_back(double(cpuNanos() - t));
+            }
+        }
     }
-    return {floor, message};
+    floorMedian = qint64(benchmain::median(floors));
+    messageMedian = qint64(benchmain::median(messages));
+    return benchmain::pairedRatio(messages, floors);
 }
+
+// The paired ratio the message shows today: CTest holds it to half as
+// much again (benchmain::ratioBound).
+constexpr double kGoal = 2.0, kUsual = 2.0;
 
 }  // namespace
 
@@ -214,9 +225,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const auto [floor, message] = bestOfBoth(f);
-    const double ratio = double(message) / double(floor);
-    printf("QRTEK message of %d rows: %.1f ms, floor %.1f ms, ratio %.2f (limit 2.00)\n", kRows, message / 1e6,
-           floor / 1e6, ratio);
-    return ratio <= 2.0 ? 0 : 1;
+    qint64 floor = 0, message = 0;
+    const double ratio = pairedRatio(f, floor, message);
+    const double bound = benchmain::ratioBound(kGoal, kUsual);
+    printf("QRTEK message of %d rows: %.1f ms, floor %.1f ms (medians of thread CPU time), ratio %.2f (bound %.2f)\n",
+           kRows, message / 1e6, floor / 1e6, ratio, bound);
+    return ratio <= bound ? 0 : 1;
 }

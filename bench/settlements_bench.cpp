@@ -1,8 +1,12 @@
 // Generation of a month's settlement report from 20,000 orders (40,000 positions),
 // beside the floor of copying the same rows with one bare INSERT ... SELECT, and moving
-// the report window onto such a report (its positions loaded, bound and sorted). The run
-// fails when a generation takes a second or more, or more than twice the floor, or when
-// moving onto the report takes 300 ms or more.
+// the report window onto such a report (its positions loaded, bound and sorted) beside the
+// floor of reading the same rows with a bare statement and sorting their indices. Path and
+// floor run in pairs, in turns which goes first; the ratio is the median of the pairs'.
+// The run fails when a generation takes a second or more or more than twice the floor, or
+// when moving onto the report takes 300 ms or more or more than three times its floor.
+// Under CTest the wall-clock budgets are left out (the machine may be loaded far beyond
+// its cores) and the ratios are held to half as much again as they are today.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -19,6 +23,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,9 +86,10 @@ bool makeMonth(const QString &file)
     return true;
 }
 
-double floorSeconds()
+double floorSeconds(double &cpu)
 {
     db::Connection &c = *Global::gDBConnection;
+    const double cpuStart = benchmain::threadCpuSeconds();
     QElapsedTimer t;
     t.start();
     {
@@ -91,28 +98,40 @@ double floorSeconds()
         tx.commit();
     }
     const double s = double(t.nsecsElapsed()) / 1e9;
+    cpu = benchmain::threadCpuSeconds() - cpuStart;
     c.execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE Where RaportId = 0"));
     return s;
 }
 
-// One report of all orders of March 2009, generated anew and removed after each run.
+// The paired ratios (of CPU time) these paths show today: CTest holds them to half as
+// much again (benchmain::ratioBound).
+constexpr double kGenerationGoal = 2.0, kGenerationUsual = 1.5;
+constexpr double kMoveGoal = 3.0, kMoveUsual = 1.0;
+
+// One report of all orders of March 2009, generated anew and removed after each run,
+// beside its floor, the two in turns which goes first.
 void BM_GenerateMonth(benchmark::State &state)
 {
-    std::vector<double> ratios, times;
+    std::vector<double> floors, times, floorsCpu, timesCpu;
     int positions = 0;
+    int run = 0;
     for (auto _ : state) {
-        const double floor = floorSeconds();
+        const bool floorFirst = run++ % 2 == 0;
+        double floorCpu = 0;
+        double floor = floorFirst ? floorSeconds(floorCpu) : 0;
         NaglowekRozliczenia n;
         n.KodDuzedavivaa = QStringLiteral("DOST1");
         n.IdInstalacji = QStringLiteral("{INST-1}");
         std::int64_t id = 0;
         QString msg;
+        const double cpuStart = benchmain::threadCpuSeconds();
         QElapsedTimer t;
         t.start();
         const bool ok = RozliczeniePersist().UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), QString(),
                                                                QStringLiteral("00"), id, QStringLiteral("1"),
                                                                QStringLiteral("S"), n, 0, 0, msg);
         const double s = double(t.nsecsElapsed()) / 1e9;
+        timesCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
         state.SetIterationTime(s);
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());
@@ -124,22 +143,84 @@ void BM_GenerateMonth(benchmark::State &state)
                             .toInt64()
                             .value_or(0));
         RozliczeniePersist().UsunRozliczenie(id, msg);
-        ratios.push_back(s / floor);
+        if (!floorFirst)
+            floor = floorSeconds(floorCpu);
+        floors.push_back(floor);
+        floorsCpu.push_back(floorCpu);
         times.push_back(s);
     }
     // Medians: one slow run on a busy machine says little.
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(times.begin(), times.end());
-    const double median = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    const double typical = times.empty() ? 0 : times[times.size() / 2];
+    // Under CTest the ratio of the thread's CPU time: the load of a busy machine falls on
+    // the wall clock of so short a run by luck.
+    const double ratio = benchmain::underCTest() ? benchmain::pairedRatio(timesCpu, floorsCpu)
+                                                 : benchmain::pairedRatio(times, floors);
+    const double typical = benchmain::median(times);
+    const double bound = benchmain::ratioBound(kGenerationGoal, kGenerationUsual);
     state.counters["positions"] = positions;
-    state.counters["ratio_to_floor"] = median;
-    fprintf(stderr, "generation: %d positions, median %.0f ms, %.2f times the floor\n", positions, typical * 1000,
-            median);
-    if (positions != 2 * kOrders || typical >= 1.0 || median > 2.0) {
-        state.SkipWithError("generation slower than 1 s or twice the floor, or rows missing");
+    state.counters["ratio_to_floor"] = ratio;
+    fprintf(stderr, "generation: %d positions, median %.0f ms, floor median %.0f ms, %.2f times the floor (bound %.2f)\n",
+            positions, typical * 1000, benchmain::median(floors) * 1000, ratio, bound);
+    if (positions != 2 * kOrders || (!benchmain::underCTest() && typical >= 1.0) || ratio > bound) {
+        state.SkipWithError("generation slower than 1 s or its bound to the floor, or rows missing");
         g_failed = true;
     }
+}
+
+// The floor of moving onto a report: the same rows read by the same query with a bare
+// SQLite statement, and row indices put in the same order.
+const QString kMoveFloorSql = QStringLiteral(
+    "Select CASE WHEN RP.Aktywny = '0' THEN 'X' ELSE '' END As Aktywny, RP.Id, RP.ZlecRodzaj As Rodzaj, "
+    "RP.Pesel, RP.ZlecKod As KodSrodka, RP.ZlecData As Data, RP.ZlecIlosc As Ilosc, "
+    "RP.ZlecBrutto As Brutto, RP.ZlecRefundacja As Refundacja, RP.ZlecDoplata As Doplata, "
+    "RP.ZlecLimit As LimitCeny, RP.ZlecNumer, RP.Nazwisko, RP.Imie, RP.Uprawnienie, "
+    "RP.OkresVivediziradeOd, RP.OkresVivediziradeDlugosc, RP.Umiejscowienie, RP.KodSwiadczenia, "
+    "RP.DataZlecenia, RP.DataOd, RP.KodSchorzenia, RP.LpWniosku, RP.IdProdHandl "
+    "From T_RAPORTY_POZYCJE RP Where RP.IdPozKoryg = 0 And RP.RaportId = ? And RP.Aktywny = '1' "
+    "Order By RP.ZlecData, RP.Id");
+constexpr int kMoveFloorColumns = 24, kMoveFloorLp = 22;
+
+// The rows as SQLite hands them over, packed one after another into one buffer (a type
+// byte, then the number or the text's length and bytes); then the row indices in the
+// order of LpWniosku.
+double moveFloorSeconds(std::int64_t id, int &rows, double &cpu)
+{
+    const double cpuStart = benchmain::threadCpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    std::string packed;
+    std::vector<std::pair<double, int>> order;
+    sqlite3 *db = Global::gDBConnection->handle();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = kMoveFloorSql.toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    sqlite3_bind_int64(st, 1, id);
+    rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < kMoveFloorColumns; ++c) {
+            const int type = sqlite3_column_type(st, c);
+            packed += char(type);
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                const double d = sqlite3_column_double(st, c);
+                packed.append(reinterpret_cast<const char *>(&d), sizeof d);
+                if (c == kMoveFloorLp)
+                    order.emplace_back(d, rows);
+            } else if (type != SQLITE_NULL) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                const int size = sqlite3_column_bytes(st, c);
+                packed.append(reinterpret_cast<const char *>(&size), sizeof size);
+                packed.append(text, std::size_t(size));
+            }
+            if (c == kMoveFloorLp && type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+                order.emplace_back(0.0, rows);
+        }
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    benchmark::DoNotOptimize(order.data());
+    benchmark::DoNotOptimize(packed.data());
+    cpu = benchmain::threadCpuSeconds() - cpuStart;
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
 // What the report window does when its current row moves onto a report: the positions
@@ -157,9 +238,13 @@ void BM_MoveOntoReport(benchmark::State &state)
         return;
     }
     RecordsetModel model;
-    std::vector<double> times;
-    int rows = 0;
+    std::vector<double> times, floors, timesCpu, floorsCpu;
+    int rows = 0, floorRows = 0, run = 0;
     for (auto _ : state) {
+        const bool floorFirst = run++ % 2 == 0;
+        double floorCpu = 0;
+        double floor = floorFirst ? moveFloorSeconds(id, floorRows, floorCpu) : 0;
+        const double cpuStart = benchmain::threadCpuSeconds();
         QElapsedTimer t;
         t.start();
         std::optional<Recordset> rs;
@@ -173,20 +258,31 @@ void BM_MoveOntoReport(benchmark::State &state)
         shown->sort(Recordset::parseSort(QStringLiteral("LpWniosku ASC")));
         rows = model.rowCount();
         const double s = double(t.nsecsElapsed()) / 1e9;
+        timesCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
         state.SetIterationTime(s);
-        times.push_back(s);
         model.setRecordset(nullptr);
+        if (!floorFirst)
+            floor = moveFloorSeconds(id, floorRows, floorCpu);
+        times.push_back(s);
+        floors.push_back(floor);
+        floorsCpu.push_back(floorCpu);
     }
     RozliczeniePersist().UsunRozliczenie(id, msg);
     state.counters["positions"] = rows;
-    std::sort(times.begin(), times.end());
-    const double typical = times.empty() ? 0 : times[times.size() / 2];
+    const double typical = benchmain::median(times);
+    const double ratio = benchmain::underCTest() ? benchmain::pairedRatio(timesCpu, floorsCpu)
+                                                 : benchmain::pairedRatio(times, floors);
+    const double bound = benchmain::ratioBound(kMoveGoal, kMoveUsual);
     state.counters["median_ms"] = typical * 1000;
-    const double budget = 0.3 * benchmain::allowance();
-    fprintf(stderr, "moving onto the report: %d positions, min %.0f ms, median %.0f ms (budget %.0f ms)\n", rows,
-            times.empty() ? 0 : times.front() * 1000, typical * 1000, budget * 1000);
-    if (rows != 2 * kOrders || typical >= budget) {
-        state.SkipWithError("moving onto the report took 300 ms or more, or rows missing");
+    state.counters["ratio_to_floor"] = ratio;
+    fprintf(stderr,
+            "moving onto the report: %d positions, min %.0f ms, median %.0f ms (budget 300 ms), floor median %.0f ms, "
+            "%.2f times the floor (bound %.2f)\n",
+            rows, times.empty() ? 0 : *std::min_element(times.begin(), times.end()) * 1000, typical * 1000,
+            benchmain::median(floors) * 1000, ratio, bound);
+    if (rows != 2 * kOrders || floorRows != rows || (!benchmain::underCTest() && typical >= 0.3) || ratio > bound) {
+        state.SkipWithError("moving onto the report took 300 ms or more, or over its bound to the floor, or rows "
+                            "missing");
         g_failed = true;
     }
 }

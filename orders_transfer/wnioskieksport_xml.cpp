@@ -14,6 +14,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -37,50 +38,94 @@ private:
     xml::XmlWriter &m_w;
 };
 
-// The positions of one order after another, through one statement prepared once for
-// the whole message; the columns are those of the position list of the order model.
+// The columns of a position as the message writes them (those of the position list of
+// the order model), its order's id first.
+const QString kPozycjeKolumny = QStringLiteral(
+    "P.IdWniosku, P.Kod, P.IdProdHandl, P.KodSwiadczenia, P.Ilosc, P.Brutto, P.Refundacja, P.Doplata, P.[Limit], "
+    "P.Karencja, P.OkresVivediziradeOd, P.OkresVivediziradeDlugosc, P.Umiejscowienie");
+
+// Writes the position on the statement's current row (columns as kPozycjeKolumny).
+void writeSrodek(xml::XmlWriter &w, const db::Statement &st)
+{
+    auto v = [&](int col) { return st.value(col); };
+    auto text = [&](int col) { return transfer::tekst(v(col)); };
+    Element e(w, "srodek");
+    e.ifNotEmpty("kod", text(1));
+    const auto prod = Functions::NzDec(v(2)).toInt64().value_or(0);
+    if (prod != 0)
+        e.always("id-prod-handl", QString::number(prod));
+    e.ifNotEmpty("kod-swiadczenia", text(3));
+    e.ifNotEmpty("ilosc-szt", pxd::whole(v(4)));
+    e.always("rzecz-wart", pxd::money(v(5)));
+    e.always("kwota-ref", pxd::money(v(6)));
+    e.always("doplata-pac", pxd::money(v(7)));
+    e.always("limit", pxd::money(v(8)));
+    e.ifNotEmpty("karencja", pxd::date(st.valueAs(9, FieldType::Text)));
+    const QString od = text(10);
+    const auto dlugosc = Functions::NzDec(v(11)).toInt64().value_or(0);
+    if (!od.isEmpty() && dlugosc != 0) {
+        e.always("okres-zaop-od", pxd::okresOd(od));
+        e.always("okres-zaop-dlug", QString::number(dlugosc));
+    }
+    e.ifNotEmpty("umiejsc", text(12));
+    w.endElement();
+}
+
+// The positions of the message's orders, written order after order. A query per order
+// would cost most of the export, so the month's positions come in one read, ordered as
+// the message lists their orders: by the order's day (the date's text), then as the
+// order list has them, then by position. The message sorts its orders by the day it
+// reads from that text; an order the read does not bring where the message wants it (a
+// date that is not in the stored form, an order without positions) has its positions
+// read on their own, so the message is the same either way. Rows of an order already
+// written are passed over.
 class Pozycje {
 public:
-    Pozycje()
-        : m_stmt(PersistSupport::connection().prepare(QStringLiteral(
-              "Select Kod, IdProdHandl, KodSwiadczenia, Ilosc, Brutto, Refundacja, Doplata, [Limit], Karencja, "
-              "OkresVivediziradeOd, OkresVivediziradeDlugosc, Umiejscowienie "
-              "From T_WNIOSKI_POZYCJE Where IdWniosku = ? Order By Id")))
+    // `kolejnosc` maps each order id to its place in the message.
+    Pozycje(const QDate &od, const QDate &doDnia, const QString &kod, std::unordered_map<int, int> kolejnosc)
+        : m_miesiac(PersistSupport::connection().prepare(
+              QStringLiteral("Select ") + kPozycjeKolumny +
+              QStringLiteral(" From T_WNIOSKI W Join T_WNIOSKI_POZYCJE P On P.IdWniosku = W.Id "
+                             "Where W.Data Between ? And ? And trim(W.KodOddzialu) = ? "
+                             "Order By substr(W.Data, 1, 10), substr(W.Data, 1, 7), W.LpWniosku, W.Id, P.Id"))),
+          m_jednego(PersistSupport::connection().prepare(QStringLiteral("Select ") + kPozycjeKolumny +
+                                                         QStringLiteral(" From T_WNIOSKI_POZYCJE P "
+                                                                        "Where P.IdWniosku = ? Order By P.Id"))),
+          m_kolejnosc(std::move(kolejnosc))
     {
+        m_miesiac.bindAll({Value(od), Value(doDnia), kod});
+        m_wiersz = m_miesiac.step();
     }
-    // Writes the order's positions; throws db::Error when they cannot be read.
-    void write(xml::XmlWriter &w, int idWniosku)
+    // Writes the positions of the order at place `miejsce` of the message, whose id is
+    // `idWniosku`; throws db::Error when they cannot be read.
+    void write(xml::XmlWriter &w, int idWniosku, int miejsce)
     {
-        m_stmt.bind(1, idWniosku);
-        while (m_stmt.step()) {
-            auto v = [&](int col) { return m_stmt.value(col); };
-            auto text = [&](int col) { return transfer::tekst(v(col)); };
-            Element e(w, "srodek");
-            e.ifNotEmpty("kod", text(0));
-            const auto prod = Functions::NzDec(v(1)).toInt64().value_or(0);
-            if (prod != 0)
-                e.always("id-prod-handl", QString::number(prod));
-            e.ifNotEmpty("kod-swiadczenia", text(2));
-            e.ifNotEmpty("ilosc-szt", pxd::whole(v(3)));
-            e.always("rzecz-wart", pxd::money(v(4)));
-            e.always("kwota-ref", pxd::money(v(5)));
-            e.always("doplata-pac", pxd::money(v(6)));
-            e.always("limit", pxd::money(v(7)));
-            e.ifNotEmpty("karencja", pxd::date(m_stmt.valueAs(8, FieldType::Text)));
-            const QString od = text(9);
-            const auto dlugosc = Functions::NzDec(v(10)).toInt64().value_or(0);
-            if (!od.isEmpty() && dlugosc != 0) {
-                e.always("okres-zaop-od", pxd::okresOd(od));
-                e.always("okres-zaop-dlug", QString::number(dlugosc));
-            }
-            e.ifNotEmpty("umiejsc", text(11));
-            w.endElement();
+        while (m_wiersz && miejsceOf(idOf(m_miesiac)) < miejsce)
+            m_wiersz = m_miesiac.step();
+        if (m_wiersz && idOf(m_miesiac) == idWniosku) {
+            do {
+                writeSrodek(w, m_miesiac);
+                m_wiersz = m_miesiac.step();
+            } while (m_wiersz && idOf(m_miesiac) == idWniosku);
+            return;
         }
-        m_stmt.reset();
+        m_jednego.bind(1, idWniosku);
+        while (m_jednego.step())
+            writeSrodek(w, m_jednego);
+        m_jednego.reset();
     }
 
 private:
-    db::Statement m_stmt;
+    static int idOf(const db::Statement &st) { return int(PersistSupport::number(st.value(0)).toInt64().value_or(0)); }
+    int miejsceOf(int idWniosku) const
+    {
+        const auto it = m_kolejnosc.find(idWniosku);
+        return it == m_kolejnosc.end() ? -1 : it->second;
+    }
+
+    db::Statement m_miesiac, m_jednego;
+    std::unordered_map<int, int> m_kolejnosc;
+    bool m_wiersz = false;
 };
 
 // The page cache of the export: the month's orders and positions are read in one go,
@@ -266,10 +311,16 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         if (!PersistSupport::guarded(kOwner, "Eksport2XML",
                                      QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie na "
                                                     "wniosku!"),
-                                     msg, [&] { pozycje.emplace(); }))
+                                     msg, [&] {
+                                         std::unordered_map<int, int> miejsca;
+                                         miejsca.reserve(kolejnosc.size());
+                                         for (std::size_t i = 0; i < kolejnosc.size(); ++i)
+                                             miejsca.emplace(kolejnosc[i]->id, int(i));
+                                         pozycje.emplace(DataOd, DataDo, kod, std::move(miejsca));
+                                     }))
             return false;
-        for (const Wiersz *wiersz : kolejnosc) {
-            const Wiersz &r = *wiersz;
+        for (std::size_t miejsce = 0; miejsce < kolejnosc.size(); ++miejsce) {
+            const Wiersz &r = *kolejnosc[miejsce];
             startWniosek(w, r, KodFilii);
             // An order without its positions would wipe them at the receiver: a failed
             // read of them ends the export instead of sending the order so.
@@ -277,7 +328,7 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
             if (!PersistSupport::guarded(kOwner, "Eksport2XML",
                                          QStringLiteral("Wystąpił błąd podczas wczytywania pozycji znajdujących sie "
                                                         "na wniosku!"),
-                                         msg, [&] { pozycje->write(w, id); }))
+                                         msg, [&] { pozycje->write(w, id, int(miejsce)); }))
                 return false;
             w.endElement();
             step();

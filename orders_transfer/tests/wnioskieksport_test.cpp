@@ -6,6 +6,7 @@
 #include "shell/global.h"
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace transfertest;
 
@@ -80,6 +81,55 @@ TEST_F(Export, MessageOfTheMonthMatchesTheGoldenFileInBothWorkModes)
         EXPECT_EQ(orders[0].attribute(QStringLiteral("imie")), QStringLiteral("Jan Maria"));
         EXPECT_EQ(orders[3].attribute(QStringLiteral("nazwisko")), QStringLiteral("ŻÓŁĆ-GĘŚLĄ"));
     }
+}
+
+// The month's positions are read in one go in the order the message lists its orders;
+// dates stored in other forms, orders of one day out of their id order, orders without
+// positions and positions entered out of order must still each land under their own order.
+TEST_F(Export, EachOrderCarriesItsOwnPositionsWhateverTheFormOfItsDate)
+{
+    const struct {
+        int day;
+        std::optional<qint64> lp;
+        const char *storedDate;  // written over the stored form, or null
+        int positions;
+    } orders[] = {
+        {20, 3, nullptr, 2}, {5, 9, "2009-03-05", 1}, {5, 1, nullptr, 3}, {12, std::nullopt, "2009-03-12T08:30:00", 2},
+        {5, 4, nullptr, 0},  {28, 2, "2009-03-01 10:00", 1}, {12, 7, nullptr, 2}, {1, 5, nullptr, 1},
+    };
+    std::map<QString, QStringList> expected;  // the message's order id -> its position codes
+    std::vector<int> ids;
+    for (const auto &o : orders) {
+        Order order;
+        order.data = QDate(2009, 3, o.day);
+        order.lp = o.lp;
+        ids.push_back(db.addOrder(order));
+        expected[QStringLiteral("01%1").arg(ids.back())];
+        if (o.storedDate)
+            db.conn().execute(QStringLiteral("Update T_WNIOSKI Set Data = ? Where Id = ?"),
+                              {QString::fromLatin1(o.storedDate), ids.back()});
+    }
+    // Positions in turns across the orders, so that no order's positions are entered together.
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (round < orders[i].positions) {
+                Position p;
+                p.kod = QStringLiteral("K%1-%2").arg(i).arg(round);
+                db.addPosition(ids[i], p);
+                expected[QStringLiteral("01%1").arg(ids[i])] << p.kod;
+            }
+
+    const Run r = exportMonth(QStringLiteral("01"));
+    ASSERT_TRUE(r.ok) << r.msg.toStdString();
+    const auto doc = xml::Document::parseMemory(r.bytes);
+    ASSERT_TRUE(doc);
+    std::map<QString, QStringList> written;
+    for (const xml::Node &w : doc->root().firstChildElement(QStringLiteral("naglowek")).childElements()) {
+        QStringList &kody = written[w.attribute(QStringLiteral("id")).value_or(QString())];
+        for (const xml::Node &s : w.childElements())
+            kody << s.attribute(QStringLiteral("kod")).value_or(QString());
+    }
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(Export, NothingToSendIsRefusedWithoutProgressOrBytes)
