@@ -163,6 +163,39 @@ void RecordsetModel::sort(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+int RecordsetModel::putRow(qint64 bookmark, const Recordset::Row &row)
+{
+    if (!m_rs)
+        return -1;
+    enum { Unchanged, Moved, Inserted, Removed } told = Unchanged;
+    int shownAt = -1;
+    m_ownChange = true;
+    const qint64 stored = m_rs->putRow(bookmark, row, [&](int from, int to) {
+        shownAt = to;
+        if (from >= 0 && to >= 0) {
+            // Qt counts the destination among the rows as they stand before the move.
+            if (from != to && beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+                told = Moved;
+        } else if (to >= 0) {
+            beginInsertRows({}, to, to);
+            told = Inserted;
+        } else if (from >= 0) {
+            beginRemoveRows({}, from, from);
+            told = Removed;
+        }
+    });
+    m_ownChange = false;
+    if (told == Moved)
+        endMoveRows();
+    else if (told == Inserted)
+        endInsertRows();
+    else if (told == Removed)
+        endRemoveRows();
+    if (stored >= 0 && shownAt >= 0)
+        emit dataChanged(index(shownAt, 0), index(shownAt, columnCount() - 1));
+    return stored >= 0 ? shownAt : -1;
+}
+
 int RecordsetModel::currentRow() const
 {
     return m_rs ? m_rs->absolutePosition() : -1;
