@@ -3,21 +3,22 @@
 //     a new process of its own;
 //   - warm loads of the list beside the same SELECT, paired in one process;
 //   - in the list window, what a user waits for, each beside a floor doing the same
-//     essential work with plain strings and statements, the two taking turns:
+//     essential work with plain strings and statements and then painting the same grid,
+//     the two taking turns:
 //       a header click on "Nazwisko", from the click to the repainted grid, beside the
-//         surnames ordered by their Polish collation keys;
+//         surnames ordered by the same Polish collation;
 //       a search in the list sorted by surname, from Enter to the repainted grid, beside a
 //         scan of the same texts for the same search text, hits gathered in sorted order;
 //       saving an edited patient and adding one, from the click on "Zapisz" to the
 //         repainted grid, beside the same check and write of the record through the rules
 //         and a read of its one row.
-// Each figure is the min and median of at least five runs; a ratio is the median of the
-// ratios of paired runs. The run fails when a load takes more than twice its floor, or an
-// operation in the window more than its ratio to its floor; by hand, also when a sorted
-// search or a save takes 50 ms or more at one time the register (a search 150 ms at ten
-// times). `--fast` runs the same at a fifth of the sizes, as CTest does beside the build,
-// and checks the ratios only: a busy machine slows a path and its floor alike, not the
-// time each takes alone. `--times N` runs one size alone (`--times 10` by hand: a million).
+// Each figure is the min and median of the runs; a ratio is the median of the ratios of
+// paired runs. The run fails when a load takes more than twice its floor, or an operation
+// in the window more than its ratio to its floor; by hand, also when a sorted search or a
+// save takes 50 ms or more at one time the register (a search 150 ms at ten times).
+// `--fast` runs the same at a fifth of the sizes, as CTest does beside the build, and
+// checks the ratios only: a busy machine slows a path and its floor alike, not the time
+// each takes alone. `--times N` runs one size alone (`--times 10` by hand: a million).
 #include "bench/benchmain.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjent.h"
@@ -51,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -59,10 +61,12 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr int kWindowRuns = 7;
-// The most each operation of the window may take beside its floor.
-constexpr double kSortRatio = 100;
-constexpr double kSearchRatio = 100;
-constexpr double kSaveRatio = 1000;
+// The most each operation of the window may take beside its floor, in the thread's
+// processor time (medians of paired runs). Path and floor take turns in one process, so
+// these take no allowance for the state of the machine's memory.
+constexpr double kSortRatio = 2.5;
+constexpr double kSearchRatio = 3.75;
+constexpr double kSaveRatio = 6;
 
 const QString kListSql = QStringLiteral(
     "Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr, AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
@@ -115,6 +119,13 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double medianOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -123,21 +134,45 @@ double medianOf(std::vector<double> v)
 
 struct Figure {
     std::vector<double> ms;
+    std::vector<double> cpu;  // the thread's processor time, where it was taken
     double min() const { return *std::min_element(ms.begin(), ms.end()); }
     double median() const { return medianOf(ms); }
     // The figure a goal is checked on.
     double checked(bool fast) const { return fast ? min() : median(); }
 };
 
+// Wall-clock and processor time of this thread from start() to stop().
+class Stopwatch {
+public:
+    void start()
+    {
+        m_cpu = threadCpuMs();
+        m_wall.start();
+    }
+    void stop(Figure &into) const
+    {
+        into.ms.push_back(msSince(m_wall));
+        into.cpu.push_back(threadCpuMs() - m_cpu);
+    }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
 // A path and its floor run in turns: the median of the ratios of each pair.
 struct Paired {
     Figure path;
     Figure floor;
-    double ratio() const
+    double ratio() const { return ratioOf(path.ms, floor.ms); }
+    // The same in the thread's processor time: what other processes take from the thread
+    // between a path and its floor is not in it, what the path does itself is.
+    double cpuRatio() const { return ratioOf(path.cpu, floor.cpu); }
+    static double ratioOf(const std::vector<double> &path, const std::vector<double> &floor)
     {
         std::vector<double> r;
-        for (std::size_t i = 0; i < path.ms.size() && i < floor.ms.size(); ++i)
-            r.push_back(path.ms[i] / std::max(floor.ms[i], 1e-3));
+        for (std::size_t i = 0; i < path.size() && i < floor.size(); ++i)
+            r.push_back(path[i] / std::max(floor[i], 1e-3));
         return medianOf(r);
     }
     bool complete() const { return !path.ms.empty() && path.ms.size() == floor.ms.size(); }
@@ -203,21 +238,33 @@ bool firstLoadInNewProcess(const QString &self, const QString &file, const char 
 // The floors' own copy of the list: the searched texts in plain strings, the ids beside.
 struct PlainList {
     std::vector<qint64> ids;
-    std::vector<std::vector<QString>> columns;  // Pesel .. Miasto, as the list's query gives them
-    std::vector<int> bySurname;                 // the rows in the order of the last floor sort
+    // Pesel .. Miasto, as the list's query gives them; each column's texts end to end in
+    // one string, as the list holds them, so that neither side pays for scattered memory.
+    std::vector<QString> chars;
+    std::vector<std::vector<QStringView>> columns;
+    std::vector<int> bySurname;  // the rows in the order of the last floor sort
 
     static constexpr int kSurname = 1;
 
     void read()
     {
+        chars.assign(7, QString());
         columns.assign(7, {});
         ids.clear();
+        std::vector<std::vector<std::pair<qsizetype, qsizetype>>> places(7);
         db::Statement st = Global::gDBConnection->prepare(kListSql);
         st.bind(1, Value(QStringLiteral("1")));
         while (st.step()) {
             ids.push_back(st.value(0).toInt64().value_or(0));
-            for (int c = 1; c < 8; ++c)
-                columns[std::size_t(c - 1)].push_back(st.value(c).text());
+            for (std::size_t c = 0; c < 7; ++c) {
+                const QString text = st.value(int(c) + 1).text();
+                places[c].emplace_back(chars[c].size(), text.size());
+                chars[c] += text;
+            }
+        }
+        for (std::size_t c = 0; c < 7; ++c) {
+            for (const auto &[at, length] : places[c])
+                columns[c].push_back(QStringView(chars[c]).mid(at, length));
         }
     }
 
@@ -228,7 +275,7 @@ struct PlainList {
     {
         QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        const std::vector<QString> &surnames = columns[kSurname];
+        const std::vector<QStringView> &surnames = columns[kSurname];
         bySurname.resize(surnames.size());
         std::iota(bySurname.begin(), bySurname.end(), 0);
         std::stable_sort(bySurname.begin(), bySurname.end(), [&](int a, int b) {
@@ -317,7 +364,7 @@ private:
     PlainList &m_plain;
     WindowFigures &m_into;
     std::function<void(QDialog &)> m_patient;
-    QElapsedTimer m_clock;
+    Stopwatch m_clock;
 
     void fail(const char *what)
     {
@@ -349,13 +396,14 @@ private:
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSurname);
             QApplication::processEvents();
             grid->viewport()->repaint();
-            m_into.sort.path.ms.push_back(msSince(m_clock));
+            m_clock.stop(m_into.sort.path);
             m_clock.start();
             m_plain.sortBySurname(run % 2 == 1);
-            m_into.sort.floor.ms.push_back(msSince(m_clock));
+            grid->viewport()->repaint();
+            m_clock.stop(m_into.sort.floor);
         }
         const QString first = model->index(0, surname).data().toString();
-        if (first != m_plain.columns[PlainList::kSurname][std::size_t(m_plain.bySurname.front())])
+        if (first != m_plain.columns[PlainList::kSurname][std::size_t(m_plain.bySurname.front())].toString())
             return fail("the header click sorted otherwise than the collation");
 
         m_into.searches.assign(m_texts.size(), Paired());
@@ -366,11 +414,12 @@ private:
                 QTest::keyClick(box, Qt::Key_Return);
                 QApplication::processEvents();
                 grid->viewport()->repaint();
-                m_into.searches[i].path.ms.push_back(msSince(m_clock));
+                m_clock.stop(m_into.searches[i].path);
                 const int shown = grid->model()->rowCount();
                 m_clock.start();
                 const std::size_t hits = m_plain.search(m_texts[i]);
-                m_into.searches[i].floor.ms.push_back(msSince(m_clock));
+                grid->viewport()->repaint();
+                m_clock.stop(m_into.searches[i].floor);
                 if (hits == 0 || std::size_t(shown) != hits)
                     return fail("the search found otherwise than the scan");
             }
@@ -395,10 +444,10 @@ private:
             QTest::keyClick(grid, Qt::Key_F6);
             QApplication::processEvents();
             grid->viewport()->repaint();
-            m_into.save.path.ms.push_back(msSince(m_clock));
+            m_clock.stop(m_into.save.path);
             if (currentText(*grid, "Nazwisko") != renamed)
                 return fail("the saved patient is not the current row");
-            if (!saveFloorRun(m_into.save.floor, m_plain.ids[std::size_t(m_size / 2 + run)], renamed))
+            if (!saveFloorRun(m_into.save.floor, m_plain.ids[std::size_t(m_size / 2 + run)], renamed, *grid))
                 return fail("the floor of a save failed");
         }
 
@@ -421,22 +470,24 @@ private:
             QTest::keyClick(grid, Qt::Key_F7);
             QApplication::processEvents();
             grid->viewport()->repaint();
-            m_into.add.path.ms.push_back(msSince(m_clock));
+            m_clock.stop(m_into.add.path);
             if (currentText(*grid, "Nazwisko") != surnameAdded)
                 return fail("the added patient is not the current row");
-            auto added = std::make_shared<pacjentProps>();
-            added->setPesel(pesel(m_size + 2 * run + 1));
-            added->setNazwisko(surnameAdded);
-            added->setImie(QStringLiteral("JAN"));
+            auto addedProps = std::make_shared<pacjentProps>();
+            addedProps->setPesel(pesel(m_size + 2 * run + 1));
+            addedProps->setNazwisko(surnameAdded);
+            addedProps->setImie(QStringLiteral("JAN"));
             m_clock.start();
-            if (!saveFloor(*added))
+            const bool added = saveFloor(*addedProps);
+            grid->viewport()->repaint();
+            if (!added)
                 return fail("the floor of an addition failed");
-            m_into.add.floor.ms.push_back(msSince(m_clock));
+            m_clock.stop(m_into.add.floor);
         }
         m_patient = {};
     }
 
-    bool saveFloorRun(Figure &into, qint64 id, const QString &renamed)
+    bool saveFloorRun(Figure &into, qint64 id, const QString &renamed, QTableView &grid)
     {
         pacjentProps p;
         p.setid(std::int32_t(id));
@@ -447,18 +498,25 @@ private:
         p.setNazwisko(renamed);
         m_clock.start();
         const bool ok = saveFloor(p);
-        into.ms.push_back(msSince(m_clock));
+        grid.viewport()->repaint();
+        m_clock.stop(into);
         return ok;
     }
 };
 
-void row(const char *what, int size, const Figure &path, const Figure *floor, double ratio = -1)
+void row(const char *what, int size, const Figure &path, const Figure *floor)
 {
     std::printf("%-38s %9d  path %9.2f / %9.2f ms", what, size, path.min(), path.median());
     if (floor)
-        std::printf("  floor %9.2f / %9.2f ms  ratio %6.2f", floor->min(), floor->median(),
-                    ratio >= 0 ? ratio : path.median() / floor->median());
+        std::printf("  floor %9.2f / %9.2f ms  ratio %6.2f", floor->min(), floor->median(), path.median() / floor->median());
     std::printf("\n");
+}
+
+// A window's step: the ratios are medians of the paired runs, in wall-clock and in processor time.
+void row(const char *what, int size, const Paired &p)
+{
+    std::printf("%-38s %9d  path %9.2f / %9.2f ms  floor %9.2f / %9.2f ms  ratio %6.2f  cpu ratio %6.2f\n", what, size,
+                p.path.min(), p.path.median(), p.floor.min(), p.floor.median(), p.ratio(), p.cpuRatio());
 }
 
 }  // namespace
@@ -542,20 +600,20 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the window's steps did not run: %s\n", window.failed);
             return 1;
         }
-        row("header click on Nazwisko (to paint)", size, window.sort.path, &window.sort.floor, window.sort.ratio());
-        goal(window.sort.ratio() <= kSortRatio * room, "header click within its ratio to the collation sort", size);
+        row("header click on Nazwisko (to paint)", size, window.sort);
+        goal(window.sort.cpuRatio() <= kSortRatio, "header click within its ratio to the collation sort", size);
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const Paired &s = window.searches[i];
             const QByteArray what = "sorted search \"" + texts[i].toUtf8() + "\" (Enter to paint)";
-            row(what.constData(), size, s.path, &s.floor, s.ratio());
-            goal(s.ratio() <= kSearchRatio * room, "sorted search within its ratio to the scan", size);
+            row(what.constData(), size, s);
+            goal(s.cpuRatio() <= kSearchRatio, "sorted search within its ratio to the scan", size);
             if (!fast && times != 4)
                 goal(s.path.median() < (times == 10 ? 150 : 50), "sorted search within its budget", size);
         }
-        row("save an edited patient (to paint)", size, window.save.path, &window.save.floor, window.save.ratio());
-        row("add a patient (to paint)", size, window.add.path, &window.add.floor, window.add.ratio());
-        goal(window.save.ratio() <= kSaveRatio * room, "save within its ratio to the record's write", size);
-        goal(window.add.ratio() <= kSaveRatio * room, "addition within its ratio to the record's write", size);
+        row("save an edited patient (to paint)", size, window.save);
+        row("add a patient (to paint)", size, window.add);
+        goal(window.save.cpuRatio() <= kSaveRatio, "save within its ratio to the record's write", size);
+        goal(window.add.cpuRatio() <= kSaveRatio, "addition within its ratio to the record's write", size);
         if (!fast && times == 1) {
             goal(window.save.path.median() < 50, "save within 50 ms", size);
             goal(window.add.path.median() < 50, "addition within 50 ms", size);

@@ -74,8 +74,9 @@ struct Recordset::Shared {
     QHash<QString, int> exact;
     // One column of cells per field; a stored row is the same index in every column.
     std::vector<CellColumn> columns;
-    // Deleted rows stay as tombstones so indexes never move.
-    std::vector<bool> deleted;
+    // Deleted rows stay as tombstones so indexes never move. Bytes, not bits: a search
+    // asks about every row for every text it reads.
+    std::vector<char> deleted;
     quint64 generation = 0;     // counts additions and deletions of rows
     quint64 values = 0;         // counts changes of values and additions of rows
     std::map<int, Listener> listeners;
@@ -717,9 +718,9 @@ Value Recordset::RowView::at(int field) const
 QStringView Recordset::RowView::text(int field) const
 {
     const Shared &s = *m_rs.m_shared;
-    if (m_row < 0 || m_row >= int(s.rowCount()) || field < 0 || field >= m_rs.fieldCount() || s.deleted[m_row])
+    if (std::size_t(m_row) >= s.deleted.size() || std::size_t(field) >= s.columns.size() || s.deleted[std::size_t(m_row)])
         return {};
-    return s.columns[field].text(std::size_t(m_row));
+    return s.columns[std::size_t(field)].text(std::size_t(m_row));
 }
 
 Value Recordset::RowView::operator[](const QString &field) const

@@ -150,13 +150,18 @@ void RecordsetModel::sort(int column, Qt::SortOrder order)
         m_rs->sort({{m_rs->fields()[column].name, order == Qt::DescendingOrder}});
     m_ownChange = false;
 
+    // A view keeps a few persistent indexes (its current row, a selection): looking each
+    // up costs less than a table of every row of a long list.
+    constexpr qsizetype kLookedUpAlone = 32;
     QHash<qint64, int> rowOf;
-    for (int r = 0; r < m_rs->recordCount(); ++r)
-        rowOf.insert(m_rs->bookmarkAt(r), r);
+    if (before.size() > kLookedUpAlone) {
+        for (int r = 0; r < m_rs->recordCount(); ++r)
+            rowOf.insert(m_rs->bookmarkAt(r), r);
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
-        const int row = rowOf.value(bookmarks[i], -1);
+        const int row = before.size() > kLookedUpAlone ? rowOf.value(bookmarks[i], -1) : m_rs->visibleRowOf(bookmarks[i]);
         after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
     }
     changePersistentIndexList(before, after);
