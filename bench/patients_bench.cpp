@@ -16,8 +16,8 @@
 // paired runs. The run fails when a load takes more than twice its floor, or an operation
 // in the window more than its ratio to its floor; by hand, also when a sorted search or a
 // save takes 50 ms or more at one time the register (a search 150 ms at ten times).
-// `--fast` runs the same at a fifth of the sizes, as CTest does beside the build, and
-// checks the ratios only: a busy machine slows a path and its floor alike, not the time
+// `--fast` runs the same at a fifth of the sizes (one and four times), as CTest does beside
+// the build, and checks the ratios only: a busy machine slows a path and its floor alike, not the time
 // each takes alone. `--times N` runs one size alone (`--times 10` by hand: a million).
 #include "bench/benchmain.h"
 #include "patients/pacjenci.h"
@@ -527,7 +527,9 @@ int main(int argc, char **argv)
         return firstLoadChild(argc, argv, argv[2], argv[3]);
     const bool fast = argc > 1 && std::strcmp(argv[1], "--fast") == 0;
     // `--times N` (after `--fast` when both): only the register at N times its base size.
-    std::vector<int> sizes{1, 4, 10};
+    // CTest's run leaves out ten times: its ratios are checked at the smaller sizes, and on
+    // a machine busy four times over the largest register alone takes minutes to make.
+    std::vector<int> sizes = fast ? std::vector<int>{1, 4} : std::vector<int>{1, 4, 10};
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--times") == 0)
             sizes = {std::atoi(argv[i + 1])};
@@ -535,6 +537,7 @@ int main(int argc, char **argv)
 
     dzclock::keepLocalZone();  // as the program starts
     heap::keepFreedMemory();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it comes, also from a run cut short
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
