@@ -17,8 +17,9 @@
 // in the window more than its ratio to its floor; by hand, also when a sorted search or a
 // save takes 50 ms or more at one time the register (a search 150 ms at ten times).
 // `--fast` runs the same at a fifth of the sizes (one and four times), as CTest does beside
-// the build, and checks the ratios only: a busy machine slows a path and its floor alike, not the time
-// each takes alone. `--times N` runs one size alone (`--times 10` by hand: a million).
+// the build, and checks the ratios only, in the thread's processor time: a busy machine
+// slows a path and its floor alike, not the time each takes alone, and takes its turns
+// out of neither. `--times N` runs one size alone (`--times 10` by hand: a million).
 #include "bench/benchmain.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjent.h"
@@ -137,8 +138,9 @@ struct Figure {
     std::vector<double> cpu;  // the thread's processor time, where it was taken
     double min() const { return *std::min_element(ms.begin(), ms.end()); }
     double median() const { return medianOf(ms); }
-    // The figure a goal is checked on.
-    double checked(bool fast) const { return fast ? min() : median(); }
+    // The figure a goal is checked on: by hand the median wall-clock time; in the fast run
+    // the least processor time of the thread, which a busy machine disturbs least.
+    double checked(bool fast) const { return fast ? *std::min_element(cpu.begin(), cpu.end()) : median(); }
 };
 
 // Wall-clock and processor time of this thread from start() to stop().
@@ -212,13 +214,14 @@ int firstLoadChild(int argc, char **argv, const char *what, const char *file)
     heap::keepFreedMemory();
     QCoreApplication app(argc, argv);
     Global::gDBConnection = db::Connection::open(QString::fromLocal8Bit(file), AppConfig::databasePassword());
-    QElapsedTimer t;
-    t.start();
+    Stopwatch clock;
+    Figure f;
+    clock.start();
     const int rows = std::strcmp(what, "floor") == 0 ? plainQuery() : loadList();
-    const double ms = msSince(t);
+    clock.stop(f);
     if (rows <= 0)
         return 1;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %.3f\n", f.ms[0], f.cpu[0]);
     return 0;
 }
 
@@ -228,11 +231,15 @@ bool firstLoadInNewProcess(const QString &self, const QString &file, const char 
     p.start(self, {QStringLiteral("--first-load"), QString::fromLatin1(what), file});
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return false;
-    bool ok = false;
-    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
-    if (ok)
-        into.ms.push_back(ms);
-    return ok;
+    const QStringList figures = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    bool wallRead = false, cpuRead = false;
+    const double ms = figures.value(0).toDouble(&wallRead);
+    const double cpu = figures.value(1).toDouble(&cpuRead);
+    if (!wallRead || !cpuRead)
+        return false;
+    into.ms.push_back(ms);
+    into.cpu.push_back(cpu);
+    return true;
 }
 
 // The floors' own copy of the list: the searched texts in plain strings, the ids beside.
@@ -575,15 +582,15 @@ int main(int argc, char **argv)
 
         Figure warm, warmFloor;
         for (int run = 0; run < kRuns; ++run) {
-            QElapsedTimer t;
-            t.start();
+            Stopwatch clock;
+            clock.start();
             if (plainQuery() != size)
                 return 1;
-            warmFloor.ms.push_back(msSince(t));
-            t.restart();
+            clock.stop(warmFloor);
+            clock.start();
             if (loadList() != size)
                 return 1;
-            warm.ms.push_back(msSince(t));
+            clock.stop(warm);
         }
         row("warm load", size, warm, &warmFloor);
         goal(warm.checked(fast) <= 2 * room * warmFloor.checked(fast), "warm load within twice one plain SELECT", size);
