@@ -83,8 +83,8 @@ QString pesel(int n)
     return digits + QString::number((10 - sum % 10) % 10);
 }
 
-const std::array<const char *, 8> kSurnames{"NOWAK", "KOWALSKA", "WIŚNIEWSKI", "WÓJCIK", "KOWALCZYK",
-                                            "KAMIŃSKA", "LEWANDOWSKI", "ZIELIŃSKA"};
+const std::array<const char *, 8> kSurnames{"NOWAK",     "KOWALSKA", "WIŚNIEWSKI",  "WÓJCIK",
+                                            "KOWALCZYK", "KAMIŃSKA", "LEWANDOWSKI", "ZIELIŃSKA"};
 
 // A migrated branch database holding a register of `patients`.
 bool makeRegister(const QString &file, int patients)
@@ -104,10 +104,11 @@ bool makeRegister(const QString &file, int patients)
         "Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, AdrUlica, AdrMiasto, ZgodaNaPrzetwarzanie) "
         "Values (?,?,?,?,?,?,?,1)"));
     for (int i = 0; i < patients; ++i) {
-        st.bindAll({pesel(i), QString::fromUtf8(kSurnames[i % kSurnames.size()]) + QString::number(i / 97),
-                    QString::fromUtf8(names[i % names.size()]), QString::fromUtf8(entitlements[i % entitlements.size()]),
-                    QStringLiteral("%1-%2").arg(i % 100, 2, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0')),
-                    QStringLiteral("DŁUGA %1").arg(i % 300), QString::fromUtf8(towns[i % towns.size()])});
+        st.bindAll(
+            {pesel(i), QString::fromUtf8(kSurnames[i % kSurnames.size()]) + QString::number(i / 97),
+             QString::fromUtf8(names[i % names.size()]), QString::fromUtf8(entitlements[i % entitlements.size()]),
+             QStringLiteral("%1-%2").arg(i % 100, 2, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0')),
+             QStringLiteral("DŁUGA %1").arg(i % 300), QString::fromUtf8(towns[i % towns.size()])});
         st.execute();
         st.reset();
     }
@@ -349,7 +350,10 @@ struct WindowFigures {
 class WindowRunner : public ui::DialogRunner {
 public:
     WindowRunner(int size, const std::vector<QString> &texts, PlainList &plain, WindowFigures &into)
-        : m_size(size), m_texts(texts), m_plain(plain), m_into(into)
+        : m_size(size),
+          m_texts(texts),
+          m_plain(plain),
+          m_into(into)
     {
     }
 
@@ -515,7 +519,8 @@ void row(const char *what, int size, const Figure &path, const Figure *floor)
 {
     std::printf("%-38s %9d  path %9.2f / %9.2f ms", what, size, path.min(), path.median());
     if (floor)
-        std::printf("  floor %9.2f / %9.2f ms  ratio %6.2f", floor->min(), floor->median(), path.median() / floor->median());
+        std::printf("  floor %9.2f / %9.2f ms  ratio %6.2f", floor->min(), floor->median(),
+                    path.median() / floor->median());
     std::printf("\n");
 }
 

@@ -264,10 +264,11 @@ void frmPacjenci::ShowSaved(std::int32_t IdPacjent, bool makeCurrent)
     const qint64 row = IdPacjent == m_editedId ? m_editedRow : -1;
     // A row no longer showing the patient (the list was read again since) is found by a
     // reload, as is everything when there is no list yet.
-    const bool listed = row < 0 || (m_rs && m_rs->visibleRowOf(row) >= 0
-                                    && Functions::NzDec(m_rs->valueAt(m_rs->visibleRowOf(row), m_rs->fieldIndex(QStringLiteral("Id"))))
-                                               .toInt64()
-                                           == IdPacjent);
+    const int shown = row >= 0 && m_rs ? m_rs->visibleRowOf(row) : -1;
+    const bool listed =
+        row < 0
+        || (shown >= 0
+            && Functions::NzDec(m_rs->valueAt(shown, m_rs->fieldIndex(QStringLiteral("Id")))).toInt64() == IdPacjent);
     if (!m_rs || IdPacjent == 0 || !listed) {
         RefreshGrid(makeCurrent ? IdPacjent : 0);
         return;

@@ -370,13 +370,17 @@ qint64 Recordset::putRow(qint64 bookmark, const Row &row, const Moving &moving)
     }
     markSynced();
     if (orderKept) {
-        // The kept order stays whole: only this row changed its place in it.
-        std::vector<int> order = *m_order;
-        const auto old = std::find(order.begin(), order.end(), r);
-        if (old != order.end())
-            order.erase(old);
-        order.insert(std::lower_bound(order.begin(), order.end(), r, [this](int a, int b) { return sortsBefore(a, b); }), r);
-        m_order = std::make_shared<const std::vector<int>>(std::move(order));
+        // The kept order stays whole: only this row changed its place in it. A clone may
+        // share it; then this cursor takes a copy of its own.
+        auto order = m_order.use_count() == 1 ? std::const_pointer_cast<std::vector<int>>(m_order)
+                                              : std::make_shared<std::vector<int>>(*m_order);
+        const auto old = std::find(order->begin(), order->end(), r);
+        if (old != order->end())
+            order->erase(old);
+        order->insert(std::lower_bound(order->begin(), order->end(), r,
+                                       [this](int a, int b) { return sortsBefore(a, b); }),
+                      r);
+        m_order = std::move(order);
         m_orderValues = s.values;
     }
 
@@ -461,10 +465,7 @@ void Recordset::RowWriter::finish()
 
 // --- ordering, searching, filtering
 
-bool Recordset::orderValid() const
-{
-    return m_order && m_orderValues == m_shared->values;
-}
+bool Recordset::orderValid() const { return m_order && m_orderValues == m_shared->values; }
 
 bool Recordset::sortsBefore(int a, int b) const
 {
@@ -718,7 +719,8 @@ Value Recordset::RowView::at(int field) const
 QStringView Recordset::RowView::text(int field) const
 {
     const Shared &s = *m_rs.m_shared;
-    if (std::size_t(m_row) >= s.deleted.size() || std::size_t(field) >= s.columns.size() || s.deleted[std::size_t(m_row)])
+    if (std::size_t(m_row) >= s.deleted.size() || std::size_t(field) >= s.columns.size()
+        || s.deleted[std::size_t(m_row)])
         return {};
     return s.columns[std::size_t(field)].text(std::size_t(m_row));
 }

@@ -161,7 +161,8 @@ void RecordsetModel::sort(int column, Qt::SortOrder order)
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
-        const int row = before.size() > kLookedUpAlone ? rowOf.value(bookmarks[i], -1) : m_rs->visibleRowOf(bookmarks[i]);
+        const int row =
+            before.size() > kLookedUpAlone ? rowOf.value(bookmarks[i], -1) : m_rs->visibleRowOf(bookmarks[i]);
         after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
     }
     changePersistentIndexList(before, after);

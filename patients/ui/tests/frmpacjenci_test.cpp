@@ -3,10 +3,10 @@
 #include "platform/recordset/recordsetmodel.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
-#include <QPersistentModelIndex>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>

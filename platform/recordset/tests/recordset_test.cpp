@@ -1,7 +1,7 @@
 #include "platform/recordset/recordset.h"
 #include "sample.h"
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 using sample::dec;
@@ -368,11 +368,26 @@ TEST_F(RecordsetTest, FiltersOfASortedSetFollowEveryChangeOfTheRows)
     } steps[] = {
         {"a filter", [] {}, named("ski"), {5, 2}},
         {"another", [] {}, named("a"), {5, 2, 3, 1, 4}},
-        {"a value set through a clone", [&] { other.moveFirst(); other.setValue("Nazwisko", "Zyga"); }, named("a"),
+        {"a value set through a clone",
+         [&] {
+             other.moveFirst();
+             other.setValue("Nazwisko", "Zyga");
+         },
+         named("a"),
          {2, 3, 1, 5, 4}},
-        {"a row added", [&] { rs.appendRow({6, "Baka"}); }, named("a"), {6, 2, 3, 1, 5, 4}},
-        {"a row deleted through a clone", [&] { other.moveToBookmark(rs.bookmarkAt(0)); other.deleteCurrent(); },
-         named("a"), {2, 3, 1, 5, 4}},
+        {"a row added",
+         [&] {
+             rs.appendRow({6, "Baka"});
+         },
+         named("a"),
+         {6, 2, 3, 1, 5, 4}},
+        {"a row deleted through a clone",
+         [&] {
+             other.moveToBookmark(rs.bookmarkAt(0));
+             other.deleteCurrent();
+         },
+         named("a"),
+         {2, 3, 1, 5, 4}},
         {"no filter", [] {}, nullptr, {2, 3, 1, 5, 4}},
     };
     for (const auto &step : steps) {
