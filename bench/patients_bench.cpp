@@ -2,43 +2,72 @@
 //   - the list's first load in a new process, beside one plain SELECT of the same rows in
 //     a new process of its own;
 //   - warm loads of the list beside the same SELECT, paired in one process;
-//   - a search in the list window, from Enter in the search box to the repainted grid,
-//     beside a bare scan of the same texts held in plain strings.
-// Each figure is the min and median of at least five runs. The run fails when the first
-// or a warm load takes more than twice its floor, or a search 50 ms or more at one time
-// the register (150 ms at ten times), medians compared. `--fast` runs the same at a fifth
-// of the sizes, as CTest does beside the build; it compares the mins, which a busy machine
-// disturbs least.
+//   - in the list window, what a user waits for, each beside a floor doing the same
+//     essential work with plain strings and statements and then painting the same grid,
+//     the two taking turns:
+//       a header click on "Nazwisko", from the click to the repainted grid, beside the
+//         surnames ordered by the same Polish collation;
+//       a search in the list sorted by surname, from Enter to the repainted grid, beside a
+//         scan of the same texts for the same search text, hits gathered in sorted order;
+//       saving an edited patient and adding one, from the click on "Zapisz" to the
+//         repainted grid, beside the same check and write of the record through the rules
+//         and a read of its one row.
+// Each figure is the min and median of the runs; a ratio is the median of the ratios of
+// paired runs. The run fails when a load takes more than twice its floor, or an operation
+// in the window more than its ratio to its floor; by hand, also when a sorted search or a
+// save takes 50 ms or more at one time the register (a search 150 ms at ten times).
+// `--fast` runs the same at a fifth of the sizes (one and four times), as CTest does beside
+// the build, and checks the ratios only, in the thread's processor time: a busy machine
+// slows a path and its floor alike, not the time each takes alone, and takes its turns
+// out of neither. `--times N` runs one size alone (`--times 10` by hand: a million).
 #include "bench/benchmain.h"
 #include "patients/pacjenci.h"
+#include "patients/pacjent.h"
+#include "patients/pacjentprops.h"
 #include "patients/ui/frmpacjenci.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
 #include "platform/core/heap.h"
+#include "platform/core/textsearch.h"
 #include "platform/db/connection.h"
+#include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
 #include "shell/global.h"
 #include <QApplication>
+#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 5;
+constexpr int kWindowRuns = 7;
+// The most each operation of the window may take beside its floor, in the thread's
+// processor time (medians of paired runs). Path and floor take turns in one process, so
+// these take no allowance for the state of the machine's memory.
+constexpr double kSortRatio = 2.5;
+constexpr double kSearchRatio = 3.75;
+constexpr double kSaveRatio = 6;
 
 const QString kListSql = QStringLiteral(
     "Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr, AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
@@ -54,6 +83,9 @@ QString pesel(int n)
     return digits + QString::number((10 - sum % 10) % 10);
 }
 
+const std::array<const char *, 8> kSurnames{"NOWAK",     "KOWALSKA", "WIŚNIEWSKI",  "WÓJCIK",
+                                            "KOWALCZYK", "KAMIŃSKA", "LEWANDOWSKI", "ZIELIŃSKA"};
+
 // A migrated branch database holding a register of `patients`.
 bool makeRegister(const QString &file, int patients)
 {
@@ -63,8 +95,6 @@ bool makeRegister(const QString &file, int patients)
     QString msg;
     if (!DBUpdate().UpdateLocalDB(msg))
         return false;
-    static const std::array<const char *, 8> surnames{"NOWAK", "KOWALSKA", "WIŚNIEWSKI", "WÓJCIK", "KOWALCZYK",
-                                                      "KAMIŃSKA", "LEWANDOWSKI", "ZIELIŃSKA"};
     static const std::array<const char *, 6> names{"JAN", "ANNA", "PIOTR", "MAŁGORZATA", "ŁUKASZ", "ŻANETA"};
     static const std::array<const char *, 5> towns{"GDAŃSK", "ŁÓDŹ", "KRAKÓW", "WROCŁAW", "SZCZECIN"};
     static const std::array<const char *, 4> entitlements{"U", "IB", "IW", "OB"};
@@ -74,10 +104,11 @@ bool makeRegister(const QString &file, int patients)
         "Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, AdrUlica, AdrMiasto, ZgodaNaPrzetwarzanie) "
         "Values (?,?,?,?,?,?,?,1)"));
     for (int i = 0; i < patients; ++i) {
-        st.bindAll({pesel(i), QString::fromUtf8(surnames[i % surnames.size()]) + QString::number(i / 97),
-                    QString::fromUtf8(names[i % names.size()]), QString::fromUtf8(entitlements[i % entitlements.size()]),
-                    QStringLiteral("%1-%2").arg(i % 100, 2, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0')),
-                    QStringLiteral("DŁUGA %1").arg(i % 300), QString::fromUtf8(towns[i % towns.size()])});
+        st.bindAll(
+            {pesel(i), QString::fromUtf8(kSurnames[i % kSurnames.size()]) + QString::number(i / 97),
+             QString::fromUtf8(names[i % names.size()]), QString::fromUtf8(entitlements[i % entitlements.size()]),
+             QStringLiteral("%1-%2").arg(i % 100, 2, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0')),
+             QStringLiteral("DŁUGA %1").arg(i % 300), QString::fromUtf8(towns[i % towns.size()])});
         st.execute();
         st.reset();
     }
@@ -90,17 +121,64 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 struct Figure {
     std::vector<double> ms;
+    std::vector<double> cpu;  // the thread's processor time, where it was taken
     double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const
+    double median() const { return medianOf(ms); }
+    // The figure a goal is checked on: by hand the median wall-clock time; in the fast run
+    // the least processor time of the thread, which a busy machine disturbs least.
+    double checked(bool fast) const { return fast ? *std::min_element(cpu.begin(), cpu.end()) : median(); }
+};
+
+// Wall-clock and processor time of this thread from start() to stop().
+class Stopwatch {
+public:
+    void start()
     {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
+        m_cpu = threadCpuMs();
+        m_wall.start();
     }
-    // The figure a goal is checked on.
-    double checked(bool fast) const { return fast ? min() : median(); }
+    void stop(Figure &into) const
+    {
+        into.ms.push_back(msSince(m_wall));
+        into.cpu.push_back(threadCpuMs() - m_cpu);
+    }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
+// A path and its floor run in turns: the median of the ratios of each pair.
+struct Paired {
+    Figure path;
+    Figure floor;
+    double ratio() const { return ratioOf(path.ms, floor.ms); }
+    // The same in the thread's processor time: what other processes take from the thread
+    // between a path and its floor is not in it, what the path does itself is.
+    double cpuRatio() const { return ratioOf(path.cpu, floor.cpu); }
+    static double ratioOf(const std::vector<double> &path, const std::vector<double> &floor)
+    {
+        std::vector<double> r;
+        for (std::size_t i = 0; i < path.size() && i < floor.size(); ++i)
+            r.push_back(path[i] / std::max(floor[i], 1e-3));
+        return medianOf(r);
+    }
+    bool complete() const { return !path.ms.empty() && path.ms.size() == floor.ms.size(); }
 };
 
 // The list as the window loads it.
@@ -137,13 +215,14 @@ int firstLoadChild(int argc, char **argv, const char *what, const char *file)
     heap::keepFreedMemory();
     QCoreApplication app(argc, argv);
     Global::gDBConnection = db::Connection::open(QString::fromLocal8Bit(file), AppConfig::databasePassword());
-    QElapsedTimer t;
-    t.start();
+    Stopwatch clock;
+    Figure f;
+    clock.start();
     const int rows = std::strcmp(what, "floor") == 0 ? plainQuery() : loadList();
-    const double ms = msSince(t);
+    clock.stop(f);
     if (rows <= 0)
         return 1;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %.3f\n", f.ms[0], f.cpu[0]);
     return 0;
 }
 
@@ -153,86 +232,303 @@ bool firstLoadInNewProcess(const QString &self, const QString &file, const char 
     p.start(self, {QStringLiteral("--first-load"), QString::fromLatin1(what), file});
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return false;
-    bool ok = false;
-    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
-    if (ok)
-        into.ms.push_back(ms);
-    return ok;
+    const QStringList figures = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    bool wallRead = false, cpuRead = false;
+    const double ms = figures.value(0).toDouble(&wallRead);
+    const double cpu = figures.value(1).toDouble(&cpuRead);
+    if (!wallRead || !cpuRead)
+        return false;
+    into.ms.push_back(ms);
+    into.cpu.push_back(cpu);
+    return true;
 }
 
-// The window's search, measured from Enter to the repainted grid, for each text.
-class SearchRunner : public ui::DialogRunner {
+// The floors' own copy of the list: the searched texts in plain strings, the ids beside.
+struct PlainList {
+    std::vector<qint64> ids;
+    // Pesel .. Miasto, as the list's query gives them; each column's texts end to end in
+    // one string, as the list holds them, so that neither side pays for scattered memory.
+    std::vector<QString> chars;
+    std::vector<std::vector<QStringView>> columns;
+    std::vector<int> bySurname;  // the rows in the order of the last floor sort
+
+    static constexpr int kSurname = 1;
+
+    void read()
+    {
+        chars.assign(7, QString());
+        columns.assign(7, {});
+        ids.clear();
+        std::vector<std::vector<std::pair<qsizetype, qsizetype>>> places(7);
+        db::Statement st = Global::gDBConnection->prepare(kListSql);
+        st.bind(1, Value(QStringLiteral("1")));
+        while (st.step()) {
+            ids.push_back(st.value(0).toInt64().value_or(0));
+            for (std::size_t c = 0; c < 7; ++c) {
+                const QString text = st.value(int(c) + 1).text();
+                places[c].emplace_back(chars[c].size(), text.size());
+                chars[c] += text;
+            }
+        }
+        for (std::size_t c = 0; c < 7; ++c) {
+            for (const auto &[at, length] : places[c])
+                columns[c].push_back(QStringView(chars[c]).mid(at, length));
+        }
+    }
+
+    // A header click's essential work: the rows ordered by surname in the Polish
+    // collation, ties in the order read. The collator compares the texts in place: its
+    // sort keys cost more to make than the comparisons they save here.
+    void sortBySurname(bool descending)
+    {
+        QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const std::vector<QStringView> &surnames = columns[kSurname];
+        bySurname.resize(surnames.size());
+        std::iota(bySurname.begin(), bySurname.end(), 0);
+        std::stable_sort(bySurname.begin(), bySurname.end(), [&](int a, int b) {
+            const int c = collator.compare(surnames[std::size_t(a)], surnames[std::size_t(b)]);
+            return descending ? c > 0 : c < 0;
+        });
+    }
+
+    // A search's essential work: every searched text of every row looked at for the search
+    // text, the hits gathered in the sorted order. Returns the hits.
+    std::size_t search(const QString &text) const
+    {
+        const TextSearch wanted(text);
+        std::vector<char> hit(ids.size(), 0);
+        for (std::size_t r = 0; r < ids.size(); ++r) {
+            for (const auto &column : columns) {
+                if (wanted.foundIn(column[r])) {
+                    hit[r] = 1;
+                    break;
+                }
+            }
+        }
+        std::vector<int> shown;
+        for (int r : bySurname) {
+            if (hit[std::size_t(r)])
+                shown.push_back(r);
+        }
+        return shown.size();
+    }
+};
+
+// A save's essential work: the record checked and written by the rules as the dialog
+// does, and its one row read back as the list shows it.
+bool saveFloor(pacjentProps &p)
+{
+    std::int32_t invalid = -1;
+    QString msg;
+    if (!pacjent::ValidPacjent(p, invalid, msg) || !pacjent::Save(p, msg))
+        return false;
+    db::Statement st = Global::gDBConnection->prepare(kListSql + QStringLiteral(" And Id = ?"));
+    st.bindAll({Value(QStringLiteral("1")), Value(p.id())});
+    int rows = 0;
+    while (st.step()) {
+        for (int col = 0; col < 8; ++col) {
+            if (st.value(col).isMissing())
+                return false;
+        }
+        ++rows;
+    }
+    return rows == 1;
+}
+
+struct WindowFigures {
+    Paired sort;
+    std::vector<Paired> searches;
+    Paired save;
+    Paired add;
+    bool ok = true;
+    const char *failed = "";
+};
+
+// Plays the user in the list window and in the patient dialog it opens, timing each step
+// to the repainted grid, its floor run after it.
+class WindowRunner : public ui::DialogRunner {
 public:
-    SearchRunner(std::vector<QString> texts, std::vector<Figure> &into) : m_texts(std::move(texts)), m_into(into) {}
+    WindowRunner(int size, const std::vector<QString> &texts, PlainList &plain, WindowFigures &into)
+        : m_size(size),
+          m_texts(texts),
+          m_plain(plain),
+          m_into(into)
+    {
+    }
+
     int exec(QDialog &d) override
     {
         d.show();
         QApplication::processEvents();
+        if (std::strcmp(d.metaObject()->className(), "frmPacjenci") == 0)
+            list(d);
+        else if (m_patient)
+            m_patient(d);
+        d.hide();
+        return d.result();
+    }
+
+private:
+    int m_size;
+    const std::vector<QString> &m_texts;
+    PlainList &m_plain;
+    WindowFigures &m_into;
+    std::function<void(QDialog &)> m_patient;
+    Stopwatch m_clock;
+
+    void fail(const char *what)
+    {
+        if (m_into.ok)
+            m_into.failed = what;
+        m_into.ok = false;
+    }
+
+    static QString currentText(QTableView &grid, const char *field)
+    {
+        const auto *m = static_cast<const RecordsetModel *>(grid.model());
+        return m->recordset()->value(QLatin1String(field)).text();
+    }
+
+    void list(QDialog &d)
+    {
         auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtSearch"));
         auto *grid = d.findChild<QTableView *>(QStringLiteral("dgPacjenci"));
-        m_into.assign(m_texts.size(), Figure());
-        for (int run = 0; run < kRuns && box && grid; ++run) {
+        if (!box || !grid)
+            return fail("the list window has no grid");
+        const auto *model = static_cast<const RecordsetModel *>(grid->model());
+        const int surname = model->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
+        QHeaderView *header = grid->horizontalHeader();
+        const QPoint onSurname(header->sectionViewportPosition(surname) + 5, header->height() / 2);
+
+        // An odd number of clicks leaves the list sorted ascending.
+        for (int run = 0; run < kWindowRuns; ++run) {
+            m_clock.start();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSurname);
+            QApplication::processEvents();
+            grid->viewport()->repaint();
+            m_clock.stop(m_into.sort.path);
+            m_clock.start();
+            m_plain.sortBySurname(run % 2 == 1);
+            grid->viewport()->repaint();
+            m_clock.stop(m_into.sort.floor);
+        }
+        const QString first = model->index(0, surname).data().toString();
+        if (first != m_plain.columns[PlainList::kSurname][std::size_t(m_plain.bySurname.front())].toString())
+            return fail("the header click sorted otherwise than the collation");
+
+        m_into.searches.assign(m_texts.size(), Paired());
+        for (int run = 0; run < kWindowRuns; ++run) {
             for (std::size_t i = 0; i < m_texts.size(); ++i) {
                 box->setText(m_texts[i]);
-                QElapsedTimer t;
-                t.start();
+                m_clock.start();
                 QTest::keyClick(box, Qt::Key_Return);
                 QApplication::processEvents();
                 grid->viewport()->repaint();
-                m_into[i].ms.push_back(msSince(t));
-                m_shown = grid->model()->rowCount();
+                m_clock.stop(m_into.searches[i].path);
+                const int shown = grid->model()->rowCount();
+                m_clock.start();
+                const std::size_t hits = m_plain.search(m_texts[i]);
+                grid->viewport()->repaint();
+                m_clock.stop(m_into.searches[i].floor);
+                if (hits == 0 || std::size_t(shown) != hits)
+                    return fail("the search found otherwise than the scan");
             }
         }
-        d.hide();
-        return QDialog::Rejected;
-    }
-    int shown() const { return m_shown; }
 
-private:
-    std::vector<QString> m_texts;
-    std::vector<Figure> &m_into;
-    int m_shown = 0;
+        // Back to the whole list, sorted by surname.
+        box->clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        for (int run = 0; run < kWindowRuns; ++run) {
+            // Each save moves its patient to another place in the sorted list.
+            const QString renamed = QStringLiteral("ŻUK%1").arg(run);
+            grid->setCurrentIndex(model->index(grid->model()->rowCount() / 3 + run, surname));
+            m_patient = [&](QDialog &dlg) {
+                auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("txtNazwisko"));
+                auto *save = dlg.findChild<QPushButton *>(QStringLiteral("cmdZapisz"));
+                if (!text || !save)
+                    return fail("the patient dialog has no surname or no save");
+                text->setText(renamed);
+                m_clock.start();
+                save->click();
+            };
+            QTest::keyClick(grid, Qt::Key_F6);
+            QApplication::processEvents();
+            grid->viewport()->repaint();
+            m_clock.stop(m_into.save.path);
+            if (currentText(*grid, "Nazwisko") != renamed)
+                return fail("the saved patient is not the current row");
+            if (!saveFloorRun(m_into.save.floor, m_plain.ids[std::size_t(m_size / 2 + run)], renamed, *grid))
+                return fail("the floor of a save failed");
+        }
+
+        for (int run = 0; run < kWindowRuns; ++run) {
+            const QString surnameAdded = QStringLiteral("DODANY%1").arg(run);
+            const QString peselAdded = pesel(m_size + 2 * run);
+            m_patient = [&](QDialog &dlg) {
+                auto *peselBox = dlg.findChild<QLineEdit *>(QStringLiteral("txtPesel"));
+                auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("txtNazwisko"));
+                auto *name = dlg.findChild<QLineEdit *>(QStringLiteral("txtImie"));
+                auto *save = dlg.findChild<QPushButton *>(QStringLiteral("cmdZapisz"));
+                if (!peselBox || !text || !name || !save)
+                    return fail("the patient dialog lacks a field");
+                peselBox->setText(peselAdded);
+                text->setText(surnameAdded);
+                name->setText(QStringLiteral("JAN"));
+                m_clock.start();
+                save->click();
+            };
+            QTest::keyClick(grid, Qt::Key_F7);
+            QApplication::processEvents();
+            grid->viewport()->repaint();
+            m_clock.stop(m_into.add.path);
+            if (currentText(*grid, "Nazwisko") != surnameAdded)
+                return fail("the added patient is not the current row");
+            auto addedProps = std::make_shared<pacjentProps>();
+            addedProps->setPesel(pesel(m_size + 2 * run + 1));
+            addedProps->setNazwisko(surnameAdded);
+            addedProps->setImie(QStringLiteral("JAN"));
+            m_clock.start();
+            const bool added = saveFloor(*addedProps);
+            grid->viewport()->repaint();
+            if (!added)
+                return fail("the floor of an addition failed");
+            m_clock.stop(m_into.add.floor);
+        }
+        m_patient = {};
+    }
+
+    bool saveFloorRun(Figure &into, qint64 id, const QString &renamed, QTableView &grid)
+    {
+        pacjentProps p;
+        p.setid(std::int32_t(id));
+        QString msg;
+        bool notExist = false;
+        if (!pacjent::Load(p, msg, notExist))
+            return false;
+        p.setNazwisko(renamed);
+        m_clock.start();
+        const bool ok = saveFloor(p);
+        grid.viewport()->repaint();
+        m_clock.stop(into);
+        return ok;
+    }
 };
-
-// The floor of a search: the searched texts in plain strings, scanned once.
-Figure bareScan(const std::vector<QString> &texts)
-{
-    std::vector<std::vector<QString>> columns(7);
-    db::Statement st = Global::gDBConnection->prepare(kListSql);
-    st.bind(1, Value(QStringLiteral("1")));
-    while (st.step()) {
-        for (int c = 1; c < 8; ++c)
-            columns[std::size_t(c - 1)].push_back(st.value(c).text());
-    }
-    Figure f;
-    for (int run = 0; run < kRuns; ++run) {
-        for (const QString &text : texts) {
-            QElapsedTimer t;
-            t.start();
-            std::size_t hits = 0;
-            for (std::size_t r = 0; r < columns[0].size(); ++r) {
-                for (const auto &column : columns) {
-                    if (column[r].contains(text, Qt::CaseInsensitive)) {
-                        ++hits;
-                        break;
-                    }
-                }
-            }
-            f.ms.push_back(msSince(t));
-            if (hits == 0)
-                return {};
-        }
-    }
-    return f;
-}
 
 void row(const char *what, int size, const Figure &path, const Figure *floor)
 {
-    std::printf("%-34s %9d  path %9.1f / %9.1f ms", what, size, path.min(), path.median());
+    std::printf("%-38s %9d  path %9.2f / %9.2f ms", what, size, path.min(), path.median());
     if (floor)
-        std::printf("  floor %9.1f / %9.1f ms  ratio %5.2f", floor->min(), floor->median(),
+        std::printf("  floor %9.2f / %9.2f ms  ratio %6.2f", floor->min(), floor->median(),
                     path.median() / floor->median());
     std::printf("\n");
+}
+
+// A window's step: the ratios are medians of the paired runs, in wall-clock and in processor time.
+void row(const char *what, int size, const Paired &p)
+{
+    std::printf("%-38s %9d  path %9.2f / %9.2f ms  floor %9.2f / %9.2f ms  ratio %6.2f  cpu ratio %6.2f\n", what, size,
+                p.path.min(), p.path.median(), p.floor.min(), p.floor.median(), p.ratio(), p.cpuRatio());
 }
 
 }  // namespace
@@ -242,9 +538,18 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "--first-load") == 0)
         return firstLoadChild(argc, argv, argv[2], argv[3]);
     const bool fast = argc > 1 && std::strcmp(argv[1], "--fast") == 0;
+    // `--times N` (after `--fast` when both): only the register at N times its base size.
+    // CTest's run leaves out ten times: its ratios are checked at the smaller sizes, and on
+    // a machine busy four times over the largest register alone takes minutes to make.
+    std::vector<int> sizes = fast ? std::vector<int>{1, 4} : std::vector<int>{1, 4, 10};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--times") == 0)
+            sizes = {std::atoi(argv[i + 1])};
+    }
 
     dzclock::keepLocalZone();  // as the program starts
     heap::keepFreedMemory();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it comes, also from a run cut short
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
@@ -259,8 +564,8 @@ int main(int argc, char **argv)
             failed = true;
         }
     };
-    std::printf("%-34s %9s  %s\n", "path", "patients", "min / median of 5 runs");
-    for (const int times : {1, 4, 10}) {
+    std::printf("%-38s %9s  %s\n", "path", "patients", "min / median of the runs; ratio: median of paired runs");
+    for (const int times : sizes) {
         const int size = base * times;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("baza%1.mdb").arg(times));
         if (!makeRegister(file, size)) {
@@ -282,38 +587,51 @@ int main(int argc, char **argv)
 
         Figure warm, warmFloor;
         for (int run = 0; run < kRuns; ++run) {
-            QElapsedTimer t;
-            t.start();
+            Stopwatch clock;
+            clock.start();
             if (plainQuery() != size)
                 return 1;
-            warmFloor.ms.push_back(msSince(t));
-            t.restart();
+            clock.stop(warmFloor);
+            clock.start();
             if (loadList() != size)
                 return 1;
-            warm.ms.push_back(msSince(t));
+            clock.stop(warm);
         }
         row("warm load", size, warm, &warmFloor);
         goal(warm.checked(fast) <= 2 * room * warmFloor.checked(fast), "warm load within twice one plain SELECT", size);
 
-        std::vector<Figure> searches;
-        auto previous = ui::setDialogRunner(std::make_unique<SearchRunner>(texts, searches));
+        PlainList plain;
+        plain.read();
+        WindowFigures window;
+        auto previous = ui::setDialogRunner(std::make_unique<WindowRunner>(size, texts, plain, window));
         {
             frmPacjenci w;
             w.setworkMode(1);
             w.Show();
         }
         ui::setDialogRunner(std::move(previous));
-        const Figure scan = bareScan(texts);
-        if (searches.size() != texts.size() || searches[0].ms.empty() || scan.ms.empty()) {
-            std::fprintf(stderr, "the search did not run\n");
+        if (!window.ok || !window.sort.complete() || !window.save.complete() || !window.add.complete()
+            || window.searches.size() != texts.size()) {
+            std::fprintf(stderr, "the window's steps did not run: %s\n", window.failed);
             return 1;
         }
-        const double budget = (times == 10 ? 150 : 50) * room;
+        row("header click on Nazwisko (to paint)", size, window.sort);
+        goal(window.sort.cpuRatio() <= kSortRatio, "header click within its ratio to the collation sort", size);
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const QByteArray what = "search \"" + texts[i].toUtf8() + "\" (Enter to paint)";
-            row(what.constData(), size, searches[i], &scan);
-            if (times != 4)
-                goal(searches[i].checked(fast) < budget, "search within its budget", size);
+            const Paired &s = window.searches[i];
+            const QByteArray what = "sorted search \"" + texts[i].toUtf8() + "\" (Enter to paint)";
+            row(what.constData(), size, s);
+            goal(s.cpuRatio() <= kSearchRatio, "sorted search within its ratio to the scan", size);
+            if (!fast && times != 4)
+                goal(s.path.median() < (times == 10 ? 150 : 50), "sorted search within its budget", size);
+        }
+        row("save an edited patient (to paint)", size, window.save);
+        row("add a patient (to paint)", size, window.add);
+        goal(window.save.cpuRatio() <= kSaveRatio, "save within its ratio to the record's write", size);
+        goal(window.add.cpuRatio() <= kSaveRatio, "addition within its ratio to the record's write", size);
+        if (!fast && times == 1) {
+            goal(window.save.path.median() < 50, "save within 50 ms", size);
+            goal(window.add.path.median() < 50, "addition within 50 ms", size);
         }
         Global::gDBConnection.reset();
     }

@@ -9,6 +9,11 @@ bool pacjenci::Load(Recordset &rsPacjenci, QString &strMsg)
     return PacjenciPersist::Load(rsPacjenci, strMsg);
 }
 
+bool pacjenci::LoadOne(std::int32_t id, Recordset &rsPacjent, QString &strMsg)
+{
+    return PacjenciPersist::LoadOne(id, rsPacjent, strMsg);
+}
+
 void pacjenci::Filter(Recordset &rsPacjenci, const QString &search)
 {
     // One change of the set per search: every change redraws the grids bound to it.

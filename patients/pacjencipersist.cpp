@@ -1,16 +1,32 @@
 #include "patients/pacjencipersist.h"
 #include "shell/persistsupport.h"
 
+namespace {
+
+const QString kList = QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr,"
+                                     "AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
+                                     "From T_Pacjenci "
+                                     "Where Aktywny = ?");
+
+}  // namespace
+
 bool PacjenciPersist::Load(Recordset &rsPacjenci, QString &strMsg)
 {
     strMsg.clear();
     return PersistSupport::guarded(QStringLiteral("PacjenciPersist"), "Load",
-                               QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
-        rsPacjenci = PersistSupport::connection().query(
-            QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr,"
-                           "AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
-                           "From T_Pacjenci "
-                           "Where Aktywny = ?"),
-            {Value(QStringLiteral("1"))});
-    });
+                                   QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
+                                       rsPacjenci =
+                                           PersistSupport::connection().query(kList, {Value(QStringLiteral("1"))});
+                                   });
+}
+
+bool PacjenciPersist::LoadOne(std::int32_t id, Recordset &rsPacjent, QString &strMsg)
+{
+    strMsg.clear();
+    return PersistSupport::guarded(QStringLiteral("PacjenciPersist"), "LoadOne",
+                                   QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
+                                       rsPacjent =
+                                           PersistSupport::connection().query(kList + QStringLiteral(" And Id = ?"),
+                                                                              {Value(QStringLiteral("1")), Value(id)});
+                                   });
 }

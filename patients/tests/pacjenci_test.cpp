@@ -83,3 +83,63 @@ TEST_F(PacjenciTest, FilterKeepsTheSortOrder)
     pacjenci::Filter(rs, QStringLiteral("ow"));
     EXPECT_EQ(visibleSurnames(rs), QStringList({"NOWAK", "ŻÓŁKIEWSKA"}));
 }
+
+// A search in a sorted list shows the rows it finds in the order of the sort, whichever
+// field the list is sorted on and in either direction, search after search.
+TEST_F(PacjenciTest, SearchesInASortedListFindTheSameRowsInSortedOrder)
+{
+    Recordset rs;
+    QString msg;
+    ASSERT_TRUE(pacjenci::Load(rs, msg));
+    const struct {
+        const char *field;
+        bool descending;
+        const char *search;
+        QStringList surnames;
+    } cases[] = {
+        {"Nazwisko", false, "", {"NOWAK", "O'BRIEN", "ŻÓŁKIEWSKA"}},
+        {"Nazwisko", true, "o", {"ŻÓŁKIEWSKA", "O'BRIEN", "NOWAK"}},
+        {"Nazwisko", true, "ó", {"ŻÓŁKIEWSKA", "NOWAK"}},
+        {"Miasto", false, "a", {"O'BRIEN", "NOWAK", "ŻÓŁKIEWSKA"}},
+        {"Miasto", true, "a", {"ŻÓŁKIEWSKA", "NOWAK", "O'BRIEN"}},
+        {"Imie", true, "ś", {"NOWAK"}},
+        {"Upr", false, "0", {"ŻÓŁKIEWSKA", "NOWAK", "O'BRIEN"}},
+        {"Pesel", true, "-0", {"NOWAK", "ŻÓŁKIEWSKA", "O'BRIEN"}},
+        {"Pesel", true, "xyz", {}},
+        {"Pesel", true, "", {"NOWAK", "ŻÓŁKIEWSKA", "O'BRIEN"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.descending ? " desc, " : " asc, ") + c.search);
+        rs.sort({{QLatin1String(c.field), c.descending}});
+        pacjenci::Filter(rs, QString::fromUtf8(c.search));
+        EXPECT_EQ(visibleSurnames(rs), c.surnames);
+        // The same search again, and after another, finds the same.
+        pacjenci::Filter(rs, QStringLiteral("zzz"));
+        pacjenci::Filter(rs, QString::fromUtf8(c.search));
+        EXPECT_EQ(visibleSurnames(rs), c.surnames);
+    }
+}
+
+// One patient read again for the list: the fields and values of its row in the whole list,
+// nothing for a patient that is not active.
+TEST_F(PacjenciTest, OnePatientReadsAsItsRowInTheList)
+{
+    Recordset all;
+    QString msg;
+    ASSERT_TRUE(pacjenci::Load(all, msg));
+    all.setAbsolutePosition(1);
+    const std::int32_t id = std::int32_t(all["Id"].toInt64().value_or(0));
+    Recordset one;
+    ASSERT_TRUE(pacjenci::LoadOne(id, one, msg)) << msg.toStdString();
+    ASSERT_EQ(one.recordCount(), 1);
+    ASSERT_EQ(one.fields(), all.fields());
+    for (int f = 0; f < all.fieldCount(); ++f) {
+        EXPECT_EQ(one.value(f), all.value(f)) << f;
+        EXPECT_EQ(one.value(f).kind(), all.value(f).kind()) << f;
+    }
+    db.conn().execute(QStringLiteral("Update T_PACJENCI Set Aktywny = '0' Where Id = ?"), {Value(id)});
+    ASSERT_TRUE(pacjenci::LoadOne(id, one, msg));
+    EXPECT_EQ(one.recordCount(), 0);
+    ASSERT_TRUE(pacjenci::LoadOne(987654, one, msg));
+    EXPECT_EQ(one.recordCount(), 0);
+}

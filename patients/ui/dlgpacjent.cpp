@@ -517,7 +517,7 @@ void dlgPacjent::restart()
 {
     m_cancel = true;
     if (m_parentList)
-        m_parentList->RefreshGrid(0);
+        m_parentList->ShowSaved(IdPacjent(), false);
     m_saveAndNew = false;
     if (!InitValue(std::make_shared<pacjentProps>())) {
         finishClose();

@@ -259,6 +259,46 @@ void frmPacjenci::RefreshGrid(std::int32_t IdPacjent)
     });
 }
 
+void frmPacjenci::ShowSaved(std::int32_t IdPacjent, bool makeCurrent)
+{
+    const qint64 row = IdPacjent == m_editedId ? m_editedRow : -1;
+    // A row no longer showing the patient (the list was read again since) is found by a
+    // reload, as is everything when there is no list yet.
+    const int shown = row >= 0 && m_rs ? m_rs->visibleRowOf(row) : -1;
+    const bool listed =
+        row < 0
+        || (shown >= 0
+            && Functions::NzDec(m_rs->valueAt(shown, m_rs->fieldIndex(QStringLiteral("Id")))).toInt64() == IdPacjent);
+    if (!m_rs || IdPacjent == 0 || !listed) {
+        RefreshGrid(makeCurrent ? IdPacjent : 0);
+        return;
+    }
+    Functions::Logged(kWindow, "ShowSaved", [&] {
+        Recordset saved;
+        QString msg;
+        if (!pacjenci::LoadOne(IdPacjent, saved, msg)) {
+            if (!msg.isEmpty())
+                Functions::ShowMsg(msg, ui::MsgWarning, this);
+            return;
+        }
+        if (saved.isEmpty()) {
+            // Gone from the active patients behind the window's back: the list as it is.
+            RefreshGrid(0);
+            return;
+        }
+        Recordset::Row values;
+        for (const Field &f : m_rs->fields())
+            values.push_back(saved.value(f.name));
+        const qint64 before = m_rs->bookmark();
+        const int shownAt = m_model->putRow(row, values);
+        if (shownAt >= 0 && makeCurrent)
+            m_model->setCurrentRow(shownAt);
+        else if (shownAt < 0 && row >= 0 && before == row)
+            m_rs->moveFirst();
+        showCurrentRow();
+    });
+}
+
 void frmPacjenci::cmdSearch_Click()
 {
     if (!m_rs)
@@ -272,10 +312,14 @@ void frmPacjenci::cmdSearch_Click()
 
 void frmPacjenci::openPatient(std::shared_ptr<::pacjentProps> p)
 {
+    m_editedId = p->id();
+    m_editedRow = m_editedId != 0 && hasRows() ? m_rs->bookmark() : -1;
     dlgPacjent dlg(this);
     dlg.Init(std::move(p), this);
     if (!dlg.Cancel())
-        RefreshGrid(dlg.IdPacjent());
+        ShowSaved(dlg.IdPacjent(), true);
+    m_editedId = 0;
+    m_editedRow = -1;
     dgPacjenci->viewport()->update();
 }
 

@@ -54,6 +54,12 @@ public:
     // Reloads the list (keeping the search and the sort) and stands on the patient with
     // the id, or, for 0 or a patient not shown, on the row it stood on before.
     void RefreshGrid(std::int32_t IdPacjent);
+    // Shows the patient with the id as just saved, without reloading the list: its row is
+    // read again (added for a patient not listed yet) and put where the sort places it,
+    // hidden when the search run does not find it. With `makeCurrent` the list stands on
+    // it; otherwise (and when it is hidden) the list stays on the row it stood on, or on
+    // the first row when that was the patient's own.
+    void ShowSaved(std::int32_t IdPacjent, bool makeCurrent);
 
     // The order list window for one PESEL. The orders screens register it at start-up;
     // until they do, the "Wnioski" button stays disabled.
@@ -92,6 +98,9 @@ private:
     QString m_searched;  // the search text last run
     std::shared_ptr<::pacjentProps> m_pacjentProps;
     std::shared_ptr<Recordset> m_rs;
+    // The patient being edited and the row of the list that shows it.
+    std::int32_t m_editedId = 0;
+    qint64 m_editedRow = -1;
 
     QLabel *Label1;
     QLineEdit *txtSearch;

@@ -74,9 +74,11 @@ struct Recordset::Shared {
     QHash<QString, int> exact;
     // One column of cells per field; a stored row is the same index in every column.
     std::vector<CellColumn> columns;
-    // Deleted rows stay as tombstones so indexes never move.
-    std::vector<bool> deleted;
+    // Deleted rows stay as tombstones so indexes never move. Bytes, not bits: a search
+    // asks about every row for every text it reads.
+    std::vector<char> deleted;
     quint64 generation = 0;     // counts additions and deletions of rows
+    quint64 values = 0;         // counts changes of values and additions of rows
     std::map<int, Listener> listeners;
     int nextToken = 1;
 
@@ -97,6 +99,7 @@ struct Recordset::Shared {
     // The row's cells; rowAppended() makes it count.
     void pushRow(const Row &row)
     {
+        ++values;
         const std::size_t given = std::min(row.size(), columns.size());
         for (std::size_t f = 0; f < given; ++f)
             columns[f].push(row[f]);
@@ -139,8 +142,10 @@ bool Recordset::appendField(const Field &f)
 
 void Recordset::setFieldType(int field, FieldType type)
 {
-    if (field >= 0 && field < fieldCount())
+    if (field >= 0 && field < fieldCount()) {
         m_shared->fields[std::size_t(field)].type = type;
+        ++m_shared->values;
+    }
 }
 
 // --- cursor
@@ -294,6 +299,7 @@ bool Recordset::storeValue(int row, int field, const Value &v)
     if (!fitted)
         return false;
     m_shared->columns[field].set(std::size_t(row), *fitted);
+    ++m_shared->values;
     notify();
     return true;
 }
@@ -341,6 +347,81 @@ void Recordset::deleteCurrent()
     notify();
 }
 
+qint64 Recordset::putRow(qint64 bookmark, const Row &row, const Moving &moving)
+{
+    sync();
+    Shared &s = *m_shared;
+    if (bookmark >= qint64(s.rowCount()) || (bookmark >= 0 && s.deleted[std::size_t(bookmark)]))
+        return -1;
+    const int current = m_pos >= 0 ? m_view[std::size_t(m_pos)] : -1;
+    const bool orderKept = !m_sort.empty() && orderValid();
+    int r = int(bookmark);
+    if (bookmark < 0) {
+        // A new stored row; other cursors take it at their end, this one places it.
+        s.pushRow(row);
+        s.deleted.push_back(false);
+        ++s.generation;
+        r = int(s.rowCount()) - 1;
+    } else {
+        const std::size_t given = std::min(row.size(), s.columns.size());
+        for (std::size_t f = 0; f < s.columns.size(); ++f)
+            s.columns[f].set(std::size_t(r), f < given ? row[f] : Value::null());
+        ++s.values;
+    }
+    markSynced();
+    if (orderKept) {
+        // The kept order stays whole: only this row changed its place in it. A clone may
+        // share it; then this cursor takes a copy of its own.
+        auto order = m_order.use_count() == 1 ? std::const_pointer_cast<std::vector<int>>(m_order)
+                                              : std::make_shared<std::vector<int>>(*m_order);
+        const auto old = std::find(order->begin(), order->end(), r);
+        if (old != order->end())
+            order->erase(old);
+        order->insert(std::lower_bound(order->begin(), order->end(), r,
+                                       [this](int a, int b) { return sortsBefore(a, b); }),
+                      r);
+        m_order = std::move(order);
+        m_orderValues = s.values;
+    }
+
+    const auto at = std::find(m_view.begin(), m_view.end(), r);
+    const int from = at == m_view.end() ? -1 : int(at - m_view.begin());
+    int to = -1;
+    if (!m_hasFilter || m_filter(RowView(*this, r))) {
+        // Among the other visible rows, which stand in the order of the sort.
+        const int others = int(m_view.size()) - (from >= 0 ? 1 : 0);
+        const auto other = [&](int i) { return m_view[std::size_t(from >= 0 && i >= from ? i + 1 : i)]; };
+        int lo = 0, hi = others;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (sortsBefore(other(mid), r))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        to = lo;
+    }
+    if (moving)
+        moving(from, to);
+    if (from >= 0)
+        m_view.erase(m_view.begin() + from);
+    if (to >= 0)
+        m_view.insert(m_view.begin() + to, r);
+
+    if (current == r) {
+        m_pos = to >= 0 ? to : (from < int(m_view.size()) ? from : kEof);
+    } else if (current >= 0) {
+        if (from >= 0 && from < m_pos)
+            --m_pos;
+        if (to >= 0 && to <= m_pos)
+            ++m_pos;
+    } else if (m_view.size() == 1 && to == 0) {
+        m_pos = 0;  // as an appended row in a set that showed none
+    }
+    notify();
+    return r;
+}
+
 void Recordset::appendRow(const Row &row)
 {
     m_shared->pushRow(row);
@@ -354,6 +435,7 @@ void Recordset::rowAppended()
     const bool wasEmpty = m_view.empty();
     m_shared->deleted.push_back(false);
     ++m_shared->generation;
+    ++m_shared->values;
     m_view.push_back(int(m_shared->rowCount()) - 1);
     if (wasEmpty)
         m_pos = 0;
@@ -383,23 +465,38 @@ void Recordset::RowWriter::finish()
 
 // --- ordering, searching, filtering
 
+bool Recordset::orderValid() const { return m_order && m_orderValues == m_shared->values; }
+
+bool Recordset::sortsBefore(int a, int b) const
+{
+    const auto &columns = m_shared->columns;
+    for (const SortKey &k : m_sort) {
+        const int field = fieldIndex(k.field);
+        int c = columns[std::size_t(field)].compare(std::size_t(a), std::size_t(b));
+        if (k.descending)
+            c = -c;
+        if (c != 0)
+            return c < 0;
+    }
+    return a < b;
+}
+
 void Recordset::rebuildView()
 {
     const auto &deleted = m_shared->deleted;
     const auto &columns = m_shared->columns;
-    m_view.clear();
-    for (std::size_t r = 0; r < deleted.size(); ++r) {
-        if (deleted[r])
-            continue;
-        if (m_hasFilter && !m_filter(RowView(*this, int(r))))
-            continue;
-        m_view.push_back(int(r));
-    }
-    if (!m_sort.empty()) {
+    if (!m_sort.empty() && !orderValid()) {
+        // Every stored row, so that the next filter only walks it.
         std::vector<std::pair<int, bool>> keys;
         for (const SortKey &k : m_sort)
             keys.emplace_back(fieldIndex(k.field), k.descending);
-        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+        std::vector<int> order;
+        order.reserve(deleted.size());
+        for (std::size_t r = 0; r < deleted.size(); ++r) {
+            if (!deleted[r])
+                order.push_back(int(r));
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             for (const auto &[field, descending] : keys) {
                 int c = columns[field].compare(std::size_t(a), std::size_t(b));
                 if (descending)
@@ -409,6 +506,29 @@ void Recordset::rebuildView()
             }
             return false;
         });
+        m_order = std::make_shared<const std::vector<int>>(std::move(order));
+        m_orderValues = m_shared->values;
+    }
+    // The filter looks at the rows in the order they are stored, which the memory
+    // holding them follows; the sorted order only picks out those it let through.
+    std::vector<char> shown;
+    if (m_hasFilter) {
+        shown.assign(deleted.size(), 0);
+        for (std::size_t r = 0; r < deleted.size(); ++r)
+            shown[r] = !deleted[r] && m_filter(RowView(*this, int(r)));
+    }
+    const auto visible = [&](int r) { return m_hasFilter ? shown[std::size_t(r)] != 0 : !deleted[std::size_t(r)]; };
+    m_view.clear();
+    if (m_sort.empty()) {
+        for (std::size_t r = 0; r < deleted.size(); ++r) {
+            if (visible(int(r)))
+                m_view.push_back(int(r));
+        }
+    } else {
+        for (int r : *m_order) {
+            if (visible(r))
+                m_view.push_back(r);
+        }
     }
     markSynced();
 }
@@ -416,11 +536,14 @@ void Recordset::rebuildView()
 void Recordset::sort(const std::vector<SortKey> &keys)
 {
     const int current = currentRow();
-    m_sort.clear();
+    std::vector<SortKey> sort;
     for (const SortKey &k : keys) {
         if (fieldIndex(k.field) >= 0)
-            m_sort.push_back(k);
+            sort.push_back(k);
     }
+    if (sort != m_sort)
+        m_order.reset();
+    m_sort = std::move(sort);
     rebuildView();
     if (current >= 0)
         m_pos = visibleRowOf(current);
@@ -596,9 +719,10 @@ Value Recordset::RowView::at(int field) const
 QStringView Recordset::RowView::text(int field) const
 {
     const Shared &s = *m_rs.m_shared;
-    if (m_row < 0 || m_row >= int(s.rowCount()) || field < 0 || field >= m_rs.fieldCount() || s.deleted[m_row])
+    if (std::size_t(m_row) >= s.deleted.size() || std::size_t(field) >= s.columns.size()
+        || s.deleted[std::size_t(m_row)])
         return {};
-    return s.columns[field].text(std::size_t(m_row));
+    return s.columns[std::size_t(field)].text(std::size_t(m_row));
 }
 
 Value Recordset::RowView::operator[](const QString &field) const

@@ -102,7 +102,8 @@ public:
     // Stable sort by the keys; texts in Polish alphabetical order, case-insensitive;
     // null/empty first ascending (last descending). Rows that tie keep their natural
     // order. An empty key list restores the natural order. Keys naming no field are
-    // dropped.
+    // dropped. The order of every stored row is kept for the next filter, so a search in
+    // a sorted list walks it instead of sorting again; any change of a value drops it.
     void sort(const std::vector<SortKey> &keys);
     const std::vector<SortKey> &sortKeys() const;
     // Parses "Nazwisko ASC, Imie DESC" into keys ("[Data od] DESC" for names with
@@ -130,6 +131,20 @@ public:
     Value valueAt(int visibleRow, int field) const;
     bool setValueAt(int visibleRow, int field, const Value &v);
     qint64 bookmarkAt(int visibleRow) const;  // -1 out of range
+
+    // --- one stored row saved in place (a list whose window saved one of its rows)
+    // Writes the cells of the stored row with the bookmark, or of a new stored row for -1
+    // (values taken as they are; a short row filled with nulls), and puts the row where
+    // this cursor's filter and sort place it among its visible rows: at its sorted place
+    // (after the rows that tie with it in natural order), hidden when the filter no longer
+    // lets it through. The rest of the visible rows keep their order and the cursor its
+    // row; when the cursor's own row is hidden, it stands on the row that followed (or EOF).
+    // `moving` hears, before the visible rows change, where the row stood and where it
+    // goes (-1: not shown), `to` counted among the rows as they stand afterwards: a model
+    // announces the change with it. Returns the row's bookmark; -1 when the bookmark names
+    // no stored row (nothing is done).
+    using Moving = std::function<void(int from, int to)>;
+    qint64 putRow(qint64 bookmark, const Row &row, const Moving &moving = {});
 
     // Adds a complete row without moving the cursor (for bulk loading); a row shorter
     // than the fields is filled with nulls, a longer one is cut to the fields. Values are
@@ -171,12 +186,20 @@ private:
     mutable quint64 m_seenGeneration = 0;
     mutable std::size_t m_seenRows = 0;
     std::vector<SortKey> m_sort;
+    // Every stored row in the order of m_sort (deleted ones skipped when walked), valid
+    // while the rows' values are those it was made from (Shared::values). Shared with
+    // clones: only replaced, never changed in place.
+    std::shared_ptr<const std::vector<int>> m_order;
+    quint64 m_orderValues = 0;
     Predicate m_filter;
     bool m_hasFilter = false;
 
     void sync() const;
     void markSynced() const;
     void rebuildView();
+    bool orderValid() const;
+    // Stored rows a and b in the order of m_sort, ties in natural order.
+    bool sortsBefore(int a, int b) const;
     int currentRow() const;  // index into the shared rows, -1 at BOF/EOF
     bool storeValue(int row, int field, const Value &v);
     void notify() const;

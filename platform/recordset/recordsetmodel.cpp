@@ -150,17 +150,56 @@ void RecordsetModel::sort(int column, Qt::SortOrder order)
         m_rs->sort({{m_rs->fields()[column].name, order == Qt::DescendingOrder}});
     m_ownChange = false;
 
+    // A view keeps a few persistent indexes (its current row, a selection): looking each
+    // up costs less than a table of every row of a long list.
+    constexpr qsizetype kLookedUpAlone = 32;
     QHash<qint64, int> rowOf;
-    for (int r = 0; r < m_rs->recordCount(); ++r)
-        rowOf.insert(m_rs->bookmarkAt(r), r);
+    if (before.size() > kLookedUpAlone) {
+        for (int r = 0; r < m_rs->recordCount(); ++r)
+            rowOf.insert(m_rs->bookmarkAt(r), r);
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
-        const int row = rowOf.value(bookmarks[i], -1);
+        const int row =
+            before.size() > kLookedUpAlone ? rowOf.value(bookmarks[i], -1) : m_rs->visibleRowOf(bookmarks[i]);
         after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int RecordsetModel::putRow(qint64 bookmark, const Recordset::Row &row)
+{
+    if (!m_rs)
+        return -1;
+    enum { Unchanged, Moved, Inserted, Removed } told = Unchanged;
+    int shownAt = -1;
+    m_ownChange = true;
+    const qint64 stored = m_rs->putRow(bookmark, row, [&](int from, int to) {
+        shownAt = to;
+        if (from >= 0 && to >= 0) {
+            // Qt counts the destination among the rows as they stand before the move.
+            if (from != to && beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+                told = Moved;
+        } else if (to >= 0) {
+            beginInsertRows({}, to, to);
+            told = Inserted;
+        } else if (from >= 0) {
+            beginRemoveRows({}, from, from);
+            told = Removed;
+        }
+    });
+    m_ownChange = false;
+    if (told == Moved)
+        endMoveRows();
+    else if (told == Inserted)
+        endInsertRows();
+    else if (told == Removed)
+        endRemoveRows();
+    if (stored >= 0 && shownAt >= 0)
+        emit dataChanged(index(shownAt, 0), index(shownAt, columnCount() - 1));
+    return stored >= 0 ? shownAt : -1;
 }
 
 int RecordsetModel::currentRow() const

@@ -42,6 +42,12 @@ public:
     // stay on their rows.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // Writes one stored row of the set (a new one for bookmark -1) and puts it where the
+    // set's filter and sort place it (Recordset::putRow), telling the views of that row
+    // alone: moved, shown, hidden or changed, never a reset, so what they hold of the
+    // other rows stays. Returns the row's model row, -1 when it is not shown.
+    int putRow(qint64 bookmark, const Recordset::Row &row);
+
     // --- view rows and the set's current row
     int currentRow() const;           // the set's current row as a model row, -1 at BOF/EOF
     bool setCurrentRow(int row);      // moves the set's cursor to the model row

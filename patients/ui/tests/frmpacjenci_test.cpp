@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,6 +51,13 @@ protected:
     static QString current(QDialog &d, const char *field)
     {
         return model(d)->recordset()->value(QLatin1String(field)).toDisplayString();
+    }
+    // Types over the whole text of a line of the patient dialog, as Shift+Home selects it.
+    static void retypeLine(QLineEdit *line, const QString &text)
+    {
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClick(line, Qt::Key_Home, Qt::ShiftModifier);
+        type(line, text);
     }
     int patients()
     {
@@ -302,6 +310,93 @@ TEST_F(FrmPacjenciTest, ASearchResetsTheGridOnceAndKeepsTheSort)
             EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"NOWAK", "KOWAL", "ANONIM"}));
         }
         d.close();
+    });
+    frmPacjenci w;
+    w.setworkMode(1);
+    w.Show();
+}
+
+// Saving a patient changes one row of a long list: the row takes its new values and its
+// sorted place and stays current, while the list itself (the set the grid shows, what the
+// grid holds of the other rows) is not read again.
+TEST_F(FrmPacjenciTest, ASavedPatientMovesToItsSortedPlaceWithoutAReload)
+{
+    s.expectDialog([this](QDialog &d) {
+        QHeaderView *header = grid(d)->horizontalHeader();
+        const int nazwisko = model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(nazwisko) + 5, header->height() / 2));
+        ASSERT_EQ(column(*grid(d), "Nazwisko"), QStringList({"ANONIM", "KOWAL", "NOWAK"}));
+        const Recordset *list = model(d)->recordset().get();
+        const QPersistentModelIndex anonim = model(d)->index(0, nazwisko);
+        QSignalSpy resets(model(d), &QAbstractItemModel::modelReset);
+        goTo(d, QStringLiteral("KOWAL"));
+        QTest::keyClick(grid(d), Qt::Key_F6);
+        EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"ANONIM", "NOWAK", "ZAWADA"}));
+        EXPECT_EQ(column(*grid(d), "Miasto"), QStringList({"", "GDAŃSK", "SOPOT"}));
+        EXPECT_EQ(current(d, "Id").toInt(), kowal);
+        EXPECT_EQ(grid(d)->currentIndex().row(), 2);
+        EXPECT_EQ(model(d)->recordset().get(), list);
+        EXPECT_EQ(resets.count(), 0);
+        EXPECT_TRUE(anonim.isValid());
+        EXPECT_EQ(anonim.row(), 0);
+        d.close();
+    });
+    s.expectDialog([](QDialog &dlg) {
+        retypeLine(child<QLineEdit>(dlg, "txtNazwisko"), QStringLiteral("Zawada"));
+        retypeLine(child<QLineEdit>(dlg, "txtMiasto"), QStringLiteral("Sopot"));
+        child<QPushButton>(dlg, "cmdZapisz")->click();
+    });
+    frmPacjenci w;
+    w.setworkMode(1);
+    w.Show();
+}
+
+// The search run still decides what is shown: an added patient the search finds appears in
+// its sorted place and is current; an edited one it no longer finds leaves the list, which
+// then stands on its first row. Neither reads the list again.
+TEST_F(FrmPacjenciTest, SavedPatientsKeepToTheSearchAndTheSortWithoutAReload)
+{
+    s.expectDialog([](QDialog &d) {
+        QHeaderView *header = grid(d)->horizontalHeader();
+        const int nazwisko = model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
+        const QPoint onNazwisko(header->sectionViewportPosition(nazwisko) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNazwisko);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNazwisko);
+        QLineEdit *box = child<QLineEdit>(d, "txtSearch");
+        box->setText(QStringLiteral("ow"));
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(column(*grid(d), "Nazwisko"), QStringList({"NOWAK", "KOWAL"}));
+        const Recordset *list = model(d)->recordset().get();
+        QSignalSpy resets(model(d), &QAbstractItemModel::modelReset);
+
+        QTest::keyClick(grid(d), Qt::Key_F7);
+        EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"NOWAK", "KOWALCZYK", "KOWAL"}));
+        EXPECT_EQ(current(d, "Nazwisko"), "KOWALCZYK");
+        EXPECT_EQ(grid(d)->currentIndex().row(), 1);
+
+        goTo(d, QStringLiteral("KOWAL"));
+        QTest::keyClick(grid(d), Qt::Key_F6);
+        EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"NOWAK", "KOWALCZYK"}));
+        EXPECT_EQ(current(d, "Nazwisko"), "NOWAK");
+        EXPECT_EQ(grid(d)->currentIndex().row(), 0);
+        EXPECT_EQ(model(d)->recordset().get(), list);
+        EXPECT_EQ(resets.count(), 0);
+
+        box->clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"NOWAK", "LIS", "KOWALCZYK", "ANONIM"}));
+        d.close();
+    });
+    s.expectDialog([](QDialog &dlg) {
+        type(child<QLineEdit>(dlg, "txtPesel"), QStringLiteral("90010112349"));
+        type(child<QLineEdit>(dlg, "txtNazwisko"), QStringLiteral("Kowalczyk"));
+        type(child<QLineEdit>(dlg, "txtImie"), QStringLiteral("Piotr"));
+        child<QPushButton>(dlg, "cmdZapisz")->click();
+    });
+    s.expectDialog([](QDialog &dlg) {
+        retypeLine(child<QLineEdit>(dlg, "txtNazwisko"), QStringLiteral("Lis"));
+        child<QPushButton>(dlg, "cmdZapisz")->click();
     });
     frmPacjenci w;
     w.setworkMode(1);

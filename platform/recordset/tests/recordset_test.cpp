@@ -1,5 +1,6 @@
 #include "platform/recordset/recordset.h"
 #include "sample.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -331,6 +332,141 @@ TEST_F(RecordsetTest, FilterShowsMatchingRowsUntilCleared)
     EXPECT_FALSE(rs.isFiltered());
     EXPECT_EQ(ids(rs), (Ids{5, 2, 3, 1, 4}));
     EXPECT_EQ(rs.absolutePosition(), 0);
+}
+
+// The visible rows a set showing the same stored rows gets when it sorts and filters them
+// from nothing: what a kept order and a row put in place must give.
+Ids sortedAfresh(const Recordset &rs, const std::vector<Recordset::SortKey> &keys, const Recordset::Predicate &filter)
+{
+    Recordset all = rs.clone();
+    all.sort({});
+    all.clearFilter();
+    Recordset fresh = all.copy();
+    fresh.sort(keys);
+    if (filter)
+        fresh.setFilter(filter);
+    return ids(fresh);
+}
+
+// A search in a sorted list walks the order the sort kept, not a sort of its own: the
+// order must follow every change of the rows, through any clone.
+TEST_F(RecordsetTest, FiltersOfASortedSetFollowEveryChangeOfTheRows)
+{
+    const std::vector<Recordset::SortKey> byName{{"Nazwisko", false}};
+    const auto named = [](const char *part) {
+        return [text = QString::fromUtf8(part)](const Recordset::RowView &r) {
+            return r["Nazwisko"].text().contains(text, Qt::CaseInsensitive);
+        };
+    };
+    rs.sort(byName);
+    Recordset other = rs.clone();
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        Recordset::Predicate filter;
+        Ids shown;
+    } steps[] = {
+        {"a filter", [] {}, named("ski"), {5, 2}},
+        {"another", [] {}, named("a"), {5, 2, 3, 1, 4}},
+        {"a value set through a clone",
+         [&] {
+             other.moveFirst();
+             other.setValue("Nazwisko", "Zyga");
+         },
+         named("a"),
+         {2, 3, 1, 5, 4}},
+        {"a row added",
+         [&] {
+             rs.appendRow({6, "Baka"});
+         },
+         named("a"),
+         {6, 2, 3, 1, 5, 4}},
+        {"a row deleted through a clone",
+         [&] {
+             other.moveToBookmark(rs.bookmarkAt(0));
+             other.deleteCurrent();
+         },
+         named("a"),
+         {2, 3, 1, 5, 4}},
+        {"no filter", [] {}, nullptr, {2, 3, 1, 5, 4}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        if (step.filter)
+            rs.setFilter(step.filter);
+        else
+            rs.clearFilter();
+        EXPECT_EQ(ids(rs), step.shown);
+        EXPECT_EQ(ids(rs), sortedAfresh(rs, byName, step.filter));
+    }
+}
+
+// A list that saved one row puts it where its sort and filter place it, tells where from
+// and where to before its rows change, and keeps the cursor on its row.
+TEST_F(RecordsetTest, APutRowTakesItsSortedAndFilteredPlace)
+{
+    const std::vector<Recordset::SortKey> asc{{"Nazwisko", false}}, desc{{"Nazwisko", true}};
+    const QDate d(2024, 3, 1);
+    const struct {
+        const char *name;
+        std::vector<Recordset::SortKey> sort;
+        bool activeOnly;
+        std::int64_t standOn;  // the id of the current row before
+        std::int64_t id;       // the row put; 0 for a new one
+        Recordset::Row row;
+        Ids shown;
+        int from, to;
+        std::int64_t current;  // 0: EOF
+    } cases[] = {
+        {"moves down", asc, false, 5, 5, {5, "Ostrowski"}, {2, 3, 1, 5, 4}, 0, 3, 5},
+        {"moves up behind the row it ties with", asc, false, 1, 4, {4, "KOWALSKI"}, {5, 2, 4, 3, 1}, 4, 2, 1},
+        {"keeps its place", asc, false, 4, 3, {3, "Łukasz"}, {5, 2, 3, 1, 4}, 2, 2, 4},
+        {"descending", desc, false, 3, 2, {2, "Zieliński"}, {4, 2, 1, 3, 5}, 3, 1, 3},
+        {"new row", asc, false, 2, 0, {6, "Bąk"}, {5, 6, 2, 3, 1, 4}, -1, 1, 2},
+        {"new row unsorted", {}, false, 5, 0, {6, "Bąk"}, {1, 2, 3, 4, 5, 6}, -1, 5, 5},
+        {"hidden by the filter", asc, true, 3, 3, {3, "Łukasiewicz", {}, {}, d, false}, {1}, 0, -1, 1},
+        {"the last shown row hidden", asc, true, 1, 1, {1, "Nowak", {}, {}, d, false}, {3}, 1, -1, 0},
+        {"shown by the filter", asc, true, 1, 2, {2, "Kowalski", {}, {}, d, true}, {2, 3, 1}, -1, 0, 1},
+        {"new row shown", asc, true, 3, 0, {6, "Bąk", {}, {}, d, true}, {6, 3, 1}, -1, 0, 3},
+        {"new row hidden", asc, true, 3, 0, {6, "Bąk"}, {3, 1}, -1, -1, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Recordset set = sample::people();
+        set.sort(c.sort);
+        if (c.activeOnly)
+            set.setFilter(activeOnly);
+        // The sample stores the row with Id n n-th.
+        const qint64 put = c.id == 0 ? -1 : c.id - 1;
+        ASSERT_TRUE(set.moveToBookmark(c.standOn - 1));
+        const Ids before = ids(set);
+        int from = -9, to = -9;
+        const qint64 stored = set.putRow(put, c.row, [&](int f, int t) {
+            from = f;
+            to = t;
+            EXPECT_EQ(ids(set), before);  // told before the rows change
+        });
+        ASSERT_GE(stored, 0);
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(ids(set), c.shown);
+        EXPECT_EQ(set.visibleRowOf(stored), c.to);
+        EXPECT_EQ(set.eof() ? 0 : set.value("Id").integer(), c.current);
+        if (c.to >= 0) {
+            EXPECT_EQ(set.valueAt(c.to, 1), c.row[1]);
+        }
+        // The order kept for the next search holds the row at its new place.
+        const Recordset::Predicate filter = c.activeOnly ? Recordset::Predicate(activeOnly) : Recordset::Predicate();
+        EXPECT_EQ(c.shown, sortedAfresh(set, c.sort, filter));
+        set.setFilter(filter);
+        EXPECT_EQ(ids(set), c.shown);
+    }
+    EXPECT_EQ(rs.putRow(99, {1}), -1);  // no such stored row
+    rs.moveFirst();
+    rs.deleteCurrent();
+    EXPECT_EQ(rs.putRow(0, {1}), -1);  // a deleted one
+    EXPECT_EQ(ids(rs), (Ids{2, 3, 4, 5}));
 }
 
 // --- clone and copy

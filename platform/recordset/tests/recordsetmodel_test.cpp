@@ -133,3 +133,51 @@ TEST_F(RecordsetModelTest, ResetsWhenTheSetChangesAnywhere)
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(reset.count(), afterSwitch + 1);
 }
+
+// A list that saved one of its rows tells its views of that row alone: what they hold of
+// the others (a persistent index, the current row) stays, and no reset makes them start
+// over.
+TEST_F(RecordsetModelTest, APutRowIsToldAsAMoveAnInsertionOrARemoval)
+{
+    model.sort(1, Qt::AscendingOrder);  // Adamski, kowalski, Łukasiewicz, Nowak, Żak
+    QTableView view;
+    view.setModel(&model);
+    view.setCurrentIndex(model.index(2, 1));
+    const QPersistentModelIndex kowalski = model.index(1, 1);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    EXPECT_EQ(model.putRow(model.bookmarkAt(0), {5, "Ostrowski"}), 3);
+    EXPECT_EQ(modelIds(), (std::vector<std::int64_t>{2, 3, 1, 5, 4}));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved[0][1].toInt(), 0);  // from row 0
+    EXPECT_EQ(moved[0][4].toInt(), 4);  // before the row that stood fourth
+    EXPECT_EQ(kowalski.row(), 0);
+    EXPECT_EQ(view.currentIndex().row(), 1);  // still on Łukasiewicz
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 3);
+
+    EXPECT_EQ(model.putRow(-1, {6, "Bąk"}), 0);
+    EXPECT_EQ(modelIds(), (std::vector<std::int64_t>{6, 2, 3, 1, 5, 4}));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(kowalski.row(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+
+    const std::vector<std::int64_t> shown = modelIds();
+    EXPECT_EQ(model.putRow(model.bookmarkAt(2), {3, "Łukasiewicz"}), 2);  // stays where it is
+    EXPECT_EQ(modelIds(), shown);
+    EXPECT_EQ(moved.count(), 1);
+
+    rs->setFilter([](const Recordset::RowView &r) { return r["Id"].integer() != 7; });
+    const int resets = reset.count();
+    EXPECT_EQ(model.putRow(model.bookmarkAt(0), {7, "Bąk"}), -1);
+    EXPECT_EQ(modelIds(), (std::vector<std::int64_t>{2, 3, 1, 5, 4}));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(reset.count(), resets);
+    EXPECT_EQ(resets, 1);  // the filter's own
+}
