@@ -80,6 +80,17 @@ inline QString longValue(Encoding e, int length)
     return QStringLiteral("<komunikat v=\"") + QString(length, valueCharacter(e).at(0)) + QStringLiteral("\"/>");
 }
 
+// An ordinary document of about `bytes` bytes in the encoding: one element of plain text,
+// which every reader reads in time linear in its length. A document made to stall a
+// reader is measured beside it.
+inline QByteArray ordinaryOfSize(Encoding e, qsizetype bytes)
+{
+    const qsizetype width = e == Encoding::Utf32LE ? 4 : e == Encoding::Utf16LE || e == Encoding::Utf16BE ? 2 : 1;
+    return encoded(e,
+                   QStringLiteral("<komunikat>") + QString(bytes / width, QLatin1Char('x'))
+                       + QStringLiteral("</komunikat>"));
+}
+
 inline QString deepNesting(int depth)
 {
     return QStringLiteral("<e>").repeated(depth) + QStringLiteral("</e>").repeated(depth);

@@ -1,5 +1,6 @@
+#include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/xmldocument.h"
-#include <QElapsedTimer>
+#include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -218,11 +219,14 @@ TEST(XmlDocument, RefusesAnElementWithTooManyAttributesQuickly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer timer;
-        timer.start();
+        const QByteArray ordinary = hostilexml::ordinaryOfSize(hostilexml::Encoding::Utf8, c.bytes.size());
+        const double benign = testsupport::threadCpuMsOf([&] { EXPECT_TRUE(xml::Document::parseMemory(ordinary)); });
         QString error;
-        EXPECT_EQ(xml::Document::parseMemory(c.bytes, &error).has_value(), c.ok) << error.toStdString();
-        EXPECT_LT(timer.elapsed(), 1000);
+        bool ok = false;
+        const double took =
+            testsupport::threadCpuMsOf([&] { ok = xml::Document::parseMemory(c.bytes, &error).has_value(); });
+        EXPECT_EQ(ok, c.ok) << error.toStdString();
+        EXPECT_TRUE(testsupport::noStallBeside(took, benign));
         const int line = c.bytes.startsWith("<a>\n") ? 2 : 1;
         if (!c.ok) {
             EXPECT_EQ(error, QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.").arg(line).arg(cap));
