@@ -1,6 +1,7 @@
 #include "catalogue/srodek.h"
 #include "catalogue/srodkiimport.h"
 #include "catalogue/tests/cataloguedb.h"
+#include "platform/xml/tests/hostiledocuments.h"
 #include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -255,6 +256,20 @@ TEST_F(SrodkiImportTest, AFloodOfAttributesIsRefusedWithoutStalling)
     EXPECT_TRUE(checked.endsWith(refusal)) << checked.toStdString();
     EXPECT_TRUE(imported.endsWith(refusal)) << imported.toStdString();
     EXPECT_TRUE(testsupport::noStallBeside(took, benign));
+    EXPECT_EQ(db.items(), 0);
+}
+
+// A dictionary whose tree would hold more nodes than a tree may (a million: elements
+// the import passes over, some three and a half megabytes of them) is refused while it is read.
+TEST_F(SrodkiImportTest, ADictionaryOfMoreNodesThanATreeMayHoldIsRefused)
+{
+    const QString path = dictionary("  <przedmiot kod=\"A01\" nazwa=\"n\"/>\n" + hostilexml::manyNodes(1'000'000));
+    const QString refusal = QStringLiteral("Dokument XML wymaga przechowania naraz więcej niż 1000000 węzłów");
+    QString msg;
+    EXPECT_FALSE(import.CheckXMLHead(path, msg));
+    EXPECT_TRUE(msg.contains(refusal)) << msg.left(400).toStdString();
+    EXPECT_FALSE(import.ImportXML(path, msg));
+    EXPECT_TRUE(msg.contains(refusal)) << msg.left(400).toStdString();
     EXPECT_EQ(db.items(), 0);
 }
 

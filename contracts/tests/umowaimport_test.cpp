@@ -248,6 +248,23 @@ TEST_F(ImportTest, TheHeaderCheckRefusesWhatItCannotTake)
     EXPECT_TRUE(msg.contains(QStringLiteral("atrybutów"))) << msg.toStdString();
 }
 
+// A contract whose tree would hold more nodes than a tree may (a million: entries of a
+// dictionary the import passes over, some three and a half megabytes of them) is refused while it is
+// read, and nothing is stored.
+TEST_F(ImportTest, AContractOfMoreNodesThanATreeMayHoldIsRefused)
+{
+    Kwl kwl;
+    kwl.extraDictionary = QString::fromLatin1(hostilexml::manyNodes(1'000'000));
+    umowaProps h;
+    QString msg;
+    EXPECT_FALSE(check(kwl, h, msg));
+    EXPECT_TRUE(msg.contains(QStringLiteral("Dokument XML wymaga przechowania naraz więcej niż 1000000 węzłów")))
+        << msg.left(400).toStdString();
+    UmowaImport import;
+    EXPECT_FALSE(import.ImportXML(path(), h, msg));
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM T_UMOWA")).toInt64(), 0);
+}
+
 TEST_F(ImportTest, TheOverwriteQuestionComparesGenerations)
 {
     db.addUmowa(3, 2024, QStringLiteral("STARA"), 5);

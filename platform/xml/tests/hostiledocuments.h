@@ -91,6 +91,18 @@ inline QByteArray ordinaryOfSize(Encoding e, qsizetype bytes)
                        + QStringLiteral("</komunikat>"));
 }
 
+// Elements of 250 empty attributes, one to a line: more than `nodes` nodes of a tree (each
+// is 502: itself, its attributes with the texts of their values, the line break after it),
+// in the fewest bytes an element stays under the attribute cap with.
+inline QByteArray manyNodes(qint64 nodes)
+{
+    QByteArray element = "<x";
+    for (int i = 0; i < 250; ++i)
+        element += " a" + QByteArray::number(i) + "=\"\"";
+    element += "/>\n";
+    return element.repeated(nodes / 502 + 1);
+}
+
 inline QString deepNesting(int depth)
 {
     return QStringLiteral("<e>").repeated(depth) + QStringLiteral("</e>").repeated(depth);
