@@ -106,7 +106,7 @@ TEST(HostileFiles, EveryReaderRefusesOrReadsEachShapeInEachEncodingWithoutStalli
     std::printf("%-18s %-13s %-32s %9s %9s %9s\n", "reader", "encoding", "shape", "min ms", "median", "ordinary");
     for (const Encoding e : kEncodings) {
         // What each reader takes on an ordinary document as large as the cap allows.
-        const QByteArray ordinary = ordinaryOfSize(e, (qint64(32) << 20) - 64);
+        const QByteArray ordinary = ordinaryOfSize(e, qint64(32) << 20);
         std::vector<double> benign;
         for (const auto &reader : readers) {
             const QString path = db.file(reader.zipped ? QStringLiteral("zwykly.zip") : QStringLiteral("zwykly.xml"));

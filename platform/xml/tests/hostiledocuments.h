@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 
 namespace hostilexml {
 
@@ -86,8 +87,9 @@ inline QString longValue(Encoding e, int length)
 inline QByteArray ordinaryOfSize(Encoding e, qsizetype bytes)
 {
     const qsizetype width = e == Encoding::Utf32LE ? 4 : e == Encoding::Utf16LE || e == Encoding::Utf16BE ? 2 : 1;
+    const qsizetype frame = encoded(e, QStringLiteral("<komunikat></komunikat>")).size();
     return encoded(e,
-                   QStringLiteral("<komunikat>") + QString(bytes / width, QLatin1Char('x'))
+                   QStringLiteral("<komunikat>") + QString(std::max<qsizetype>(0, bytes - frame) / width, QLatin1Char('x'))
                        + QStringLiteral("</komunikat>"));
 }
 
