@@ -117,7 +117,7 @@ std::optional<xml::Document> SrodkiImport::parse(const QString &xmlFile, QString
     std::optional<QByteArray> bytes = xml::Document::readFile(xmlFile, &reason, xml::MessageSize::Catalogue);
     if (!bytes)
         return std::nullopt;
-    return xml::Document::parseMemory(*bytes, &reason);
+    return xml::Document::parseMemory(*bytes, &reason, xml::MessageNodes::Catalogue);
 }
 
 bool SrodkiImport::CheckXMLHead(const QString &xmlFile, QString &msg)

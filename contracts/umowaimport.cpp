@@ -67,7 +67,7 @@ xml::Node contractElement(const xml::Node &root)
 xml::Node parseRoot(const QString &xmlFile, std::optional<xml::Document> &doc)
 {
     QString error;
-    doc = xml::Document::parseFile(xmlFile, &error, xml::MessageSize::Contract);
+    doc = xml::Document::parseFile(xmlFile, &error, xml::MessageSize::Contract, xml::MessageNodes::Contract);
     if (!doc)
         throw KomunikatKWL::Error(error);
     return doc->root();

@@ -1,7 +1,8 @@
 #include "catalogue/srodek.h"
 #include "catalogue/srodkiimport.h"
 #include "catalogue/tests/cataloguedb.h"
-#include <QElapsedTimer>
+#include "platform/xml/tests/hostiledocuments.h"
+#include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -229,23 +230,46 @@ TEST_F(SrodkiImportTest, AnUnreadableFileEndsTheProgress)
 }
 
 // One item with fifty thousand attributes (half a megabyte) would hold the window for
-// most of a minute in the parser; the check and the import refuse it at once.
-TEST_F(SrodkiImportTest, AFloodOfAttributesIsRefusedWithinASecond)
+// most of a minute in the parser; the check and the import refuse it at once, in no more
+// time than an ordinary dictionary of its size takes.
+TEST_F(SrodkiImportTest, AFloodOfAttributesIsRefusedWithoutStalling)
 {
     QByteArray item = " <przedmiot kod=\"A01\"";
     for (int i = 0; i < 50000; ++i)
         item += " x" + QByteArray::number(i) + "=\"1\"";
     item += "/>\n";
+    const auto checkAndImport = [this](const QString &path) {
+        QString msg;
+        import.CheckXMLHead(path, msg);
+        import.ImportXML(path, msg);
+        return msg;
+    };
+    const double benign = testsupport::threadCpuMsOf(
+        [&] { checkAndImport(dictionary(" <!-- " + QByteArray(item.size(), 'x') + " -->\n")); });
     const QString path = dictionary(item);
     const QString refusal = QStringLiteral("ma więcej niż %1 atrybutów.]").arg(xml::Document::MaxAttributesPerElement);
-    QElapsedTimer timer;
-    timer.start();
+    QString checked, imported;
+    const double took = testsupport::threadCpuMsOf([&] {
+        EXPECT_FALSE(import.CheckXMLHead(path, checked));
+        EXPECT_FALSE(import.ImportXML(path, imported));
+    });
+    EXPECT_TRUE(checked.endsWith(refusal)) << checked.toStdString();
+    EXPECT_TRUE(imported.endsWith(refusal)) << imported.toStdString();
+    EXPECT_TRUE(testsupport::noStallBeside(took, benign));
+    EXPECT_EQ(db.items(), 0);
+}
+
+// A dictionary whose tree would hold more nodes than a tree may (a million: elements
+// the import passes over, some three and a half megabytes of them) is refused while it is read.
+TEST_F(SrodkiImportTest, ADictionaryOfMoreNodesThanATreeMayHoldIsRefused)
+{
+    const QString path = dictionary("  <przedmiot kod=\"A01\" nazwa=\"n\"/>\n" + hostilexml::manyNodes(1'000'000));
+    const QString refusal = QStringLiteral("Dokument XML wymaga przechowania naraz więcej niż 1000000 węzłów");
     QString msg;
     EXPECT_FALSE(import.CheckXMLHead(path, msg));
-    EXPECT_TRUE(msg.endsWith(refusal)) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(refusal)) << msg.left(400).toStdString();
     EXPECT_FALSE(import.ImportXML(path, msg));
-    EXPECT_TRUE(msg.endsWith(refusal)) << msg.toStdString();
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_TRUE(msg.contains(refusal)) << msg.left(400).toStdString();
     EXPECT_EQ(db.items(), 0);
 }
 

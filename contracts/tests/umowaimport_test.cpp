@@ -2,8 +2,9 @@
 #include "contracts/tests/kwlfixture.h"
 #include "contracts/umowactr.h"
 #include "contracts/umowaimport.h"
+#include "platform/xml/tests/hostiledocuments.h"
+#include "testsupport/resourcechecks.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -209,16 +210,22 @@ TEST_F(ImportTest, TheHeaderCheckRefusesWhatItCannotTake)
          QStringLiteral("Wartość \"jutro\" nie jest datą.")},
         {"fifty thousand attributes", flood, QStringLiteral("Element w wierszu 1 dokumentu XML ma więcej niż")},
     };
+    // Each is refused in no more time than an ordinary document of its size is read.
+    const auto checked = [this](const QByteArray &bytes, umowaProps &h, QString &msg) {
+        EXPECT_TRUE(contractstest::writeFile(path(), bytes));
+        UmowaImport import;
+        return import.CheckXMLHead(path(), QString(), h, msg);
+    };
     for (const auto &b : broken) {
         SCOPED_TRACE(b.what);
-        ASSERT_TRUE(contractstest::writeFile(path(), b.bytes));
-        UmowaImport import;
         umowaProps h;
         QString msg;
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_FALSE(import.CheckXMLHead(path(), QString(), h, msg));
-        EXPECT_LT(timer.elapsed(), 1000);
+        const double benign = testsupport::threadCpuMsOf(
+            [&] { checked(hostilexml::ordinaryOfSize(hostilexml::Encoding::Utf8, b.bytes.size()), h, msg); });
+        bool ok = true;
+        const double took = testsupport::threadCpuMsOf([&] { ok = checked(b.bytes, h, msg); });
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(testsupport::noStallBeside(took, benign));
         EXPECT_TRUE(msg.startsWith(openError + QStringLiteral("\n[") + b.reason) && msg.endsWith(QLatin1Char(']')))
             << msg.toStdString();
     }
@@ -226,14 +233,36 @@ TEST_F(ImportTest, TheHeaderCheckRefusesWhatItCannotTake)
     umowaProps h;
     QString msg;
     ASSERT_TRUE(check(Kwl(), h, msg)) << msg.toStdString();
-    ASSERT_TRUE(contractstest::writeFile(path(), flood));
     UmowaImport import;
-    QElapsedTimer timer;
-    timer.start();
+    const double benign = testsupport::threadCpuMsOf([&] {
+        ASSERT_TRUE(
+            contractstest::writeFile(path(), hostilexml::ordinaryOfSize(hostilexml::Encoding::Utf8, flood.size())));
+        import.ImportXML(path(), h, msg);
+    });
+    ASSERT_TRUE(contractstest::writeFile(path(), flood));
+    bool imported = true;
+    const double took = testsupport::threadCpuMsOf([&] { imported = import.ImportXML(path(), h, msg); });
+    EXPECT_FALSE(imported);
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM T_UMOWA")).toInt64(), 0);
+    EXPECT_TRUE(testsupport::noStallBeside(took, benign));
+    EXPECT_TRUE(msg.contains(QStringLiteral("atrybutów"))) << msg.toStdString();
+}
+
+// A contract whose tree would hold more nodes than a tree may (a million: entries of a
+// dictionary the import passes over, some three and a half megabytes of them) is refused while it is
+// read, and nothing is stored.
+TEST_F(ImportTest, AContractOfMoreNodesThanATreeMayHoldIsRefused)
+{
+    Kwl kwl;
+    kwl.extraDictionary = QString::fromLatin1(hostilexml::manyNodes(1'000'000));
+    umowaProps h;
+    QString msg;
+    EXPECT_FALSE(check(kwl, h, msg));
+    EXPECT_TRUE(msg.contains(QStringLiteral("Dokument XML wymaga przechowania naraz więcej niż 1000000 węzłów")))
+        << msg.left(400).toStdString();
+    UmowaImport import;
     EXPECT_FALSE(import.ImportXML(path(), h, msg));
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM T_UMOWA")).toInt64(), 0);
-    EXPECT_LT(timer.elapsed(), 1000);
-    EXPECT_TRUE(msg.contains(QStringLiteral("atrybutów"))) << msg.toStdString();
 }
 
 TEST_F(ImportTest, TheOverwriteQuestionComparesGenerations)

@@ -1,8 +1,9 @@
 // Every reader of a file from outside, through the entry its window calls, against files
 // up to the size cap made to stall the XML parser, in each encoding a message may come in:
-// each is refused or read within a second, and an element of more attributes than the
+// each is refused or read in no more CPU time than the same reader takes, ten times over,
+// on an ordinary document of the cap's size, and an element of more attributes than the
 // cap is refused by name. DZ_READER_RUNS=5 runs each case five times and prints the
-// least and the median time beside the time to read the file's bytes alone.
+// least and the median CPU time beside that of the ordinary document.
 #include "catalogue/srodkiimport.h"
 #include "contracts/umowaimport.h"
 #include "orders_transfer/wnioskiimport.h"
@@ -10,12 +11,13 @@
 #include "platform/zip/tests/testarchive.h"
 #include "schema/testing/migrateddb.h"
 #include "settlements/rozliczenieimport.h"
-#include <QElapsedTimer>
+#include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace hostilexml;
 
@@ -59,7 +61,7 @@ QString ordersTransfer(const QString &path)
 
 int wide(Encoding e) { return e == Encoding::Utf32LE ? 2 : 1; }
 
-qint64 median(std::vector<qint64> v)
+double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -67,7 +69,7 @@ qint64 median(std::vector<qint64> v)
 
 }  // namespace
 
-TEST(HostileFiles, EveryReaderRefusesOrReadsEachShapeInEachEncodingWithinASecond)
+TEST(HostileFiles, EveryReaderRefusesOrReadsEachShapeInEachEncodingWithoutStalling)
 {
     schematesting::MigratedDb db;
     db.addUsersDb();
@@ -95,36 +97,40 @@ TEST(HostileFiles, EveryReaderRefusesOrReadsEachShapeInEachEncodingWithinASecond
         {"zipped contract", contract, true},        {"confirmation", confirmation, false},
         {"orders transfer", ordersTransfer, false},
     };
-    std::printf("%-18s %-13s %-32s %9s %9s %9s\n", "reader", "encoding", "shape", "min ms", "median", "read ms");
-    for (const auto &shape : shapes) {
-        for (const Encoding e : kEncodings) {
+    const auto write = [&](const QString &path, const QByteArray &bytes, bool zipped) {
+        if (zipped)
+            return ziptest::writeZip(path, {{"umowa.xml", bytes}});
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    std::printf("%-18s %-13s %-32s %9s %9s %9s\n", "reader", "encoding", "shape", "min ms", "median", "ordinary");
+    for (const Encoding e : kEncodings) {
+        // What each reader takes on an ordinary document as large as the cap allows.
+        const QByteArray ordinary = ordinaryOfSize(e, qint64(32) << 20);
+        std::vector<double> benign;
+        for (const auto &reader : readers) {
+            const QString path = db.file(reader.zipped ? QStringLiteral("zwykly.zip") : QStringLiteral("zwykly.xml"));
+            ASSERT_TRUE(write(path, ordinary, reader.zipped));
+            std::vector<double> took;
+            for (int run = 0; run < runs; ++run)
+                took.push_back(testsupport::threadCpuMsOf([&] { (void)reader.read(path); }));
+            benign.push_back(median(took));
+        }
+        for (const auto &shape : shapes) {
             const QByteArray bytes = encoded(e, shape.body(e));
             ASSERT_LE(bytes.size(), qint64(32) << 20) << shape.name << " / " << nameOf(e);
-            for (const auto &reader : readers) {
+            for (std::size_t i = 0; i < std::size(readers); ++i) {
+                const auto &reader = readers[i];
                 SCOPED_TRACE(std::string(reader.name) + " / " + nameOf(e) + " / " + shape.name);
                 const QString path = db.file(reader.zipped ? QStringLiteral("plik.zip") : QStringLiteral("plik.xml"));
-                if (reader.zipped) {
-                    ASSERT_TRUE(ziptest::writeZip(path, {{"umowa.xml", bytes}}));
-                } else {
-                    QFile f(path);
-                    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                    ASSERT_EQ(f.write(bytes), bytes.size());
-                }
-                std::vector<qint64> took, floor;
+                ASSERT_TRUE(write(path, bytes, reader.zipped));
+                std::vector<double> took;
                 QString reason;
-                for (int run = 0; run < runs; ++run) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    QFile f(path);
-                    if (f.open(QIODevice::ReadOnly))
-                        (void)f.readAll();
-                    floor.push_back(timer.restart());
-                    reason = reader.read(path);
-                    took.push_back(timer.elapsed());
-                }
-                std::printf("%-18s %-13s %-32s %9lld %9lld %9lld\n", reader.name, nameOf(e), shape.name,
-                            *std::min_element(took.begin(), took.end()), median(took), median(floor));
-                EXPECT_LT(median(took), 1000);
+                for (int run = 0; run < runs; ++run)
+                    took.push_back(testsupport::threadCpuMsOf([&] { reason = reader.read(path); }));
+                std::printf("%-18s %-13s %-32s %9.0f %9.0f %9.0f\n", reader.name, nameOf(e), shape.name,
+                            *std::min_element(took.begin(), took.end()), median(took), benign[i]);
+                EXPECT_TRUE(testsupport::noStallBeside(median(took), benign[i]));
                 // A zipped flood of attributes may already fall to the archive's limits.
                 if (shape.crowded && !reader.zipped) {
                     EXPECT_TRUE(reason.contains(crowded)) << reason.toStdString();

@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,25 +44,6 @@ QByteArray wniosek(int n, const QByteArray &nazwisko = "NOWAK")
            QByteArray::number(n) + "\" pesel=\"80010112345\" nazwisko=\"" + nazwisko +
            "\" data-real=\"2009-03-10\" aktywny=\"A\" zlec-typ=\"S\"><srodek kod=\"P01\" ilosc-szt=\"1\" "
            "rzecz-wart=\"10.00\" kwota-ref=\"8.00\" doplata-pac=\"2.00\" limit=\"10.00\"/></wniosek>";
-}
-
-// The peak resident memory of this process since the last reset, in MiB (-1 when it
-// cannot be read), and the reset; false when this system does not offer one.
-double peakMib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 class Import : public ::testing::Test {
@@ -483,20 +465,34 @@ TEST_F(Import, AFileOfTensOfMegabytesOfOrdersIsReadWithoutHoldingIt)
             orders += wniosek(++sent);
         path = writeFile(dir, QStringLiteral("duzy.xml"), pxd(orders));
     }
-    const bool measured = resetPeak();
-    const double before = peakMib();
+    // Taken as the passes go: what the process holds on the heap and in pages of the
+    // mapped copy, not its resident set, which a sanitizer's allocator inflates.
+    testsupport::HeldGrowth held;
+    int seen = 0;
+    const auto sample = [&] {
+        if ((++seen & 255) == 0)
+            held.sample();
+    };
     QString error;
     int checked = 0, read = 0;
-    const auto plik =
-        PxdFile::open(path, WnioskiImport::MaxFileBytes, error, [&](const PxdFile::Wniosek &) { ++checked; });
+    const auto plik = PxdFile::open(path, WnioskiImport::MaxFileBytes, error, [&](const PxdFile::Wniosek &) {
+        ++checked;
+        sample();
+    });
     ASSERT_TRUE(plik) << error.toStdString();
-    ASSERT_TRUE(plik->wnioski([&](const PxdFile::Wniosek &w) { read += int(w.pozycje.size()); }, error))
+    held.sample();
+    ASSERT_TRUE(plik->wnioski(
+        [&](const PxdFile::Wniosek &w) {
+            read += int(w.pozycje.size());
+            sample();
+        },
+        error))
         << error.toStdString();
+    held.sample();
     EXPECT_EQ(checked, sent);
     EXPECT_EQ(read, sent);
-    if (!measured || before < 0)
-        GTEST_SKIP() << "this system does not tell the peak memory of a process";
-    EXPECT_LT(peakMib() - before, 20.0) << "the readers held most of the 40 MB file at once";
+    EXPECT_LT(held.heapMib(), 20.0) << "the readers held most of the 40 MB file on the heap at once";
+    EXPECT_LT(held.mappedFilesMib(), 20.0) << "the readers kept most of the pages of the 40 MB copy";
 }
 
 // Without branch ranges the new orders take this database's next numbers of their

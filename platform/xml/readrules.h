@@ -21,5 +21,13 @@ inline QString entityRefused()
 }
 inline QString tooLarge() { return QStringLiteral("Dokument XML jest zbyt duży."); }
 inline QString outOfMemory() { return QStringLiteral("Brak pamięci na odczyt dokumentu XML."); }
+// A document that would have a reader hold more nodes at once than it allows (a tree
+// holds all of them; a stream what it has read ahead), named by the line where it stopped.
+inline QString tooManyNodes(qint64 limit, qint64 line)
+{
+    return QStringLiteral("Dokument XML wymaga przechowania naraz więcej niż %1 węzłów; odczyt przerwano w wierszu %2.")
+        .arg(limit)
+        .arg(line);
+}
 
 }  // namespace xml::readrules

@@ -1,9 +1,10 @@
 #include "platform/xml/xmldocument.h"
-#include "platform/xml/readrules.h"
 #include "platform/xml/attributeguard.h"
+#include "platform/xml/readrules.h"
 #include "platform/xml/xmlerrors.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -17,23 +18,89 @@ struct ParserCtxtFree {
     void operator()(xmlParserCtxt *c) const { xmlFreeParserCtxt(c); }
 };
 
-struct DoctypeSeen {
-    bool seen = false;
+// What the parse of one document keeps beside libxml2's context: whether a DOCTYPE came,
+// and how many nodes the tree holds so far against its bound. The parser's own SAX2
+// callbacks, which build the tree, are called through the counting ones below.
+struct ParseState {
+    bool doctype = false;
+    qint64 nodes = 0;
+    qint64 maxNodes = 0;
+    int stoppedAt = 0;  // the line where the bound was passed; 0 while it holds
+    xmlSAXHandler build{};
+
+    static ParseState &of(void *ctx) { return *static_cast<ParseState *>(static_cast<xmlParserCtxt *>(ctx)->_private); }
+
+    // Adds `count` nodes; past the bound the parser stops and no callback follows.
+    bool take(void *ctx, qint64 count)
+    {
+        if (stoppedAt)
+            return false;
+        nodes += count;
+        if (nodes <= maxNodes)
+            return true;
+        auto *ctxt = static_cast<xmlParserCtxt *>(ctx);
+        stoppedAt = std::max(1, ctxt->input ? ctxt->input->line : 1);
+        xmlStopParser(ctxt);
+        return false;
+    }
 };
 
 // Called by the parser when it meets "<!DOCTYPE": nothing of the declaration is read
 // further, the parse ends as failed.
 void refuseDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
 {
-    auto *ctxt = static_cast<xmlParserCtxt *>(ctx);
-    if (auto *flag = static_cast<DoctypeSeen *>(ctxt->_private))
-        flag->seen = true;
-    xmlStopParser(ctxt);
+    ParseState::of(ctx).doctype = true;
+    xmlStopParser(static_cast<xmlParserCtxt *>(ctx));
+}
+
+// An element is a node, each of its attributes two (the attribute and the text of its
+// value) and each namespace it declares one more.
+void countElement(void *ctx, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri, int namespaces,
+                  const xmlChar **declared, int attributes, int defaulted, const xmlChar **values)
+{
+    ParseState &s = ParseState::of(ctx);
+    if (s.take(ctx, 1 + qint64(namespaces) + 2 * qint64(attributes)))
+        s.build.startElementNs(ctx, localName, prefix, uri, namespaces, declared, attributes, defaulted, values);
+}
+
+// Text arrives in pieces that the tree joins into the text node before them: only a piece
+// that made a node of its own counts.
+template <charactersSAXFunc xmlSAXHandler::*callback> void countText(void *ctx, const xmlChar *text, int length)
+{
+    ParseState &s = ParseState::of(ctx);
+    if (s.stoppedAt)
+        return;
+    const xmlNode *parent = static_cast<xmlParserCtxt *>(ctx)->node;
+    const xmlNode *last = parent ? parent->last : nullptr;
+    (s.build.*callback)(ctx, text, length);
+    if (parent && parent->last != last)
+        s.take(ctx, 1);
+}
+
+void countComment(void *ctx, const xmlChar *text)
+{
+    ParseState &s = ParseState::of(ctx);
+    if (s.take(ctx, 1))
+        s.build.comment(ctx, text);
+}
+
+void countInstruction(void *ctx, const xmlChar *target, const xmlChar *data)
+{
+    ParseState &s = ParseState::of(ctx);
+    if (s.take(ctx, 1))
+        s.build.processingInstruction(ctx, target, data);
+}
+
+void countReference(void *ctx, const xmlChar *name)
+{
+    ParseState &s = ParseState::of(ctx);
+    if (s.take(ctx, 1))
+        s.build.reference(ctx, name);
 }
 
 }  // namespace
 
-std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *error)
+std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *error, qint64 maxNodes)
 {
     auto fail = [error](const QString &reason) -> std::optional<Document> {
         if (error)
@@ -49,17 +116,28 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
     std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt || !ctxt->sax)
         return fail(readrules::outOfMemory());
-    DoctypeSeen doctype;
-    ctxt->_private = &doctype;
+    ParseState state;
+    state.maxNodes = maxNodes;
+    state.build = *ctxt->sax;
+    ctxt->_private = &state;
     ctxt->sax->internalSubset = refuseDoctype;
+    ctxt->sax->startElementNs = countElement;
+    ctxt->sax->characters = countText<&xmlSAXHandler::characters>;
+    ctxt->sax->ignorableWhitespace = countText<&xmlSAXHandler::ignorableWhitespace>;
+    ctxt->sax->cdataBlock = countText<&xmlSAXHandler::cdataBlock>;
+    ctxt->sax->comment = countComment;
+    ctxt->sax->processingInstruction = countInstruction;
+    ctxt->sax->reference = countReference;
 
     xmlDoc *parsed = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, readrules::kOptions);
     std::shared_ptr<xmlDoc> doc(parsed, [](xmlDoc *d) {
         if (d)
             xmlFreeDoc(d);
     });
-    if (doctype.seen || (doc && (doc->intSubset || doc->extSubset)))
+    if (state.doctype || (doc && (doc->intSubset || doc->extSubset)))
         return fail(readrules::doctypeRefused());
+    if (state.stoppedAt)
+        return fail(readrules::tooManyNodes(maxNodes, state.stoppedAt));
     if (!doc)
         return fail(parseFailure(xmlCtxtGetLastError(ctxt.get()), captured));
     if (!xmlDocGetRootElement(doc.get()))
@@ -90,12 +168,12 @@ std::optional<QByteArray> Document::readFile(const QString &path, QString *error
     return bytes;
 }
 
-std::optional<Document> Document::parseFile(const QString &path, QString *error, qint64 maxBytes)
+std::optional<Document> Document::parseFile(const QString &path, QString *error, qint64 maxBytes, qint64 maxNodes)
 {
     const std::optional<QByteArray> bytes = readFile(path, error, maxBytes);
     if (!bytes)
         return std::nullopt;
-    return parseMemory(*bytes, error);
+    return parseMemory(*bytes, error, maxNodes);
 }
 
 Node Document::root() const

@@ -1,9 +1,11 @@
 #include "platform/xml/xmlstreamreader.h"
-#include "platform/xml/readrules.h"
 #include "platform/xml/attributeguard.h"
+#include "platform/xml/readrules.h"
 #include "platform/xml/xmlerrors.h"
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -30,11 +32,55 @@ QString fromXml(const xmlChar *s)
     return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
 }
 
+// libxml2 tells, per thread, of every node it makes and frees: while one of a reader's
+// reads runs, those on its thread are counted for it. Scoped to a single read, so readers
+// that live side by side each count their own, and whatever was installed before is back
+// after it.
+thread_local qint64 *tHeld = nullptr;
+
+void made(xmlNode *)
+{
+    if (tHeld)
+        ++*tHeld;
+}
+
+void freed(xmlNode *)
+{
+    if (tHeld)
+        --*tHeld;
+}
+
+class CountingNodes {
+public:
+    explicit CountingNodes(qint64 &held)
+        : m_outer(tHeld),
+          m_made(xmlRegisterNodeDefault(made)),
+          m_freed(xmlDeregisterNodeDefault(freed))
+    {
+        tHeld = &held;
+    }
+    ~CountingNodes()
+    {
+        xmlRegisterNodeDefault(m_made);
+        xmlDeregisterNodeDefault(m_freed);
+        tHeld = m_outer;
+    }
+    CountingNodes(const CountingNodes &) = delete;
+    CountingNodes &operator=(const CountingNodes &) = delete;
+
+private:
+    qint64 *m_outer;
+    xmlRegisterNodeFunc m_made;
+    xmlDeregisterNodeFunc m_freed;
+};
+
 }  // namespace
 
-StreamReader::StreamReader(const QByteArray &bytes, Guard guard)
+StreamReader::StreamReader(const QByteArray &bytes, Guard guard, qint64 maxHeldNodes)
     : m_partial(nullptr, freeDoc),
-      m_reader(nullptr, freeReader)
+      m_reader(nullptr, freeReader),
+      m_bytes(bytes),
+      m_maxHeld(maxHeldNodes)
 {
     // Refused before the reader is made, so that no bytes of it reach the parser.
     if (guard == Guard::Count)
@@ -45,9 +91,26 @@ StreamReader::StreamReader(const QByteArray &bytes, Guard guard)
     // One capture for the reader's whole walk: setting the thread's handlers anew for each
     // of its millions of nodes cost more than parsing some of them.
     m_captured = std::make_unique<ErrorCapture>();
-    m_reader.reset(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, readrules::kOptions));
+    // Fed in pieces rather than handed the bytes whole, so that a read which makes the
+    // reader hold too much can be ended where it stands.
+    if (bytes.size() > INT_MAX) {
+        m_error = readrules::tooLarge();
+        return;
+    }
+    m_reader.reset(xmlReaderForIO(feed, nullptr, this, nullptr, nullptr, readrules::kOptions));
     if (!m_reader)
         m_error = readrules::outOfMemory();
+}
+
+int StreamReader::feed(void *self, char *buffer, int length)
+{
+    auto *r = static_cast<StreamReader *>(self);
+    if (r->m_held > r->m_maxHeld)
+        return -1;
+    const auto n = int(std::min<qsizetype>(length, r->m_bytes.size() - r->m_fed));
+    std::memcpy(buffer, r->m_bytes.constData() + r->m_fed, size_t(n));
+    r->m_fed += n;
+    return n;
 }
 
 StreamReader::~StreamReader() = default;
@@ -56,7 +119,11 @@ bool StreamReader::next()
 {
     if (!m_reader || hasError())
         return false;
-    const int rc = xmlTextReaderRead(m_reader.get());
+    int rc = 0;
+    {
+        CountingNodes counting(m_held);
+        rc = xmlTextReaderRead(m_reader.get());
+    }
     if (rc == 1) {
         m_type = xmlTextReaderNodeType(m_reader.get());
         if (m_type == XML_READER_TYPE_DOCUMENT_TYPE) {
@@ -71,7 +138,9 @@ bool StreamReader::next()
         return true;
     }
     m_type = 0;
-    if (rc < 0) {
+    if (rc < 0 && m_held > m_maxHeld) {
+        m_error = readrules::tooManyNodes(m_maxHeld, std::max(1, xmlTextReaderGetParserLineNumber(m_reader.get())));
+    } else if (rc < 0) {
         // The reader parses ahead of the node it hands over, so a fault soon after a
         // DOCTYPE fails the read before the declaration's node is reached. The declaration
         // comes first and is what the other readers refuse the document for.

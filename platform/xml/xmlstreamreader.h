@@ -28,8 +28,18 @@ class ErrorCapture;
 
 class StreamReader {
 public:
-    // Reads from the bytes, which must outlive the reader.
-    explicit StreamReader(const QByteArray &bytes, Guard guard = Guard::Count);
+    // The most nodes the reader may hold at once. It holds the element it stands on, the
+    // elements around it and what it has read ahead, and it reads ahead until the next
+    // element begins or ends: a message holds a few dozen nodes at a time, but millions of
+    // comments (or instructions, or texts between them) in one element were all read ahead
+    // at once, some 160 bytes each, before the reader moved on. The bound leaves a
+    // thousand times the room a message needs and keeps such a run to some twenty megabytes.
+    static constexpr qint64 DefaultMaxHeldNodes = 100'000;
+
+    // Reads from the bytes, which must outlive the reader; a document that would have it
+    // hold more than maxHeldNodes nodes at once is refused where that happens.
+    explicit StreamReader(const QByteArray &bytes, Guard guard = Guard::Count,
+                          qint64 maxHeldNodes = DefaultMaxHeldNodes);
     ~StreamReader();
     StreamReader(const StreamReader &) = delete;
     StreamReader &operator=(const StreamReader &) = delete;
@@ -55,6 +65,9 @@ public:
 
 private:
     QString name(const unsigned char *utf8) const;
+    // Hands the parser the next piece of the bytes, or fails the read once the reader holds
+    // more nodes than it may.
+    static int feed(void *self, char *buffer, int length);
 
     // While a reader lives, libxml2's messages on its thread are collected for it: readers
     // nest like scopes (one ends before one made earlier does). Declared before the
@@ -64,6 +77,11 @@ private:
     // longer the reader's to free, and goes after the reader.
     std::unique_ptr<_xmlDoc, void (*)(_xmlDoc *)> m_partial;
     std::unique_ptr<_xmlTextReader, void (*)(_xmlTextReader *)> m_reader;
+    const QByteArray &m_bytes;
+    qsizetype m_fed = 0;
+    // The nodes libxml2 has made for the reader and not yet freed, counted while it reads.
+    qint64 m_held = 0;
+    qint64 m_maxHeld;
     int m_type = 0;
     QString m_error;
     // Element and attribute names come back as one shared QString each: a message of

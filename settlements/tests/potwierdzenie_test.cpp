@@ -242,6 +242,33 @@ TEST_F(Confirmation, AFileOverTheCapIsRefusedUnread)
     EXPECT_EQ(state(), before);
 }
 
+// The reader reads ahead until the next element begins or ends, holding what it has read:
+// a confirmation with a long run of comments or instructions among its positions is
+// refused where the run passes what the reader may hold, and nothing is stored; elements,
+// however many, are read as they come.
+TEST_F(Confirmation, ARunOfMoreNodesThanTheReaderMayHoldIsRefused)
+{
+    const QString refusal = QStringLiteral("Dokument XML wymaga przechowania naraz więcej niż 100000 węzłów");
+    const struct {
+        const char *name;
+        QString run;
+    } cases[] = {
+        {"comments", QStringLiteral("<!---->").repeated(110000)},
+        {"instructions", QStringLiteral("<?p?>").repeated(110000)},
+        {"texts between comments", QStringLiteral("t<!---->").repeated(60000)},
+    };
+    const QString before = state();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = import(message(QString(), position(pozycje[0][0], {{"B"}}) + c.run));
+        EXPECT_FALSE(o.checked);
+        EXPECT_TRUE(o.msg.contains(refusal)) << o.msg.toStdString();
+        EXPECT_EQ(state(), before);
+    }
+    EXPECT_TRUE(import(message(QString(), position(pozycje[0][0], {{"B"}}) + QStringLiteral("<x/>").repeated(200000)))
+                    .imported);
+}
+
 TEST_F(Confirmation, AcceptedShapesFindTheReportAndAskTheRightQuestion)
 {
     const QString first = QStringLiteral("Potwierdzenie dotyczy sprawozdania: 2009/03/nr dok.:1") + kCrLf

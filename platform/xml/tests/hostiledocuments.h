@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 
 namespace hostilexml {
 
@@ -78,6 +79,30 @@ inline QString manyAttributes(Encoding e, int count)
 inline QString longValue(Encoding e, int length)
 {
     return QStringLiteral("<komunikat v=\"") + QString(length, valueCharacter(e).at(0)) + QStringLiteral("\"/>");
+}
+
+// An ordinary document of about `bytes` bytes in the encoding: one element of plain text,
+// which every reader reads in time linear in its length. A document made to stall a
+// reader is measured beside it.
+inline QByteArray ordinaryOfSize(Encoding e, qsizetype bytes)
+{
+    const qsizetype width = e == Encoding::Utf32LE ? 4 : e == Encoding::Utf16LE || e == Encoding::Utf16BE ? 2 : 1;
+    const qsizetype frame = encoded(e, QStringLiteral("<komunikat></komunikat>")).size();
+    return encoded(e,
+                   QStringLiteral("<komunikat>") + QString(std::max<qsizetype>(0, bytes - frame) / width, QLatin1Char('x'))
+                       + QStringLiteral("</komunikat>"));
+}
+
+// Elements of 250 empty attributes, one to a line: more than `nodes` nodes of a tree (each
+// is 502: itself, its attributes with the texts of their values, the line break after it),
+// in the fewest bytes an element stays under the attribute cap with.
+inline QByteArray manyNodes(qint64 nodes)
+{
+    QByteArray element = "<x";
+    for (int i = 0; i < 250; ++i)
+        element += " a" + QByteArray::number(i) + "=\"\"";
+    element += "/>\n";
+    return element.repeated(nodes / 502 + 1);
 }
 
 inline QString deepNesting(int depth)

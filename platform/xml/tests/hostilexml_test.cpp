@@ -1,11 +1,12 @@
 // Documents made to stall the parser, in every encoding the messages come in, through
-// both readers: each is refused or read within a second, and a flood of attributes is
-// refused by name whatever bytes its characters are made of.
+// both readers: each is refused or read in about the time an ordinary document of its size
+// takes, and a flood of attributes is refused by name whatever bytes its characters are
+// made of.
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/xml/xmlstreamreader.h"
-#include <QElapsedTimer>
+#include "testsupport/resourcechecks.h"
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ QString byStream(const QByteArray &bytes)
 
 }  // namespace
 
-TEST(HostileXml, EveryReaderRefusesOrReadsEveryShapeInEveryEncodingWithinASecond)
+TEST(HostileXml, EveryReaderRefusesOrReadsEveryShapeInEveryEncodingWithoutStalling)
 {
     const int cap = xml::Document::MaxAttributesPerElement;
     const QString crowdedOnLine3 =
@@ -60,10 +61,11 @@ TEST(HostileXml, EveryReaderRefusesOrReadsEveryShapeInEveryEncodingWithinASecond
             const QByteArray bytes = encoded(e, shape.body(e));
             for (const auto &reader : readers) {
                 SCOPED_TRACE(std::string(shape.name) + " / " + nameOf(e) + " / " + reader.name);
-                QElapsedTimer timer;
-                timer.start();
-                const QString error = reader.read(bytes);
-                EXPECT_LT(timer.elapsed(), 1000);
+                const QByteArray ordinary = ordinaryOfSize(e, bytes.size());
+                const double benign = testsupport::threadCpuMsOf([&] { EXPECT_EQ(reader.read(ordinary), QString()); });
+                QString error;
+                const double took = testsupport::threadCpuMsOf([&] { error = reader.read(bytes); });
+                EXPECT_TRUE(testsupport::noStallBeside(took, benign));
                 switch (shape.outcome) {
                 case Outcome::Read: EXPECT_EQ(error.toStdString(), ""); break;
                 case Outcome::Refused: EXPECT_NE(error.toStdString(), ""); break;

@@ -1,5 +1,6 @@
+#include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/xmldocument.h"
-#include <QElapsedTimer>
+#include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -218,14 +219,58 @@ TEST(XmlDocument, RefusesAnElementWithTooManyAttributesQuickly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer timer;
-        timer.start();
+        const QByteArray ordinary = hostilexml::ordinaryOfSize(hostilexml::Encoding::Utf8, c.bytes.size());
+        const double benign = testsupport::threadCpuMsOf([&] { EXPECT_TRUE(xml::Document::parseMemory(ordinary)); });
         QString error;
-        EXPECT_EQ(xml::Document::parseMemory(c.bytes, &error).has_value(), c.ok) << error.toStdString();
-        EXPECT_LT(timer.elapsed(), 1000);
+        bool ok = false;
+        const double took =
+            testsupport::threadCpuMsOf([&] { ok = xml::Document::parseMemory(c.bytes, &error).has_value(); });
+        EXPECT_EQ(ok, c.ok) << error.toStdString();
+        EXPECT_TRUE(testsupport::noStallBeside(took, benign));
         const int line = c.bytes.startsWith("<a>\n") ? 2 : 1;
         if (!c.ok) {
             EXPECT_EQ(error, QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.").arg(line).arg(cap));
+        }
+    }
+}
+
+// A tree holds no more nodes than its bound, whatever their kind: a document that would
+// hold more is refused, naming the line where the parse stopped, and one that holds as
+// many is read. Each kind on its own, counted as the tree holds it (an attribute is itself
+// and the text of its value; pieces of text the parser joins make one node).
+TEST(XmlDocument, RefusesATreeOfMoreNodesThanItsBound)
+{
+    const qint64 bound = 1000;
+    const struct {
+        const char *name;
+        QByteArray unit;
+        int nodes;
+    } shapes[] = {
+        {"empty elements", "<a/>", 1},
+        {"attributes", "<a b=\"1\" c=\"\"/>", 5},
+        {"texts", "<a>t&amp;t</a>", 2},
+        {"comments", "<!---->", 1},
+        {"instructions", "<?p?>", 1},
+        {"CDATA sections between comments", "<![CDATA[x]]><!---->", 2},
+        {"texts between comments", "t<!---->", 2},
+        {"namespace declarations", "<a xmlns:q=\"u\"/>", 2},
+    };
+    for (const auto &s : shapes) {
+        // The root and as many units as fit within the bound; one more passes it.
+        const qint64 fit = (bound - 1) / s.nodes;
+        for (const qint64 units : {fit, fit + 1}) {
+            SCOPED_TRACE(std::string(s.name) + " / " + std::to_string(units));
+            const QByteArray bytes = "<?xml version=\"1.0\"?>\n\n\n<r>" + s.unit.repeated(units) + "</r>";
+            QString error;
+            const bool read = xml::Document::parseMemory(bytes, &error, bound).has_value();
+            if (units == fit) {
+                EXPECT_TRUE(read) << error.toStdString();
+            } else {
+                EXPECT_FALSE(read);
+                EXPECT_EQ(error.toStdString(),
+                          "Dokument XML wymaga przechowania naraz więcej niż 1000 węzłów; "
+                          "odczyt przerwano w wierszu 4.");
+            }
         }
     }
 }

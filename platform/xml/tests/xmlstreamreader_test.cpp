@@ -93,3 +93,41 @@ TEST(XmlStreamReader, RefusesWhatTheSafeReaderRefuses)
 }
 
 }  // namespace
+
+// The reader lets go of what it has passed, but reads ahead until the next element begins
+// or ends: a run of comments, instructions or texts between them is held whole. A run
+// longer than the bound is refused where the reader stood; elements, however many, and
+// runs within the bound are read.
+TEST(XmlStreamReader, RefusesARunOfMoreNodesThanItMayHold)
+{
+    const qint64 bound = 1000;
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<r>\n<a/>\n<b>";
+    const struct {
+        const char *name;
+        QByteArray body;
+        bool read;
+    } cases[] = {
+        {"a hundred thousand elements", QByteArray("<a/>").repeated(100000), true},
+        {"elements each with a comment", QByteArray("<a><!----></a>").repeated(20000), true},
+        {"a run of comments within the bound", QByteArray("<!---->").repeated(300), true},
+        {"a run of comments past it", QByteArray("<!---->").repeated(20000), false},
+        {"a run of instructions past it", QByteArray("<?p?>").repeated(20000), false},
+        {"a run of texts between comments past it", QByteArray("t<!---->").repeated(20000), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = head + c.body + "</b></r>";
+        xml::StreamReader r(bytes, xml::Guard::Count, bound);
+        int elements = 0;
+        while (r.next())
+            elements += r.isStartElement() ? 1 : 0;
+        if (c.read) {
+            EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+        } else {
+            EXPECT_EQ(r.errorString().toStdString(),
+                      "Dokument XML wymaga przechowania naraz więcej niż 1000 "
+                      "węzłów; odczyt przerwano w wierszu 4.");
+            EXPECT_EQ(elements, 3);  // the root, <a/> and <b>: nothing of the run came out
+        }
+    }
+}
