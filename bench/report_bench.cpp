@@ -469,7 +469,10 @@ int main(int argc, char **argv)
         const Figure pdf = figure(v);
         std::printf("\nPDF of %d positions, %d pages: %.0f / %.0f ms (min/med), %.2f ms a page (goal: under 10)\n",
                     sizes.front().positions, pages, pdf.min, pdf.median, pdf.min / pages);
-        goal(pdf.min / pages < 10, "PDF within 10 ms a page");
+        // A budget in wall time: a machine busy with other work breaks it whatever the code
+        // does, so CTest's run prints it and only a run by hand holds it.
+        if (!fast)
+            goal(pdf.min / pages < 10, "PDF within 10 ms a page");
     }
     Global::gDBConnection.reset();
     return g_failed ? 1 : 0;

@@ -4,15 +4,13 @@
 // on an ordinary document of the cap's size, and an element of more attributes than the
 // cap is refused by name. DZ_READER_RUNS=5 runs each case five times and prints the
 // least and the median CPU time beside that of the ordinary document.
-#include "catalogue/srodkiimport.h"
-#include "contracts/umowaimport.h"
-#include "orders_transfer/wnioskiimport.h"
+#include "fuzz/tests/filereaders.h"
 #include "platform/xml/tests/hostiledocuments.h"
 #include "platform/zip/tests/testarchive.h"
 #include "schema/testing/migrateddb.h"
-#include "settlements/rozliczenieimport.h"
 #include "testsupport/resourcechecks.h"
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -20,44 +18,9 @@
 #include <iterator>
 
 using namespace hostilexml;
+using namespace filereaders;
 
 namespace {
-
-// Reads the file as the window does, up to the first refusal; the reason, or empty.
-using Reader = std::function<QString(const QString &path)>;
-
-QString itemDictionary(const QString &path)
-{
-    SrodkiImport import;
-    QString msg;
-    return import.CheckXMLHead(path, msg) ? QString() : msg;
-}
-
-QString contract(const QString &path)
-{
-    UmowaImport import;
-    QString file = path, msg;
-    if (import.UmowaAsZip(file, msg))
-        return msg;
-    umowaProps header;
-    return import.CheckXMLHead(file, QStringLiteral("SWD-77"), header, msg) ? QString() : msg;
-}
-
-QString confirmation(const QString &path)
-{
-    RozliczenieImport import;
-    std::int64_t id = 0;
-    QString msg;
-    return import.CheckXMLHead(path, id, msg) ? QString() : msg;
-}
-
-QString ordersTransfer(const QString &path)
-{
-    WnioskiImport import;
-    QString kod, msg;
-    bool obowiazkowe = false;
-    return import.CheckXMLHead(path, kod, obowiazkowe, msg) ? QString() : msg;
-}
 
 int wide(Encoding e) { return e == Encoding::Utf32LE ? 2 : 1; }
 
@@ -98,8 +61,11 @@ TEST(HostileFiles, EveryReaderRefusesOrReadsEachShapeInEachEncodingWithoutStalli
         {"orders transfer", ordersTransfer, false},
     };
     const auto write = [&](const QString &path, const QByteArray &bytes, bool zipped) {
+        // Under the archive's own name, where the import looks for the message, and stored,
+        // so that the archive's limits let it through to the XML reader.
         if (zipped)
-            return ziptest::writeZip(path, {{"umowa.xml", bytes}});
+            return ziptest::writeZip(path, {{QFileInfo(path).completeBaseName().toUtf8() + ".xml", bytes,
+                                             [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); }}});
         QFile f(path);
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
     };

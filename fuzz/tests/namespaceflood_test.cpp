@@ -2,56 +2,16 @@
 // elements that pile namespace declarations into scope: each refuses the file before
 // parsing, naming the element that passed the bound, in each encoding a message may come
 // in and packed in an archive as well.
-#include "catalogue/srodkiimport.h"
-#include "contracts/umowaimport.h"
-#include "orders_transfer/wnioskiimport.h"
+#include "fuzz/tests/filereaders.h"
 #include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/tests/namespaceflood.h"
 #include "platform/zip/tests/testarchive.h"
 #include "schema/testing/migrateddb.h"
-#include "settlements/rozliczenieimport.h"
 #include <QFile>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace hostilexml;
-
-namespace {
-
-QString itemDictionary(const QString &path)
-{
-    SrodkiImport import;
-    QString msg;
-    return import.CheckXMLHead(path, msg) ? QString() : msg;
-}
-
-QString contract(const QString &path)
-{
-    UmowaImport import;
-    QString file = path, msg;
-    if (import.UmowaAsZip(file, msg))
-        return msg;
-    umowaProps header;
-    return import.CheckXMLHead(file, QStringLiteral("SWD-77"), header, msg) ? QString() : msg;
-}
-
-QString confirmation(const QString &path)
-{
-    RozliczenieImport import;
-    std::int64_t id = 0;
-    QString msg;
-    return import.CheckXMLHead(path, id, msg) ? QString() : msg;
-}
-
-QString ordersTransfer(const QString &path)
-{
-    WnioskiImport import;
-    QString kod, msg;
-    bool obowiazkowe = false;
-    return import.CheckXMLHead(path, kod, obowiazkowe, msg) ? QString() : msg;
-}
-
-}  // namespace
+using namespace filereaders;
 
 TEST(NamespaceFlood, EveryReaderRefusesDeclarationsPiledIntoScopeInEachEncoding)
 {
@@ -65,7 +25,7 @@ TEST(NamespaceFlood, EveryReaderRefusesDeclarationsPiledIntoScopeInEachEncoding)
     const auto stored = [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); };
     const struct {
         const char *name;
-        std::function<QString(const QString &)> read;
+        Reader read;
         bool zipped;
     } readers[] = {
         {"item dictionary", itemDictionary, false}, {"contract", contract, false},

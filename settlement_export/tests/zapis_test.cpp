@@ -1,5 +1,6 @@
 // The export action: contract checks, the file question, the encryption modes and the
 // files they leave on disk.
+#include "platform/core/clock.h"
 #include "platform/crypt/cmsenvelope.h"
 #include "schema/payerkey.h"
 #include "settlement_export/rozliczeniaeksport.h"
@@ -337,6 +338,8 @@ TEST_F(Zapis, PayerCertificateFromTheReadmeCommandsIsUsedWithoutAQuestion)
     EXPECT_TRUE(versions[1].startsWith("2|")) << shown.toStdString();
 
     setSetting("Szyfrowanie", 1);
+    // A moment after the README's DataOd, whatever the machine's date.
+    const dzclock::Pin later(QDateTime(QDate(2027, 1, 15), QTime(12, 0)));
     const QString path = dir.filePath(QStringLiteral("raport.xms"));
     {
         testsupport::Scripted s;

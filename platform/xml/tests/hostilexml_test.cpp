@@ -3,6 +3,7 @@
 // takes, and a flood of attributes is refused by name whatever bytes its characters are
 // made of.
 #include "platform/xml/attributeguard.h"
+#include "platform/xml/tests/bytereaders.h"
 #include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/xml/xmlstreamreader.h"
@@ -13,27 +14,7 @@
 #include <vector>
 
 using namespace hostilexml;
-
-namespace {
-
-// Reads the bytes through one of the readers; empty when read, else the reason.
-using Reader = std::function<QString(const QByteArray &)>;
-
-QString byDocument(const QByteArray &bytes)
-{
-    QString error;
-    return xml::Document::parseMemory(bytes, &error) ? QString() : error;
-}
-
-QString byStream(const QByteArray &bytes)
-{
-    xml::StreamReader r(bytes);
-    while (r.next()) {
-    }
-    return r.errorString();
-}
-
-}  // namespace
+using namespace bytereaders;
 
 TEST(HostileXml, EveryReaderRefusesOrReadsEveryShapeInEveryEncodingWithoutStalling)
 {

@@ -4,34 +4,15 @@
 // declarations do not add up.
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/elementwalk.h"
+#include "platform/xml/tests/bytereaders.h"
 #include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/tests/namespaceflood.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/xml/xmlstreamreader.h"
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace hostilexml;
-
-namespace {
-
-QString byDocument(const QByteArray &bytes)
-{
-    QString error;
-    return xml::Document::parseMemory(bytes, &error) ? QString() : error;
-}
-
-QString byStream(const QByteArray &bytes)
-{
-    xml::StreamReader r(bytes);
-    while (r.next()) {
-    }
-    return r.errorString();
-}
-
-QString byWalk(const QByteArray &bytes) { return xml::ElementWalk().run(bytes); }
-
-}  // namespace
+using namespace bytereaders;
 
 TEST(NamespaceScope, EveryReaderHoldsToTheBoundInEachEncoding)
 {
@@ -50,7 +31,7 @@ TEST(NamespaceScope, EveryReaderHoldsToTheBoundInEachEncoding)
     };
     const struct {
         const char *name;
-        std::function<QString(const QByteArray &)> read;
+        Reader read;
     } readers[] = {{"document", byDocument}, {"stream reader", byStream}, {"element walk", byWalk}};
     for (const Encoding e : kEncodings) {
         for (const auto &s : shapes) {
