@@ -1,12 +1,11 @@
 // The order dialog's totals when a changed position would take them out of their range:
 // the change is refused, and the dialog keeps showing the order as it still is.
-#include "catalogue/srodek.h"
-#include "catalogue/srodekprops.h"
 #include "controls/ui/innumeric.h"
 #include "orders/wniosek.h"
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosek.h"
+#include "orders_ui/tests/orderslistdb.h"
 #include "schema/testing/migrateddb.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
@@ -37,20 +36,9 @@ protected:
         Global::gOkresBiezacy = std::make_shared<okresBiezacyProps>();
         Global::gOkresBiezacy->setRok(2007);
         Global::gOkresBiezacy->setMiesiac(3);
-        srodekProps p;
-        p.setKod(QStringLiteral("P100"));
-        p.setOpis(QStringLiteral("Opis P100"));
-        p.setRodzaj(QStringLiteral("1"));
-        p.setLimitCeny(Currency::fromWhole(100));
-        p.setRefundacja(Currency::fromWhole(70));
-        p.setIloscSztuk(Decimal(2));
-        p.setokres(12);
-        p.setOkresJednostka(QStringLiteral("M"));
-        p.setTyp(QStringLiteral("S"));
-        p.setKodSwiadczenia(QStringLiteral("36.18"));
-        p.setAktywny(QStringLiteral("1"));
-        QString msg;
-        ASSERT_TRUE(srodek::Save(p, msg)) << msg.toStdString();
+        const QString msg = ordersuitest::addCatalogueItem(QStringLiteral("P100"), QStringLiteral("Opis P100"),
+                                                           Currency::fromWhole(100), Decimal(2));
+        ASSERT_TRUE(msg.isEmpty()) << msg.toStdString();
     }
     void TearDown() override
     {
