@@ -43,6 +43,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <libxml/xmlwriter.h>
+#include <limits>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -429,9 +430,14 @@ int main(int argc, char **argv)
         {
             std::unique_ptr<Element> root;
             {
-                const auto doc = xml::Document::parseMemory(message);
-                if (!doc)
+                // The whole message: at 10x it holds more nodes than a reader of outside
+                // files may.
+                QString error;
+                const auto doc = xml::Document::parseMemory(message, &error, std::numeric_limits<qint64>::max());
+                if (!doc) {
+                    std::fprintf(stderr, "export: the message does not parse: %s\n", qPrintable(error));
                     return 1;
+                }
                 root = std::make_unique<Element>(toElement(doc->root()));
             }
             // The floor writes what the export wrote, byte for byte, or it would be the floor
@@ -463,8 +469,10 @@ int main(int argc, char **argv)
         const QString path = file(QStringLiteral("pxd%1.xml").arg(times));
         {
             QFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(message) != message.size())
+            if (!f.open(QIODevice::WriteOnly) || f.write(message) != message.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
+            }
         }
         message = QByteArray();
 
