@@ -121,10 +121,13 @@ std::vector<Element> flatten(const QByteArray &message)
     return out;
 }
 
-// The floor: libxml2 alone, nothing to format.
-QByteArray writeBare(const std::vector<Element> &steps)
+// The floor: libxml2 alone, nothing to format, into a buffer made at once as large as the
+// `bytes` it will hold (known in advance like everything it writes). Grown by each piece the
+// writer hands over, as libxml2 grows it by default, it was copied or moved over and over:
+// that took more than the writing at four times the base size, and the more, the larger.
+QByteArray writeBare(const std::vector<Element> &steps, qsizetype bytes)
 {
-    xmlBufferPtr buf = xmlBufferCreate();
+    xmlBufferPtr buf = xmlBufferCreateSize(std::size_t(bytes) + 64);
     xmlTextWriterPtr w = xmlNewTextWriterMemory(buf, 0);
     xmlTextWriterSetIndent(w, 1);
     xmlTextWriterSetIndentString(w, BAD_CAST "\t");
@@ -170,7 +173,7 @@ struct Fixture {
         eksport::writeQrtek(e, nag, poz, settings, 7, out, msg);
         return out;
     }
-    bool floorWritesTheSame() const { return !steps.empty() && writeBare(steps) == expected; }
+    bool floorWritesTheSame() const { return !steps.empty() && writeBare(steps, expected.size()) == expected; }
 };
 
 // The size the benchmark asks for, made when its first benchmark starts (the one before
@@ -199,7 +202,7 @@ void BM_QrtekFloor(benchmark::State &state)
     if (!f)
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(writeBare(f->steps));
+        benchmark::DoNotOptimize(writeBare(f->steps, f->expected.size()));
     state.counters["rows"] = f->rows;
 }
 
@@ -231,7 +234,7 @@ void BM_QrtekPaired(benchmark::State &state)
         for (int turn = 0; turn < 2; ++turn) {
             const double start = benchmain::threadCpuSeconds();
             if ((turn == 0) == floorFirst) {
-                benchmark::DoNotOptimize(writeBare(f->steps));
+                benchmark::DoNotOptimize(writeBare(f->steps, f->expected.size()));
                 floors.push_back(benchmain::threadCpuSeconds() - start);
             } else {
                 benchmark::DoNotOptimize(f->writeMessage());
