@@ -70,6 +70,57 @@ inline double ratioBound(double goal, double usual)
     return underCTest() ? std::min(goal * allowance(), usual * 1.5) : goal;
 }
 
+// The sizes a benchmark runs at, in times its base size: 1, 4 and 10 by hand; `--times=N`
+// (or `--times N`, as the patients benchmark takes it) runs that one size alone, as CTest
+// runs the base size. The option is taken out of the arguments, so Google Benchmark never
+// sees it. Empty, with the reason on stderr, when N is not a whole number of 1 or more.
+inline std::vector<int> sizes(int &argc, char **argv)
+{
+    std::vector<int> chosen{1, 4, 10};
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        QByteArray value;
+        if (arg.startsWith("--times="))
+            value = arg.mid(8);
+        else if (arg == "--times" && i + 1 < argc)
+            value = argv[++i];
+        else {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        bool ok = false;
+        const int times = value.toInt(&ok);
+        if (!ok || times < 1) {
+            std::fprintf(stderr, "--times wants a whole number of 1 or more, not \"%s\"\n", value.constData());
+            return {};
+        }
+        chosen = {times};
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return chosen;
+}
+
+// One line of the table of a benchmark run at several sizes: the path at `times` its base
+// size (`size` says what that is) beside its floor, min / median of the paired runs in ms of
+// `clock` ("CPU" or "wall"), the median of the pairs' ratios, the goal that holds at this
+// size and whether it is met; from the second size on also the ratio against that at 1x
+// (`ratioAt1x`, 0 when 1x did not run in this process).
+inline void printSize(const char *what, int times, const char *size, const char *clock, const std::vector<double> &path,
+                      const std::vector<double> &floor, double ratio, double ratioAt1x, const char *goal, bool met)
+{
+    const auto least = [](const std::vector<double> &v) {
+        return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+    };
+    std::printf("%-12s %3dx %-16s path %8.1f / %8.1f ms  floor %8.1f / %8.1f ms (%s)  ratio %5.2f", what, times, size,
+                least(path) * 1000, median(path) * 1000, least(floor) * 1000, median(floor) * 1000, clock, ratio);
+    if (times > 1 && ratioAt1x > 0)
+        std::printf(" (%.2f of that at 1x)", ratio / ratioAt1x);
+    std::printf("  goal %s  %s\n", goal, met ? "met" : "GOAL MISSED");
+    std::fflush(stdout);
+}
+
 inline int runInTemporaryFolder(int argc, char **argv, const std::function<bool(const QDir &folder)> &prepare,
                                 const char *whatFailed, const bool *budgetBroken = nullptr)
 {

@@ -1,30 +1,34 @@
 // Writing the newer payer message of a large report (20,000 rows, 1,000 of them
-// corrections), beside the floor of a bare libxml2 text writer writing the very same
-// bytes from values prepared in advance (checked byte for byte before anything is timed).
-// The two are timed in pairs by the CPU time of the thread, so that other work on a busy
-// machine counts against neither; the run fails when the median of the pairs' ratios is
-// more than twice the floor (under CTest: more than half as much again as it is today).
+// corrections) and of four and ten times one, beside the floor of a bare libxml2 text
+// writer writing the very same bytes from values prepared in advance (checked byte for
+// byte before anything is timed). The two are timed in nine pairs a size, in turns which
+// goes first, by the CPU time of the thread, so that other work on a busy machine counts
+// against neither; the run fails when the median of the pairs' ratios is more than twice
+// the floor at any size (under CTest: more than half as much again as it is today).
+// Google Benchmark also times each of the two alone, for its own table. By hand it runs
+// the three sizes, each made once before its clocks start, and prints a line for each;
+// `--times=N` runs one size alone: CTest runs `--times=1`, the base size.
 #include "bench/benchmain.h"
-#include "platform/xml/xmldocument.h"
 #include "platform/value/currency.h"
 #include "settings/ustawieniaprops.h"
 #include "settlement_export/eksportramka.h"
 #include "settlement_export/rozliczeniaeksport.h"
 #include <QCoreApplication>
 #include <algorithm>
-#include <cstdio>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 #include <memory>
 #include <string>
-#include <ctime>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kRows = 20000;
-constexpr int kCorrections = 1000;
+constexpr int kBaseRows = 20000;
+constexpr int kBaseCorrections = 1000;
+bool g_failed = false;
 
 Recordset header()
 {
@@ -40,7 +44,7 @@ Recordset header()
     return rs;
 }
 
-Recordset positions()
+Recordset positions(int rows, int corrections)
 {
     auto t = [](const char *n) { return Field{QString::fromLatin1(n), FieldType::Text}; };
     auto i = [](const char *n) { return Field{QString::fromLatin1(n), FieldType::Integer}; };
@@ -53,8 +57,8 @@ Recordset positions()
                   {QStringLiteral("LpWniosku"), FieldType::Decimal}, i("IdPozKoryg"), i("IdProdHandl")});
     const char *upraw[] = {"IB", "", "OB", "U"};
     const char *place[] = {"L", "P", "N", ""};
-    for (int r = 0; r < kRows; ++r) {
-        if (r < kCorrections) {
+    for (int r = 0; r < rows; ++r) {
+        if (r < corrections) {
             Recordset::Row row(rs.fields().size());
             row[0] = Value(r + 1);
             row[18] = QString();
@@ -83,31 +87,47 @@ struct Element {
     int depthAfter;  // elements to close after this one is opened
 };
 
-// The message read back into a flat list of open / close steps.
-void flatten(const xml::Node &n, std::vector<Element> &out)
+// The message read back into a flat list of open / close steps, attributes (namespace
+// declarations among them) in the order written. Read as a stream: a tree of the message
+// at ten times the base size would hold some ten million nodes, over a gigabyte.
+std::vector<Element> flatten(const QByteArray &message)
 {
-    Element e;
-    e.name = n.qualifiedName().toStdString();
-    if (out.empty()) {
-        // The reader keeps namespace declarations apart from the attributes.
-        e.attributes.emplace_back("xmlns", RozliczeniaEksport::PrzestrzenCentrum.toStdString());
-        e.attributes.emplace_back("xmlns:juv", RozliczeniaEksport::PrzestrzenPlatnika.toStdString());
+    std::vector<Element> out;
+    using Reader = std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)>;
+    const Reader r(xmlReaderForMemory(message.constData(), int(message.size()), nullptr, nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR),
+                   xmlFreeTextReader);
+    const auto text = [](const xmlChar *s) { return std::string(reinterpret_cast<const char *>(s)); };
+    int read = r ? xmlTextReaderRead(r.get()) : -1;
+    for (; read == 1; read = xmlTextReaderRead(r.get())) {
+        const int type = xmlTextReaderNodeType(r.get());
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            out.push_back({std::string(), {}, -1});
+            continue;
+        }
+        if (type != XML_READER_TYPE_ELEMENT)
+            continue;
+        const bool empty = xmlTextReaderIsEmptyElement(r.get()) == 1;
+        Element e{text(xmlTextReaderConstName(r.get())), {}, 0};
+        for (int a = xmlTextReaderMoveToFirstAttribute(r.get()); a == 1; a = xmlTextReaderMoveToNextAttribute(r.get()))
+            e.attributes.emplace_back(text(xmlTextReaderConstName(r.get())), text(xmlTextReaderConstValue(r.get())));
+        xmlTextReaderMoveToElement(r.get());
+        out.push_back(std::move(e));
+        if (empty)
+            out.push_back({std::string(), {}, -1});
     }
-    for (const xml::Node::Attribute &a : n.attributes()) {
-        const QString name = a.prefix.isEmpty() ? a.localName : a.prefix + QLatin1Char(':') + a.localName;
-        e.attributes.emplace_back(name.toStdString(), a.value.toStdString());
-    }
-    e.depthAfter = 0;
-    out.push_back(std::move(e));
-    for (const xml::Node &c : n.childElements())
-        flatten(c, out);
-    out.push_back({std::string(), {}, -1});  // close
+    if (read != 0)
+        out.clear();  // not read to its end: the byte check fails
+    return out;
 }
 
-// The floor: libxml2 alone, nothing to format.
-QByteArray writeBare(const std::vector<Element> &steps)
+// The floor: libxml2 alone, nothing to format, into a buffer made at once as large as the
+// `bytes` it will hold (known in advance like everything it writes). Grown by each piece the
+// writer hands over, as libxml2 grows it by default, it was copied or moved over and over:
+// that took more than the writing at four times the base size, and the more, the larger.
+QByteArray writeBare(const std::vector<Element> &steps, qsizetype bytes)
 {
-    xmlBufferPtr buf = xmlBufferCreate();
+    xmlBufferPtr buf = xmlBufferCreateSize(std::size_t(bytes) + 64);
     xmlTextWriterPtr w = xmlNewTextWriterMemory(buf, 0);
     xmlTextWriterSetIndent(w, 1);
     xmlTextWriterSetIndentString(w, BAD_CAST "\t");
@@ -128,21 +148,22 @@ QByteArray writeBare(const std::vector<Element> &steps)
     return out;
 }
 
+// One size's report, its message and the floor's steps to write the same bytes.
 struct Fixture {
+    const int times;
+    const int rows;
     Recordset nag = header();
-    Recordset poz = positions();
+    Recordset poz;
     ustawieniaProps settings;
     std::vector<Element> steps;
     QByteArray expected;
 
-    Fixture()
+    explicit Fixture(int t) : times(t), rows(kBaseRows * t), poz(positions(rows, kBaseCorrections * t))
     {
         settings.setidInstalacji(QStringLiteral("{00000000-0000-0000-0000-00000000000A}"));
         settings.setJuvInfoKontakt(QStringLiteral("Jan Kowalski"));
         expected = writeMessage();
-        const std::optional<xml::Document> doc = xml::Document::parseMemory(expected);
-        if (doc)
-            flatten(doc->root(), steps);
+        steps = flatten(expected);
     }
     QByteArray writeMessage()
     {
@@ -152,83 +173,118 @@ struct Fixture {
         eksport::writeQrtek(e, nag, poz, settings, 7, out, msg);
         return out;
     }
+    bool floorWritesTheSame() const { return !steps.empty() && writeBare(steps, expected.size()) == expected; }
 };
 
-Fixture &fixture()
+// The size the benchmark asks for, made when its first benchmark starts (the one before
+// it freed first) and kept for the others; null, the benchmark failed, when the floor
+// would write other bytes than the message.
+Fixture *fixture(benchmark::State &state)
 {
-    static Fixture f;
-    return f;
+    static std::unique_ptr<Fixture> current;
+    static bool same = false;
+    const int times = int(state.range(0));
+    if (!current || current->times != times) {
+        current.reset();
+        current = std::make_unique<Fixture>(times);
+        same = current->floorWritesTheSame();
+    }
+    if (same)
+        return current.get();
+    state.SkipWithError("the floor does not write the same bytes as the message");
+    g_failed = true;
+    return nullptr;
 }
 
 void BM_QrtekFloor(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture *f = fixture(state);
+    if (!f)
+        return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(writeBare(f.steps));
-    state.counters["rows"] = kRows;
+        benchmark::DoNotOptimize(writeBare(f->steps, f->expected.size()));
+    state.counters["rows"] = f->rows;
 }
 
 void BM_QrtekMessage(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture *f = fixture(state);
+    if (!f)
+        return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.writeMessage());
-    state.counters["rows"] = kRows;
-}
-
-BENCHMARK(BM_QrtekFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QrtekMessage)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// CPU time of this thread: other work on a busy machine does not count against either side.
-qint64 cpuNanos()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// Runs of each taken in pairs, in turns which goes first; the median of the pairs' ratios.
-double pairedRatio(Fixture &f, qint64 &floorMedian, qint64 &messageMedian)
-{
-    std::vector<double> floors, messages;
-    for (int i = 0; i < 9; ++i) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const qint64 t = cpuNanos();
-            if ((turn == 0) == (i % 2 == 0)) {
-                benchmark::DoNotOptimize(writeBare(f.steps));
-                floors.push_back(double(cpuNanos() - t));
-            } else {
-                benchmark::DoNotOptimize(f.writeMessage());
-                messages.push_back(double(cpuNanos() - t));
-            }
-        }
-    }
-    floorMedian = qint64(benchmain::median(floors));
-    messageMedian = qint64(benchmain::median(messages));
-    return benchmain::pairedRatio(messages, floors);
+        benchmark::DoNotOptimize(f->writeMessage());
+    state.counters["rows"] = f->rows;
 }
 
 // The paired ratio the message shows today: CTest holds it to half as
 // much again (benchmain::ratioBound).
 constexpr double kGoal = 2.0, kUsual = 2.0;
+double g_ratioAt1x = 0;
+
+// Each iteration one pair, in turns which goes first.
+void BM_QrtekPaired(benchmark::State &state)
+{
+    Fixture *f = fixture(state);
+    if (!f)
+        return;
+    std::vector<double> floors, messages;
+    int run = 0;
+    for (auto _ : state) {
+        const bool floorFirst = run++ % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const double start = benchmain::threadCpuSeconds();
+            if ((turn == 0) == floorFirst) {
+                benchmark::DoNotOptimize(writeBare(f->steps, f->expected.size()));
+                floors.push_back(benchmain::threadCpuSeconds() - start);
+            } else {
+                benchmark::DoNotOptimize(f->writeMessage());
+                messages.push_back(benchmain::threadCpuSeconds() - start);
+                state.SetIterationTime(messages.back());
+            }
+        }
+    }
+    const double ratio = benchmain::pairedRatio(messages, floors);
+    const double bound = benchmain::ratioBound(kGoal, kUsual);
+    if (f->times == 1)
+        g_ratioAt1x = ratio;
+    const bool met = ratio <= bound;
+    benchmain::printSize("QRTEK", f->times, QByteArray::number(f->rows).append(" rows").constData(), "CPU", messages,
+                         floors, ratio, g_ratioAt1x, QString::asprintf("ratio <= %.2f", bound).toUtf8().constData(),
+                         met);
+    state.counters["rows"] = f->rows;
+    state.counters["ratio_to_floor"] = ratio;
+    if (!met) {
+        state.SkipWithError("the message is over its bound to the floor");
+        g_failed = true;
+    }
+}
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    const std::vector<int> sizes = benchmain::sizes(argc, argv);
+    if (sizes.empty())
+        return 2;
     QCoreApplication app(argc, argv);
-    Fixture &f = fixture();
-    if (f.steps.empty() || writeBare(f.steps) != f.expected) {
-        fprintf(stderr, "the floor does not write the same bytes as the message\n");
-        return 1;
+    // Size by size, so that each is made once and freed before the next.
+    for (const int times : sizes) {
+        benchmark::RegisterBenchmark("BM_QrtekFloor", BM_QrtekFloor)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_QrtekMessage", BM_QrtekMessage)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_QrtekPaired", BM_QrtekPaired)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(9);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    qint64 floor = 0, message = 0;
-    const double ratio = pairedRatio(f, floor, message);
-    const double bound = benchmain::ratioBound(kGoal, kUsual);
-    printf("QRTEK message of %d rows: %.1f ms, floor %.1f ms (medians of thread CPU time), ratio %.2f (bound %.2f)\n",
-           kRows, message / 1e6, floor / 1e6, ratio, bound);
-    return ratio <= bound ? 0 : 1;
+    return g_failed ? 1 : 0;
 }

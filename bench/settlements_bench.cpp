@@ -1,12 +1,17 @@
-// Generation of a month's settlement report from 20,000 orders (40,000 positions),
-// beside the floor of copying the same rows with one bare INSERT ... SELECT, and moving
-// the report window onto such a report (its positions loaded, bound and sorted) beside the
-// floor of reading the same rows with a bare statement and sorting their indices. Path and
-// floor run in pairs, in turns which goes first; the ratio is the median of the pairs'.
-// The run fails when a generation takes a second or more or more than twice the floor, or
-// when moving onto the report takes 300 ms or more or more than three times its floor.
-// Under CTest the wall-clock budgets are left out (the machine may be loaded far beyond
-// its cores) and the ratios are held to half as much again as they are today.
+// Generation of a month's settlement report from 20,000 orders (40,000 positions), and
+// from four and ten times as many, beside the floor of copying the same rows with one bare
+// INSERT ... SELECT, and moving the report window onto such a report (its positions
+// loaded, bound and sorted) beside the floor of reading the same rows with a bare
+// statement and sorting their indices. Path and floor run in five pairs a size, in turns
+// which goes first; the ratio is the median of the pairs'. The run fails when a generation
+// takes more than twice the floor, or moving onto the report more than three times its
+// floor, at any size; or, at the base size, when a generation takes a second or more or
+// moving onto the report 300 ms or more (budgets set for that size alone). Under CTest the
+// wall-clock budgets are left out (the machine may be loaded far beyond its cores) and the
+// ratios, of the thread's CPU time, are held to half as much again as they are today.
+// By hand it runs the three sizes, each month in a database of its own made before its
+// clocks start, and prints a line for each; `--times=N` runs one size alone: CTest runs
+// `--times=1`, the base size.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -29,8 +34,10 @@
 
 namespace {
 
-constexpr int kOrders = 20000;
+constexpr int kBaseOrders = 20000;
 bool g_failed = false;
+QDir g_dir;
+int g_times = 0;  // the size whose month is in the open database, 0 before the first
 
 const QString kFloorSql = QStringLiteral(
     "INSERT INTO T_RAPORTY_POZYCJE (RaportId, Pesel, Imie, Nazwisko, Uprawnienie, ZlecRodzaj, ZlecNumer, ZlecKod, "
@@ -44,8 +51,15 @@ const QString kFloorSql = QStringLiteral(
     "FROM T_WNIOSKI W INNER JOIN T_WNIOSKI_POZYCJE WP ON W.Id = WP.IdWniosku "
     "WHERE W.Aktywny = '1' AND (W.Data BETWEEN '2009-03-01 00:00:00' AND '2009-03-31 23:59:59') AND W.IdRaport = 0");
 
-bool makeMonth(const QString &file)
+QString fileOf(int times) { return g_dir.filePath(QStringLiteral("baza%1.mdb").arg(times)); }
+
+bool makeMonth(int times)
 {
+    Global::gDBConnection.reset();
+    if (g_times != 0)
+        QFile::remove(fileOf(g_times));
+    g_times = 0;
+    const QString file = fileOf(times);
     if (!Templates::copyTo(Templates::BranchTemplate, file))
         return false;
     Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
@@ -65,7 +79,7 @@ bool makeMonth(const QString &file)
         "Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, OkresVivediziradeOd, "
         "OkresVivediziradeDlugosc, Umiejscowienie, KodSwiadczenia, IdProdHandl) "
         "Values (?, ?, 1, ?, ?, ?, ?, '200903', 1, 'N', ?, 1)"));
-    for (int i = 0; i < kOrders; ++i) {
+    for (int i = 0; i < kBaseOrders * times; ++i) {
         const QDateTime data(QDate(2009, 3, 1 + i % 31), QTime(i % 24, i % 60, i % 60));
         order.bindAll({Value(data), Value(data), i % 2 ? QStringLiteral("S") : QStringLiteral("N"),
                        i % 3 ? QStringLiteral("Z") : QStringLiteral("K"), QStringLiteral("Z/%1").arg(i),
@@ -83,7 +97,49 @@ bool makeMonth(const QString &file)
         }
     }
     tx.commit();
+    g_times = times;
     return true;
+}
+
+// The month the benchmark asks for, made before its clocks start (the one before it
+// removed first); false, the benchmark failed, when it cannot be made.
+bool month(benchmark::State &state)
+{
+    const int times = int(state.range(0));
+    if (g_times == times || makeMonth(times))
+        return true;
+    state.SkipWithError("cannot make the month of orders");
+    g_failed = true;
+    return false;
+}
+
+// The runs of a path and its floor, taken in pairs: seconds of the wall clock and of the
+// thread's CPU time.
+struct Pairs {
+    std::vector<double> path, floor, pathCpu, floorCpu;
+};
+
+// One line of the table; whether the goals that hold at this size are met: the ratio's
+// bound at every size, the wall-clock `budget` (seconds) at the base size by hand.
+bool reportSize(benchmark::State &state, const char *what, int positions, const Pairs &p, double goal, double usual,
+                double budget, double &ratioAt1x)
+{
+    // Under CTest the ratio of the thread's CPU time: the load of a busy machine falls on
+    // the wall clock of so short a run by luck.
+    const bool cpu = benchmain::underCTest();
+    const std::vector<double> &path = cpu ? p.pathCpu : p.path, &floor = cpu ? p.floorCpu : p.floor;
+    const double ratio = benchmain::pairedRatio(path, floor);
+    const double bound = benchmain::ratioBound(goal, usual);
+    const bool budgeted = g_times == 1 && !benchmain::underCTest();
+    if (g_times == 1)
+        ratioAt1x = ratio;
+    state.counters["ratio_to_floor"] = ratio;
+    const bool met = ratio <= bound && !(budgeted && benchmain::median(p.path) >= budget);
+    const QString goals = budgeted ? QString::asprintf("ratio <= %.2f, median < %.0f ms", bound, budget * 1000)
+                                   : QString::asprintf("ratio <= %.2f", bound);
+    benchmain::printSize(what, g_times, QByteArray::number(positions).append(" positions").constData(),
+                         cpu ? "CPU" : "wall", path, floor, ratio, ratioAt1x, goals.toUtf8().constData(), met);
+    return met;
 }
 
 double floorSeconds(double &cpu)
@@ -112,7 +168,9 @@ constexpr double kMoveGoal = 3.0, kMoveUsual = 1.0;
 // beside its floor, the two in turns which goes first.
 void BM_GenerateMonth(benchmark::State &state)
 {
-    std::vector<double> floors, times, floorsCpu, timesCpu;
+    if (!month(state))
+        return;
+    Pairs pairs;
     int positions = 0;
     int run = 0;
     for (auto _ : state) {
@@ -131,7 +189,7 @@ void BM_GenerateMonth(benchmark::State &state)
                                                                QStringLiteral("00"), id, QStringLiteral("1"),
                                                                QStringLiteral("S"), n, 0, 0, msg);
         const double s = double(t.nsecsElapsed()) / 1e9;
-        timesCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
+        pairs.pathCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
         state.SetIterationTime(s);
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());
@@ -145,22 +203,16 @@ void BM_GenerateMonth(benchmark::State &state)
         RozliczeniePersist().UsunRozliczenie(id, msg);
         if (!floorFirst)
             floor = floorSeconds(floorCpu);
-        floors.push_back(floor);
-        floorsCpu.push_back(floorCpu);
-        times.push_back(s);
+        pairs.floor.push_back(floor);
+        pairs.floorCpu.push_back(floorCpu);
+        pairs.path.push_back(s);
     }
     // Medians: one slow run on a busy machine says little.
-    // Under CTest the ratio of the thread's CPU time: the load of a busy machine falls on
-    // the wall clock of so short a run by luck.
-    const double ratio = benchmain::underCTest() ? benchmain::pairedRatio(timesCpu, floorsCpu)
-                                                 : benchmain::pairedRatio(times, floors);
-    const double typical = benchmain::median(times);
-    const double bound = benchmain::ratioBound(kGenerationGoal, kGenerationUsual);
+    static double ratioAt1x = 0;
     state.counters["positions"] = positions;
-    state.counters["ratio_to_floor"] = ratio;
-    fprintf(stderr, "generation: %d positions, median %.0f ms, floor median %.0f ms, %.2f times the floor (bound %.2f)\n",
-            positions, typical * 1000, benchmain::median(floors) * 1000, ratio, bound);
-    if (positions != 2 * kOrders || (!benchmain::underCTest() && typical >= 1.0) || ratio > bound) {
+    const bool met =
+        reportSize(state, "generation", positions, pairs, kGenerationGoal, kGenerationUsual, 1.0, ratioAt1x);
+    if (positions != 2 * kBaseOrders * g_times || !met) {
         state.SkipWithError("generation slower than 1 s or its bound to the floor, or rows missing");
         g_failed = true;
     }
@@ -227,6 +279,8 @@ double moveFloorSeconds(std::int64_t id, int &rows, double &cpu)
 // are read, handed to the grid's model and put in the chosen order.
 void BM_MoveOntoReport(benchmark::State &state)
 {
+    if (!month(state))
+        return;
     NaglowekRozliczenia n;
     n.KodDuzedavivaa = QStringLiteral("DOST1");
     std::int64_t id = 0;
@@ -238,7 +292,7 @@ void BM_MoveOntoReport(benchmark::State &state)
         return;
     }
     RecordsetModel model;
-    std::vector<double> times, floors, timesCpu, floorsCpu;
+    Pairs pairs;
     int rows = 0, floorRows = 0, run = 0;
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;
@@ -258,43 +312,52 @@ void BM_MoveOntoReport(benchmark::State &state)
         shown->sort(Recordset::parseSort(QStringLiteral("LpWniosku ASC")));
         rows = model.rowCount();
         const double s = double(t.nsecsElapsed()) / 1e9;
-        timesCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
+        pairs.pathCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
         state.SetIterationTime(s);
         model.setRecordset(nullptr);
         if (!floorFirst)
             floor = moveFloorSeconds(id, floorRows, floorCpu);
-        times.push_back(s);
-        floors.push_back(floor);
-        floorsCpu.push_back(floorCpu);
+        pairs.path.push_back(s);
+        pairs.floor.push_back(floor);
+        pairs.floorCpu.push_back(floorCpu);
     }
     RozliczeniePersist().UsunRozliczenie(id, msg);
+    static double ratioAt1x = 0;
     state.counters["positions"] = rows;
-    const double typical = benchmain::median(times);
-    const double ratio = benchmain::underCTest() ? benchmain::pairedRatio(timesCpu, floorsCpu)
-                                                 : benchmain::pairedRatio(times, floors);
-    const double bound = benchmain::ratioBound(kMoveGoal, kMoveUsual);
-    state.counters["median_ms"] = typical * 1000;
-    state.counters["ratio_to_floor"] = ratio;
-    fprintf(stderr,
-            "moving onto the report: %d positions, min %.0f ms, median %.0f ms (budget 300 ms), floor median %.0f ms, "
-            "%.2f times the floor (bound %.2f)\n",
-            rows, times.empty() ? 0 : *std::min_element(times.begin(), times.end()) * 1000, typical * 1000,
-            benchmain::median(floors) * 1000, ratio, bound);
-    if (rows != 2 * kOrders || floorRows != rows || (!benchmain::underCTest() && typical >= 0.3) || ratio > bound) {
+    state.counters["median_ms"] = benchmain::median(pairs.path) * 1000;
+    const bool met = reportSize(state, "moving onto", rows, pairs, kMoveGoal, kMoveUsual, 0.3, ratioAt1x);
+    if (rows != 2 * kBaseOrders * g_times || floorRows != rows || !met) {
         state.SkipWithError("moving onto the report took 300 ms or more, or over its bound to the floor, or rows "
                             "missing");
         g_failed = true;
     }
 }
 
-BENCHMARK(BM_GenerateMonth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_MoveOntoReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    const std::vector<int> sizes = benchmain::sizes(argc, argv);
+    if (sizes.empty())
+        return 2;
+    // Size by size, so that each month is made once.
+    for (const int times : sizes) {
+        benchmark::RegisterBenchmark("BM_GenerateMonth", BM_GenerateMonth)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("BM_MoveOntoReport", BM_MoveOntoReport)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+    }
     return benchmain::runInTemporaryFolder(
-        argc, argv, [](const QDir &dir) { return makeMonth(dir.filePath(QStringLiteral("baza.mdb"))); },
-        "the month of orders", &g_failed);
+        argc, argv,
+        [](const QDir &dir) {
+            g_dir = dir;
+            return true;
+        },
+        "the data folder", &g_failed);
 }

@@ -1,9 +1,15 @@
 // The statements of an incremental report at the end of a busy month: 12 documents of
-// 10,000 rows each, 30 % of every later document being corrections of earlier positions.
-// The summary (merge, scratch table, totals) and the detail (merge, rows, date order) of
-// the last document are each loaded beside the floor of reading the same rows bare. The
-// run fails when the median load takes a second or more of the working thread's CPU time
-// (so tests running in parallel do not fail it; the wall time is reported beside).
+// 10,000 rows each, 30 % of every later document being corrections of earlier positions,
+// and the same month at four and ten times the rows of each document. The summary (merge,
+// scratch table, totals) and the detail (merge, rows, date order) of the last document are
+// each loaded beside the floor of reading the same rows bare, in five pairs a size, in
+// turns which goes first, timed by the working thread's CPU time (so tests running in
+// parallel do not fail it; the wall time goes to Google Benchmark's table); the ratio is
+// the median of the pairs'. The run fails when rows are missing or, at the base size, when
+// the median load takes a second or more; the ratio has no goal, and neither has the time
+// of the larger sizes. By hand it runs the three sizes, each in a database of its own made
+// before its clocks start, and prints a line for each; `--times=N` runs one size alone:
+// CTest runs `--times=1`, the base size.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -19,27 +25,44 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kDocuments = 12;
-constexpr int kRows = 10000;
-constexpr int kCorrections = kRows * 3 / 10;
+constexpr int kBaseRows = 10000;
 bool g_failed = false;
-std::int64_t g_last = 0;
-int g_survivors = 0;
+QDir g_dir;
 
-bool makePeriod(const QString &file)
+// The month of one size in its database (the connection open): its last document and the
+// positions that survive the corrections.
+struct Period {
+    int times = 0;
+    int rows = 0;  // of each document
+    std::int64_t last = 0;
+    int survivors = 0;
+};
+Period g_period;
+
+QString fileOf(int times) { return g_dir.filePath(QStringLiteral("baza%1.mdb").arg(times)); }
+
+bool makePeriod(int times)
 {
+    Global::gDBConnection.reset();
+    if (g_period.times != 0)
+        QFile::remove(fileOf(g_period.times));
+    g_period = {};
+    const QString file = fileOf(times);
     if (!Templates::copyTo(Templates::BranchTemplate, file))
         return false;
     Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
     QString msg;
     if (!DBUpdate().UpdateLocalDB(msg))
         return false;
+    const int rows = kBaseRows * times;
     db::Connection &c = *Global::gDBConnection;
     db::Transaction tx(c);
     db::Statement doc = c.prepare(QStringLiteral(
@@ -51,15 +74,16 @@ bool makePeriod(const QString &file)
         "Values (?, '44051401359', 'ANNA', 'NOWAK', ?, ?, ?, 1, ?, ?, ?, ?, 'F1', ?, ?, ?)"));
     std::mt19937 random(20090331);
     std::vector<std::int64_t> alive;
-    alive.reserve(kDocuments * kRows);
+    alive.reserve(std::size_t(kDocuments) * std::size_t(rows));
+    std::int64_t last = 0;
     int serial = 0;
     for (int d = 1; d <= kDocuments; ++d) {
         doc.bindAll({d, d == 1 ? QStringLiteral("S") : QStringLiteral("K")});
         doc.execute();
         doc.reset();
         const std::int64_t id = c.lastInsertRowId();
-        g_last = id;
-        const int corrections = d == 1 ? 0 : kCorrections;
+        last = id;
+        const int corrections = d == 1 ? 0 : rows * 3 / 10;
         for (int k = 0; k < corrections; ++k) {
             std::uniform_int_distribution<std::size_t> pick(0, alive.size() - 1);
             const std::size_t at = pick(random);
@@ -71,7 +95,7 @@ bool makePeriod(const QString &file)
             pos.execute();
             pos.reset();
         }
-        for (int k = corrections; k < kRows; ++k, ++serial) {
+        for (int k = corrections; k < rows; ++k, ++serial) {
             const Currency brutto = Currency::fromRaw(100005 + serial * 7);
             const QDateTime data(QDate(2009, 3, 1 + serial % 31), QTime(serial % 24, 0));
             pos.bindAll({id, QStringLiteral("Z/%1").arg(serial), QStringLiteral("P%1").arg(serial % 80), Value(data),
@@ -84,22 +108,26 @@ bool makePeriod(const QString &file)
         }
     }
     tx.commit();
-    g_survivors = int(alive.size());
+    g_period = {times, rows, last, int(alive.size())};
     return true;
 }
 
-// Seconds of CPU time this thread has used.
-double threadSeconds()
+// The period the benchmark asks for, made before its clocks start (the one before it
+// removed first); null, the benchmark failed, when it cannot be made.
+const Period *period(benchmark::State &state)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    const int times = int(state.range(0));
+    if (g_period.times == times || makePeriod(times))
+        return &g_period;
+    state.SkipWithError("cannot make the period's documents");
+    g_failed = true;
+    return nullptr;
 }
 
 // Reading every row of the period's documents once, nothing more.
 double floorSeconds()
 {
-    const double start = threadSeconds();
+    const double start = benchmain::threadCpuSeconds();
     auto st = Global::gDBConnection->prepare(
         QStringLiteral("Select Pesel, Imie, Nazwisko, ZlecNumer, ZlecData, ZlecKod, ZlecIlosc, ZlecBrutto, "
                        "ZlecRefundacja, ZlecDoplata, ZlecLimit, Id, IdPozKoryg, LpWniosku, Aktywny "
@@ -111,38 +139,51 @@ double floorSeconds()
         ++rows;
     }
     benchmark::DoNotOptimize(rows);
-    return threadSeconds() - start;
+    return benchmain::threadCpuSeconds() - start;
 }
 
-template <typename Load> void measure(benchmark::State &state, const char *what, Load load, int expectedRows)
+// The most the median load may take, in CPU seconds, at the base size.
+constexpr double kBudget = 1.0;
+
+// `load` loads the statement of the given document and answers the rows it counts: one
+// for each surviving position, -1 when the load failed.
+template <typename Load> void measure(benchmark::State &state, const char *what, Load load)
 {
-    std::vector<double> times, ratios, floors;
-    int rows = -1;
+    const Period *p = period(state);
+    if (!p)
+        return;
+    std::vector<double> paths, floors;
+    int rows = -1, run = 0;
     for (auto _ : state) {
-        const double floor = floorSeconds();
-        floors.push_back(floor);
+        const bool floorFirst = run++ % 2 == 0;
+        double floor = floorFirst ? floorSeconds() : 0;
         QElapsedTimer t;
         t.start();
-        const double cpu = threadSeconds();
-        rows = load();
-        const double s = threadSeconds() - cpu;
+        const double cpu = benchmain::threadCpuSeconds();
+        rows = load(p->last);
+        const double s = benchmain::threadCpuSeconds() - cpu;
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        times.push_back(s);
-        ratios.push_back(s / floor);
+        if (!floorFirst)
+            floor = floorSeconds();
+        paths.push_back(s);
+        floors.push_back(floor);
     }
     // Medians: one slow run on a busy machine says little.
-    std::sort(times.begin(), times.end());
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(floors.begin(), floors.end());
-    const double typical = times.empty() ? 0 : times[times.size() / 2];
+    const double typical = benchmain::median(paths);
+    const double ratio = benchmain::pairedRatio(paths, floors);
+    static std::map<std::string, double> ratioAt1x;
+    if (p->times == 1)
+        ratioAt1x[what] = ratio;
+    const bool budgeted = p->times == 1;
+    const bool met = rows == p->survivors && !(budgeted && typical >= kBudget);
     state.counters["rows"] = rows;
     state.counters["median_cpu_ms"] = typical * 1000;
-    state.counters["ratio_to_floor"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    if (!times.empty())
-        fprintf(stderr, "%s: %d rows, path %.0f / %.0f ms, floor %.0f / %.0f ms (min / median CPU time), ratio %.2f\n",
-                what, rows, times.front() * 1000, typical * 1000, floors.front() * 1000,
-                floors[floors.size() / 2] * 1000, ratios[ratios.size() / 2]);
-    if (rows != expectedRows || typical >= 1.0) {
+    state.counters["ratio_to_floor"] = ratio;
+    const QByteArray size = QByteArray::number(kDocuments) + " x " + QByteArray::number(p->rows) + " rows";
+    const QByteArray goal = budgeted ? QString::asprintf("median < %.0f ms, rows", kBudget * 1000).toUtf8() : "rows";
+    benchmain::printSize(what, p->times, size.constData(), "CPU", paths, floors, ratio, ratioAt1x[what],
+                         goal.constData(), met);
+    if (!met) {
         state.SkipWithError("loading took a second or more, or rows are wrong");
         g_failed = true;
     }
@@ -150,48 +191,58 @@ template <typename Load> void measure(benchmark::State &state, const char *what,
 
 void BM_Summary(benchmark::State &state)
 {
-    measure(
-        state, "summary",
-        [] {
-            std::optional<Recordset> rs;
-            QString kod, umowa, rodzaj, okres, msg;
-            std::int32_t nr = 0;
-            if (!ZestawienieZbiorczePersist().Load(g_last, QString(), 0, rs, kod, umowa, nr, rodzaj, okres, msg) || !rs)
-                return -1;
-            // Pieces summed over the codes: one per surviving position.
-            std::int64_t pieces = 0;
-            for (int r = 0; r < rs->recordCount(); ++r)
-                pieces += rs->valueAt(r, 1).toInt64().value_or(0);
-            return int(pieces);
-        },
-        g_survivors);
+    measure(state, "summary", [](std::int64_t last) {
+        std::optional<Recordset> rs;
+        QString kod, umowa, rodzaj, okres, msg;
+        std::int32_t nr = 0;
+        if (!ZestawienieZbiorczePersist().Load(last, QString(), 0, rs, kod, umowa, nr, rodzaj, okres, msg) || !rs)
+            return -1;
+        // Pieces summed over the codes: one per surviving position.
+        std::int64_t pieces = 0;
+        for (int r = 0; r < rs->recordCount(); ++r)
+            pieces += rs->valueAt(r, 1).toInt64().value_or(0);
+        return int(pieces);
+    });
 }
 
 void BM_Detail(benchmark::State &state)
 {
-    measure(
-        state, "detail",
-        [] {
-            std::optional<Recordset> rs;
-            QString kod, umowa, rodzaj, okres, typ, msg;
-            std::int32_t nr = 0;
-            if (!ZestawienieSzczegolyPersist().Load(g_last, QString(), 0, rs, kod, umowa, nr, rodzaj, okres, typ, msg,
-                                                    true)
-                || !rs)
-                return -1;
-            return rs->recordCount();
-        },
-        g_survivors);
+    measure(state, "detail", [](std::int64_t last) {
+        std::optional<Recordset> rs;
+        QString kod, umowa, rodzaj, okres, typ, msg;
+        std::int32_t nr = 0;
+        if (!ZestawienieSzczegolyPersist().Load(last, QString(), 0, rs, kod, umowa, nr, rodzaj, okres, typ, msg, true)
+            || !rs)
+            return -1;
+        return rs->recordCount();
+    });
 }
-
-BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_Detail)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    const std::vector<int> sizes = benchmain::sizes(argc, argv);
+    if (sizes.empty())
+        return 2;
+    // Size by size, so that each period is made once.
+    for (const int times : sizes) {
+        benchmark::RegisterBenchmark("BM_Summary", BM_Summary)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("BM_Detail", BM_Detail)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+    }
     return benchmain::runInTemporaryFolder(
-        argc, argv, [](const QDir &dir) { return makePeriod(dir.filePath(QStringLiteral("baza.mdb"))); },
-        "the period's documents", &g_failed);
+        argc, argv,
+        [](const QDir &dir) {
+            g_dir = dir;
+            return true;
+        },
+        "the data folder", &g_failed);
 }
