@@ -195,9 +195,12 @@ void write(xmlTextWriterPtr w, const Element &e)
     xmlTextWriterEndElement(w);
 }
 
-QByteArray writeFloor(const Element &root)
+// Into a buffer made at once as large as the message (`bytes`): grown by each piece the
+// writer hands over, as libxml2 grows it by default, it is copied over and over, and the
+// floor would slow with the size far beyond the export it is the floor of.
+QByteArray writeFloor(const Element &root, qsizetype bytes)
 {
-    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlBufferPtr buffer = xmlBufferCreateSize(std::size_t(bytes) + 64);
     xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
     xmlTextWriterSetIndent(w, 1);
     xmlTextWriterSetIndentString(w, reinterpret_cast<const xmlChar *>("\t"));
@@ -442,7 +445,7 @@ int main(int argc, char **argv)
             }
             // The floor writes what the export wrote, byte for byte, or it would be the floor
             // of another message.
-            if (writeFloor(*root) != message) {
+            if (writeFloor(*root, message.size()) != message) {
                 std::fprintf(stderr, "export: the floor does not write the same bytes as the export\n");
                 return 1;
             }
@@ -456,7 +459,7 @@ int main(int argc, char **argv)
                          return e.Eksport2XML(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("01"), nr, fileName,
                                               bytes, msg);
                      },
-                     [&] { benchmark::DoNotOptimize(writeFloor(*root)); })
+                     [&] { benchmark::DoNotOptimize(writeFloor(*root, message.size())); })
                 && ok;
         }
         rows.push_back(exportRow);
