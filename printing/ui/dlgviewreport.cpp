@@ -188,9 +188,13 @@ void dlgViewReport::Form_Load()
 
 void dlgViewReport::layOutMore()
 {
+    // A step that fails (rows that cannot be read) is logged once and not tried again:
+    // the page count stays unknown rather than the window retrying for ever.
+    m_layoutTimer->stop();
     Functions::Logged(kOwner, "Form_Load", [&] {
-        if (!m_report || m_report->layOutPages(-1, QDeadlineTimer(25))) {
-            m_layoutTimer->stop();
+        if (m_report && !m_report->layOutPages(-1, QDeadlineTimer(25))) {
+            m_layoutTimer->start();
+        } else {
             if (m_report) {
                 // The block on show was painted before the page count was known.
                 const int page = currentPage();

@@ -1,0 +1,123 @@
+#include "printing/zestawieniestopniowo.h"
+#include "platform/db/connection.h"
+#include "printing/zestawieniedane.h"
+#include "shell/global.h"
+#include <algorithm>
+#include <stdexcept>
+
+namespace zestawienie {
+
+// Where the reading of the rest stands; gone once every row is in.
+struct PozycjeStopniowo::Reszta {
+    std::shared_ptr<db::Connection> conn;
+    std::unique_ptr<db::ReadSnapshot> snapshot;
+    std::optional<db::Statement> st;  // the document being read
+    std::size_t dokument = 0;         // next document to open
+};
+
+PozycjeStopniowo::PozycjeStopniowo(const Recordset &pola, std::uint8_t sortWg)
+    : m_pierwsze(pola, Pozycje::Zakres::Drukowane, sortWg),
+      m_wszystkie(pola, Pozycje::Zakres::Drukowane, sortWg)
+{
+}
+
+PozycjeStopniowo::~PozycjeStopniowo() = default;
+
+std::shared_ptr<PozycjeStopniowo> PozycjeStopniowo::czytaj(std::unique_ptr<db::ReadSnapshot> snapshot,
+                                                           std::vector<std::int64_t> dokumenty,
+                                                           const QString &kodOddzialu, const Recordset &pola,
+                                                           std::uint8_t sortWg)
+{
+    std::shared_ptr<PozycjeStopniowo> p(new PozycjeStopniowo(pola, sortWg));
+    p->m_reszta = std::make_unique<Reszta>();
+    p->m_reszta->conn = Global::gDBConnection;  // kept open until the rest is read
+    if (!p->m_reszta->conn)
+        throw db::Error(QStringLiteral("Brak połączenia z bazą danych."));
+    db::Connection &conn = *p->m_reszta->conn;
+    p->m_dokumenty = std::move(dokumenty);
+    p->m_kod = kodOddzialu;
+    {
+        // The merge and the order on the keys alone, as the full read does them.
+        Pozycje klucze(pola, Pozycje::Zakres::Klucze, sortWg);
+        scal(conn, p->m_dokumenty, kodOddzialu, zapytanieKluczy(kodOddzialu, sortWg), klucze);
+        klucze.sortuj(sortWg);
+        // Numbers of the merge's kept rows rise in reading order: the survivors sorted by
+        // number are the order in which the rest is read.
+        const std::vector<std::uint32_t> &pokazane = klucze.kolejnosc();
+        constexpr std::uint32_t kDropped = std::uint32_t(-1);
+        std::vector<std::uint32_t> miejsce(klucze.wczytane(), kDropped);
+        for (std::uint32_t nr : pokazane)
+            miejsce[nr] = 0;  // a survivor: its place follows
+        p->m_ids.reserve(pokazane.size());
+        for (std::uint32_t nr = 0; nr < miejsce.size(); ++nr)
+            if (miejsce[nr] != kDropped) {
+                miejsce[nr] = std::uint32_t(p->m_ids.size());
+                p->m_ids.push_back(klucze.id(nr));
+            }
+        p->m_kolejnosc.reserve(pokazane.size());
+        for (std::uint32_t nr : pokazane)
+            p->m_kolejnosc.push_back(miejsce[nr]);
+    }
+    // The first rows whole, by id.
+    auto st = conn.prepare(QStringLiteral("Select ") + kolumnyPozycji()
+                           + QStringLiteral(" From T_RAPORTY_POZYCJE Where Id = ?"));
+    const std::size_t pierwsze = std::min(p->m_kolejnosc.size(), std::size_t(kPierwsze));
+    for (std::size_t r = 0; r < pierwsze; ++r) {
+        st.bind(1, Value(p->m_ids[p->m_kolejnosc[r]]));
+        if (!st.step())
+            throw std::runtime_error("Pozycja zestawienia zniknęła w trakcie odczytu.");
+        p->m_pierwsze.dopisz(st);
+        st.reset();
+    }
+    p->m_reszta->snapshot = std::move(snapshot);
+    return p;
+}
+
+Value PozycjeStopniowo::value(int row, int field) const
+{
+    if (m_gotowe)
+        return m_wszystkie.value(row, field);
+    if (row >= 0 && std::size_t(row) < m_pierwsze.wczytane())
+        return m_pierwsze.value(row, field);
+    return Value::null();
+}
+
+int PozycjeStopniowo::ready() const { return m_gotowe ? count() : int(m_pierwsze.wczytane()); }
+
+bool PozycjeStopniowo::readMore(QDeadlineTimer deadline) const
+{
+    if (m_gotowe)
+        return true;
+    Reszta &r = *m_reszta;
+    // At least a step's worth of rows, whatever the deadline: each call gets on.
+    constexpr int kKrok = 1024;
+    int krok = 0;
+    std::size_t nastepny = m_wszystkie.wczytane();
+    while (true) {
+        if (!r.st) {
+            if (r.dokument == m_dokumenty.size())
+                break;
+            r.st.emplace(r.conn->prepare(zapytaniePozycji(m_kod)));
+            r.st->bindAll(parametryDokumentu(m_dokumenty[r.dokument++], m_kod));
+        }
+        if (!r.st->step()) {
+            r.st.reset();
+            continue;
+        }
+        // Every row of the document comes by; the surviving ones are kept, in the same order.
+        if (nastepny < m_ids.size() && liczba(*r.st, kolId) == m_ids[nastepny]) {
+            m_wszystkie.dopisz(*r.st);
+            ++nastepny;
+        }
+        if (++krok >= kKrok && (krok & 255) == 0 && deadline.hasExpired())
+            return false;
+    }
+    if (nastepny != m_ids.size())
+        throw std::runtime_error("Pozycje zestawienia zmieniły się w trakcie odczytu.");
+    m_wszystkie.pokaz(m_kolejnosc);
+    m_gotowe = true;
+    m_reszta.reset();  // ends the read transaction
+    return true;
+}
+
+}  // namespace zestawienie
