@@ -4,7 +4,10 @@
 #include "platform/report/report.h"
 #include "printing/printers.h"
 #include "printing/tests/fakeprinters.h"
+#include "printing/tests/statementsdb.h"
 #include "printing/ui/dlgviewreport.h"
+#include "printing/zestawienierpt.h"
+#include "printing/zestawienieszczegolypersist.h"
 #include "testsupport/accelerators.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
@@ -83,8 +86,10 @@ protected:
         report::setPrintSink(m_previousSink);
         printing::setPrinterSource(std::move(m_previousSource));
     }
-    // Shows the report; the script plays the user in the window.
-    void view(std::function<void(printing::dlgViewReport &)> script)
+    // Shows the report (the fixture's unless another is given); the script plays the user
+    // in the window.
+    void view(std::function<void(printing::dlgViewReport &)> script) { view(rpt, std::move(script)); }
+    void view(report::Report &shown, std::function<void(printing::dlgViewReport &)> script)
     {
         s.expectDialog([script](QDialog &d) {
             QApplication::setActiveWindow(&d);
@@ -92,7 +97,7 @@ protected:
             d.close();
         });
         printing::dlgViewReport w;
-        w.Init(rpt, QStringLiteral("Zestawienie szczegółowe"));
+        w.Init(shown, QStringLiteral("Zestawienie szczegółowe"));
     }
 
 private:
@@ -362,6 +367,45 @@ TEST_F(PreviewWindow, AnswersKeysAndCountsPagesInStepsWhileTheRestIsLaidOut)
         EXPECT_GE(counts.size(), 3u) << ::testing::PrintToString(counts);
         EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end())) << ::testing::PrintToString(counts);
         EXPECT_EQ(counts.front(), printing::dlgViewReport::PagesPerBlock);
+        EXPECT_EQ(w.currentPage(), 2);
+    });
+}
+
+// The detail statement of a long period shows its first block of pages before every row
+// is read; the rest is read and laid out while the window answers the user, up to the
+// page count of the same statement read whole.
+TEST_F(PreviewWindow, StatementShowsItsFirstPagesBeforeEveryRowIsRead)
+{
+    raporttest::RaportDb db;
+    const std::int64_t id = statementstest::addDlugiOkres(db.conn());
+    std::unique_ptr<report::Report> statement;
+    QString msg;
+    ASSERT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer10(id, QString(), QString(), 0, statement, msg))
+        << msg.toStdString();
+    std::optional<Recordset> whole;
+    QString kod, umowa, rodzaj, okres, typ;
+    std::int32_t nr = 0;
+    ASSERT_TRUE(
+        ZestawienieSzczegolyPersist().Load(id, QString(), 0, whole, kod, umowa, nr, rodzaj, okres, typ, msg, false));
+    report::Report eager;
+    ASSERT_TRUE(eager.open(statement->fileName()));
+    eager.setData(*whole);
+    ASSERT_GT(eager.pageCount(), printing::dlgViewReport::PagesPerBlock);
+
+    view(*statement, [&](printing::dlgViewReport &w) {
+        const report::Rows &rows = statement->rows();
+        auto *pages = child<QLabel>(w, "lblPages");
+        EXPECT_EQ(child<QPrintPreviewWidget>(w, "CRViewer")->pageCount(), printing::dlgViewReport::PagesPerBlock);
+        EXPECT_LT(rows.ready(), rows.count());
+        EXPECT_TRUE(pages->text().endsWith(QStringLiteral("…"))) << pages->text().toStdString();
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(w.currentPage(), 2);
+        for (int i = 0; i < 600 && !statement->laidOut(); ++i)
+            QTest::qWait(50);
+        ASSERT_TRUE(statement->laidOut());
+        EXPECT_EQ(rows.ready(), rows.count());
+        EXPECT_EQ(statement->pageCount(), eager.pageCount());
+        EXPECT_EQ(pages->text(), QStringLiteral("z %1").arg(eager.pageCount()));
         EXPECT_EQ(w.currentPage(), 2);
     });
 }
