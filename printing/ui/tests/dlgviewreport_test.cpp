@@ -1,5 +1,6 @@
 // The preview window driven by keys: paging, Ctrl+P, the print dialog and the job that
 // reaches the print sink.
+#include "platform/core/datafolder.h"
 #include "platform/report/printsink.h"
 #include "platform/report/report.h"
 #include "printing/printers.h"
@@ -12,6 +13,7 @@
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QComboBox>
+#include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -408,6 +410,40 @@ TEST_F(PreviewWindow, StatementShowsItsFirstPagesBeforeEveryRowIsRead)
         EXPECT_EQ(pages->text(), QStringLiteral("z %1").arg(eager.pageCount()));
         EXPECT_EQ(w.currentPage(), 2);
     });
+}
+
+// A position gone before the rest of the statement is read: the window keeps the pages it
+// shows and the count unknown, a key that needs the rest leaves the page, and the reason
+// goes to the error log; nothing wrong is laid out.
+TEST_F(PreviewWindow, StatementWhoseRestCannotBeReadKeepsItsFirstPages)
+{
+    raporttest::RaportDb db;
+    const std::int64_t id = statementstest::addDlugiOkres(db.conn());
+    std::unique_ptr<report::Report> statement;
+    QString msg;
+    ASSERT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer10(id, QString(), QString(), 0, statement, msg))
+        << msg.toStdString();
+    db.conn().execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE Where Id = (Select Max(Id) From T_RAPORTY_POZYCJE "
+                                     "Where IdPozKoryg = 0 And Aktywny = '1')"));
+    QFile log(DataFolder::file(QStringLiteral("Error.Log")));
+    bool played = false;  // to the end: no failure left the window's handlers
+    view(*statement, [&](printing::dlgViewReport &w) {
+        auto *pages = child<QLabel>(w, "lblPages");
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(w.currentPage(), 2);
+        for (int i = 0; i < 100 && !log.exists(); ++i)
+            QTest::qWait(50);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains("zmieniły się w trakcie odczytu"));
+        log.close();
+        key(w, Qt::Key_End);
+        EXPECT_EQ(w.currentPage(), 2);
+        EXPECT_FALSE(statement->laidOut());
+        EXPECT_EQ(child<QPrintPreviewWidget>(w, "CRViewer")->pageCount(), printing::dlgViewReport::PagesPerBlock);
+        EXPECT_TRUE(pages->text().endsWith(QStringLiteral("…"))) << pages->text().toStdString();
+        played = true;
+    });
+    EXPECT_TRUE(played);
 }
 
 }  // namespace
