@@ -420,8 +420,9 @@ int main(int argc, char **argv)
             ratios.push_back(p.back() / f.back());
         }
         Line l{s, figure(p), figure(f), figure(ratios).median, peak, peakAll, pages};
-        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %11.2f | %6d | %.0f / %.0f\n", s.scale, s.positions,
-                    l.path.min, l.path.median, l.floor.min, l.floor.median, l.ratio, l.pages, l.peak, l.peakAll);
+        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %11.2f | %6d | %.0f / %.0f\n", s.scale,
+                    s.positions, l.path.min, l.path.median, l.floor.min, l.floor.median, l.ratio, l.pages, l.peak,
+                    l.peakAll);
         std::fflush(stdout);
         lines.push_back(l);
         if (!fast) {

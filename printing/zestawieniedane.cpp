@@ -97,8 +97,9 @@ QString zapytanieKluczy(const QString &kodOddzialu, std::uint8_t sortWg)
     for (int k = 0; k < kolumny.size(); ++k)
         if (!potrzebna(k))
             kolumny[k] = QStringLiteral("Null");
-    return QStringLiteral("Select ") + kolumny.join(QStringLiteral(", ")) + QStringLiteral(" From T_RAPORTY_POZYCJE Where ")
-        + warunekDokumentu(kodOddzialu) + QStringLiteral(" Order By Id");
+    return QStringLiteral("Select ") + kolumny.join(QStringLiteral(", "))
+        + QStringLiteral(" From T_RAPORTY_POZYCJE Where ") + warunekDokumentu(kodOddzialu)
+        + QStringLiteral(" Order By Id");
 }
 
 void Scalanie::nowyDokument()

@@ -274,13 +274,11 @@ void DBUpdate::ensureIndexes(db::Connection &c)
                 throw;
         }
     }
-    // The index on RaportId alone is the head of the one above: kept only while that one
-    // waits for its columns.
-    if (c.scalar(QStringLiteral("Select 1 From sqlite_master Where type = 'index' And name = ?"),
-                 {Value(QStringLiteral("IxRaportyPozycjeRaportKlucze"))})
-            .isNothing())
-        c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS IxRaportyPozycjeRaportId ON T_RAPORTY_POZYCJE (RaportId)"));
-    else
+    // An earlier version's index on RaportId alone is the head of the one above: it goes
+    // once that one is there (it waits for its columns on an older schema).
+    if (!c.scalar(QStringLiteral("Select 1 From sqlite_master Where type = 'index' And name = ?"),
+                  {Value(QStringLiteral("IxRaportyPozycjeRaportKlucze"))})
+             .isNothing())
         c.execute(QStringLiteral("DROP INDEX IF EXISTS IxRaportyPozycjeRaportId"));
     tx.commit();
 }

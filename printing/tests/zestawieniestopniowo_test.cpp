@@ -6,8 +6,8 @@
 #include "printing/tests/statementsdb.h"
 #include "printing/zestawieniedane.h"
 #include "printing/zestawienierpt.h"
-#include "printing/zestawienieszczegolypersist.h"
 #include "printing/zestawieniestopniowo.h"
+#include "printing/zestawienieszczegolypersist.h"
 #include <QPainter>
 #include <QPicture>
 #include <gtest/gtest.h>
@@ -100,7 +100,8 @@ TEST_F(Stopniowo, TheKeysOfTheDefaultOrderComeFromACoveringIndex)
         for (int r = 0; r < plan.recordCount(); ++r)
             kroki << plan.valueAt(r, plan.fieldCount() - 1).toDisplayString();
         EXPECT_EQ(kroki.size(), 1) << kroki.join(QStringLiteral("; ")).toStdString();
-        EXPECT_TRUE(kroki.join(QLatin1Char(';')).contains(QStringLiteral("USING COVERING INDEX IxRaportyPozycjeRaportKlucze")))
+        EXPECT_TRUE(
+            kroki.join(QLatin1Char(';')).contains(QStringLiteral("USING COVERING INDEX IxRaportyPozycjeRaportKlucze")))
             << kod.toStdString() << ": " << kroki.join(QStringLiteral("; ")).toStdString();
     }
 }
@@ -113,8 +114,8 @@ TEST_F(Stopniowo, ARowGoneBeforeTheRestIsReadStopsTheStatement)
     std::shared_ptr<const report::Rows> rows;
     QString k, umowa, rodzaj, okres, typ, msg;
     std::int32_t nr = 0;
-    ASSERT_TRUE(ZestawienieSzczegolyPersist().LoadRows(raport, QString(), 0, rows, k, umowa, nr, rodzaj, okres, typ, msg,
-                                                       false));
+    ASSERT_TRUE(ZestawienieSzczegolyPersist().LoadRows(raport, QString(), 0, rows, k, umowa, nr, rodzaj, okres, typ,
+                                                       msg, false));
     ASSERT_LT(rows->ready(), rows->count());
     const int id = rows->fieldIndex(QStringLiteral("IdPozycja"));
     const std::int64_t pierwszy = rows->value(0, id).integer();

@@ -79,8 +79,8 @@ dlgViewReport::dlgViewReport(QWidget *parent) : QDialog(parent)
                {QKeySequence(Qt::Key_End)},
                [this] {
                    QApplication::setOverrideCursor(Qt::WaitCursor);
-                   const int last = m_report ? Functions::Logged(kOwner, "actLast", [&] { return m_report->pageCount(); })
-                                             : 1;
+                   const int last =
+                       m_report ? Functions::Logged(kOwner, "actLast", [&] { return m_report->pageCount(); }) : 1;
                    QApplication::restoreOverrideCursor();
                    showPage(last > 0 ? last : currentPage());  // a count that cannot be had leaves the page
                })

@@ -169,9 +169,9 @@ TEST_F(BranchDb, ChangedColumnsKeepTheirDataIndexesAndCollation)
     EXPECT_THROW(conn->execute(QStringLiteral("INSERT INTO T_PRZEDMIOTY (Kod) VALUES ('abc')")), db::Error);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM T_PRZEDMIOTY WHERE Kod = 'aBc'")), 1);
     // Indexes of the steps and the ones the program adds after them.
-    for (const char *index : {"UniqueKodPrzedmiot", "PrimaryKeyOddzialy", "PrimaryKey", "PrimaryKeyKod",
-                              "PrimayKeyRaportPotwierdzenie", "PrimaryKeyPozycjeUsuniete", "IxWnioskiPozycjeIdWniosku",
-                              "IxRaportyPozycjeRaportKlucze"})
+    for (const char *index :
+         {"UniqueKodPrzedmiot", "PrimaryKeyOddzialy", "PrimaryKey", "PrimaryKeyKod", "PrimayKeyRaportPotwierdzenie",
+          "PrimaryKeyPozycjeUsuniete", "IxWnioskiPozycjeIdWniosku", "IxRaportyPozycjeRaportKlucze"})
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
                         {QString::fromLatin1(index)}),
                   1)

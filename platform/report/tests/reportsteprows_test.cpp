@@ -14,8 +14,12 @@ const QString kData = QStringLiteral(DZ_REPORT_TEST_DATA);
 // 400 rows in four branches; the amounts differ from row to row.
 Recordset statementRows()
 {
-    Recordset rs({{"Lp", FieldType::Integer}, {"Oddzial", FieldType::Text}, {"Pacjent", FieldType::Text},
-                  {"Data", FieldType::Date}, {"Ilosc", FieldType::Integer}, {"Kwota", FieldType::Currency}});
+    Recordset rs({{"Lp", FieldType::Integer},
+                  {"Oddzial", FieldType::Text},
+                  {"Pacjent", FieldType::Text},
+                  {"Data", FieldType::Date},
+                  {"Ilosc", FieldType::Integer},
+                  {"Kwota", FieldType::Currency}});
     const QStringList branches = {QStringLiteral("Białystok"), QStringLiteral("Łódź"), QStringLiteral("Gdańsk"),
                                   QStringLiteral("Opole")};
     for (int lp = 1; lp <= 400; ++lp)
@@ -107,7 +111,8 @@ TEST_F(StepRowsLayout, LaysOutOnlyTheRowsThereAndEndsWithTheSamePages)
         eager.layOutPages(ready);
         if (!eager.laidOut()) {
             for (int page = readyBefore; page < ready; ++page)
-                EXPECT_TRUE(picture(stepped, page) == picture(eager, page)) << "page " << page + 1 << " round " << rounds;
+                EXPECT_TRUE(picture(stepped, page) == picture(eager, page))
+                    << "page " << page + 1 << " round " << rounds;
         }
         readyBefore = ready;
     }
