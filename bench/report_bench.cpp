@@ -18,8 +18,10 @@
 //   window painting them.
 // - Peak memory of the process (VmHWM, set back before each size), from asking for the
 //   statement to its first page, and then ("all") with every row read and every page laid
-//   out, as the window's event loop does after the first page. Goal: both under 300 MB at
-//   1,000,000 positions. Beside them ("ready") the pages laid out at the first page.
+//   out in the steps the window's event loop takes after the first page (25 ms each).
+//   Goal: both under 300 MB at 1,000,000 positions. Beside them ("ready") the pages laid
+//   out at the first page and ("step") the longest of those steps, for a reader: a step
+//   overruns its deadline by what it does between two looks at the clock.
 // - Layout of every page beside the floor of the same essential work: every row's
 //   summed values read and added through the same route (the set's cells, Decimal), the
 //   rows read whole before either. Goal: within 4x at every size.
@@ -201,9 +203,14 @@ void showFirstPage(report::Report &r, const QElapsedTimer &t)
     }
 }
 
-// Milliseconds from asking for the statement to its first page painted; the peak memory
-// then and once every row is read and laid out (after the clock).
-double pathMs(std::int64_t raport, int *pagesShown = nullptr, double *peakFirst = nullptr, double *peakAll = nullptr)
+// After the first page, as the window goes on: the peak memory then and once every row is
+// read and laid out in the window's steps, and the longest step.
+struct AfterFirst {
+    double peakFirst = -1, peakAll = -1, longestStepMs = 0;
+};
+
+// Milliseconds from asking for the statement to its first page painted.
+double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -217,11 +224,15 @@ double pathMs(std::int64_t raport, int *pagesShown = nullptr, double *peakFirst 
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (pagesShown)
         *pagesShown = r->pagesReady();
-    if (peakFirst)
-        *peakFirst = statusMb("VmHWM");
-    if (peakAll) {
-        r->pageCount();
-        *peakAll = statusMb("VmHWM");
+    if (after) {
+        after->peakFirst = statusMb("VmHWM");
+        for (bool done = false; !done;) {
+            QElapsedTimer step;
+            step.start();
+            done = r->layOutPages(-1, QDeadlineTimer(25));
+            after->longestStepMs = std::max(after->longestStepMs, double(step.nsecsElapsed()) / 1e6);
+        }
+        after->peakAll = statusMb("VmHWM");
     }
     return ms;
 }
@@ -383,8 +394,8 @@ int main(int argc, char **argv)
         sizes.push_back({scale, base * scale, seedPeriod(*Global::gDBConnection, int(sizes.size()) + 1, base * scale)});
     std::printf("Detail statement from the database (%d positions seeded in %.1f s; wall times, %d paired runs)\n",
                 base * 15, double(seeding.elapsed()) / 1000, kRuns);
-    std::printf("%-5s %9s | %-23s | %-23s | %-11s | %-6s | %s\n", "scale", "positions", "first page ms min/med",
-                "floor ms min/med", "ratio med", "ready", "peak RSS MB first/all");
+    std::printf("%-5s %9s | %-23s | %-23s | %-11s | %-6s | %-21s | %s\n", "scale", "positions", "first page ms min/med",
+                "floor ms min/med", "ratio med", "ready", "peak RSS MB first/all", "step ms");
 
     // Rows of the pages the preview paints first (its first block): the floor paints the same.
     int firstBlockRows = 0;
@@ -402,27 +413,28 @@ int main(int argc, char **argv)
     struct Line {
         Size size;
         Figure path, floor;
-        double ratio, peak, peakAll;
+        double ratio, peak, peakAll, step;
         int pages;
     };
     std::vector<Line> lines;
     for (const Size &s : sizes) {
         std::vector<double> p, f, ratios;
-        double peak = 0, peakAll = 0;
+        double peak = 0, peakAll = 0, step = 0;
         int pages = 0;
         for (int i = 0; i < kRuns; ++i) {
             f.push_back(floorMs(s.raport, firstBlockRows));
             const bool peakKnown = resetPeak();
-            double first = -1, all = -1;
-            p.push_back(pathMs(s.raport, &pages, &first, &all));
-            peak = std::max(peak, peakKnown ? first : -1);
-            peakAll = std::max(peakAll, peakKnown ? all : -1);
+            AfterFirst after;
+            p.push_back(pathMs(s.raport, &pages, &after));
+            peak = std::max(peak, peakKnown ? after.peakFirst : -1);
+            peakAll = std::max(peakAll, peakKnown ? after.peakAll : -1);
+            step = std::max(step, after.longestStepMs);
             ratios.push_back(p.back() / f.back());
         }
-        Line l{s, figure(p), figure(f), figure(ratios).median, peak, peakAll, pages};
-        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %11.2f | %6d | %.0f / %.0f\n", s.scale,
-                    s.positions, l.path.min, l.path.median, l.floor.min, l.floor.median, l.ratio, l.pages, l.peak,
-                    l.peakAll);
+        Line l{s, figure(p), figure(f), figure(ratios).median, peak, peakAll, step, pages};
+        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %11.2f | %6d | %9.0f / %-9.0f | %.0f\n",
+                    s.scale, s.positions, l.path.min, l.path.median, l.floor.min, l.floor.median, l.ratio, l.pages,
+                    l.peak, l.peakAll, l.step);
         std::fflush(stdout);
         lines.push_back(l);
         if (!fast) {
