@@ -69,17 +69,21 @@ std::shared_ptr<PozycjeStopniowo> PozycjeStopniowo::czytaj(std::unique_ptr<db::R
         p->m_pierwsze.dopisz(st);
         st.reset();
     }
-    p->m_reszta->snapshot = std::move(snapshot);
+    if (pierwsze == p->m_kolejnosc.size()) {
+        // Every row is among the first: nothing more to read (the read transaction ends).
+        p->m_gotowe = true;
+        p->m_reszta.reset();
+    } else {
+        p->m_reszta->snapshot = std::move(snapshot);
+    }
     return p;
 }
 
 Value PozycjeStopniowo::value(int row, int field) const
 {
-    if (m_gotowe)
-        return m_wszystkie.value(row, field);
     if (row >= 0 && std::size_t(row) < m_pierwsze.wczytane())
         return m_pierwsze.value(row, field);
-    return Value::null();
+    return m_gotowe ? m_wszystkie.value(row, field) : Value::null();
 }
 
 int PozycjeStopniowo::ready() const { return m_gotowe ? count() : int(m_pierwsze.wczytane()); }

@@ -60,7 +60,7 @@ private:
     struct Reszta;
     mutable std::unique_ptr<Reszta> m_reszta;
     mutable bool m_gotowe = false;
-    mutable Pozycje m_wszystkie;  // every surviving row in reading order, shown in order once complete
+    mutable Pozycje m_wszystkie;  // every surviving row in reading order, shown in order once all are in
 };
 
 }  // namespace zestawienie
