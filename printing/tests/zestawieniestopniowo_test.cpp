@@ -130,4 +130,28 @@ TEST_F(Stopniowo, ARowGoneBeforeTheRestIsReadStopsTheStatement)
     EXPECT_LT(rows->ready(), rows->count());
 }
 
+// The read transaction that keeps the rest of the rows as the first were read lasts until
+// the last row is in, and no longer: a statement whose rows are all among the first one
+// holds none.
+TEST_F(Stopniowo, TheReadTransactionLastsUntilTheLastRowIsIn)
+{
+    statementstest::Raport osobny;
+    osobny.miesiac = 4;
+    const std::int64_t krotki = statementstest::addRaport(db.conn(), osobny);
+    for (int i = 0; i < 3; ++i)
+        statementstest::addPozycja(db.conn(), krotki, statementstest::Pozycja{});
+    QString k, umowa, rodzaj, okres, typ, msg;
+    std::int32_t nr = 0;
+    for (const auto &[id, dlugi] : {std::pair{raport, true}, std::pair{krotki, false}}) {
+        std::shared_ptr<const report::Rows> rows;
+        ASSERT_TRUE(ZestawienieSzczegolyPersist().LoadRows(id, QString(), 0, rows, k, umowa, nr, rodzaj, okres, typ,
+                                                           msg, false));
+        EXPECT_EQ(rows->ready() < rows->count(), dlugi);
+        EXPECT_EQ(db.conn().transactionDepth(), dlugi ? 1 : 0) << "long " << dlugi;
+        EXPECT_TRUE(rows->readMore(QDeadlineTimer(QDeadlineTimer::Forever)));
+        EXPECT_EQ(db.conn().transactionDepth(), 0) << "long " << dlugi;
+        EXPECT_EQ(rows->ready(), rows->count());
+    }
+}
+
 }  // namespace
