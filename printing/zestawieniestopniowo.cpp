@@ -44,13 +44,12 @@ std::shared_ptr<PozycjeStopniowo> PozycjeStopniowo::czytaj(std::unique_ptr<db::R
         // Numbers of the merge's kept rows rise in reading order: the survivors sorted by
         // number are the order in which the rest is read.
         const std::vector<std::uint32_t> &pokazane = klucze.kolejnosc();
-        constexpr std::uint32_t kDropped = std::uint32_t(-1);
-        std::vector<std::uint32_t> miejsce(klucze.wczytane(), kDropped);
+        std::vector<std::uint32_t> miejsce(klucze.wczytane(), Scalanie::kBrak);
         for (std::uint32_t nr : pokazane)
             miejsce[nr] = 0;  // a survivor: its place follows
         p->m_ids.reserve(pokazane.size());
         for (std::uint32_t nr = 0; nr < miejsce.size(); ++nr)
-            if (miejsce[nr] != kDropped) {
+            if (miejsce[nr] != Scalanie::kBrak) {
                 miejsce[nr] = std::uint32_t(p->m_ids.size());
                 p->m_ids.push_back(klucze.id(nr));
             }
