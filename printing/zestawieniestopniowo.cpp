@@ -9,6 +9,8 @@ namespace zestawienie {
 
 // Where the reading of the rest stands; gone once every row is in.
 struct PozycjeStopniowo::Reszta {
+    std::vector<std::int64_t> ids;         // the surviving rows' ids in reading order (document, then id)
+    std::vector<std::uint32_t> kolejnosc;  // per row shown: its place in ids
     std::shared_ptr<db::Connection> conn;
     std::unique_ptr<db::ReadSnapshot> snapshot;
     std::optional<db::Statement> st;  // the document being read
@@ -34,6 +36,8 @@ std::shared_ptr<PozycjeStopniowo> PozycjeStopniowo::czytaj(std::unique_ptr<db::R
     if (!p->m_reszta->conn)
         throw db::Error(QStringLiteral("Brak połączenia z bazą danych."));
     db::Connection &conn = *p->m_reszta->conn;
+    std::vector<std::int64_t> &ids = p->m_reszta->ids;
+    std::vector<std::uint32_t> &kolejnosc = p->m_reszta->kolejnosc;
     p->m_dokumenty = std::move(dokumenty);
     p->m_kod = kodOddzialu;
     {
@@ -47,28 +51,29 @@ std::shared_ptr<PozycjeStopniowo> PozycjeStopniowo::czytaj(std::unique_ptr<db::R
         std::vector<std::uint32_t> miejsce(klucze.wczytane(), Scalanie::kBrak);
         for (std::uint32_t nr : pokazane)
             miejsce[nr] = 0;  // a survivor: its place follows
-        p->m_ids.reserve(pokazane.size());
+        ids.reserve(pokazane.size());
         for (std::uint32_t nr = 0; nr < miejsce.size(); ++nr)
             if (miejsce[nr] != Scalanie::kBrak) {
-                miejsce[nr] = std::uint32_t(p->m_ids.size());
-                p->m_ids.push_back(klucze.id(nr));
+                miejsce[nr] = std::uint32_t(ids.size());
+                ids.push_back(klucze.id(nr));
             }
-        p->m_kolejnosc.reserve(pokazane.size());
+        kolejnosc.reserve(pokazane.size());
         for (std::uint32_t nr : pokazane)
-            p->m_kolejnosc.push_back(miejsce[nr]);
+            kolejnosc.push_back(miejsce[nr]);
+        p->m_ilosc = int(kolejnosc.size());
     }
     // The first rows whole, by id.
     auto st = conn.prepare(QStringLiteral("Select ") + kolumnyPozycji()
                            + QStringLiteral(" From T_RAPORTY_POZYCJE Where Id = ?"));
-    const std::size_t pierwsze = std::min(p->m_kolejnosc.size(), std::size_t(kPierwsze));
+    const std::size_t pierwsze = std::min(kolejnosc.size(), std::size_t(kPierwsze));
     for (std::size_t r = 0; r < pierwsze; ++r) {
-        st.bind(1, Value(p->m_ids[p->m_kolejnosc[r]]));
+        st.bind(1, Value(ids[kolejnosc[r]]));
         if (!st.step())
             throw std::runtime_error("Pozycja zestawienia zniknęła w trakcie odczytu.");
         p->m_pierwsze.dopisz(st);
         st.reset();
     }
-    if (pierwsze == p->m_kolejnosc.size()) {
+    if (pierwsze == kolejnosc.size()) {
         // Every row is among the first: nothing more to read (the read transaction ends).
         p->m_gotowe = true;
         p->m_reszta.reset();
@@ -108,18 +113,18 @@ bool PozycjeStopniowo::readMore(QDeadlineTimer deadline) const
             continue;
         }
         // Every row of the document comes by; the surviving ones are kept, in the same order.
-        if (nastepny < m_ids.size() && liczba(*r.st, kolId) == m_ids[nastepny]) {
+        if (nastepny < r.ids.size() && liczba(*r.st, kolId) == r.ids[nastepny]) {
             m_wszystkie.dopisz(*r.st);
             ++nastepny;
         }
         if (++krok >= kKrok && (krok & 255) == 0 && deadline.hasExpired())
             return false;
     }
-    if (nastepny != m_ids.size())
+    if (nastepny != r.ids.size())
         throw std::runtime_error("Pozycje zestawienia zmieniły się w trakcie odczytu.");
-    m_wszystkie.pokaz(m_kolejnosc);
+    m_wszystkie.pokaz(std::move(r.kolejnosc));
     m_gotowe = true;
-    m_reszta.reset();  // ends the read transaction
+    m_reszta.reset();  // ends the read transaction, frees the ids
     return true;
 }
 

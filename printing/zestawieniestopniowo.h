@@ -39,7 +39,7 @@ public:
                                                     const Recordset &pola, std::uint8_t sortWg);
     ~PozycjeStopniowo() override;
 
-    int count() const override { return int(m_kolejnosc.size()); }
+    int count() const override { return m_ilosc; }
     int fieldIndex(const QString &name) const override { return m_pierwsze.fieldIndex(name); }
     Value value(int row, int field) const override;
     int ready() const override;
@@ -51,9 +51,8 @@ private:
 
     std::vector<std::int64_t> m_dokumenty;
     QString m_kod;
-    std::vector<std::int64_t> m_ids;         // the surviving rows' ids in reading order (document, then id)
-    std::vector<std::uint32_t> m_kolejnosc;  // per row shown: its place in m_ids
-    Pozycje m_pierwsze;                      // the first rows shown, in the order shown
+    int m_ilosc = 0;      // rows shown
+    Pozycje m_pierwsze;  // the first rows shown, in the order shown
 
     // The rest, read in steps; what the steps change is not what the rows show until the
     // last one is in.
