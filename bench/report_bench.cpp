@@ -8,18 +8,23 @@
 // (a correction row cancels one, a new version of it follows), so that the statement
 // prints exactly the size's positions after the merge.
 //
-// - First page: from asking for the statement (header, documents, rows, merge, order,
-//   definition) to the preview's first page painted. Goal: under 0.5 s at 100,000
-//   positions and under 2 s at 1,000,000. Beside it the floor, on the same connection:
-//   the same queries over the same documents read into the least the first page needs
-//   (each row's id, correction, flag and date; the merge and the order on those alone),
-//   the first page's rows read again by their ids, and the same window painting them.
+// - First page: from asking for the statement (header, documents, merge keys, merge,
+//   order, the first rows, definition) to the preview's first page painted; the rest of
+//   the rows is read afterwards from the window's event loop. Goal: under 0.5 s at 100,000
+//   positions and under 2 s at 1,000,000. Beside it the floor, on the same connection: the
+//   statement's key query over the same documents (each row's id, correction, flag and
+//   date, from the same index) read into the least the first page needs (the merge and
+//   the order on those alone), the first page's rows read again by their ids, and the same
+//   window painting them.
 // - Peak memory of the process (VmHWM, set back before each size), from asking for the
-//   statement to its first page. Goal: under 300 MB at 1,000,000 positions. Beside it
-//   ("ready") the pages laid out by then: the rest follows from the window's event loop.
+//   statement to its first page, and then ("all") with every row read and every page laid
+//   out in the steps the window's event loop takes after the first page (25 ms each).
+//   Goal: both under 300 MB at 1,000,000 positions. Beside them ("ready") the pages laid
+//   out at the first page and ("step") the longest of those steps, for a reader: a step
+//   overruns its deadline by what it does between two looks at the clock.
 // - Layout of every page beside the floor of the same essential work: every row's
-//   summed values read and added through the same route (the set's cells, Decimal).
-//   Goal: within 4x at every size.
+//   summed values read and added through the same route (the set's cells, Decimal), the
+//   rows read whole before either. Goal: within 4x at every size.
 // - The PDF of 100,000 positions. Goal: within 10 ms a page.
 //
 // Path and floor run in turn in the same process (paired), seven pairs each; a figure is
@@ -198,8 +203,14 @@ void showFirstPage(report::Report &r, const QElapsedTimer &t)
     }
 }
 
+// After the first page, as the window goes on: the peak memory then and once every row is
+// read and laid out in the window's steps, and the longest step.
+struct AfterFirst {
+    double peakFirst = -1, peakAll = -1, longestStepMs = 0;
+};
+
 // Milliseconds from asking for the statement to its first page painted.
-double pathMs(std::int64_t raport, int *pagesShown = nullptr)
+double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -210,12 +221,23 @@ double pathMs(std::int64_t raport, int *pagesShown = nullptr)
         std::exit(1);
     }
     showFirstPage(*r, t);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
     if (pagesShown)
         *pagesShown = r->pagesReady();
-    return double(t.nsecsElapsed()) / 1e6;
+    if (after) {
+        after->peakFirst = statusMb("VmHWM");
+        for (bool done = false; !done;) {
+            QElapsedTimer step;
+            step.start();
+            done = r->layOutPages(-1, QDeadlineTimer(25));
+            after->longestStepMs = std::max(after->longestStepMs, double(step.nsecsElapsed()) / 1e6);
+        }
+        after->peakAll = statusMb("VmHWM");
+    }
+    return ms;
 }
 
-// The least the first page needs, read with the statement's own queries on the same
+// The least the first page needs, read with the statement's own key query on the same
 // connection: per row its id, correction, flag and date (its stored text: it sorts as the
 // date does); the merge and the order on those; the rows of the pages the preview paints
 // first read again by id into a set of the statement's fields; the same window painting
@@ -235,7 +257,7 @@ double floorMs(std::int64_t raport, int shownRows)
     std::unordered_map<std::int64_t, std::size_t> at;
     bool first = true;
     for (std::int64_t d : zestawienie::dokumentyOkresu(*n)) {
-        db::Statement st = c.prepare(zestawienie::zapytaniePozycji(QString()));
+        db::Statement st = c.prepare(zestawienie::zapytanieKluczy(QString(), kSort));
         st.bindAll(zestawienie::parametryDokumentu(d, QString()));
         while (st.step()) {
             const std::int64_t id = st.value(zestawienie::kolId).integer();
@@ -372,8 +394,8 @@ int main(int argc, char **argv)
         sizes.push_back({scale, base * scale, seedPeriod(*Global::gDBConnection, int(sizes.size()) + 1, base * scale)});
     std::printf("Detail statement from the database (%d positions seeded in %.1f s; wall times, %d paired runs)\n",
                 base * 15, double(seeding.elapsed()) / 1000, kRuns);
-    std::printf("%-5s %9s | %-23s | %-23s | %-11s | %-6s | %s\n", "scale", "positions", "first page ms min/med",
-                "floor ms min/med", "ratio med", "ready", "peak RSS MB");
+    std::printf("%-5s %9s | %-23s | %-23s | %-11s | %-6s | %-21s | %s\n", "scale", "positions", "first page ms min/med",
+                "floor ms min/med", "ratio med", "ready", "peak RSS MB first/all", "step ms");
 
     // Rows of the pages the preview paints first (its first block): the floor paints the same.
     int firstBlockRows = 0;
@@ -391,24 +413,28 @@ int main(int argc, char **argv)
     struct Line {
         Size size;
         Figure path, floor;
-        double ratio, peak;
+        double ratio, peak, peakAll, step;
         int pages;
     };
     std::vector<Line> lines;
     for (const Size &s : sizes) {
         std::vector<double> p, f, ratios;
-        double peak = 0;
+        double peak = 0, peakAll = 0, step = 0;
         int pages = 0;
         for (int i = 0; i < kRuns; ++i) {
             f.push_back(floorMs(s.raport, firstBlockRows));
             const bool peakKnown = resetPeak();
-            p.push_back(pathMs(s.raport, &pages));
-            peak = std::max(peak, peakKnown ? statusMb("VmHWM") : -1);
+            AfterFirst after;
+            p.push_back(pathMs(s.raport, &pages, &after));
+            peak = std::max(peak, peakKnown ? after.peakFirst : -1);
+            peakAll = std::max(peakAll, peakKnown ? after.peakAll : -1);
+            step = std::max(step, after.longestStepMs);
             ratios.push_back(p.back() / f.back());
         }
-        Line l{s, figure(p), figure(f), figure(ratios).median, peak, pages};
-        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %11.2f | %6d | %.0f\n", s.scale, s.positions,
-                    l.path.min, l.path.median, l.floor.min, l.floor.median, l.ratio, l.pages, l.peak);
+        Line l{s, figure(p), figure(f), figure(ratios).median, peak, peakAll, step, pages};
+        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %11.2f | %6d | %9.0f / %-9.0f | %.0f\n",
+                    s.scale, s.positions, l.path.min, l.path.median, l.floor.min, l.floor.median, l.ratio, l.pages,
+                    l.peak, l.peakAll, l.step);
         std::fflush(stdout);
         lines.push_back(l);
         if (!fast) {
@@ -417,6 +443,7 @@ int main(int argc, char **argv)
             if (s.scale == 10) {
                 goal(l.path.median < 2000, "first page painted within 2 s at 1,000,000 positions");
                 goal(l.peak < 300, "peak memory under 300 MB at 1,000,000 positions");
+                goal(l.peakAll < 300, "peak memory under 300 MB at 1,000,000 positions, every row read");
             }
         }
     }
@@ -437,6 +464,7 @@ int main(int argc, char **argv)
         std::int32_t nr = 0;
         ZestawienieSzczegolyPersist().LoadRows(s.raport, QString(), kSort, rows, kod, umowa, nr, rodzaj, okres, typ,
                                                msg, false);
+        rows->readMore(QDeadlineTimer(QDeadlineTimer::Forever));  // every row, before either clock
         report::Report r;
         r.open(QStringLiteral(":/definitions/zs_v1.clr"));
         std::vector<double> lay, fl, ratios;

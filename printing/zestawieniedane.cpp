@@ -2,6 +2,7 @@
 #include "platform/value/currency.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 
@@ -74,6 +75,31 @@ QString zapytaniePozycji(const QString &kodOddzialu)
 {
     return QStringLiteral("Select ") + kolumnyPozycji() + QStringLiteral(" From T_RAPORTY_POZYCJE Where ")
         + warunekDokumentu(kodOddzialu) + QStringLiteral(" Order By Id");
+}
+
+QString zapytanieKluczy(const QString &kodOddzialu, std::uint8_t sortWg)
+{
+    QStringList kolumny = kolumnyPozycji().split(QStringLiteral(", "));
+    auto potrzebna = [sortWg](int k) {
+        switch (k) {
+        case kolId:
+        case kolKoryg:
+        case kolAktywny: return true;
+        case kolData: return sortWg == 0;
+        case kolPesel: return sortWg == 1;
+        case kolNumer:
+        case kolNazwisko:
+        case kolImie: return sortWg == 2;
+        case kolLp: return sortWg == 3;
+        default: return false;
+        }
+    };
+    for (int k = 0; k < kolumny.size(); ++k)
+        if (!potrzebna(k))
+            kolumny[k] = QStringLiteral("Null");
+    return QStringLiteral("Select ") + kolumny.join(QStringLiteral(", "))
+        + QStringLiteral(" From T_RAPORTY_POZYCJE Where ") + warunekDokumentu(kodOddzialu)
+        + QStringLiteral(" Order By Id");
 }
 
 void Scalanie::nowyDokument()

@@ -60,6 +60,10 @@ enum KolumnaPozycji {
 };
 // The same columns, for the older regime's query of a whole report.
 QString kolumnyPozycji();
+// The query of one document's rows with only what the merge and the order under the sort
+// code need (id, correction, flag and the order's keys; the rest null), the columns where
+// zapytaniePozycji has them. The default order reads the index alone.
+QString zapytanieKluczy(const QString &kodOddzialu, std::uint8_t sortWg);
 
 // The merged set of a period, kept as position ids only: the caller keeps the data of the
 // rows it is told to keep, under the number the merge gives them, and the merge never

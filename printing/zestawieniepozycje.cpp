@@ -36,6 +36,18 @@ bool doSortu(int pole, std::uint8_t sortWg)
     return (sortWg == 2 && (pole == pImie || pole == pPacjentNazwisko)) || (sortWg == 3 && pole == pLpWniosku);
 }
 
+// The fields the order compares (sortMerged below), besides the position id.
+bool klucz(int pole, std::uint8_t sortWg)
+{
+    switch (sortWg) {
+    case 0: return pole == pData;
+    case 1: return pole == pPesel;
+    case 2: return pole == pNrwniosku || pole == pPacjentNazwisko || pole == pImie;
+    case 3: return pole == pLpWniosku;
+    default: return false;
+    }
+}
+
 QString sortMerged(std::uint8_t sortWg)
 {
     switch (sortWg) {
@@ -80,7 +92,7 @@ std::int64_t liczba(const db::Statement &st, int col)
     return v.kind() == Value::Kind::Integer ? v.integer() : PersistSupport::number(v).toInt64().value_or(0);
 }
 
-Pozycje::Pozycje(const Recordset &pola, bool pelne, std::uint8_t sortWg)
+Pozycje::Pozycje(const Recordset &pola, Zakres zakres, std::uint8_t sortWg)
 {
     for (int f = 0; f < pola.fieldCount(); ++f) {
         const QString &nazwa = pola.fields()[std::size_t(f)].name;
@@ -89,7 +101,8 @@ Pozycje::Pozycje(const Recordset &pola, bool pelne, std::uint8_t sortWg)
         } else if (f == pIdPozKoryg || f == pAktywny) {
             // The survivors are own rows: neither a cancelled position nor a flag.
             m_pola.push_back({nazwa, Zrodlo::Null, -1});
-        } else if (pelne || drukowane(f) || doSortu(f, sortWg)) {
+        } else if (zakres == Zakres::Klucze ? klucz(f, sortWg)
+                                            : zakres == Zakres::Wszystkie || drukowane(f) || doSortu(f, sortWg)) {
             m_pola.push_back({nazwa, Zrodlo::Kolumna, int(m_kolumny.size())});
             m_kolumny.emplace_back();
             m_czytane.push_back(f);
@@ -239,6 +252,30 @@ Value Pozycje::pole(std::uint32_t wiersz, int field) const
     case Zrodlo::Null: break;
     }
     return Value::null();
+}
+
+void scal(db::Connection &conn, const std::vector<std::int64_t> &dokumenty, const QString &kodOddzialu,
+          const QString &sql, Pozycje &rows)
+{
+    // Each row is read once, straight into its compact form, while the merge keeps only
+    // ids: a row the merge drops later stays unseen among the kept ones.
+    Scalanie scalanie;
+    for (std::int64_t d : dokumenty) {
+        auto st = conn.prepare(sql);
+        st.bindAll(parametryDokumentu(d, kodOddzialu));
+        scalanie.nowyDokument();
+        while (st.step()) {
+            const std::optional<QByteArrayView> b = tekstCzysty(st, kolAktywny);
+            const QString aktywny = b ? QString() : Functions::NzStr(st.value(kolAktywny));
+            const auto jest = [&](const char *flaga) {
+                return b ? *b == QByteArrayView(flaga) : aktywny == QLatin1String(flaga);
+            };
+            const std::uint32_t nr = scalanie.wiersz(liczba(st, kolId), liczba(st, kolKoryg), jest("1"), jest("0"));
+            if (nr != Scalanie::kBrak)
+                rows.dopisz(st);
+        }
+    }
+    rows.pokaz(scalanie.pozycje());
 }
 
 }  // namespace zestawienie

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace db {
+class Connection;
 class Statement;
 }  // namespace db
 
@@ -28,10 +29,12 @@ std::int64_t liczba(const db::Statement &st, int col);
 
 class Pozycje : public report::Rows {
 public:
-    // `pola`: the fields of the whole set (ZestawienieSzczegolyPersist::PustyZestaw);
-    // `pelne`: keep every one of them, else only those the statement prints or orders by
-    // under `sortWg`.
-    Pozycje(const Recordset &pola, bool pelne, std::uint8_t sortWg);
+    // Which of the set's fields are kept: every one, those the statement prints or orders
+    // by, or only the keys of its order (read before the rest, to order the merged rows).
+    enum class Zakres { Wszystkie, Drukowane, Klucze };
+    // `pola`: the fields of the whole set (ZestawienieSzczegolyPersist::PustyZestaw), kept
+    // as `zakres` says under the sort code `sortWg`.
+    Pozycje(const Recordset &pola, Zakres zakres, std::uint8_t sortWg);
 
     // Keeps the position the statement stands on (the columns of zapytaniePozycji()); its
     // number is the count of rows kept before it.
@@ -41,8 +44,14 @@ public:
     // Orders the rows shown under the sort code as the set's own sort would (texts in
     // Polish order, empty first, ties in their order). Dates compare by their calendar value.
     void sortuj(std::uint8_t sortWg);
-    // The rows shown as a set of every field (only when made with `pelne`).
+    // The rows shown as a set of every field (only when made with Zakres::Wszystkie).
     Recordset zestaw(const Recordset &pola) const;
+    // The number of each row shown, in the order shown (after pokaz()).
+    const std::vector<std::uint32_t> &kolejnosc() const { return m_kolejnosc; }
+    // The position id of a kept row, by number.
+    std::int64_t id(std::uint32_t nr) const { return m_ids[nr]; }
+    // Rows kept so far.
+    std::size_t wczytane() const { return m_ids.size(); }
 
     int count() const override;
     int fieldIndex(const QString &name) const override;
@@ -68,5 +77,12 @@ private:
     Value pole(std::uint32_t wiersz, int field) const;
     Value data(const db::Statement &st, int col);
 };
+
+// Reads the rows of `dokumenty` (the period's documents, lowest number first) with `sql`, a
+// query of one document's rows with the columns of zapytaniePozycji() binding
+// parametryDokumentu(), through the merge: `rows` keeps each row the merge may keep, then
+// shows the survivors in merge order. Throws db::Error.
+void scal(db::Connection &conn, const std::vector<std::int64_t> &dokumenty, const QString &kodOddzialu,
+          const QString &sql, Pozycje &rows);
 
 }  // namespace zestawienie

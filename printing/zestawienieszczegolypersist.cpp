@@ -1,6 +1,7 @@
 #include "printing/zestawienieszczegolypersist.h"
 #include "printing/zestawieniedane.h"
 #include "printing/zestawieniepozycje.h"
+#include "printing/zestawieniestopniowo.h"
 #include "shell/functions.h"
 #include "shell/okresy.h"
 #include "shell/persistsupport.h"
@@ -65,9 +66,11 @@ Recordset ZestawienieSzczegolyPersist::PustyZestaw(bool przyrost)
 namespace {
 
 // Reads the statement's rows: the header values, then the report's own rows (older regime,
-// ordered by the query) or the merge of the period's documents, ordered here.
-bool wczytaj(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t SortWg, bool pelne,
-             std::shared_ptr<zestawienie::Pozycje> &pozycje, bool &przyrost, QString &KodSwiadczeniodawcy,
+// ordered by the query) or the merge of the period's documents, ordered here. With
+// `stopniowo` the merge goes there instead, read in steps (zestawienie::PozycjeStopniowo).
+bool wczytaj(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t SortWg,
+             zestawienie::Pozycje::Zakres zakres, std::shared_ptr<zestawienie::Pozycje> &pozycje,
+             std::shared_ptr<const report::Rows> *stopniowo, bool &przyrost, QString &KodSwiadczeniodawcy,
              QString &NrUmowy, std::int32_t &NrDokumentu, QString &Rodzaj, QString &okres, QString &rozliczTyp,
              QString &msg, bool IsNewReport)
 {
@@ -75,6 +78,9 @@ bool wczytaj(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t So
     bool wynik = false;
     const QString kod = KodOddzialu.trimmed();
     const bool ran = PersistSupport::guarded(kOwner, "Load", QString(), msg, [&] {
+            auto &conn = PersistSupport::connection();
+            // Rows read in steps see the state their first read saw.
+            auto snapshot = stopniowo ? std::make_unique<db::ReadSnapshot>(conn) : nullptr;
             const std::optional<Naglowek> n = zestawienie::czytajNaglowek(IdRaportu);
             if (!n) {
                 msg = kBrakDanych;
@@ -90,9 +96,8 @@ bool wczytaj(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t So
             okres = okresTytul(*n, IsNewReport);
             przyrost = n->Przyrost;
 
-            auto &conn = PersistSupport::connection();
             auto rows = std::make_shared<zestawienie::Pozycje>(ZestawienieSzczegolyPersist::PustyZestaw(n->Przyrost),
-                                                               pelne, SortWg);
+                                                               zakres, SortWg);
             if (!n->Przyrost) {
                 QString sql = QStringLiteral("Select ") + zestawienie::kolumnyPozycji()
                     + QStringLiteral(" From T_RAPORTY_POZYCJE Where RaportId = ?");
@@ -115,28 +120,14 @@ bool wczytaj(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t So
                 msg = kBrakDanych;
                 return;
             }
-            // Each row is read once, straight into its compact form, while the merge keeps
-            // only ids: a row the merge drops later stays unseen among the kept ones.
-            zestawienie::Scalanie scalanie;
-            const QString sql = zestawienie::zapytaniePozycji(kod);
-            for (std::int64_t d : dokumenty) {
-                auto st = conn.prepare(sql);
-                st.bindAll(zestawienie::parametryDokumentu(d, kod));
-                scalanie.nowyDokument();
-                while (st.step()) {
-                    const std::optional<QByteArrayView> b = zestawienie::tekstCzysty(st, zestawienie::kolAktywny);
-                    const QString aktywny = b ? QString() : Functions::NzStr(st.value(zestawienie::kolAktywny));
-                    const auto jest = [&](const char *flaga) {
-                        return b ? *b == QByteArrayView(flaga) : aktywny == QLatin1String(flaga);
-                    };
-                    const std::uint32_t nr =
-                        scalanie.wiersz(zestawienie::liczba(st, zestawienie::kolId),
-                                        zestawienie::liczba(st, zestawienie::kolKoryg), jest("1"), jest("0"));
-                    if (nr != zestawienie::Scalanie::kBrak)
-                        rows->dopisz(st);
-                }
+            if (stopniowo) {
+                // The preview's rows: the first pages at once, the rest while they are shown.
+                *stopniowo = zestawienie::PozycjeStopniowo::czytaj(
+                    std::move(snapshot), dokumenty, kod, ZestawienieSzczegolyPersist::PustyZestaw(true), SortWg);
+                wynik = true;
+                return;
             }
-            rows->pokaz(scalanie.pozycje());
+            zestawienie::scal(conn, dokumenty, kod, zestawienie::zapytaniePozycji(kod), *rows);
             rows->sortuj(SortWg);
             pozycje = std::move(rows);
             wynik = true;
@@ -155,8 +146,8 @@ bool ZestawienieSzczegolyPersist::Load(std::int64_t IdRaportu, const QString &Ko
 {
     std::shared_ptr<zestawienie::Pozycje> pozycje;
     bool przyrost = false;
-    if (!wczytaj(IdRaportu, KodOddzialu, SortWg, true, pozycje, przyrost, KodSwiadczeniodawcy, NrUmowy, NrDokumentu,
-                 Rodzaj, okres, rozliczTyp, msg, IsNewReport))
+    if (!wczytaj(IdRaportu, KodOddzialu, SortWg, zestawienie::Pozycje::Zakres::Wszystkie, pozycje, nullptr, przyrost,
+                 KodSwiadczeniodawcy, NrUmowy, NrDokumentu, Rodzaj, okres, rozliczTyp, msg, IsNewReport))
         return false;
     rsPozycje = pozycje->zestaw(PustyZestaw(przyrost));
     return true;
@@ -169,9 +160,13 @@ bool ZestawienieSzczegolyPersist::LoadRows(std::int64_t IdRaportu, const QString
 {
     std::shared_ptr<zestawienie::Pozycje> pozycje;
     bool przyrost = false;
-    if (!wczytaj(IdRaportu, KodOddzialu, SortWg, false, pozycje, przyrost, KodSwiadczeniodawcy, NrUmowy, NrDokumentu,
-                 Rodzaj, okres, rozliczTyp, msg, IsNewReport))
+    std::shared_ptr<const report::Rows> stopniowo;
+    if (!wczytaj(IdRaportu, KodOddzialu, SortWg, zestawienie::Pozycje::Zakres::Drukowane, pozycje, &stopniowo,
+                 przyrost, KodSwiadczeniodawcy, NrUmowy, NrDokumentu, Rodzaj, okres, rozliczTyp, msg, IsNewReport))
         return false;
-    rows = std::move(pozycje);
+    if (stopniowo)
+        rows = std::move(stopniowo);
+    else
+        rows = std::move(pozycje);
     return true;
 }

@@ -21,8 +21,10 @@ public:
               std::int32_t &NrDokumentu, QString &Rodzaj, QString &okres, QString &rozliczTyp, QString &msg,
               bool IsNewReport);
 
-    // The same for the statement itself: the rows it prints, read once into a compact
-    // form and handed to the report as they are, without a set of every field.
+    // The same for the statement itself: the rows it prints, in a compact form handed to
+    // the report as it is, without a set of every field. For the incremental regime the
+    // first rows in order are read at once and the rest when the layout asks for them
+    // (zestawienie::PozycjeStopniowo); until then the database stays in one read transaction.
     bool LoadRows(std::int64_t IdRaportu, const QString &KodOddzialu, std::uint8_t SortWg,
                   std::shared_ptr<const report::Rows> &pozycje, QString &KodSwiadczeniodawcy, QString &NrUmowy,
                   std::int32_t &NrDokumentu, QString &Rodzaj, QString &okres, QString &rozliczTyp, QString &msg,

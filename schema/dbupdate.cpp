@@ -44,7 +44,10 @@ const char *const ExtraIndexes[] = {
     "CREATE INDEX IF NOT EXISTS IxWnioskiIdOryg ON T_WNIOSKI (IdOryg)",
     "CREATE INDEX IF NOT EXISTS IxWnioskiPozycjeIdWniosku ON T_WNIOSKI_POZYCJE (IdWniosku)",
     "CREATE INDEX IF NOT EXISTS IxRaportyOkres ON T_RAPORTY (OkresRok, OkresNumer)",
-    "CREATE INDEX IF NOT EXISTS IxRaportyPozycjeRaportId ON T_RAPORTY_POZYCJE (RaportId)",
+    // Every query of a report's positions starts with RaportId; the detail statement's merge
+    // and its default order read the rest from the index alone, the branch filter included.
+    "CREATE INDEX IF NOT EXISTS IxRaportyPozycjeRaportKlucze ON T_RAPORTY_POZYCJE "
+    "(RaportId, Id, IdPozKoryg, Aktywny, ZlecData, KodOddzialu)",
     "CREATE INDEX IF NOT EXISTS IxRaportyPozycjeIdWniosek ON T_RAPORTY_POZYCJE (IdWniosek)",
     "CREATE INDEX IF NOT EXISTS IxRaportPozModyfIdRaport ON T_RAPORT_POZYCJA_MODYFIKACJA (IdRaport)",
     "CREATE INDEX IF NOT EXISTS IxRaportPozModyfOkres ON T_RAPORT_POZYCJA_MODYFIKACJA (OkresRok, OkresNumer, OkresTyp)",
@@ -271,6 +274,12 @@ void DBUpdate::ensureIndexes(db::Connection &c)
                 throw;
         }
     }
+    // An earlier version's index on RaportId alone is the head of the one above: it goes
+    // once that one is there (it waits for its columns on an older schema).
+    if (!c.scalar(QStringLiteral("Select 1 From sqlite_master Where type = 'index' And name = ?"),
+                  {Value(QStringLiteral("IxRaportyPozycjeRaportKlucze"))})
+             .isNothing())
+        c.execute(QStringLiteral("DROP INDEX IF EXISTS IxRaportyPozycjeRaportId"));
     tx.commit();
 }
 

@@ -52,6 +52,7 @@ public:
         for (const QString &g : def.groups)
             m_groupColumns.push_back(data.fieldIndex(g));
         m_rows = m_data.count();
+        m_ready = m_data.ready();
         // The report header opens the first page, above its page header.
         m_out.pages.emplace_back();
         m_y = m_bodyTop = m_top;
@@ -69,6 +70,13 @@ public:
             // The clock is read now and then only: a row takes a microsecond or so.
             if ((m_row & 255) == 0 && m_row > 0 && deadline.hasExpired())
                 return false;
+            // A row not read yet is read first; the layout waits for it, never past it.
+            if (m_row >= m_ready) {
+                m_data.readMore(deadline);
+                m_ready = m_data.ready();
+                if (m_row >= m_ready)
+                    return false;
+            }
             const int r = m_row++;
             int changed = groups;  // the outermost group level whose key changed
             if (r == 0) {
@@ -113,7 +121,7 @@ private:
     std::vector<std::vector<Decimal>> m_sums;  // per level (groups, then the whole report)
     std::vector<int> m_sumColumns, m_groupColumns;
     double m_top = 0, m_footerTop = 0, m_y = 0, m_bodyTop = 0;
-    int m_rows = 0, m_row = 0;
+    int m_rows = 0, m_row = 0, m_ready = 0;
 
     void resolveFields()
     {

@@ -38,4 +38,12 @@ std::int64_t addRaport(db::Connection &c, const Raport &r);
 std::int64_t addPozycja(db::Connection &c, std::int64_t raport, const Pozycja &p);
 void addUmowa(db::Connection &c, int id, int rok, const char *kodUmowy, const char *kodSwiadcz);
 
+// A period of three documents long enough that its statement reads past its first rows
+// (some 3,700 positions, 2,500 of them of branch F1 and the rest of F2), in one
+// transaction: ties in every order, names with Polish letters and blanks, missing dates,
+// amounts with half grosze, rows switched off or without a flag, corrections in every
+// document (of the same one and of earlier ones, some of them of the other branch) and
+// new versions of what they cancel. The id of the last document.
+std::int64_t addDlugiOkres(db::Connection &c);
+
 }  // namespace statementstest

@@ -79,9 +79,10 @@ dlgViewReport::dlgViewReport(QWidget *parent) : QDialog(parent)
                {QKeySequence(Qt::Key_End)},
                [this] {
                    QApplication::setOverrideCursor(Qt::WaitCursor);
-                   const int last = m_report ? m_report->pageCount() : 1;
+                   const int last =
+                       m_report ? Functions::Logged(kOwner, "actLast", [&] { return m_report->pageCount(); }) : 1;
                    QApplication::restoreOverrideCursor();
-                   showPage(last);
+                   showPage(last > 0 ? last : currentPage());  // a count that cannot be had leaves the page
                })
         ->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     tbPodglad->addSeparator();
@@ -188,9 +189,13 @@ void dlgViewReport::Form_Load()
 
 void dlgViewReport::layOutMore()
 {
+    // A step that fails (rows that cannot be read) is logged once and not tried again:
+    // the page count stays unknown rather than the window retrying for ever.
+    m_layoutTimer->stop();
     Functions::Logged(kOwner, "Form_Load", [&] {
-        if (!m_report || m_report->layOutPages(-1, QDeadlineTimer(25))) {
-            m_layoutTimer->stop();
+        if (m_report && !m_report->layOutPages(-1, QDeadlineTimer(25))) {
+            m_layoutTimer->start();
+        } else {
             if (m_report) {
                 // The block on show was painted before the page count was known.
                 const int page = currentPage();
@@ -219,7 +224,8 @@ void dlgViewReport::paintBlock(QPrinter *printer)
         return;
     QPainter p(printer);
     const double scale = printer->resolution() / 72.0;
-    m_report->layOutPages(m_blockStart + PagesPerBlock);
+    // The rows of a block may still have to be read, which can fail: the pages there are shown.
+    Functions::Logged(kOwner, "paintBlock", [&] { m_report->layOutPages(m_blockStart + PagesPerBlock); });
     const int last = std::min(m_report->pagesReady(), m_blockStart + PagesPerBlock);
     for (int i = m_blockStart; i < last; ++i) {
         if (i > m_blockStart)
@@ -241,7 +247,7 @@ void dlgViewReport::showPage(int page)
         return;
     if (page > m_report->pagesReady() && !m_report->laidOut()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_report->layOutPages(page);
+        Functions::Logged(kOwner, "showPage", [&] { m_report->layOutPages(page); });
         QApplication::restoreOverrideCursor();
         refreshPageCount();
     }

@@ -169,12 +169,21 @@ TEST_F(BranchDb, ChangedColumnsKeepTheirDataIndexesAndCollation)
     EXPECT_THROW(conn->execute(QStringLiteral("INSERT INTO T_PRZEDMIOTY (Kod) VALUES ('abc')")), db::Error);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM T_PRZEDMIOTY WHERE Kod = 'aBc'")), 1);
     // Indexes of the steps and the ones the program adds after them.
-    for (const char *index : {"UniqueKodPrzedmiot", "PrimaryKeyOddzialy", "PrimaryKey", "PrimaryKeyKod",
-                              "PrimayKeyRaportPotwierdzenie", "PrimaryKeyPozycjeUsuniete", "IxWnioskiPozycjeIdWniosku"})
+    for (const char *index :
+         {"UniqueKodPrzedmiot", "PrimaryKeyOddzialy", "PrimaryKey", "PrimaryKeyKod", "PrimayKeyRaportPotwierdzenie",
+          "PrimaryKeyPozycjeUsuniete", "IxWnioskiPozycjeIdWniosku", "IxRaportyPozycjeRaportKlucze"})
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
                         {QString::fromLatin1(index)}),
                   1)
             << index;
+    // The positions' index on RaportId alone is the head of the wider one: not kept beside
+    // it, also where an earlier version made it.
+    const QString indexCount = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    EXPECT_EQ(count(indexCount, {QStringLiteral("IxRaportyPozycjeRaportId")}), 0);
+    conn->execute(QStringLiteral("CREATE INDEX IxRaportyPozycjeRaportId ON T_RAPORTY_POZYCJE (RaportId)"));
+    migrate();
+    EXPECT_EQ(count(indexCount, {QStringLiteral("IxRaportyPozycjeRaportId")}), 0);
+    EXPECT_EQ(count(indexCount, {QStringLiteral("IxRaportyPozycjeRaportKlucze")}), 1);
 }
 
 TEST_F(BranchDb, DiseaseDictionaryIsSeededOnce)

@@ -1,14 +1,19 @@
 // The preview window driven by keys: paging, Ctrl+P, the print dialog and the job that
 // reaches the print sink.
+#include "platform/core/datafolder.h"
 #include "platform/report/printsink.h"
 #include "platform/report/report.h"
 #include "printing/printers.h"
 #include "printing/tests/fakeprinters.h"
+#include "printing/tests/statementsdb.h"
 #include "printing/ui/dlgviewreport.h"
+#include "printing/zestawienierpt.h"
+#include "printing/zestawienieszczegolypersist.h"
 #include "testsupport/accelerators.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
 #include <QComboBox>
+#include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -83,8 +88,10 @@ protected:
         report::setPrintSink(m_previousSink);
         printing::setPrinterSource(std::move(m_previousSource));
     }
-    // Shows the report; the script plays the user in the window.
-    void view(std::function<void(printing::dlgViewReport &)> script)
+    // Shows the report (the fixture's unless another is given); the script plays the user
+    // in the window.
+    void view(std::function<void(printing::dlgViewReport &)> script) { view(rpt, std::move(script)); }
+    void view(report::Report &shown, std::function<void(printing::dlgViewReport &)> script)
     {
         s.expectDialog([script](QDialog &d) {
             QApplication::setActiveWindow(&d);
@@ -92,7 +99,7 @@ protected:
             d.close();
         });
         printing::dlgViewReport w;
-        w.Init(rpt, QStringLiteral("Zestawienie szczegółowe"));
+        w.Init(shown, QStringLiteral("Zestawienie szczegółowe"));
     }
 
 private:
@@ -364,6 +371,79 @@ TEST_F(PreviewWindow, AnswersKeysAndCountsPagesInStepsWhileTheRestIsLaidOut)
         EXPECT_EQ(counts.front(), printing::dlgViewReport::PagesPerBlock);
         EXPECT_EQ(w.currentPage(), 2);
     });
+}
+
+// The detail statement of a long period shows its first block of pages before every row
+// is read; the rest is read and laid out while the window answers the user, up to the
+// page count of the same statement read whole.
+TEST_F(PreviewWindow, StatementShowsItsFirstPagesBeforeEveryRowIsRead)
+{
+    raporttest::RaportDb db;
+    const std::int64_t id = statementstest::addDlugiOkres(db.conn());
+    std::unique_ptr<report::Report> statement;
+    QString msg;
+    ASSERT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer10(id, QString(), QString(), 0, statement, msg))
+        << msg.toStdString();
+    std::optional<Recordset> whole;
+    QString kod, umowa, rodzaj, okres, typ;
+    std::int32_t nr = 0;
+    ASSERT_TRUE(
+        ZestawienieSzczegolyPersist().Load(id, QString(), 0, whole, kod, umowa, nr, rodzaj, okres, typ, msg, false));
+    report::Report eager;
+    ASSERT_TRUE(eager.open(statement->fileName()));
+    eager.setData(*whole);
+    ASSERT_GT(eager.pageCount(), printing::dlgViewReport::PagesPerBlock);
+
+    view(*statement, [&](printing::dlgViewReport &w) {
+        const report::Rows &rows = statement->rows();
+        auto *pages = child<QLabel>(w, "lblPages");
+        EXPECT_EQ(child<QPrintPreviewWidget>(w, "CRViewer")->pageCount(), printing::dlgViewReport::PagesPerBlock);
+        EXPECT_LT(rows.ready(), rows.count());
+        EXPECT_TRUE(pages->text().endsWith(QStringLiteral("…"))) << pages->text().toStdString();
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(w.currentPage(), 2);
+        for (int i = 0; i < 600 && !statement->laidOut(); ++i)
+            QTest::qWait(50);
+        ASSERT_TRUE(statement->laidOut());
+        EXPECT_EQ(rows.ready(), rows.count());
+        EXPECT_EQ(statement->pageCount(), eager.pageCount());
+        EXPECT_EQ(pages->text(), QStringLiteral("z %1").arg(eager.pageCount()));
+        EXPECT_EQ(w.currentPage(), 2);
+    });
+}
+
+// A position gone before the rest of the statement is read: the window keeps the pages it
+// shows and the count unknown, a key that needs the rest leaves the page, and the reason
+// goes to the error log; nothing wrong is laid out.
+TEST_F(PreviewWindow, StatementWhoseRestCannotBeReadKeepsItsFirstPages)
+{
+    raporttest::RaportDb db;
+    const std::int64_t id = statementstest::addDlugiOkres(db.conn());
+    std::unique_ptr<report::Report> statement;
+    QString msg;
+    ASSERT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer10(id, QString(), QString(), 0, statement, msg))
+        << msg.toStdString();
+    db.conn().execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE Where Id = (Select Max(Id) From T_RAPORTY_POZYCJE "
+                                     "Where IdPozKoryg = 0 And Aktywny = '1')"));
+    QFile log(DataFolder::file(QStringLiteral("Error.Log")));
+    bool played = false;  // to the end: no failure left the window's handlers
+    view(*statement, [&](printing::dlgViewReport &w) {
+        auto *pages = child<QLabel>(w, "lblPages");
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(w.currentPage(), 2);
+        for (int i = 0; i < 100 && !log.exists(); ++i)
+            QTest::qWait(50);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains("zmieniły się w trakcie odczytu"));
+        log.close();
+        key(w, Qt::Key_End);
+        EXPECT_EQ(w.currentPage(), 2);
+        EXPECT_FALSE(statement->laidOut());
+        EXPECT_EQ(child<QPrintPreviewWidget>(w, "CRViewer")->pageCount(), printing::dlgViewReport::PagesPerBlock);
+        EXPECT_TRUE(pages->text().endsWith(QStringLiteral("…"))) << pages->text().toStdString();
+        played = true;
+    });
+    EXPECT_TRUE(played);
 }
 
 }  // namespace
