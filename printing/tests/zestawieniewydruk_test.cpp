@@ -7,7 +7,10 @@
 #include "printing/zestawienierpt.h"
 #include "testsupport/pdfwords.h"
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +135,57 @@ TEST_P(Wydruk, DetailStatementKeepsMarginsBaselinesAndColumns)
     const auto text = testsupport::pdfText(file, false);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains(QStringLiteral("80-208 Gdańsk, ul.Grunwaldzka 12"))) << text->left(400).toStdString();
+}
+
+// A large month's totals are as long as their columns are wide: each must still stand
+// apart from the next one, or "600110" and "44 506 794,62" read as one number.
+TEST(WydrukSum, TotalsAsWideAsTheirColumnsStayApart)
+{
+    DZ_REQUIRE_POPPLER();
+    raporttest::RaportDb db;
+    QTemporaryDir dir;
+    statementstest::Raport r;
+    r.typ = "Z";
+    const std::int64_t id = statementstest::addRaport(db.conn(), r);
+    for (int i = 0; i < 5; ++i) {
+        statementstest::Pozycja p;
+        p.numer = "Z/1";
+        p.ilosc = 120022;
+        p.brutto = "8901358.92";
+        p.refundacja = "6000000.00";
+        statementstest::addPozycja(db.conn(), id, p);
+    }
+    dzclock::Pin pin(QDateTime(QDate(2010, 5, 6), QTime(12, 0)));
+    std::unique_ptr<report::Report> out;
+    QString msg;
+    ASSERT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer20(id, QString(), QString(), 0, out, msg)) << msg.toStdString();
+    const QString file = dir.filePath(QStringLiteral("sumy.pdf"));
+    ASSERT_TRUE(out->exportPdf(file)) << out->errorString().toStdString();
+    const auto pages = testsupport::pdfWords(file);
+    ASSERT_TRUE(pages);
+    const testsupport::PdfPage &page = pages->back();
+    const testsupport::PdfWord *razem = nullptr;
+    for (const testsupport::PdfWord &w : page.words)
+        if (w.text == QLatin1String("Razem"))
+            razem = &w;
+    ASSERT_TRUE(razem);
+    // The totals' line, left to right: every word a whole group of digits, a gap of at
+    // least a millimetre between the totals.
+    std::vector<const testsupport::PdfWord *> line;
+    for (const testsupport::PdfWord &w : page.words)
+        if (&w != razem && std::abs(baseline(w) - baseline(*razem)) < 0.5)
+            line.push_back(&w);
+    std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->box.left() < b->box.left(); });
+    QStringList words;
+    for (const testsupport::PdfWord *w : line)
+        words << w->text;
+    EXPECT_EQ(words.join(QLatin1Char(' ')), QStringLiteral("600110 44 506 794,60 30 000 000,00 14 506 794,60"));
+    const std::vector<int> lastOfEach{0, 3, 6};  // "600110", "794,60", "000,00"
+    for (int k : lastOfEach)
+        if (std::size_t(k + 1) < line.size()) {
+            EXPECT_GE(line[std::size_t(k + 1)]->box.left() - line[std::size_t(k)]->box.right(), mm(1))
+                << words.join(QLatin1Char('|')).toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, Wydruk,
