@@ -448,11 +448,12 @@ int main(int argc, char **argv)
         }
     }
     if (fast) {
-        // Paired medians measured at 1.4-1.9 on a machine loaded to four times its cores; a
-        // path twice as slow is past 2.7. The smallest size is mostly the window's own work.
+        // Paired medians measured at 1.1-1.3 on a quiet machine and 0.95-1.05 on one loaded to
+        // four times its cores; the path run twice over is at 2.5-2.65. The smallest size is
+        // mostly the window's own work.
         for (const Line &l : lines)
             if (l.size.scale > 1)
-                goal(l.ratio < 2.4, "first page within 2.4x of its floor");
+                goal(l.ratio < 1.9, "first page within 1.9x of its floor");
     }
 
     std::printf("\nLayout of every page beside its floor: the summed values read and added (goal: within 4x)\n");

@@ -3,25 +3,17 @@
 // whole prints: the same rows in the same order, the same values, pages and totals.
 #include "platform/db/connection.h"
 #include "platform/report/report.h"
+#include "platform/report/tests/pagepicture.h"
 #include "printing/tests/statementsdb.h"
 #include "printing/zestawieniedane.h"
 #include "printing/zestawienierpt.h"
 #include "printing/zestawieniestopniowo.h"
 #include "printing/zestawienieszczegolypersist.h"
-#include <QPainter>
-#include <QPicture>
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray picture(report::Report &r, int page)
-{
-    QPicture pic;
-    QPainter p(&pic);
-    r.paintPage(p, page);
-    p.end();
-    return QByteArray(pic.data(), int(pic.size()));
-}
+using reporttest::picture;
 
 class Stopniowo : public ::testing::Test {
 protected:

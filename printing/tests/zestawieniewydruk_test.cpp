@@ -29,11 +29,26 @@ struct PrintCase {
     int orientation;  // 0 as the definition has it (landscape), 1 portrait chosen when printing
 };
 
-class Wydruk : public ::testing::TestWithParam<PrintCase> {
+// A report database, a folder for the PDF, and the detail statement of a report as the
+// print gets it (the clock pinned for its date line).
+class Statement : public ::testing::Test {
 protected:
     raporttest::RaportDb db;
     QTemporaryDir dir;
 
+    std::unique_ptr<report::Report> printed(std::int64_t id)
+    {
+        dzclock::Pin pin(QDateTime(QDate(2010, 5, 6), QTime(12, 0)));
+        std::unique_ptr<report::Report> out;
+        QString msg;
+        EXPECT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer20(id, QString(), QString(), 0, out, msg))
+            << msg.toStdString();
+        return out;
+    }
+};
+
+class Wydruk : public Statement, public ::testing::WithParamInterface<PrintCase> {
+protected:
     // A report of 80 positions (two pages or more), every fifth with a name far longer than its column.
     std::unique_ptr<report::Report> statement()
     {
@@ -56,12 +71,7 @@ protected:
             }
             statementstest::addPozycja(db.conn(), id, p);
         }
-        dzclock::Pin pin(QDateTime(QDate(2010, 5, 6), QTime(12, 0)));
-        std::unique_ptr<report::Report> out;
-        QString msg;
-        EXPECT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer20(id, QString(), QString(), 0, out, msg))
-            << msg.toStdString();
-        return out;
+        return printed(id);
     }
 };
 
@@ -139,11 +149,9 @@ TEST_P(Wydruk, DetailStatementKeepsMarginsBaselinesAndColumns)
 
 // A large month's totals are as long as their columns are wide: each must still stand
 // apart from the next one, or "600110" and "44 506 794,62" read as one number.
-TEST(WydrukSum, TotalsAsWideAsTheirColumnsStayApart)
+TEST_F(Statement, TotalsAsWideAsTheirColumnsStayApart)
 {
     DZ_REQUIRE_POPPLER();
-    raporttest::RaportDb db;
-    QTemporaryDir dir;
     statementstest::Raport r;
     r.typ = "Z";
     const std::int64_t id = statementstest::addRaport(db.conn(), r);
@@ -155,10 +163,8 @@ TEST(WydrukSum, TotalsAsWideAsTheirColumnsStayApart)
         p.refundacja = "6000000.00";
         statementstest::addPozycja(db.conn(), id, p);
     }
-    dzclock::Pin pin(QDateTime(QDate(2010, 5, 6), QTime(12, 0)));
-    std::unique_ptr<report::Report> out;
-    QString msg;
-    ASSERT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer20(id, QString(), QString(), 0, out, msg)) << msg.toStdString();
+    const std::unique_ptr<report::Report> out = printed(id);
+    ASSERT_TRUE(out);
     const QString file = dir.filePath(QStringLiteral("sumy.pdf"));
     ASSERT_TRUE(out->exportPdf(file)) << out->errorString().toStdString();
     const auto pages = testsupport::pdfWords(file);

@@ -2,9 +2,8 @@
 // there so far, asks for more when it reaches the last of them, and ends with the pages,
 // group sums and totals of the rows read at once.
 #include "platform/report/report.h"
+#include "platform/report/tests/pagepicture.h"
 #include <QBuffer>
-#include <QPainter>
-#include <QPicture>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,14 +56,7 @@ private:
     int m_step;
 };
 
-QByteArray picture(report::Report &r, int page)
-{
-    QPicture pic;
-    QPainter p(&pic);
-    r.paintPage(p, page);
-    p.end();
-    return QByteArray(pic.data(), int(pic.size()));
-}
+using reporttest::picture;
 
 class StepRowsLayout : public ::testing::Test {
 protected:

@@ -91,6 +91,15 @@ protected:
     // Shows the report (the fixture's unless another is given); the script plays the user
     // in the window.
     void view(std::function<void(printing::dlgViewReport &)> script) { view(rpt, std::move(script)); }
+    // The detail statement of report `id` as the preview gets it; null (a failure noted) when it cannot be made.
+    static std::unique_ptr<report::Report> longStatement(std::int64_t id)
+    {
+        std::unique_ptr<report::Report> statement;
+        QString msg;
+        EXPECT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer10(id, QString(), QString(), 0, statement, msg))
+            << msg.toStdString();
+        return statement;
+    }
     void view(report::Report &shown, std::function<void(printing::dlgViewReport &)> script)
     {
         s.expectDialog([script](QDialog &d) {
@@ -380,12 +389,10 @@ TEST_F(PreviewWindow, StatementShowsItsFirstPagesBeforeEveryRowIsRead)
 {
     raporttest::RaportDb db;
     const std::int64_t id = statementstest::addDlugiOkres(db.conn());
-    std::unique_ptr<report::Report> statement;
-    QString msg;
-    ASSERT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer10(id, QString(), QString(), 0, statement, msg))
-        << msg.toStdString();
+    const std::unique_ptr<report::Report> statement = longStatement(id);
+    ASSERT_TRUE(statement);
     std::optional<Recordset> whole;
-    QString kod, umowa, rodzaj, okres, typ;
+    QString kod, umowa, rodzaj, okres, typ, msg;
     std::int32_t nr = 0;
     ASSERT_TRUE(
         ZestawienieSzczegolyPersist().Load(id, QString(), 0, whole, kod, umowa, nr, rodzaj, okres, typ, msg, false));
@@ -419,10 +426,8 @@ TEST_F(PreviewWindow, StatementWhoseRestCannotBeReadKeepsItsFirstPages)
 {
     raporttest::RaportDb db;
     const std::int64_t id = statementstest::addDlugiOkres(db.conn());
-    std::unique_ptr<report::Report> statement;
-    QString msg;
-    ASSERT_TRUE(ZestawienieSzczegolyRpt().ShowReportVer10(id, QString(), QString(), 0, statement, msg))
-        << msg.toStdString();
+    const std::unique_ptr<report::Report> statement = longStatement(id);
+    ASSERT_TRUE(statement);
     db.conn().execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE Where Id = (Select Max(Id) From T_RAPORTY_POZYCJE "
                                      "Where IdPozKoryg = 0 And Aktywny = '1')"));
     QFile log(DataFolder::file(QStringLiteral("Error.Log")));
