@@ -21,6 +21,7 @@
 #include "platform/recordset/recordsetmodel.h"
 #include "settlements/rozliczenie.h"
 #include "settlements/rozliczeniepersist.h"
+#include "settlements/rozliczeniesql.h"
 #include "shell/global.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -218,17 +219,10 @@ void BM_GenerateMonth(benchmark::State &state)
     }
 }
 
-// The floor of moving onto a report: the same rows read by the same query with a bare
-// SQLite statement, and row indices put in the same order.
-const QString kMoveFloorSql = QStringLiteral(
-    "Select CASE WHEN RP.Aktywny = '0' THEN 'X' ELSE '' END As Aktywny, RP.Id, RP.ZlecRodzaj As Rodzaj, "
-    "RP.Pesel, RP.ZlecKod As KodSrodka, RP.ZlecData As Data, RP.ZlecIlosc As Ilosc, "
-    "RP.ZlecBrutto As Brutto, RP.ZlecRefundacja As Refundacja, RP.ZlecDoplata As Doplata, "
-    "RP.ZlecLimit As LimitCeny, RP.ZlecNumer, RP.Nazwisko, RP.Imie, RP.Uprawnienie, "
-    "RP.OkresVivediziradeOd, RP.OkresVivediziradeDlugosc, RP.Umiejscowienie, RP.KodSwiadczenia, "
-    "RP.DataZlecenia, RP.DataOd, RP.KodSchorzenia, RP.LpWniosku, RP.IdProdHandl "
-    "From T_RAPORTY_POZYCJE RP Where RP.IdPozKoryg = 0 And RP.RaportId = ? And RP.Aktywny = '1' "
-    "Order By RP.ZlecData, RP.Id");
+// The floor of moving onto a report: the same rows read by the same query (the window's
+// own text for a report of the first kind) with a bare SQLite statement, and row indices
+// put in the same order.
+const QString kMoveFloorSql = rozliczeniesql::pozycjeRaportu(false);
 constexpr int kMoveFloorColumns = 24, kMoveFloorLp = 22;
 
 // The rows as SQLite hands them over, packed one after another into one buffer (a type

@@ -102,18 +102,8 @@ bool RozliczeniePersist::LoadPozycje(std::int64_t idRozliczenia, const QString &
     msg.clear();
     return PersistSupport::guarded(
         kOwner, "LoadPozycje", QStringLiteral("Wystąpił błąd podczas wczytywania pozycji rozliczenia!"), msg, [&] {
-            QString sql = QStringLiteral(
-                "Select CASE WHEN RP.Aktywny = '0' THEN 'X' ELSE '' END As Aktywny, RP.Id, RP.ZlecRodzaj As Rodzaj, "
-                "RP.Pesel, RP.ZlecKod As KodSrodka, RP.ZlecData As Data, RP.ZlecIlosc As Ilosc, "
-                "RP.ZlecBrutto As Brutto, RP.ZlecRefundacja As Refundacja, RP.ZlecDoplata As Doplata, "
-                "RP.ZlecLimit As LimitCeny, RP.ZlecNumer, RP.Nazwisko, RP.Imie, RP.Uprawnienie, "
-                "RP.OkresVivediziradeOd, RP.OkresVivediziradeDlugosc, RP.Umiejscowienie, RP.KodSwiadczenia, "
-                "RP.DataZlecenia, RP.DataOd, RP.KodSchorzenia, RP.LpWniosku, RP.IdProdHandl "
-                "From T_RAPORTY_POZYCJE RP Where RP.IdPozKoryg = 0 And RP.RaportId = ?");
-            if (rodzajWysylki != QLatin1String("Korekta"))
-                sql += QStringLiteral(" And RP.Aktywny = '1'");
-            Recordset rs = PersistSupport::connection().query(sql + QStringLiteral(" Order By RP.ZlecData, RP.Id"),
-                                                              {idRozliczenia});
+            Recordset rs = PersistSupport::connection().query(
+                rozliczeniesql::pozycjeRaportu(rodzajWysylki == QLatin1String("Korekta")), {idRozliczenia});
             // The amounts are shown in whole grosze, halves to even.
             for (const char *name : {"Brutto", "Refundacja", "Doplata"}) {
                 const int field = rs.fieldIndex(QLatin1String(name));

@@ -136,4 +136,17 @@ QString userForColumn(const QString &user)
     return user.trimmed().left(20);
 }
 
+QString pozycjeRaportu(bool korekta)
+{
+    return QStringLiteral(
+               "Select CASE WHEN RP.Aktywny = '0' THEN 'X' ELSE '' END As Aktywny, RP.Id, RP.ZlecRodzaj As Rodzaj, "
+               "RP.Pesel, RP.ZlecKod As KodSrodka, RP.ZlecData As Data, RP.ZlecIlosc As Ilosc, "
+               "RP.ZlecBrutto As Brutto, RP.ZlecRefundacja As Refundacja, RP.ZlecDoplata As Doplata, "
+               "RP.ZlecLimit As LimitCeny, RP.ZlecNumer, RP.Nazwisko, RP.Imie, RP.Uprawnienie, "
+               "RP.OkresVivediziradeOd, RP.OkresVivediziradeDlugosc, RP.Umiejscowienie, RP.KodSwiadczenia, "
+               "RP.DataZlecenia, RP.DataOd, RP.KodSchorzenia, RP.LpWniosku, RP.IdProdHandl "
+               "From T_RAPORTY_POZYCJE RP Where RP.IdPozKoryg = 0 And RP.RaportId = ?")
+        + (korekta ? QString() : QStringLiteral(" And RP.Aktywny = '1'")) + QStringLiteral(" Order By RP.ZlecData, RP.Id");
+}
+
 }  // namespace rozliczeniesql

@@ -70,4 +70,9 @@ std::int64_t asInt(const Value &v);
 // The report's stored login of an approving user: at most 20 characters.
 QString userForColumn(const QString &user);
 
+// The positions of a report as its window lists them, in their order (realisation date,
+// then id), one '?' for the report's id: its own rows, corrections left out; with
+// `korekta` also those switched off (a correction document shows them marked "X").
+QString pozycjeRaportu(bool korekta);
+
 }  // namespace rozliczeniesql

@@ -4,10 +4,15 @@
 #include "catalogue/srodkiimport.h"
 #include "contracts/umowaimport.h"
 #include "orders_transfer/wnioskiimport.h"
+#include "platform/zip/tests/testarchive.h"
 #include "settlements/rozliczenieimport.h"
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace filereaders {
 
@@ -44,6 +49,35 @@ inline QString ordersTransfer(const QString &path)
     QString kod, msg;
     bool obowiazkowe = false;
     return import.CheckXMLHead(path, kod, obowiazkowe, msg) ? QString() : msg;
+}
+
+struct NamedReader {
+    const char *name;
+    Reader read;
+    bool zipped;  // the file is an archive holding the message
+};
+
+// Every reader; the contract twice, as a plain message and zipped.
+inline const std::vector<NamedReader> &all()
+{
+    static const std::vector<NamedReader> readers{
+        {"item dictionary", itemDictionary, false}, {"contract", contract, false},
+        {"zipped contract", contract, true},        {"confirmation", confirmation, false},
+        {"orders transfer", ordersTransfer, false},
+    };
+    return readers;
+}
+
+// Writes the message where the reader reads it: for a zipped one into an archive, under
+// the archive's own name (where the import looks for it) and stored, so that the
+// archive's limits let it through to the XML reader.
+inline bool write(const NamedReader &reader, const QString &path, const QByteArray &bytes)
+{
+    if (reader.zipped)
+        return ziptest::writeZip(path, {{QFileInfo(path).completeBaseName().toUtf8() + ".xml", bytes,
+                                         [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); }}});
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace filereaders

@@ -6,16 +6,12 @@
 // least and the median CPU time beside that of the ordinary document.
 #include "fuzz/tests/filereaders.h"
 #include "platform/xml/tests/hostiledocuments.h"
-#include "platform/zip/tests/testarchive.h"
 #include "schema/testing/migrateddb.h"
 #include "testsupport/resourcechecks.h"
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 
 using namespace hostilexml;
 using namespace filereaders;
@@ -51,24 +47,7 @@ TEST(HostileFiles, EveryReaderRefusesOrReadsEachShapeInEachEncodingWithoutStalli
         {"a value of 7 million characters", [](Encoding e) { return longValue(e, 7'000'000 / wide(e)); }, false},
         {"1.5 million levels", [](Encoding e) { return deepNesting(1'500'000 / wide(e)); }, false},
     };
-    const struct {
-        const char *name;
-        Reader read;
-        bool zipped;
-    } readers[] = {
-        {"item dictionary", itemDictionary, false}, {"contract", contract, false},
-        {"zipped contract", contract, true},        {"confirmation", confirmation, false},
-        {"orders transfer", ordersTransfer, false},
-    };
-    const auto write = [&](const QString &path, const QByteArray &bytes, bool zipped) {
-        // Under the archive's own name, where the import looks for the message, and stored,
-        // so that the archive's limits let it through to the XML reader.
-        if (zipped)
-            return ziptest::writeZip(path, {{QFileInfo(path).completeBaseName().toUtf8() + ".xml", bytes,
-                                             [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); }}});
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-    };
+    const std::vector<NamedReader> &readers = all();
     std::printf("%-18s %-13s %-32s %9s %9s %9s\n", "reader", "encoding", "shape", "min ms", "median", "ordinary");
     for (const Encoding e : kEncodings) {
         // What each reader takes on an ordinary document as large as the cap allows.
@@ -76,7 +55,7 @@ TEST(HostileFiles, EveryReaderRefusesOrReadsEachShapeInEachEncodingWithoutStalli
         std::vector<double> benign;
         for (const auto &reader : readers) {
             const QString path = db.file(reader.zipped ? QStringLiteral("zwykly.zip") : QStringLiteral("zwykly.xml"));
-            ASSERT_TRUE(write(path, ordinary, reader.zipped));
+            ASSERT_TRUE(write(reader, path, ordinary));
             std::vector<double> took;
             for (int run = 0; run < runs; ++run)
                 took.push_back(testsupport::threadCpuMsOf([&] { (void)reader.read(path); }));
@@ -85,11 +64,11 @@ TEST(HostileFiles, EveryReaderRefusesOrReadsEachShapeInEachEncodingWithoutStalli
         for (const auto &shape : shapes) {
             const QByteArray bytes = encoded(e, shape.body(e));
             ASSERT_LE(bytes.size(), qint64(32) << 20) << shape.name << " / " << nameOf(e);
-            for (std::size_t i = 0; i < std::size(readers); ++i) {
+            for (std::size_t i = 0; i < readers.size(); ++i) {
                 const auto &reader = readers[i];
                 SCOPED_TRACE(std::string(reader.name) + " / " + nameOf(e) + " / " + shape.name);
                 const QString path = db.file(reader.zipped ? QStringLiteral("plik.zip") : QStringLiteral("plik.xml"));
-                ASSERT_TRUE(write(path, bytes, reader.zipped));
+                ASSERT_TRUE(write(reader, path, bytes));
                 std::vector<double> took;
                 QString reason;
                 for (int run = 0; run < runs; ++run)

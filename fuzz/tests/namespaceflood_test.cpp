@@ -5,9 +5,7 @@
 #include "fuzz/tests/filereaders.h"
 #include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/tests/namespaceflood.h"
-#include "platform/zip/tests/testarchive.h"
 #include "schema/testing/migrateddb.h"
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace hostilexml;
@@ -22,29 +20,12 @@ TEST(NamespaceFlood, EveryReaderRefusesDeclarationsPiledIntoScopeInEachEncoding)
     // declaration and the root) already passes the bound.
     const QString refusal =
         QStringLiteral("Element w wierszu 3 dokumentu XML ma w zasięgu więcej niż 64 deklaracji przestrzeni nazw.");
-    const auto stored = [](zip_t *za, zip_uint64_t i) { zip_set_file_compression(za, i, ZIP_CM_STORE, 0); };
-    const struct {
-        const char *name;
-        Reader read;
-        bool zipped;
-    } readers[] = {
-        {"item dictionary", itemDictionary, false}, {"contract", contract, false},
-        {"zipped contract", contract, true},        {"confirmation", confirmation, false},
-        {"orders transfer", ordersTransfer, false},
-    };
     for (const Encoding e : kEncodings) {
         const QByteArray bytes = encoded(e, namespaceFlood(250, 250, 1000));
-        for (const auto &reader : readers) {
+        for (const NamedReader &reader : all()) {
             SCOPED_TRACE(std::string(reader.name) + " / " + nameOf(e));
             const QString path = db.file(reader.zipped ? QStringLiteral("plik.zip") : QStringLiteral("plik.xml"));
-            if (reader.zipped) {
-                // Stored, so that the archive's own limits let the message through.
-                ASSERT_TRUE(ziptest::writeZip(path, {{"plik.xml", bytes, stored}}));
-            } else {
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                ASSERT_EQ(f.write(bytes), bytes.size());
-            }
+            ASSERT_TRUE(write(reader, path, bytes));
             const QString reason = reader.read(path);
             EXPECT_TRUE(reason.contains(refusal)) << reason.toStdString();
         }

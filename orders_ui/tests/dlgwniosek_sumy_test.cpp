@@ -27,23 +27,13 @@ class OrderTotals : public ::testing::Test {
 protected:
     schematesting::MigratedDb db;
     Scripted s;
-    std::shared_ptr<okresBiezacyProps> savedOkres = Global::gOkresBiezacy;
-    int savedUi = Global::gUIVersion;
+    ordersuitest::OrderPeriod workPeriod;
 
     void SetUp() override
     {
-        Global::gUIVersion = 0;
-        Global::gOkresBiezacy = std::make_shared<okresBiezacyProps>();
-        Global::gOkresBiezacy->setRok(2007);
-        Global::gOkresBiezacy->setMiesiac(3);
         const QString msg = ordersuitest::addCatalogueItem(QStringLiteral("P100"), QStringLiteral("Opis P100"),
                                                            Currency::fromWhole(100), Decimal(2));
         ASSERT_TRUE(msg.isEmpty()) << msg.toStdString();
-    }
-    void TearDown() override
-    {
-        Global::gOkresBiezacy = savedOkres;
-        Global::gUIVersion = savedUi;
     }
 
     static QString label(QDialog &d, const char *name) { return child<QLabel>(d, name)->text(); }

@@ -37,21 +37,7 @@ class OrderDialog : public ::testing::Test {
 protected:
     schematesting::MigratedDb db;
     Scripted s;
-    std::shared_ptr<okresBiezacyProps> savedOkres = Global::gOkresBiezacy;
-    int savedUi = Global::gUIVersion;
-
-    void SetUp() override
-    {
-        Global::gUIVersion = 0;
-        Global::gOkresBiezacy = std::make_shared<okresBiezacyProps>();
-        Global::gOkresBiezacy->setRok(2007);
-        Global::gOkresBiezacy->setMiesiac(3);
-    }
-    void TearDown() override
-    {
-        Global::gOkresBiezacy = savedOkres;
-        Global::gUIVersion = savedUi;
-    }
+    ordersuitest::OrderPeriod workPeriod;
 
     // Opens the dialog on the record in the mode, lets the script play the user.
     bool open(std::shared_ptr<wniosekProps> props, long mode, const std::function<void(QDialog &)> &script)

@@ -7,18 +7,16 @@
 
 namespace ordersuitest {
 
-OrdersListDb::OrdersListDb() : m_uiVersion(Global::gUIVersion), m_okres(Global::gOkresBiezacy)
+OrderPeriod::OrderPeriod() : m_uiVersion(Global::gUIVersion), m_okres(Global::gOkresBiezacy)
 {
     Global::gUIVersion = 0;
     auto okres = std::make_shared<okresBiezacyProps>();
     okres->setRok(2007);
     okres->setMiesiac(3);
     Global::gOkresBiezacy = okres;
-    m_db.addUsersDb();
-    m_db.logIn(QStringLiteral("operator"));
 }
 
-void OrdersListDb::setWorkMode1()
+void OrderPeriod::setWorkMode1()
 {
     Global::gUIVersion = 1;
     auto okres = std::make_shared<okresBiezacyProps>();
@@ -27,11 +25,19 @@ void OrdersListDb::setWorkMode1()
     Global::gOkresBiezacy = okres;
 }
 
-OrdersListDb::~OrdersListDb()
+OrderPeriod::~OrderPeriod()
 {
     Global::gUIVersion = m_uiVersion;
     Global::gOkresBiezacy = m_okres;
 }
+
+OrdersListDb::OrdersListDb()
+{
+    m_db.addUsersDb();
+    m_db.logIn(QStringLiteral("operator"));
+}
+
+OrdersListDb::~OrdersListDb() = default;
 
 int OrdersListDb::addOrder(const Order &o)
 {

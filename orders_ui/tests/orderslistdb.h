@@ -25,6 +25,22 @@ struct Order {
     int i, o, b;
 };
 
+// The process-wide state the order windows read, work mode 0 and the current period
+// 2007-03, for the life of the object; what was there before comes back after it.
+class OrderPeriod {
+public:
+    OrderPeriod();
+    ~OrderPeriod();
+    OrderPeriod(const OrderPeriod &) = delete;
+    OrderPeriod &operator=(const OrderPeriod &) = delete;
+    // Work mode 1: period 2009-03.
+    void setWorkMode1();
+
+private:
+    int m_uiVersion;
+    std::shared_ptr<okresBiezacyProps> m_okres;
+};
+
 class OrdersListDb {
 public:
     OrdersListDb();
@@ -34,15 +50,14 @@ public:
 
     db::Connection &conn() { return m_db.conn(); }
     // Work mode 1: period 2009-03.
-    void setWorkMode1();
+    void setWorkMode1() { m_period.setWorkMode1(); }
     int addOrder(const Order &o);
     int addPosition(int idWniosku, const QString &kod, int ilosc);
     void addRemark(int idPozycji, const QString &waga, const QString &kod, const QString &opis);
     QString aktywny(int id);
 
 private:
-    int m_uiVersion;
-    std::shared_ptr<okresBiezacyProps> m_okres;
+    OrderPeriod m_period;
     schematesting::MigratedDb m_db;
 };
 

@@ -355,6 +355,7 @@ qint64 Recordset::putRow(qint64 bookmark, const Row &row, const Moving &moving)
         return -1;
     const int current = m_pos >= 0 ? m_view[std::size_t(m_pos)] : -1;
     const bool orderKept = !m_sort.empty() && orderValid();
+    const SortColumns keys = sortColumns();
     int r = int(bookmark);
     if (bookmark < 0) {
         // A new stored row; other cursors take it at their end, this one places it.
@@ -378,7 +379,7 @@ qint64 Recordset::putRow(qint64 bookmark, const Row &row, const Moving &moving)
         if (old != order->end())
             order->erase(old);
         order->insert(std::lower_bound(order->begin(), order->end(), r,
-                                       [this](int a, int b) { return sortsBefore(a, b); }),
+                                       [this, &keys](int a, int b) { return sortsBefore(keys, a, b); }),
                       r);
         m_order = std::move(order);
         m_orderValues = s.values;
@@ -394,7 +395,7 @@ qint64 Recordset::putRow(qint64 bookmark, const Row &row, const Moving &moving)
         int lo = 0, hi = others;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (sortsBefore(other(mid), r))
+            if (sortsBefore(keys, other(mid), r))
                 lo = mid + 1;
             else
                 hi = mid;
@@ -467,13 +468,20 @@ void Recordset::RowWriter::finish()
 
 bool Recordset::orderValid() const { return m_order && m_orderValues == m_shared->values; }
 
-bool Recordset::sortsBefore(int a, int b) const
+Recordset::SortColumns Recordset::sortColumns() const
+{
+    SortColumns keys;
+    for (const SortKey &k : m_sort)
+        keys.emplace_back(fieldIndex(k.field), k.descending);
+    return keys;
+}
+
+bool Recordset::sortsBefore(const SortColumns &keys, int a, int b) const
 {
     const auto &columns = m_shared->columns;
-    for (const SortKey &k : m_sort) {
-        const int field = fieldIndex(k.field);
+    for (const auto &[field, descending] : keys) {
         int c = columns[std::size_t(field)].compare(std::size_t(a), std::size_t(b));
-        if (k.descending)
+        if (descending)
             c = -c;
         if (c != 0)
             return c < 0;
@@ -484,28 +492,16 @@ bool Recordset::sortsBefore(int a, int b) const
 void Recordset::rebuildView()
 {
     const auto &deleted = m_shared->deleted;
-    const auto &columns = m_shared->columns;
     if (!m_sort.empty() && !orderValid()) {
         // Every stored row, so that the next filter only walks it.
-        std::vector<std::pair<int, bool>> keys;
-        for (const SortKey &k : m_sort)
-            keys.emplace_back(fieldIndex(k.field), k.descending);
+        const SortColumns keys = sortColumns();
         std::vector<int> order;
         order.reserve(deleted.size());
         for (std::size_t r = 0; r < deleted.size(); ++r) {
             if (!deleted[r])
                 order.push_back(int(r));
         }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (const auto &[field, descending] : keys) {
-                int c = columns[field].compare(std::size_t(a), std::size_t(b));
-                if (descending)
-                    c = -c;
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sortsBefore(keys, a, b); });
         m_order = std::make_shared<const std::vector<int>>(std::move(order));
         m_orderValues = m_shared->values;
     }

@@ -198,8 +198,11 @@ private:
     void markSynced() const;
     void rebuildView();
     bool orderValid() const;
-    // Stored rows a and b in the order of m_sort, ties in natural order.
-    bool sortsBefore(int a, int b) const;
+    // The fields of m_sort as columns, each with whether it descends.
+    using SortColumns = std::vector<std::pair<int, bool>>;
+    SortColumns sortColumns() const;
+    // Stored rows a and b in the order of the columns, ties in natural order.
+    bool sortsBefore(const SortColumns &keys, int a, int b) const;
     int currentRow() const;  // index into the shared rows, -1 at BOF/EOF
     bool storeValue(int row, int field, const Value &v);
     void notify() const;

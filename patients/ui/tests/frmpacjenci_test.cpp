@@ -48,6 +48,14 @@ protected:
         ASSERT_GE(row, 0) << nazwisko.toStdString();
         grid(d)->setCurrentIndex(model(d)->index(row, 1));
     }
+    // Clicks the grid's header on the surname, as a user sorts by it (twice: descending).
+    static void clickSurnameHeader(QDialog &d)
+    {
+        QHeaderView *header = grid(d)->horizontalHeader();
+        const int nazwisko = model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(nazwisko) + 5, header->height() / 2));
+    }
     static QString current(QDialog &d, const char *field)
     {
         return model(d)->recordset()->value(QLatin1String(field)).toDisplayString();
@@ -259,10 +267,7 @@ TEST_F(FrmPacjenciTest, APatientAddedInThePickerCanBeChosenAtOnce)
 TEST_F(FrmPacjenciTest, SortAndSearchSurviveReloads)
 {
     s.expectDialog([](QDialog &d) {
-        QHeaderView *header = grid(d)->horizontalHeader();
-        const int nazwisko = model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(nazwisko) + 5, header->height() / 2));
+        clickSurnameHeader(d);
         EXPECT_EQ(column(*grid(d), "Nazwisko"), QStringList({"ANONIM", "KOWAL", "NOWAK"}));
         child<QLineEdit>(d, "txtSearch")->setText(QStringLiteral("a"));
         QTest::keyClick(grid(d), Qt::Key_F3);
@@ -296,11 +301,8 @@ TEST_F(FrmPacjenciTest, SortAndSearchSurviveReloads)
 TEST_F(FrmPacjenciTest, ASearchResetsTheGridOnceAndKeepsTheSort)
 {
     s.expectDialog([](QDialog &d) {
-        QHeaderView *header = grid(d)->horizontalHeader();
-        const int nazwisko = model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
-        const QPoint onNazwisko(header->sectionViewportPosition(nazwisko) + 5, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNazwisko);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNazwisko);
+        clickSurnameHeader(d);
+        clickSurnameHeader(d);
         QLineEdit *box = child<QLineEdit>(d, "txtSearch");
         for (const QString &search : {QStringLiteral("o"), QString()}) {
             QSignalSpy resets(model(d), &QAbstractItemModel::modelReset);
@@ -322,13 +324,10 @@ TEST_F(FrmPacjenciTest, ASearchResetsTheGridOnceAndKeepsTheSort)
 TEST_F(FrmPacjenciTest, ASavedPatientMovesToItsSortedPlaceWithoutAReload)
 {
     s.expectDialog([this](QDialog &d) {
-        QHeaderView *header = grid(d)->horizontalHeader();
-        const int nazwisko = model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(nazwisko) + 5, header->height() / 2));
+        clickSurnameHeader(d);
         ASSERT_EQ(column(*grid(d), "Nazwisko"), QStringList({"ANONIM", "KOWAL", "NOWAK"}));
         const Recordset *list = model(d)->recordset().get();
-        const QPersistentModelIndex anonim = model(d)->index(0, nazwisko);
+        const QPersistentModelIndex anonim = model(d)->index(0, model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko")));
         QSignalSpy resets(model(d), &QAbstractItemModel::modelReset);
         goTo(d, QStringLiteral("KOWAL"));
         QTest::keyClick(grid(d), Qt::Key_F6);
@@ -358,11 +357,8 @@ TEST_F(FrmPacjenciTest, ASavedPatientMovesToItsSortedPlaceWithoutAReload)
 TEST_F(FrmPacjenciTest, SavedPatientsKeepToTheSearchAndTheSortWithoutAReload)
 {
     s.expectDialog([](QDialog &d) {
-        QHeaderView *header = grid(d)->horizontalHeader();
-        const int nazwisko = model(d)->recordset()->fieldIndex(QStringLiteral("Nazwisko"));
-        const QPoint onNazwisko(header->sectionViewportPosition(nazwisko) + 5, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNazwisko);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNazwisko);
+        clickSurnameHeader(d);
+        clickSurnameHeader(d);
         QLineEdit *box = child<QLineEdit>(d, "txtSearch");
         box->setText(QStringLiteral("ow"));
         QTest::keyClick(box, Qt::Key_Return);

@@ -51,6 +51,14 @@ private:
     QByteArray m_previous;
 };
 
+// An archive the extraction must refuse, under the limits, with the error.
+struct Refused {
+    const char *what;
+    std::vector<ZipEntry> entries;
+    ZipExtraction::Limits limits;
+    QString error;
+};
+
 }  // namespace
 
 TEST_F(ZipExtractionTest, FilesLandUnderTheirBaseNamesInAPrivateFolderThatGoesAway)
@@ -97,13 +105,7 @@ TEST_F(ZipExtractionTest, RefusedArchivesLeaveNothingBehind)
     small.maxTotalSize = 1500;
     small.maxEntries = 3;
 
-    struct Case {
-        const char *what;
-        std::vector<ZipEntry> entries;
-        ZipExtraction::Limits limits;
-        QString error;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Refused> cases = {
         {"climbing out", {{"ok.xml", "a"}, {"../evil", "x"}}, {}, "niedozwoloną nazwę pliku: ../evil"},
         {"climbing inside a path", {{"a/../../evil", "x"}}, {}, "niedozwoloną nazwę pliku: a/../../evil"},
         {"absolute", {{"/etc/evil", "x"}}, {}, "niedozwoloną nazwę pliku: /etc/evil"},
@@ -118,7 +120,7 @@ TEST_F(ZipExtractionTest, RefusedArchivesLeaveNothingBehind)
         {"too many entries", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, small, "zbyt wiele plików"},
         {"compression ratio", {{"bomba.xml", zeros}}, {}, "Plik bomba.xml w archiwum ZIP ma niedopuszczalnie wysoki"},
     };
-    for (const Case &c : cases) {
+    for (const Refused &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeZip(archive(), c.entries));
         ZipExtraction z;
@@ -279,13 +281,7 @@ TEST_F(ZipExtractionTest, AnArchiveCommentBuysNoRoomUnderTheRatio)
         parts.push_back({QByteArray("czesc") + QByteArray::number(i) + ".xml", QByteArray(squeezed.ratioFloor, '\0')});
     parts.back().tweak = commented;
 
-    struct Case {
-        const char *what;
-        std::vector<ZipEntry> entries;
-        ZipExtraction::Limits limits;
-        QString error;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Refused> cases = {
         {"one entry past the ratio",
          {{"bomba.xml", QByteArray(2 << 20, '\0'), commented}},
          {},
@@ -293,7 +289,7 @@ TEST_F(ZipExtractionTest, AnArchiveCommentBuysNoRoomUnderTheRatio)
         {"entries each below the floor, together past the ratio", parts, squeezed,
          "Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji: " + archive()},
     };
-    for (const Case &c : cases) {
+    for (const Refused &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeZip(archive(), c.entries));
         ASSERT_GT(QFileInfo(archive()).size(), comment.size());
