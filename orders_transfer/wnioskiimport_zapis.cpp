@@ -13,6 +13,7 @@
 #include "orders_transfer/wnioskiimport.h"
 #include "orders_transfer/wnioskiimportpersist.h"
 #include "platform/db/bulkcache.h"
+#include "platform/value/amount.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
@@ -46,6 +47,13 @@ void readPozycja(const PxdFile::Atrybuty &atrybuty, wniosekPozycjaProps &poz, st
     poz.setBrutto(a.money("rzecz-wart"));
     poz.setRefundacja(a.money("kwota-ref"));
     poz.setDoplata(a.money("doplata-pac"));
+    // The position keeps the payment as the gross amount less the refund, not as the file
+    // gives it; with a negative refund that can leave the bound, and the month could no
+    // longer be sent on.
+    if (!amount::withinReceivedBound(poz.Doplata()))
+        throw Refusal(QStringLiteral("Kwota poza dopuszczalnym zakresem w atrybucie doplata-pac: %1 "
+                                     "(wyliczona jako rzecz-wart minus kwota-ref)")
+                          .arg(poz.Doplata().toString2()));
     if (a.raw("limit"))
         poz.setLimitCenowy(a.money("limit"));
     karencja = a.date("karencja");

@@ -58,9 +58,12 @@ protected:
     }
 
     // Writes the month of branch "01" of A into a file and gives its path.
-    QString exportFromA()
+    QString exportFromA() { return exportMonth(a); }
+
+    // Writes the month of branch "01" of the database into a file and gives its path.
+    QString exportMonth(TransferDb &d)
     {
-        a.use();
+        d.use();
         wnioskiEksport e;
         std::int32_t nr = 0;
         QString fileName, msg;
@@ -73,9 +76,11 @@ protected:
     }
 
     // The whole import as the window runs it, answering Yes: header check, then import.
-    bool importIntoB(const QString &path, QString &msg)
+    bool importIntoB(const QString &path, QString &msg) { return importInto(b, path, msg); }
+
+    bool importInto(TransferDb &d, const QString &path, QString &msg)
     {
-        b.use();
+        d.use();
         WnioskiImport imp;
         QString kod;
         bool obowiazkowe = false;
@@ -311,6 +316,67 @@ TEST_F(Import, AmountsKeepToTheBoundAsTheyAreStored)
         ASSERT_EQ(rs.recordCount(), 1);
         EXPECT_EQ(rs.valueAt(0, 0).toDecimal(), Decimal::parse(QString::fromLatin1(c.brutto)));
         EXPECT_EQ(rs.valueAt(0, 1).toDecimal(), Decimal::parse(QString::fromLatin1(c.limit)));
+    }
+}
+
+// The patient's payment is worked out from the gross amount and the refund, so it can
+// leave the bound although both keep to it: such a file is refused. Whatever is taken in
+// goes on: the month sent from here reads again in another installation with the same
+// amounts.
+TEST_F(Import, WhatTheImportTakesInTheExportSendsOnUnchanged)
+{
+    const struct {
+        const char *brutto, *refundacja, *doplata;  // doplata nullptr: the attribute is left out
+        const char *stored;                         // the payment as stored; nullptr: the file is refused
+    } cases[] = {
+        {"99999999.99", "-99999999.99", "0.00", nullptr},
+        {"99999999.99", "-99999999.99", nullptr, nullptr},
+        {"99999999.99", "-50.00", "0.00", nullptr},
+        {"99999999.99", "-0.01", nullptr, nullptr},
+        {"0.00", "-99999999.99", "0.00", "99999999.99"},
+        {"0.01", "-99999999.99", "0.00", nullptr},
+        // Gross and refund each round to an amount inside the bound, their difference past it.
+        {"99999999.9949", "-0.0049", "0.00", nullptr},
+        {"99999999.98", "-0.01", nullptr, "99999999.99"},
+        {"99999999.99", "0.00", nullptr, "99999999.99"},
+        {"99999999.99", "99999999.99", "0.00", "0.00"},
+        {"-99999999.99", "99999999.99", "0.00", "0.00"},
+        {"-99999999.99", "-99999999.99", "0.00", "0.00"},
+        {"10.00", "8.00", "99999999.99", "2.00"},
+    };
+    const QString amounts = QStringLiteral("Select Brutto, Refundacja, Doplata, [Limit] From T_WNIOSKI_POZYCJE");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.brutto) + " " + c.refundacja + " " + (c.doplata ? c.doplata : "-"));
+        TransferDb first, second;
+        for (TransferDb *d : {&first, &second}) {
+            d->setSettings(QStringLiteral("P"), d == &first ? QStringLiteral("02") : QStringLiteral("03"),
+                           d == &first ? QStringLiteral("{INST-B}") : QStringLiteral("{INST-C}"));
+            d->addOddzial(QStringLiteral("01"), QStringLiteral("Filia Jeden"));
+        }
+        QByteArray order = wniosek(1);
+        order.replace("rzecz-wart=\"10.00\" kwota-ref=\"8.00\" doplata-pac=\"2.00\"",
+                      "rzecz-wart=\"" + QByteArray(c.brutto) + "\" kwota-ref=\"" + c.refundacja + "\""
+                          + (c.doplata ? " doplata-pac=\"" + QByteArray(c.doplata) + "\"" : QByteArray()));
+        ASSERT_TRUE(order.contains(QByteArray("kwota-ref=\"") + c.refundacja)) << order.toStdString();
+        QString msg;
+        const bool accepted = importInto(first, writeFile(dir, QStringLiteral("kwoty.xml"), pxd(order)), msg);
+        if (!c.stored) {
+            EXPECT_FALSE(accepted);
+            EXPECT_TRUE(msg.contains(QStringLiteral("Nie można zapisać wniosku 1 (id: 011)"))) << msg.toStdString();
+            EXPECT_TRUE(msg.contains(QStringLiteral("Kwota poza dopuszczalnym zakresem w atrybucie doplata-pac")))
+                << msg.toStdString();
+            EXPECT_EQ(counts(first), (std::vector<qint64>{0, 0, 0}));
+        } else {
+            ASSERT_TRUE(accepted) << msg.toStdString();
+            EXPECT_EQ(first.conn().scalar(QStringLiteral("Select Doplata From T_WNIOSKI_POZYCJE")).toDecimal(),
+                      Decimal::parse(QString::fromLatin1(c.stored)));
+        }
+        if (!accepted)
+            continue;
+        const bool sentOn = importInto(second, exportMonth(first), msg);
+        EXPECT_TRUE(sentOn) << msg.toStdString();
+        if (sentOn)
+            expectSameRows(first.conn().query(amounts), second.conn().query(amounts));
     }
 }
 

@@ -4,6 +4,28 @@ namespace csvCell {
 
 namespace {
 
+// A spreadsheet reading a cell passes over leading blanks, tabs, no-break and
+// other spaces, and invisible characters before it decides whether the cell is a number
+// or a formula: " -5" is read as the number -5. So the cell as written is looked at past
+// all of them.
+bool pomijany(QChar c)
+{
+    if (c.isSpace())
+        return true;
+    const QChar::Category k = c.category();
+    return k == QChar::Other_Control || k == QChar::Other_Format;
+}
+
+bool pierwszyZnakFormuly(const QString &cell)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@");
+    for (const QChar c : cell) {
+        if (!pomijany(c))
+            return formulaStarts.contains(c);
+    }
+    return false;
+}
+
 // One line, and not a formula to a spreadsheet.
 QString neutral(const QString &text)
 {
@@ -19,8 +41,7 @@ QString neutral(const QString &text)
             out += c;
         }
     }
-    static const QString formulaStarts = QStringLiteral("=+-@");
-    if (!out.isEmpty() && formulaStarts.contains(out.front()))
+    if (pierwszyZnakFormuly(out))
         out.prepend(QLatin1Char('\''));
     return out;
 }

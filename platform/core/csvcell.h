@@ -8,10 +8,11 @@
 namespace csvCell {
 
 // Each line break (CR LF, a lone CR or a lone LF) becomes one blank; a text that then
-// begins with "=", "+", "-" or "@" gets a leading apostrophe, which the spreadsheet shows
-// as text. A text holding the separator ";" or a double quote is then put in double
-// quotes with each of its double quotes doubled, so it stays one field. Only for text
-// cells: numbers and dates are written as they are.
+// begins with "=", "+", "-" or "@", also after blanks, tabs, other spaces and invisible
+// characters, gets a leading apostrophe, which the spreadsheet shows as text. A text
+// holding the separator ";" or a double quote is then put in double quotes with each of
+// its double quotes doubled, so it stays one field. Only for text cells: numbers and
+// dates are written as they are.
 QString pole(const QString &text);
 
 }  // namespace csvCell
