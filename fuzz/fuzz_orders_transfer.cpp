@@ -53,7 +53,9 @@ void przygotuj(schematesting::MigratedDb &db, const QString &komorka, const QStr
 }
 
 // The month of the file just taken in, sent on from gDb as the export writes it: the
-// other branch takes all of it in. A month without orders of the sender sends nothing.
+// other branch, holding no orders, takes all of it in (orders kept from earlier files
+// would make the outcome hang on the order of the inputs). A month without orders of the
+// sender sends nothing.
 void wyslijDalej()
 {
     const Recordset okres =
@@ -68,6 +70,8 @@ void wyslijDalej()
     if (!eksport.Eksport2XML(od, od.addMonths(1).addDays(-1), QStringLiteral("01"), nr, fileName, bytes, msg))
         return;
     gNext->use();
+    gNext->conn->exec(
+        QStringLiteral("Delete From T_WNIOSKI_POZYCJE; Delete From T_WNIOSKI; Delete From IMPORT_REAL_LOG"));
     const QString path = gNext->db->file(QStringLiteral("wyslane.xml"));
     fuzzing::writeInput(path, bytes);
     WnioskiImport import;
