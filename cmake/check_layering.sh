@@ -10,9 +10,9 @@
 #    included by at least one of its sources.
 # 3. The dz_* libraries do not depend on one another in a loop.
 #
-# The sources and links of each target come from <build>/layering.txt, which the
-# configuration writes (cmake/modules.cmake, dz_write_layering); the links from the target
-# graph that CMake writes with --graphviz, in which tsort finds a loop.
+# The sources and direct links of each target come from <build>/layering.txt, which the
+# configuration writes (cmake/modules.cmake, dz_write_layering); a loop is found by tsort in
+# the target graph that CMake writes with --graphviz.
 #
 #   cmake/check_layering.sh [build-folder]      (default: build)
 set -euo pipefail
@@ -37,8 +37,8 @@ if [ ! -f "$build/layering.txt" ]; then
 fi
 
 # Every source's includes, as "file line header", the header as written.
-awk '$1 == "root" { root = $2 } $1 == "source" { print $3 }' "$build/layering.txt" | sort -u |
-    awk -v root="$(awk '$1 == "root" { print $2 }' "$build/layering.txt")" '
+awk '$1 == "source" { print $3 }' "$build/layering.txt" | sort -u |
+    awk -v root="$(awk '$1 == "root" { print substr($0, 6) }' "$build/layering.txt")" '
     {
         file = root "/" $0
         n = 0
