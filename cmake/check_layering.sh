@@ -92,8 +92,7 @@ awk -v listing="$build/layering.txt" '
     function declares(t, lib) {
         if (lib == t || (t SUBSEP lib) in linked) return 1
         if (t in testsOf)
-            return lib == testsOf[t] || (testsOf[t] SUBSEP lib) in linked || \
-                   ("dz_testmain" SUBSEP lib) in linked
+            return lib == testsOf[t] || (testsOf[t] SUBSEP lib) in linked || lib == "dz_testsupport"
         if (type[t] == "EXECUTABLE") return linkedFrom(t, lib)
         return 0
     }
