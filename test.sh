@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, checks that the libraries
-# depend on one another without a loop and runs every test.
+# Installs what is missing, builds with warnings as errors, checks that each library includes
+# only what it declares and that the libraries depend on one another without a loop, and runs
+# every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 . cmake/deps.sh

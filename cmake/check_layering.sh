@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Fails when the project's own libraries (the dz_* static libraries) depend on one another
-# in a loop. Reads the target graph that CMake writes with --graphviz for a configured
-# build folder and lets tsort find a loop.
+# Checks the project's library graph for a configured build folder:
+#
+# 1. Every #include "..." of a header that belongs to one of the project's libraries is
+#    declared by the library of the including file: the library itself or one of its DEPS
+#    (direct ones; what a dependency depends on does not count). A test program may include
+#    its library, that library's DEPS, its TEST_DEPS and the test support; a program
+#    (app/, bench/, fuzz/, tools) anything it links, directly or not.
+# 2. Every library in a library's DEPS, and every one in a test program's TEST_DEPS, is
+#    included by at least one of its sources.
+# 3. The dz_* libraries do not depend on one another in a loop.
+#
+# The sources and direct links of each target come from <build>/layering.txt, which the
+# configuration writes (cmake/modules.cmake, dz_write_layering); a loop is found by tsort in
+# the target graph that CMake writes with --graphviz.
 #
 #   cmake/check_layering.sh [build-folder]      (default: build)
 set -euo pipefail
@@ -15,9 +26,140 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# Configures the build folder again, so that layering.txt is as the CMakeLists.txt are now.
 cmake --graphviz="$work/targets.dot" "$build" > "$work/cmake.log" 2>&1 || {
     cat "$work/cmake.log" >&2
     exit 2
+}
+if [ ! -f "$build/layering.txt" ]; then
+    echo "check_layering: $build/layering.txt is missing (cmake/modules.cmake writes it)" >&2
+    exit 2
+fi
+
+# Every source's includes, as "file line header", the header as written.
+awk '$1 == "source" { print $3 }' "$build/layering.txt" | sort -u |
+    awk -v root="$(awk '$1 == "root" { print substr($0, 6) }' "$build/layering.txt")" '
+    {
+        file = root "/" $0
+        n = 0
+        while ((getline text < file) > 0) {
+            n++
+            if (text ~ /^[ \t]*#[ \t]*include[ \t]*"/) {
+                sub(/^[ \t]*#[ \t]*include[ \t]*"/, "", text)
+                sub(/".*/, "", text)
+                print $0, n, text
+            }
+        }
+        close(file)
+    }' > "$work/includes"
+
+awk -v listing="$build/layering.txt" '
+    function dirname(p) { return p ~ /\// ? substr(p, 1, match(p, /\/[^\/]*$/) - 1) : "" }
+    # Folds "a/b/../c" and "a/./c" into "a/c".
+    function normal(p,    part, n, i, k, out) {
+        n = split(p, part, "/"); k = 0
+        for (i = 1; i <= n; i++) {
+            if (part[i] == "." || part[i] == "") continue
+            if (part[i] == ".." && k > 0) { k--; continue }
+            stack[++k] = part[i]
+        }
+        out = ""
+        for (i = 1; i <= k; i++) out = out (i > 1 ? "/" : "") stack[i]
+        return out
+    }
+    # The header as the compiler finds it: beside the including file, else from the top.
+    function resolve(file, header,    local) {
+        local = normal(dirname(file) "/" header)
+        return (local in known) ? local : normal(header)
+    }
+    # The library a header belongs to: the including target itself when the header is among
+    # its own sources; a library that has it among its sources; else the library whose
+    # folder it is generated into (version.h); "" for any other header.
+    function ownerOf(t, p,    d) {
+        if ((t SUBSEP p) in src) return t
+        if (p in owner) return owner[p]
+        if (p in known) return ""
+        d = dirname(p)
+        return (d in folderLib) ? folderLib[d] : ""
+    }
+    function linkedFrom(t, lib,    i) {
+        if (reach[t, lib] != "") return reach[t, lib] == "y"
+        reach[t, lib] = "n"
+        for (i = 1; i <= nlinks[t]; i++)
+            if (links[t, i] == lib || linkedFrom(links[t, i], lib)) { reach[t, lib] = "y"; break }
+        return reach[t, lib] == "y"
+    }
+    function declares(t, lib) {
+        if (lib == t || (t SUBSEP lib) in linked) return 1
+        if (t in testsOf)
+            return lib == testsOf[t] || (testsOf[t] SUBSEP lib) in linked || lib == "dz_testsupport"
+        if (type[t] == "EXECUTABLE") return linkedFrom(t, lib)
+        return 0
+    }
+    function what(t) {
+        if (t in testsOf) return "the DEPS or TEST_DEPS of " testsOf[t]
+        if (type[t] == "EXECUTABLE") return "the libraries " t " links"
+        return "the DEPS of " t
+    }
+    # Checks the includes of one file of target t; a header of no library (a test fixture
+    # of another folder) is read as part of t, as the compiler does.
+    function scan(t, file,    i, p, lib, at) {
+        if ((t SUBSEP file) in seen) return
+        seen[t, file] = 1
+        for (i = 1; i <= nincl[file]; i++) {
+            split(incl[file, i], at, SUBSEP)
+            p = resolve(file, at[2])
+            lib = ownerOf(t, p)
+            if (lib == "") {
+                if (p in known) scan(t, p)
+                continue
+            }
+            used[t, lib] = 1
+            if (!declares(t, lib)) {
+                printf "  %s:%s includes \"%s\" of %s, which is not among %s\n", file, at[1], at[2], lib, what(t)
+                bad++
+            }
+        }
+    }
+    BEGIN {
+        while ((getline line < listing) > 0) {
+            split(line, f, " ")
+            if (f[1] == "target") type[f[2]] = f[3]
+            else if (f[1] == "folder") folderLib[f[3]] = f[2]
+            else if (f[1] == "tests") testsOf[f[2]] = f[3]
+            else if (f[1] == "source") { known[f[3]] = 1; src[f[2], f[3]] = 1; srcs[++nsrc] = f[2] SUBSEP f[3] }
+            else if (f[1] == "link") { linked[f[2], f[3]] = 1; links[f[2], ++nlinks[f[2]]] = f[3] }
+        }
+        close(listing)
+        for (i = 1; i <= nsrc; i++) {
+            split(srcs[i], f, SUBSEP)
+            if (type[f[1]] == "STATIC_LIBRARY" && f[2] ~ /\.h$/) owner[f[2]] = f[1]
+        }
+    }
+    { incl[$1, ++nincl[$1]] = $2 SUBSEP $3 }
+    END {
+        for (i = 1; i <= nsrc; i++) {
+            split(srcs[i], f, SUBSEP)
+            scan(f[1], f[2])
+        }
+        for (t in type) {
+            if (type[t] != "STATIC_LIBRARY" && !(t in testsOf)) continue
+            for (i = 1; i <= nlinks[t]; i++) {
+                lib = links[t, i]
+                if (((t in testsOf) && lib == testsOf[t]) || lib == "dz_testmain") continue
+                if (!(lib in type) || type[lib] != "STATIC_LIBRARY") continue
+                if (!((t SUBSEP lib) in used)) {
+                    printf "  %s declares %s, which none of its sources includes\n", t, lib
+                    bad++
+                }
+            }
+        }
+        exit (bad > 0)
+    }
+' "$work/includes" > "$work/uses" || {
+    echo "check_layering: a library includes what it does not declare, or declares what it does not include:" >&2
+    sort "$work/uses" >&2
+    exit 1
 }
 
 # Nodes: "nodeN" [ label = "dz_x", shape = octagon ];   Edges: "nodeA" -> "nodeB" ...
@@ -49,4 +191,4 @@ if ! tsort "$work/edges" > /dev/null 2> "$work/tsort.log"; then
          END { if (loop) print "  " loop }' "$work/tsort.log" >&2
     exit 1
 fi
-echo "check_layering: $libs libraries, no dependency loop"
+echo "check_layering: $libs libraries, each including what it declares, no dependency loop"
