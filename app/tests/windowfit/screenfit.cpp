@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
+#include <cmath>
 
 namespace windowfit {
 
@@ -53,7 +54,10 @@ QStringList offScreenParts(const QWidget &window)
     const QScreen *screen = window.screen();
     if (!screen)
         return {QStringLiteral("window %1 is on no screen").arg(window.objectName())};
-    const QRect area = screen->availableGeometry();
+    // A screen that scales by a fraction turns its pixels into the windows' with a pixel of
+    // rounding: a maximised window is then a pixel larger than the area.
+    const int rounding = screen->devicePixelRatio() == std::floor(screen->devicePixelRatio()) ? 0 : 1;
+    const QRect area = screen->availableGeometry().adjusted(0, 0, rounding, rounding);
     const QRect frame = window.frameGeometry();
     if (!area.contains(frame))
         out << QStringLiteral("window %1 stands out of the screen's available area: frame %2 in %3")
