@@ -60,7 +60,7 @@ bool giveUpRows(QWidget &window, int excess)
     const auto asked = [fixedLayout](const QAbstractItemView *list) {
         if (!fixedLayout)
             return list->minimumHeight();
-        return std::clamp(list->sizeHint().height(), list->minimumHeight(), list->maximumHeight());
+        return std::max(list->minimumHeight(), std::min(list->sizeHint().height(), list->maximumHeight()));
     };
     std::vector<QAbstractItemView *> lists;
     for (QAbstractItemView *list : window.findChildren<QAbstractItemView *>())
@@ -73,10 +73,9 @@ bool giveUpRows(QWidget &window, int excess)
         const int give = std::min(excess, now - heightOfRows(*list, kLeastRows));
         if (give <= 0)
             continue;
+        list->setMinimumHeight(std::min(list->minimumHeight(), now - give));
         if (fixedLayout)
             list->setMaximumHeight(now - give);
-        else
-            list->setMinimumHeight(now - give);
         excess -= give;
         given = true;
         if (excess <= 0)

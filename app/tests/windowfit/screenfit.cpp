@@ -24,9 +24,9 @@ QString rectText(const QRect &r)
 bool reached(const QWidget &w)
 {
     return qobject_cast<const QAbstractButton *>(&w) || qobject_cast<const QLineEdit *>(&w)
-           || qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w)
-           || qobject_cast<const QAbstractItemView *>(&w) || qobject_cast<const QTextEdit *>(&w)
-           || qobject_cast<const QPlainTextEdit *>(&w);
+        || qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w)
+        || qobject_cast<const QAbstractItemView *>(&w) || qobject_cast<const QTextEdit *>(&w)
+        || qobject_cast<const QPlainTextEdit *>(&w);
 }
 
 // Content of a scrolled area is brought into view by scrolling, not by the window's size.
@@ -75,8 +75,8 @@ QStringList offScreenParts(const QWidget &window)
                             rectText(inside));
         else if (!area.contains(global))
             out << QStringLiteral("%1 %2%3 is beyond the screen: %4 in %5")
-                       .arg(QLatin1String(w->metaObject()->className()), w->objectName(), label(*w),
-                            rectText(global), rectText(area));
+                       .arg(QLatin1String(w->metaObject()->className()), w->objectName(), label(*w), rectText(global),
+                            rectText(area));
     }
     return out;
 }

@@ -53,9 +53,10 @@ TEST(ScreenFit, SeesWhatTheScreenOrTheWindowCutsOff)
             const QStringList faults = windowfit::offScreenParts(d);
             if (cramped) {
                 for (const QString &f : c.faults)
-                    EXPECT_EQ(faults.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(f))).size(),
-                              1)
-                        << f.toStdString() << "\nin:\n" << faults.join(QLatin1Char('\n')).toStdString();
+                    EXPECT_EQ(
+                        faults.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(f))).size(), 1)
+                        << f.toStdString() << "\nin:\n"
+                        << faults.join(QLatin1Char('\n')).toStdString();
             } else {
                 EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
             }

@@ -7,6 +7,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kScreenChosen = qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + DZ_WINDOWFIT_SCREEN);
+[[maybe_unused]] const bool kScreenChosen =
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + DZ_WINDOWFIT_SCREEN);
 
 }  // namespace
