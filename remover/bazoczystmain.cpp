@@ -2,6 +2,7 @@
 
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/onscreen.h"
 #include "platform/ui/titlewidth.h"
 #include "remover/dbremover.h"
 #include "shell/dblist/dblistfile.h"
@@ -56,6 +57,7 @@ BazoczystMain::BazoczystMain(QWidget *parent) : QDialog(parent)
     connect(m_cmdExit, &QPushButton::clicked, this, &BazoczystMain::cmdExit_Click);
 
     Form_Load();
+    ui::keepOnScreen(*this);
 }
 
 void BazoczystMain::Form_Load()

@@ -1,4 +1,5 @@
 #include "platform/ui/dialogrunner.h"
+#include "platform/ui/onscreen.h"
 
 namespace ui {
 
@@ -22,6 +23,8 @@ int execDialog(QDialog &dialog)
     auto &runner = installedRunner();
     if (!runner)
         runner = std::make_unique<ModalRunner>();
+    // Every modal window stays within the screen it is shown on.
+    keepOnScreen(dialog);
     return runner->exec(dialog);
 }
 

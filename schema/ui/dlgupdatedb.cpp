@@ -1,4 +1,5 @@
 #include "schema/ui/dlgupdatedb.h"
+#include "platform/ui/onscreen.h"
 #include "schema/dbupdate.h"
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -20,6 +21,7 @@ dlgUpdateDB::dlgUpdateDB(QWidget *parent)
     ProgresBar->setMaximum(0);
     ProgresBar->setValue(0);
     ProgresBar->setTextVisible(false);
+    ui::keepOnScreen(*this);
 }
 
 void dlgUpdateDB::MaxProgress(int maximum)

@@ -2,6 +2,7 @@
 #include "controls/ui/innumeric.h"
 #include "platform/core/clock.h"
 #include "platform/recordset/recordset.h"
+#include "platform/ui/onscreen.h"
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
@@ -119,6 +120,7 @@ SDIMain::SDIMain(QWidget *parent) : QWidget(parent, Qt::Window)
     buildControls();
     widenColumnToTexts();
     Form_Load();
+    ui::keepOnScreen(*this);
 }
 
 SDIMain::~SDIMain() = default;

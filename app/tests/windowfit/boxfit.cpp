@@ -334,6 +334,17 @@ bool lineAt(const QImage &img, QRect band, bool across, QRgb background)
     return 2 * drawn > length;
 }
 
+// A box in a scrolled area, not wholly in its view: the parts scrolled away are not drawn.
+bool scrolledOutOfView(const QWidget &w, const QWidget &window)
+{
+    for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
+        const auto *area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea *>(p->parentWidget()) : nullptr;
+        if (area && p == area->viewport() && !p->rect().contains(QRect(w.mapTo(p, QPoint(0, 0)), w.size())))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QStringList unseenBorders(QWidget &window, qreal ratio)
@@ -348,7 +359,7 @@ QStringList unseenBorders(QWidget &window, qreal ratio)
         if (!w->isVisibleTo(&window) || w->window() != &window)
             continue;
         const QRect border = borderOf(*w);
-        if (border.width() < 8 || border.height() < 8)
+        if (border.width() < 8 || border.height() < 8 || scrolledOutOfView(*w, window))
             continue;
         // The border in device pixels, and a band of two of them along each side's edge,
         // taken over the tenth before the far corner (a group box's title breaks its top

@@ -1,7 +1,10 @@
 // Opens every window of the program over a branch database with a few rows in it and checks
-// that no caption, button, check box or grid header is narrower than its text, at the
-// application's font and at a font a quarter larger.
+// that no caption, button, check box or grid header is narrower than its text, and that the
+// window and all a person must reach in it lie within the smallest screen the program is made
+// for, at the application's font and at a font a quarter larger.
 #include "app/tests/windowfit/boxfit.h"
+#include "app/tests/windowfit/screenfit.h"
+#include "app/tests/windowfit/smallscreen.h"
 #include "app/tests/windowfit/tabchain.h"
 #include "app/tests/windowfit/textfit.h"
 #include "branches/oddzialprops.h"
@@ -66,6 +69,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -282,27 +286,34 @@ const std::vector<Window> &windows()
     return all;
 }
 
+// A window at the application's font, or at a font a quarter larger: the font grown alone,
+// or on a screen that scales the windows with it (then the font stays as it is).
 struct Case {
     const Window *window;
     double scale;
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.window->name << " at " << c.scale << " of the font"; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.window->name << " at " << c.scale << " of the font on a screen scaled by " << windowfit::kScreenScale;
+}
 
 std::vector<Case> cases()
 {
     std::vector<Case> out;
     for (const Window &w : windows())
         for (double scale : {1.0, 1.25})
-            out.push_back({&w, scale});
+            if (scale >= windowfit::kScreenScale)
+                out.push_back({&w, scale});
     return out;
 }
 
-// Everything the window cuts off as it stands, the borders a screen scaled by a quarter
-// leaves out, then in the lists its combo boxes drop down.
+// Everything the window cuts off as it stands, what of it the screen cuts off, the borders a
+// screen scaled by a quarter leaves out, then in the lists its combo boxes drop down.
 QStringList fitFaults(QWidget &w)
 {
     QStringList faults = windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
+    faults += windowfit::offScreenParts(w);
     faults += windowfit::unseenBorders(w, 1.25);
     faults += windowfit::comboListFaults(w);
     return faults;
@@ -312,9 +323,14 @@ class WindowFit : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize pixels = (QSizeF(screen->availableGeometry().size()) * screen->devicePixelRatio()).toSize();
+        ASSERT_EQ(pixels, windowfit::kSmallestScreen)
+            << "the windows are checked on a screen of " << pixels.width() << "x" << pixels.height();
+        ASSERT_EQ(screen->devicePixelRatio(), windowfit::kScreenScale);
         m_font = QApplication::font();
         QFont larger = m_font;
-        larger.setPointSizeF(m_font.pointSizeF() * GetParam().scale);
+        larger.setPointSizeF(m_font.pointSizeF() * GetParam().scale / windowfit::kScreenScale);
         QApplication::setFont(larger);
         m_db.addOrder({"44051401359", "NOWAK-KWIECIEŃ", {2007, 3, 12}, "S", "Z", "DOC-1", "1", 2, 1, 0, 0});
         m_db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, "
@@ -435,6 +451,8 @@ std::vector<Case> listCases()
     return out;
 }
 
+// A screen scaled by a quarter shows no window at the plain font.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ListWindowGrows);
 INSTANTIATE_TEST_SUITE_P(Lists, ListWindowGrows, ::testing::ValuesIn(listCases()),
                          [](const ::testing::TestParamInfo<Case> &info) {
                              return std::string(info.param.window->name);

@@ -1,0 +1,84 @@
+#include "app/tests/windowfit/screenfit.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QWidget>
+#include <cmath>
+
+namespace windowfit {
+
+namespace {
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What a person clicks, types into or picks from.
+bool reached(const QWidget &w)
+{
+    return qobject_cast<const QAbstractButton *>(&w) || qobject_cast<const QLineEdit *>(&w)
+        || qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w)
+        || qobject_cast<const QAbstractItemView *>(&w) || qobject_cast<const QTextEdit *>(&w)
+        || qobject_cast<const QPlainTextEdit *>(&w);
+}
+
+// Content of a scrolled area is brought into view by scrolling, not by the window's size.
+bool scrolled(const QWidget &w, const QWidget &window)
+{
+    for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget())
+        if (p->parentWidget() && qobject_cast<const QAbstractScrollArea *>(p->parentWidget())
+            && p == static_cast<const QAbstractScrollArea *>(p->parentWidget())->viewport())
+            return true;
+    return false;
+}
+
+QString label(const QWidget &w)
+{
+    if (auto *b = qobject_cast<const QAbstractButton *>(&w))
+        return QStringLiteral(" \"%1\"").arg(b->text());
+    return {};
+}
+
+}  // namespace
+
+QStringList offScreenParts(const QWidget &window)
+{
+    QStringList out;
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return {QStringLiteral("window %1 is on no screen").arg(window.objectName())};
+    // A screen that scales by a fraction turns its pixels into the windows' with a pixel of
+    // rounding: a maximised window is then a pixel larger than the area.
+    const int rounding = screen->devicePixelRatio() == std::floor(screen->devicePixelRatio()) ? 0 : 1;
+    const QRect area = screen->availableGeometry().adjusted(0, 0, rounding, rounding);
+    const QRect frame = window.frameGeometry();
+    if (!area.contains(frame))
+        out << QStringLiteral("window %1 stands out of the screen's available area: frame %2 in %3")
+                   .arg(window.objectName(), rectText(frame), rectText(area));
+    const QRect inside = window.rect();
+    for (const QWidget *w : window.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&window) || w->window() != &window || !reached(*w) || w->size().isEmpty()
+            || scrolled(*w, window))
+            continue;
+        const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+        const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!inside.contains(at))
+            out << QStringLiteral("%1 %2%3 is cut by the window's edge: %4 in %5")
+                       .arg(QLatin1String(w->metaObject()->className()), w->objectName(), label(*w), rectText(at),
+                            rectText(inside));
+        else if (!area.contains(global))
+            out << QStringLiteral("%1 %2%3 is beyond the screen: %4 in %5")
+                       .arg(QLatin1String(w->metaObject()->className()), w->objectName(), label(*w), rectText(global),
+                            rectText(area));
+    }
+    return out;
+}
+
+}  // namespace windowfit

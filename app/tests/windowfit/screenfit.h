@@ -1,0 +1,14 @@
+#pragma once
+// Finds what of a window lies beyond the available area of its screen: the window's frame,
+// and every control a person must reach (buttons, fields, lists) that the screen or the
+// window's own edges cut off.
+#include <QStringList>
+
+class QWidget;
+
+namespace windowfit {
+
+// One line per fault of the window as it is shown now.
+QStringList offScreenParts(const QWidget &window);
+
+}  // namespace windowfit
