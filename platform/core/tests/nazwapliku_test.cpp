@@ -21,7 +21,7 @@ TEST(NazwaPliku, BezZakazanychDropsWhatAFileNameCannotHold)
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(nazwaPliku::bezZakazanych(QString::fromUtf8(c.text)), QString::fromUtf8(c.name)) << c.text;
+        EXPECT_EQ(nazwaPliku::bezZakazanych(QString::fromUtf8(c.text)).toStdString(), c.name) << c.text;
 }
 
 // The names proposed from a document's words: each word stays apart.
@@ -36,7 +36,7 @@ TEST(NazwaPliku, CzytelnaReplacesWhatAFileNameCannotHoldAndCollapsesBlanks)
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(nazwaPliku::czytelna(QString::fromUtf8(c.text)), QString::fromUtf8(c.name)) << c.text;
+        EXPECT_EQ(nazwaPliku::czytelna(QString::fromUtf8(c.text)).toStdString(), c.name) << c.text;
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(SavedVerification, ThePdfIsProposedUnderTheReportTheProviderAndTheMonth)
         dialog.Init();
         ASSERT_EQ(s.fileQuestions().size(), 1u);
         EXPECT_TRUE(s.fileQuestions()[0].save);
-        EXPECT_EQ(s.fileQuestions()[0].fileName, QString::fromUtf8(c.proposed));
+        EXPECT_EQ(s.fileQuestions()[0].fileName.toStdString(), c.proposed);
         db.conn().execute(QStringLiteral("Delete From T_WNIOSKI_POZYCJE"));
         db.conn().execute(QStringLiteral("Delete From T_WNIOSKI"));
     }
