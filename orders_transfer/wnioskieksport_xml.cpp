@@ -3,6 +3,7 @@
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "platform/core/clock.h"
+#include "platform/core/nazwapliku.h"
 #include "platform/db/bulkcache.h"
 #include "platform/xml/xmlwriter.h"
 #include "settings/ustawienia.h"
@@ -339,10 +340,10 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
             throw std::runtime_error(w.errorString().toStdString());
 
         nrPrzeslania = nr;
-        fileName = Functions::CleanFileName(settings->KodDuzedavivaa() + QLatin1Char('_') + KodFilii + QLatin1Char('_') +
-                                            QString::number(DataOd.year()) + QLatin1Char('_') +
-                                            QString::number(DataOd.month()) + QLatin1Char('_') + QString::number(nr) +
-                                            QStringLiteral(".xml"));
+        fileName = nazwaPliku::bezZakazanych(settings->KodDuzedavivaa() + QLatin1Char('_') + KodFilii + QLatin1Char('_')
+                                             + QString::number(DataOd.year()) + QLatin1Char('_')
+                                             + QString::number(DataOd.month()) + QLatin1Char('_') + QString::number(nr)
+                                             + QStringLiteral(".xml"));
         oFile.append(bytes);
         return true;
     } catch (const std::exception &e) {

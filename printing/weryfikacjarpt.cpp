@@ -1,4 +1,5 @@
 #include "printing/weryfikacjarpt.h"
+#include "platform/core/nazwapliku.h"
 #include "printing/weryfikacjapersist.h"
 #include "printing/zestawienierpt.h"
 #include "shell/functions.h"
@@ -11,9 +12,22 @@ bool WeryfikacjaRpt::ShowReport(const QDate &DataOd, const QDate &DataDo, std::u
     QString kod, umowa, okres;
     if (!WeryfikacjaPersist().Load(DataOd, DataDo, rs, kod, umowa, okres, msg))
         return false;
-    return zestawienie::otworzRaport(QStringLiteral("ww.clr"), std::make_shared<report::RecordsetRows>(*rs),
-                                     {{QStringLiteral("{?KodSwiadczeniodawcy}"), Functions::NzStr(Value(kod))},
-                                      {QStringLiteral("{?NumerUmowy}"), Functions::NzStr(Value(umowa))},
-                                      {QStringLiteral("{?Okres}"), Functions::NzStr(Value(okres))}},
-                                     QStringLiteral("WeryfikacjaRpt"), "ShowReport", Raport, msg);
+    if (!zestawienie::otworzRaport(QStringLiteral("ww.clr"), std::make_shared<report::RecordsetRows>(*rs),
+                                   {{QStringLiteral("{?KodSwiadczeniodawcy}"), Functions::NzStr(Value(kod))},
+                                    {QStringLiteral("{?NumerUmowy}"), Functions::NzStr(Value(umowa))},
+                                    {QStringLiteral("{?Okres}"), Functions::NzStr(Value(okres))}},
+                                   QStringLiteral("WeryfikacjaRpt"), "ShowReport", Raport, msg))
+        return false;
+    Raport->setDocumentName(nazwaDokumentu(kod, DataOd));
+    return true;
+}
+
+QString WeryfikacjaRpt::nazwaDokumentu(const QString &KodSwiadczeniodawcy, const QDate &DataOd)
+{
+    QString nazwa = QStringLiteral("Weryfikacja wniosków");
+    const QString kod = KodSwiadczeniodawcy.trimmed();
+    if (!kod.isEmpty())
+        nazwa += QLatin1Char(' ') + kod;
+    nazwa += QLatin1Char(' ') + DataOd.toString(QStringLiteral("yyyy-MM"));
+    return nazwaPliku::czytelna(nazwa);
 }

@@ -1,6 +1,7 @@
 #include "printing/zestawienienazwa.h"
 #include "contracts/umowactr.h"
 #include "contracts/umowaprops.h"
+#include "platform/core/nazwapliku.h"
 #include "printing/zestawieniedane.h"
 #include "shell/persistsupport.h"
 
@@ -28,23 +29,7 @@ QString nazwaDokumentu(std::int64_t IdRaportu, int rodzaj)
                      .arg(int(n->Rok), 4, 10, QLatin1Char('0'))
                      .arg(int(n->Miesiac), 2, 10, QLatin1Char('0'));
     });
-    return nazwaPliku(nazwa);
-}
-
-QString nazwaPliku(const QString &text)
-{
-    static const QString kZakazane = QStringLiteral("/\\:*?\"<>|");
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isSpace())
-            out += QLatin1Char(' ');
-        else if (kZakazane.contains(c) || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            out += QLatin1Char('-');
-        else
-            out += c;
-    }
-    return out.simplified();
+    return nazwaPliku::czytelna(nazwa);
 }
 
 }  // namespace zestawienie

@@ -12,8 +12,4 @@ namespace zestawienie {
 // report's month as "yyyy-MM". A report that cannot be read gives the kind alone.
 QString nazwaDokumentu(std::int64_t IdRaportu, int rodzaj);
 
-// The text with every character that a file name cannot hold or that file managers and
-// other systems trip over replaced by "-", blanks collapsed.
-QString nazwaPliku(const QString &text);
-
 }  // namespace zestawienie

@@ -1,4 +1,5 @@
 #include "settlement_export/rozliczeniaeksport.h"
+#include "platform/core/nazwapliku.h"
 #include "settlement_export/eksportpersist.h"
 #include "settlement_export/eksportramka.h"
 #include "settlement_export/eksportwartosci.h"
@@ -26,7 +27,7 @@ QString RozliczeniaEksport::NazwaPliku(const Recordset &naglowek, const ustawien
         if (!typ.isEmpty())
             name += QLatin1Char('_') + typ;
     }
-    return Functions::CleanFileName(name);
+    return nazwaPliku::bezZakazanych(name);
 }
 
 namespace eksport {

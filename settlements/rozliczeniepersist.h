@@ -53,10 +53,10 @@ public:
                                const QString &paramGen, std::int64_t &idRozliczenia, const QString &NrDokumentu,
                                const QString &rodzajWysylki, const NaglowekRozliczenia &naglowek, std::int64_t IDUmowy,
                                QString &msg);
-    // Tests only: run by UtworzNoweRozliczenie just before its immediate transaction
-    // begins, the last moment another connection can still write. Gives back the hook it
-    // replaces; an empty one runs nothing.
-    static std::function<void()> setPrzedTransakcjaNowego(std::function<void()> hook);
+    // Tests only: run by UtworzNoweRozliczenie right after it reads the month's next
+    // document again, inside its immediate transaction, where another connection's write
+    // has to wait. Gives back the hook it replaces; an empty one runs nothing.
+    static std::function<void()> setPoOdczycieNumeru(std::function<void()> hook);
 
     // The month's stored generation parameter; paramGen untouched when there is none.
     bool GetParamGen(int rok, int miesiac, QString &paramGen, QString &msg);

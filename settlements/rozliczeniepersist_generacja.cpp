@@ -39,17 +39,29 @@ std::int64_t asId(std::int64_t id)
     return id;
 }
 
-std::function<void()> &przedTransakcjaNowego()
+std::function<void()> &poOdczycieNumeru()
 {
     static std::function<void()> hook;
     return hook;
 }
 
+// The month's next document read again inside the write's transaction. The tests' hook
+// runs right after the read, wherever the read stands, so that another connection's write
+// there finds the transaction in its way, and would land unseen were the read outside it.
+NastepnyDokument odczytajPonownie(db::Connection &conn, const QDate &DataOd, const QString &typRozliczenia)
+{
+    NastepnyDokument teraz = nastepnyDokument(conn, DataOd.year(), DataOd.month(), typRozliczenia);
+    // A copy runs: the hook may put another in its place.
+    if (const std::function<void()> hook = poOdczycieNumeru())
+        hook();
+    return teraz;
+}
+
 }  // namespace
 
-std::function<void()> RozliczeniePersist::setPrzedTransakcjaNowego(std::function<void()> hook)
+std::function<void()> RozliczeniePersist::setPoOdczycieNumeru(std::function<void()> hook)
 {
-    return std::exchange(przedTransakcjaNowego(), std::move(hook));
+    return std::exchange(poOdczycieNumeru(), std::move(hook));
 }
 
 QString RozliczeniePersist::IdDokRozl(const QDate &DataOd, const QString &storedType)
@@ -212,11 +224,9 @@ bool RozliczeniePersist::UtworzNoweRozliczenie(const QDate &DataOd, const QDate 
     const bool ok = PersistSupport::guarded(
         kOwner, "UtworzRozliczenie", QStringLiteral("Wystąpił błąd podczas tworzenia rozliczenia!"), msg, [&] {
             auto &conn = PersistSupport::connection();
-            if (przedTransakcjaNowego())
-                przedTransakcjaNowego()();
             // BEGIN IMMEDIATE: from the check to the commit no other connection writes.
             db::Transaction tx(conn);
-            const NastepnyDokument teraz = nastepnyDokument(conn, DataOd.year(), DataOd.month(), typRozliczenia);
+            const NastepnyDokument teraz = odczytajPonownie(conn, DataOd, typRozliczenia);
             if (teraz.niezatwierdzony != 0 || teraz.numer != NrDokumentu.trimmed()
                 || teraz.rodzaj != rodzajWysylki.trimmed()) {
                 refusal = ZmienioneWMiedzyczasie();

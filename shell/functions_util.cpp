@@ -125,14 +125,6 @@ QString GetFileExt(const QString &name)
     return name.mid(dot + 1);
 }
 
-QString CleanFileName(const QString &text)
-{
-    QString clean = text;
-    for (QChar c : QStringLiteral("\\/:?\"<>|"))
-        clean.remove(c);
-    return clean;
-}
-
 bool SaveBytesToFile(const QByteArray &bytes, const QString &path, QString *error)
 {
     QString reason;

@@ -39,9 +39,6 @@ void SplitPath(const QString &path, QString &folder, QString &fileName);
 // case kept; the empty text when there is none.
 QString GetFileExt(const QString &name);
 
-// The text without the characters \ / : ? " < > | (the asterisk stays).
-QString CleanFileName(const QString &text);
-
 // Writes the bytes to the path, replacing the file atomically: on failure the old file
 // (if any) is untouched, the failure is logged, false comes back and `error` (when
 // given) receives the reason.

@@ -6,6 +6,7 @@
 #include "orders_transfer/ui/dlgwnioskieksport.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
+#include "platform/core/nazwapliku.h"
 #include "platform/ui/messageservice.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
@@ -162,9 +163,9 @@ void WnioskiTransferActions::btnExport2Excel_Click(const Host &host)
     ustawienia::Load(settings, ignored);
     const QString kodKwad = settings ? settings->KodDuzedavivaa() : QString();
     dlgDialog file(host.owner);
-    file.setFileName(Functions::CleanFileName(kodKwad + QLatin1Char('_') + dlg.KodFilii() + QLatin1Char('_') +
-                                              QString::number(dlg.DataOd().year()) + QLatin1Char('_') +
-                                              QString::number(dlg.DataOd().month())));
+    file.setFileName(nazwaPliku::bezZakazanych(kodKwad + QLatin1Char('_') + dlg.KodFilii() + QLatin1Char('_')
+                                               + QString::number(dlg.DataOd().year()) + QLatin1Char('_')
+                                               + QString::number(dlg.DataOd().month())));
     file.setCDFilter(QStringLiteral("CSV (rozdzielony przecinkami) (*.csv)|*.csv") +
                      (Functions::IsExcelAvailable() ? QStringLiteral("|Arkusz Excel (*.xlsx)|*.xlsx") : QString()));
     file.OpenDialog();

@@ -373,15 +373,15 @@ qint64 Recordset::putRow(qint64 bookmark, const Row &row, const Moving &moving)
     if (orderKept) {
         // The kept order stays whole: only this row changed its place in it. A clone may
         // share it; then this cursor takes a copy of its own.
-        auto order = m_order.use_count() == 1 ? std::const_pointer_cast<std::vector<int>>(m_order)
-                                              : std::make_shared<std::vector<int>>(*m_order);
-        const auto old = std::find(order->begin(), order->end(), r);
-        if (old != order->end())
-            order->erase(old);
-        order->insert(std::lower_bound(order->begin(), order->end(), r,
-                                       [this, &keys](int a, int b) { return sortsBefore(keys, a, b); }),
-                      r);
-        m_order = std::move(order);
+        if (m_order.use_count() > 1)
+            m_order = std::make_shared<std::vector<int>>(*m_order);
+        std::vector<int> &order = *m_order;
+        const auto old = std::find(order.begin(), order.end(), r);
+        if (old != order.end())
+            order.erase(old);
+        order.insert(std::lower_bound(order.begin(), order.end(), r,
+                                      [this, &keys](int a, int b) { return sortsBefore(keys, a, b); }),
+                     r);
         m_orderValues = s.values;
     }
 
@@ -502,7 +502,7 @@ void Recordset::rebuildView()
                 order.push_back(int(r));
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sortsBefore(keys, a, b); });
-        m_order = std::make_shared<const std::vector<int>>(std::move(order));
+        m_order = std::make_shared<std::vector<int>>(std::move(order));
         m_orderValues = m_shared->values;
     }
     // The filter looks at the rows in the order they are stored, which the memory

@@ -188,8 +188,9 @@ private:
     std::vector<SortKey> m_sort;
     // Every stored row in the order of m_sort (deleted ones skipped when walked), valid
     // while the rows' values are those it was made from (Shared::values). Shared with
-    // clones: only replaced, never changed in place.
-    std::shared_ptr<const std::vector<int>> m_order;
+    // clones: a cursor changes it in place only while it is the only holder, else it
+    // changes a copy of its own.
+    std::shared_ptr<std::vector<int>> m_order;
     quint64 m_orderValues = 0;
     Predicate m_filter;
     bool m_hasFilter = false;

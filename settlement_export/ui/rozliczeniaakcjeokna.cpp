@@ -1,5 +1,6 @@
 #include "settlement_export/ui/rozliczeniaakcjeokna.h"
 #include "controls/ui/busycursor.h"
+#include "platform/core/nazwapliku.h"
 #include "platform/ui/messageservice.h"
 #include "settlement_export/rozliczeniaeksport.h"
 #include "settlement_export/rozliczeniezapis.h"
@@ -100,7 +101,7 @@ QString SciezkaListy(const QString &chosen, bool csv)
 QString NazwaListy(const QString &rok, const QString &typOkresu, const QString &okres, const QString &nrDokumentu,
                    const QString &rodzajWysylki)
 {
-    return Functions::CleanFileName(
+    return nazwaPliku::bezZakazanych(
         QStringList{rok, typOkresu, okres, nrDokumentu, rodzajWysylki}.join(QLatin1Char('_')));
 }
 

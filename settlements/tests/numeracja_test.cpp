@@ -202,24 +202,25 @@ private:
 
 TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
 {
-    // Both connections find document 1 approved and work out correction 2; the second
-    // connection writes it while the first one's user answers the correction question, or
-    // later, just before the first one's write begins its transaction. The first must then
-    // write nothing, whatever became of the other's document.
+    // Both connections find document 1 approved and work out correction 2. While the first
+    // one's user answers the correction question, the second connection writes it: the
+    // first must then write nothing, whatever became of the other's document. Once the
+    // first has read the month again inside its transaction, the other's write waits for
+    // it (here it gives up at once), and then finds correction 2 there.
     struct Case {
         const char *name;
-        bool approved;           // the other connection approved its correction at once
-        bool beforeTransaction;  // the other writes at the last moment, not during the question
+        bool approved;     // the other connection approved its correction at once
+        bool afterReRead;  // the other writes after the first read the month again
     } cases[] = {
         {"the other's correction in preparation", false, false},
         {"the other's correction approved", true, false},
-        {"the other's correction in preparation, written just before the transaction", false, true},
-        {"the other's correction approved, written just before the transaction", true, true},
+        {"the other writing after the month is read again", false, true},
     };
     db.addOrder(QDateTime(QDate(2009, 3, 5), QTime(9, 0)), QStringLiteral("S"), QStringLiteral("Z"),
                 {{"A1", "10.00", "9.00"}});
     const std::shared_ptr<db::Connection> first = Global::gDBConnection;
     const std::shared_ptr<db::Connection> second = db.db().open();
+    second->exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     struct Back {
         std::shared_ptr<db::Connection> conn;
         std::unique_ptr<ui::MessageService> messages;
@@ -230,7 +231,7 @@ TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
         }
     } back{first, nullptr};
     struct NoHook {
-        ~NoHook() { RozliczeniePersist::setPrzedTransakcjaNowego(nullptr); }
+        ~NoHook() { RozliczeniePersist::setPoOdczycieNumeru(nullptr); }
     } noHook;
     const QDate od(2009, 3, 1), doDnia(2009, 3, 31);
     for (const Case &c : cases) {
@@ -250,8 +251,28 @@ TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
                 second->execute(QStringLiteral("Update T_RAPORTY Set Status = 1 Where Id = ?"), {id});
             Global::gDBConnection = first;
         };
-        RozliczeniePersist::setPrzedTransakcjaNowego(c.beforeTransaction ? otherWrites : nullptr);
-        auto other = std::make_unique<Meanwhile>(c.beforeTransaction ? nullptr : otherWrites);
+        // The other connection creates the same correction through the same check.
+        const auto otherCreates = [&](QString &msg) {
+            Global::gDBConnection = second;
+            const auto hook = RozliczeniePersist::setPoOdczycieNumeru(nullptr);
+            std::int64_t id = 0;
+            const bool created =
+                RozliczeniePersist().UtworzNoweRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id,
+                                                           QStringLiteral("2"), QStringLiteral("K"),
+                                                           NaglowekRozliczenia(), 0, msg);
+            RozliczeniePersist::setPoOdczycieNumeru(hook);
+            Global::gDBConnection = first;
+            return created;
+        };
+        RozliczeniePersist::setPoOdczycieNumeru(nullptr);
+        if (c.afterReRead) {
+            RozliczeniePersist::setPoOdczycieNumeru([&] {
+                QString msg;
+                EXPECT_FALSE(otherCreates(msg)) << "the other connection wrote while the first one's "
+                                                   "transaction held the month";
+            });
+        }
+        auto other = std::make_unique<Meanwhile>(c.afterReRead ? nullptr : otherWrites);
         std::unique_ptr<ui::MessageService> previous = ui::setMessageService(std::move(other));
         if (!back.messages)
             back.messages = std::move(previous);
@@ -259,9 +280,17 @@ TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
         std::int64_t id = 0;
         std::uint8_t status = 0;
         QString msg;
-        EXPECT_FALSE(
-            rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg));
-        EXPECT_EQ(msg, RozliczeniePersist::ZmienioneWMiedzyczasie());
+        const bool created =
+            rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg);
+        if (c.afterReRead) {
+            EXPECT_TRUE(created) << msg.toStdString();
+            QString otherMsg;
+            EXPECT_FALSE(otherCreates(otherMsg));
+            EXPECT_EQ(otherMsg, RozliczeniePersist::ZmienioneWMiedzyczasie());
+        } else {
+            EXPECT_FALSE(created);
+            EXPECT_EQ(msg, RozliczeniePersist::ZmienioneWMiedzyczasie());
+        }
         EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY")), 2);
         EXPECT_EQ(db.count(QStringLiteral("Select Count(Distinct NumerDokumentu) From T_RAPORTY")), 2);
         EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY_POZYCJE")), 1);

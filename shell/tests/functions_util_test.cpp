@@ -184,12 +184,6 @@ TEST(GetFileExt, TextAfterTheLastDot)
         EXPECT_EQ(GetFileExt(c.name), c.ext) << c.name;
 }
 
-TEST(CleanFileName, RemovesTheForbiddenCharacters)
-{
-    EXPECT_EQ(CleanFileName("a\\b/c:d?e\"f<g>h|i*j"), "abcdefghi*j");
-    EXPECT_EQ(CleanFileName("Zlecenia 03/2024: Śląsk"), "Zlecenia 032024 Śląsk");
-}
-
 TEST(SaveBytesToFile, WritesReplacesAndReportsFailure)
 {
     testsupport::TempDataFolder home;

@@ -469,6 +469,45 @@ TEST_F(RecordsetTest, APutRowTakesItsSortedAndFilteredPlace)
     EXPECT_EQ(ids(rs), (Ids{2, 3, 4, 5}));
 }
 
+// A clone and a filtered view hold the order the sort kept along with the cursor that
+// puts a row: the putter places the row in an order of its own, the others keep showing
+// their rows as they stood until they sort or filter again, and then find the rows afresh.
+TEST_F(RecordsetTest, APutRowLeavesTheOrderItSharesWithOtherCursorsAlone)
+{
+    const std::vector<Recordset::SortKey> byName{{"Nazwisko", false}};
+    const QDate d(2024, 3, 1);
+    rs.sort(byName);
+    Recordset clone = rs.clone();
+    Recordset view = rs.clone();
+    view.setFilter(activeOnly);
+    ASSERT_EQ(ids(view), (Ids{3, 1}));
+
+    ASSERT_EQ(rs.putRow(0, {1, "Adamczyk", {}, {}, d, true}), 0);
+    EXPECT_EQ(ids(rs), (Ids{1, 5, 2, 3, 4}));
+    EXPECT_EQ(ids(clone), (Ids{5, 2, 3, 1, 4}));
+    EXPECT_EQ(ids(view), (Ids{3, 1}));
+    rs.setFilter(activeOnly);
+    EXPECT_EQ(ids(rs), (Ids{1, 3}));
+    EXPECT_EQ(ids(rs), sortedAfresh(rs, byName, activeOnly));
+
+    // Now the view puts a row into the order it shares with a clone of its own.
+    view.setFilter(activeOnly);
+    EXPECT_EQ(ids(view), (Ids{1, 3}));
+    clone = view.clone();
+    clone.clearFilter();
+    EXPECT_EQ(ids(clone), (Ids{1, 5, 2, 3, 4}));
+    ASSERT_EQ(view.putRow(3, {4, "Bąk", {}, {}, d, true}), 3);
+    EXPECT_EQ(ids(view), (Ids{1, 4, 3}));
+    EXPECT_EQ(ids(clone), (Ids{1, 5, 2, 3, 4}));
+    view.setFilter(activeOnly);
+    EXPECT_EQ(ids(view), (Ids{1, 4, 3}));
+    for (Recordset *other : {&rs, &clone}) {
+        other->clearFilter();
+        EXPECT_EQ(ids(*other), (Ids{1, 5, 4, 2, 3}));
+        EXPECT_EQ(ids(*other), sortedAfresh(*other, byName, nullptr));
+    }
+}
+
 // --- clone and copy
 
 TEST_F(RecordsetTest, CloneSharesRowsButHasItsOwnCursorSortAndFilter)

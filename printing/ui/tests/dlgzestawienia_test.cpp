@@ -3,7 +3,9 @@
 #include "controls/ui/innumeric.h"
 #include "platform/core/datafolder.h"
 #include "platform/report/report.h"
+#include "printing/printersource.h"
 #include "printing/printsinks.h"
+#include "printing/tests/fakeprinters.h"
 #include "printing/tests/statementsdb.h"
 #include "printing/ui/dlgweryfikacja.h"
 #include "printing/ui/dlgwydrukparametry.h"
@@ -75,6 +77,12 @@ protected:
 void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), k, mods);
+}
+
+// A key to the control with the focus, or to the window when none of its controls has it.
+void keyIn(QWidget &window, Qt::Key k)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, k);
 }
 
 TEST_F(Dialogs, SummaryForAllBranchesThenOneStaysOpenUntilEsc)
@@ -216,6 +224,81 @@ TEST_F(SavedStatement, ThePdfIsProposedUnderTheKindTheProviderAndTheMonth)
         ASSERT_EQ(s.fileQuestions().size(), 1u);
         EXPECT_TRUE(s.fileQuestions()[0].save);
         EXPECT_EQ(s.fileQuestions()[0].fileName, QString::fromUtf8(c.proposed));
+    }
+}
+
+// The verification report printed from its preview to a PDF file, every step by keys: the
+// save dialog proposes a name that says what the report is, whose and for which month.
+class SavedVerification : public Dialogs {
+protected:
+    std::shared_ptr<report::PrintSink> previousSink;
+    std::unique_ptr<printing::PrinterSource> previousSource;
+
+    void SetUp() override
+    {
+        Dialogs::SetUp();
+        printing::setPreviewOpener({});  // the preview window itself
+        auto printers = std::make_unique<printing::testing::FakePrinters>();
+        printers->list.push_back(printing::pdfTarget());
+        previousSource = printing::setPrinterSource(std::move(printers));
+        previousSink = report::setPrintSink(std::make_shared<printing::PdfFileSink>());
+    }
+    void TearDown() override
+    {
+        report::setPrintSink(previousSink);
+        printing::setPrinterSource(std::move(previousSource));
+        Dialogs::TearDown();
+    }
+};
+
+TEST_F(SavedVerification, ThePdfIsProposedUnderTheReportTheProviderAndTheMonth)
+{
+    statementstest::addUmowa(db.conn(), 3, 2009, "UM-2009", "SW-2009");
+    const struct {
+        QDateTime now;
+        const char *proposed;
+    } cases[] = {
+        // Before 2008 the provider code of the settings, from 2008 the year's contract's.
+        {QDateTime(QDate(2007, 3, 20), QTime(9, 0)), "Weryfikacja wniosków DOST1 2007-03.pdf"},
+        {QDateTime(QDate(2009, 11, 20), QTime(9, 0)), "Weryfikacja wniosków SW-2009 2009-11.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.proposed);
+        db.setNow(c.now);
+        // An order without a price: the report has a finding to list.
+        db.addOrder(QDateTime(c.now.date().addDays(-10), QTime(8, 0)), QStringLiteral("S"), QStringLiteral("K"),
+                    {{"A1", "0", "0"}});
+        testsupport::Scripted s;
+        s.expectFile({false, QString(), 1});
+        s.expectDialog([&](QDialog &d) {
+            QApplication::setActiveWindow(&d);
+            child<QComboBox>(d, "dcMiesiac")->setFocus();
+            s.expectDialog([&](QDialog &preview) {
+                QApplication::setActiveWindow(&preview);
+                EXPECT_EQ(preview.windowTitle(), QStringLiteral("Weryfikacja wniosków - Lista błędów"));
+                s.expectDialog([&](QDialog &print) {
+                    QApplication::setActiveWindow(&print);
+                    auto *printers = child<QComboBox>(print, "cbPrinters");
+                    for (int i = 0; i < 20 && QApplication::focusWidget() != printers; ++i)
+                        keyIn(print, Qt::Key_Tab);
+                    ASSERT_EQ(QApplication::focusWidget(), printers);
+                    keyIn(print, Qt::Key_End);
+                    ASSERT_EQ(printers->currentText(), printing::PdfTargetName);
+                    keyIn(print, Qt::Key_Return);
+                });
+                testsupport::pressAccelerator(preview, Qt::Key_P);
+                keyIn(preview, Qt::Key_Escape);
+            });
+            keyIn(d, Qt::Key_Return);
+            keyIn(d, Qt::Key_Escape);
+        });
+        dlgWeryfikacja dialog;
+        dialog.Init();
+        ASSERT_EQ(s.fileQuestions().size(), 1u);
+        EXPECT_TRUE(s.fileQuestions()[0].save);
+        EXPECT_EQ(s.fileQuestions()[0].fileName.toStdString(), c.proposed);
+        db.conn().execute(QStringLiteral("Delete From T_WNIOSKI_POZYCJE"));
+        db.conn().execute(QStringLiteral("Delete From T_WNIOSKI"));
     }
 }
 

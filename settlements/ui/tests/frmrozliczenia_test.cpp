@@ -197,6 +197,11 @@ TEST_F(ReportWindow, AReportCreatedForAnotherMonthIsShownAsTheCurrentRow)
     db.addOrder(QDateTime(QDate(2009, 2, 10), QTime(9, 0)), QStringLiteral("S"), QStringLiteral("Z"),
                 {{"A1", "4.00", "4.00"}});
     db.setNow(QDateTime(QDate(2009, 12, 3), QTime(10, 0)));
+    // A report of that month that the weight filter keeps: the window stands on it first.
+    const std::int64_t kept = addReport(db.conn(), 2009, 2, "K", 1, 1);
+    db.conn().execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, Uzytkownik, Waga, "
+                                     "Opis) Values (?, 1, 'operator', 'I', 'Informacja z O.W.')"),
+                      {kept});
     run([&](QDialog &d) {
         auto *miesiac = child<QComboBox>(d, "dcMiesiac");
         ASSERT_EQ(miesiac->currentText(), "Grudzień");
@@ -215,19 +220,23 @@ TEST_F(ReportWindow, AReportCreatedForAnotherMonthIsShownAsTheCurrentRow)
             ASSERT_EQ(month->currentText(), "Luty");
             QTest::keyClick(month, Qt::Key_Return);
         });
+        // The month's approved report makes the new one a correction.
+        s.expectMessage(QStringLiteral("Wybrano funkcję generacji korekty do sprawozdania."), ui::MsgYes);
         QTest::keyClick(info, Qt::Key_F7);
         const std::int64_t created =
             db.scalar(QStringLiteral(
-                          "Select Id From T_RAPORTY Where OkresRok = '2009' And Cast(OkresNumer As Integer) = 2"))
+                          "Select Id From T_RAPORTY Where OkresRok = '2009' And Cast(OkresNumer As Integer) = 2 "
+                          "And Id <> ?"),
+                      {kept})
                 .toInt64()
                 .value_or(0);
         ASSERT_NE(created, 0);
         EXPECT_EQ(miesiac->currentText(), "Luty");
         EXPECT_EQ(child<InNumeric>(d, "txtRok")->text(), "2009");
         EXPECT_FALSE(info->isChecked());
-        EXPECT_EQ(model(d)->rowCount(), 1);
+        EXPECT_EQ(model(d)->rowCount(), 2);
         EXPECT_EQ(currentId(d), created);
-        EXPECT_EQ(list(d)->currentIndex().row(), 0);
+        EXPECT_EQ(list(d)->currentIndex().row(), model(d)->recordset()->absolutePosition());
         EXPECT_EQ(child<QTableView>(d, "dgPozycje")->model()->rowCount(), 1);
     });
 }

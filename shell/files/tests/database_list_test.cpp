@@ -3,8 +3,11 @@
 #include "settings/ustawienia.h"
 #include "shell/dblist/tests/lockholderprocess.h"
 #include "shell/files/tests/databasefixture.h"
-#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -180,18 +183,34 @@ TEST_F(DataBaseList, CreatesSecondAndThirdDatabases)
 }
 
 // The removal tool rewrites the list under the same lock: the program waits for it
-// instead of writing over its change.
+// instead of writing over its change. The tool holds the lock until the test lets it go,
+// after giving a creation that did not wait the time to end.
 TEST_F(DataBaseList, ListChangesWaitForTheOtherProgramsLock)
 {
     makeDb(QStringLiteral("baza.mdb"));
     writeList({marked(Lodz)});
-    testsupport::LockHolderProcess tool(DbListFile::FileName, 400);
+    testsupport::LockHolderProcess tool(DbListFile::FileName);
     ASSERT_TRUE(tool.holdsLock());
-    QElapsedTimer waited;
-    waited.start();
+
+    std::atomic<bool> letGo{false};
+    bool endedWhileHeld = false;
+    bool created = false;
     QString msg;
-    ASSERT_TRUE(dataBase::CreateDB(QStringLiteral("3"), QStringLiteral("03 - Lubelski"), msg)) << qPrintable(errorLog());
-    EXPECT_GE(waited.elapsed(), 300);
+    std::promise<void> ended;
+    std::future<void> creation = ended.get_future();
+    std::thread creator([&] {
+        created = dataBase::CreateDB(QStringLiteral("3"), QStringLiteral("03 - Lubelski"), msg);
+        endedWhileHeld = !letGo;
+        ended.set_value();
+    });
+    creation.wait_for(std::chrono::seconds(1));
+    EXPECT_EQ(storedList(), (std::vector<ListRow>{marked(Lodz)})) << "the list changed under the tool's lock";
+    letGo = true;
+    tool.release();
+    creator.join();
+
+    EXPECT_FALSE(endedWhileHeld) << "the database was created while the tool held the list's lock";
+    ASSERT_TRUE(created) << qPrintable(msg) << qPrintable(errorLog());
     EXPECT_EQ(storedList(), (std::vector<ListRow>{marked(Lodz), Lublin}));
 }
 
