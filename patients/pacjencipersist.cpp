@@ -10,6 +10,10 @@ const QString kList = QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnie
 
 }  // namespace
 
+QString PacjenciPersist::ListSql() { return kList; }
+
+QString PacjenciPersist::OneSql() { return kList + QStringLiteral(" And Id = ?"); }
+
 bool PacjenciPersist::Load(Recordset &rsPacjenci, QString &strMsg)
 {
     strMsg.clear();
@@ -23,10 +27,9 @@ bool PacjenciPersist::Load(Recordset &rsPacjenci, QString &strMsg)
 bool PacjenciPersist::LoadOne(std::int32_t id, Recordset &rsPacjent, QString &strMsg)
 {
     strMsg.clear();
-    return PersistSupport::guarded(QStringLiteral("PacjenciPersist"), "LoadOne",
-                                   QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
-                                       rsPacjent =
-                                           PersistSupport::connection().query(kList + QStringLiteral(" And Id = ?"),
-                                                                              {Value(QStringLiteral("1")), Value(id)});
-                                   });
+    return PersistSupport::guarded(
+        QStringLiteral("PacjenciPersist"), "LoadOne",
+        QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
+            rsPacjent = PersistSupport::connection().query(OneSql(), {Value(QStringLiteral("1")), Value(id)});
+        });
 }

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs every benchmark by hand at 1x, 4x and 10x its base size and prints its lines of
+# figures, each benchmark under the machine's load average when it started. Takes the
+# build folder (default: build). Run it on a quiet machine: by hand a benchmark also holds
+# its absolute goals. Under an hour on eight cores; the patients at 10x (a million) and the
+# report at 10x (a million positions) take the most. Further arguments name the ones to
+# run (as "patients"); none: all of them.
+set -u
+build=${1:-build}/bench
+[ $# -gt 0 ] && shift
+names=${*:-migration statements settlements settlement_export confirmation transfer patients report}
+status=0
+for b in $names; do
+    out=$(mktemp)
+    printf '\n== %s (load average %s)\n' "$b" "$(cut -d' ' -f1-3 /proc/loadavg)"
+    if ! "$build/dz_bench_$b" >"$out" 2>&1; then
+        status=1
+        echo "   (exited with a failure)"
+    fi
+    grep -E 'ratio|bound|MISSED|NOT |ABOVE|ms a page|peak|cannot|failed|^ *[0-9]+x ' "$out"
+    rm -f "$out"
+done
+exit $status
