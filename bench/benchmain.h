@@ -45,8 +45,8 @@ inline double pairedRatio(const std::vector<double> &path, const std::vector<dou
 }
 
 // The most a paired ratio to the floor may be: the goal by hand; under CTest also no more
-// than half as much again as the ratio the path shows today (`usual`, measured on a quiet
-// machine at the size CTest runs), so that a path made twice as slow fails there even when
+// than half as much again as the ratio the path shows today (`usual`, measured under CTest's
+// arguments with DZ_BENCH_CTEST=1), so that a path made twice as slow fails there even when
 // its goal has room, while load (which moves the median of paired ratios far less) does not.
 inline double ratioBound(double goal, double usual) { return underCTest() ? std::min(goal, usual * 1.5) : goal; }
 

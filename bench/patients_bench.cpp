@@ -22,11 +22,12 @@
 // again as they are today, and the absolute budgets are left out. `--times N` runs one
 // size alone (`--times 10` by hand: a million).
 //
-// A first load runs in a new process, which reads the whole database file before its
-// clock starts: the page cache then holds the file alike for the path and its floor.
-// Without it, the large allocation of the path's process before pushed the file out of a
-// busy machine's page cache now and then, and the process after it (the floor, always
-// first in its pair) waited on the disk: its median moved from 126 to 717 ms between runs.
+// A first load runs in a new process, which reads the whole database file through before
+// its clock starts, so that the path and its floor both find it in the page cache; the two
+// take turns which goes first. The floor used to run first in every pair, right after the
+// process of the path before it had let go of its memory, and found the file in the page
+// cache or not as the machine's other work had left it: its median moved between runs
+// (126 to 717 ms at 100,000 patients), and the ratio with it.
 #include "bench/benchmain.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjencipersist.h"
@@ -82,10 +83,6 @@ constexpr Goal kSort{"header click within its ratio to the collation sort", 2.5,
 constexpr Goal kSearch{"sorted search within its ratio to the scan", 3.75, 2.5};
 constexpr Goal kSave{"save within its ratio to the record's write", 6, 2.2};
 constexpr Goal kAdd{"addition within its ratio to the record's write", 6, 2.05};
-
-// The list's own queries: the floors read the same rows the same way.
-const QString kListSql = PacjenciPersist::ListSql();
-const QString kOneSql = PacjenciPersist::OneSql();
 
 QString pesel(int n)
 {
@@ -150,7 +147,7 @@ int loadList()
 // The floor: the same rows read with one plain query, every column read, nothing kept.
 int plainQuery()
 {
-    db::Statement st = Global::gDBConnection->prepare(kListSql);
+    db::Statement st = Global::gDBConnection->prepare(PacjenciPersist::ListSql());
     st.bind(1, Value(QStringLiteral("1")));
     int rows = 0;
     while (st.step()) {
@@ -232,7 +229,7 @@ struct PlainList {
         columns.assign(7, {});
         ids.clear();
         std::vector<std::vector<std::pair<qsizetype, qsizetype>>> places(7);
-        db::Statement st = Global::gDBConnection->prepare(kListSql);
+        db::Statement st = Global::gDBConnection->prepare(PacjenciPersist::ListSql());
         st.bind(1, Value(QStringLiteral("1")));
         while (st.step()) {
             ids.push_back(st.value(0).toInt64().value_or(0));
@@ -295,7 +292,7 @@ bool saveFloor(pacjentProps &p)
     QString msg;
     if (!pacjent::ValidPacjent(p, invalid, msg) || !pacjent::Save(p, msg))
         return false;
-    db::Statement st = Global::gDBConnection->prepare(kOneSql);
+    db::Statement st = Global::gDBConnection->prepare(PacjenciPersist::OneSql());
     st.bindAll({Value(QStringLiteral("1")), Value(p.id())});
     int rows = 0;
     while (st.step()) {

@@ -6,6 +6,7 @@
 # report at 10x (a million positions) take the most. Further arguments name the ones to
 # run (as "patients"); none: all of them.
 set -u
+export QT_QPA_PLATFORM=offscreen
 build=${1:-build}/bench
 [ $# -gt 0 ] && shift
 names=${*:-migration statements settlements settlement_export confirmation transfer patients report}

@@ -1,18 +1,15 @@
 #include "patients/pacjencipersist.h"
 #include "shell/persistsupport.h"
 
-namespace {
+QString PacjenciPersist::ListSql()
+{
+    return QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr,"
+                          "AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
+                          "From T_Pacjenci "
+                          "Where Aktywny = ?");
+}
 
-const QString kList = QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr,"
-                                     "AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
-                                     "From T_Pacjenci "
-                                     "Where Aktywny = ?");
-
-}  // namespace
-
-QString PacjenciPersist::ListSql() { return kList; }
-
-QString PacjenciPersist::OneSql() { return kList + QStringLiteral(" And Id = ?"); }
+QString PacjenciPersist::OneSql() { return ListSql() + QStringLiteral(" And Id = ?"); }
 
 bool PacjenciPersist::Load(Recordset &rsPacjenci, QString &strMsg)
 {
@@ -20,7 +17,7 @@ bool PacjenciPersist::Load(Recordset &rsPacjenci, QString &strMsg)
     return PersistSupport::guarded(QStringLiteral("PacjenciPersist"), "Load",
                                    QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
                                        rsPacjenci =
-                                           PersistSupport::connection().query(kList, {Value(QStringLiteral("1"))});
+                                           PersistSupport::connection().query(ListSql(), {Value(QStringLiteral("1"))});
                                    });
 }
 
