@@ -502,13 +502,17 @@ private:
     }
 };
 
-// One line of the table: min / median of path and floor, the ratio held and its bound.
+// One line of the table: min / median of path and floor, the ratio held and its bound; by
+// hand also the ratio of CPU time, which the load of a busy machine moves less.
 void row(const char *what, int size, const benchmain::Pairs &p, double bound)
 {
     const std::vector<double> &path = p.pathHeld(), &floor = p.floorHeld();
-    std::printf("%-38s %9d  path %9.2f / %9.2f ms  floor %9.2f / %9.2f ms (%s)  ratio %6.2f  bound %6.2f\n", what, size,
+    std::printf("%-38s %9d  path %9.2f / %9.2f ms  floor %9.2f / %9.2f ms (%s)  ratio %6.2f", what, size,
                 ms(path, true), ms(path, false), ms(floor, true), ms(floor, false), benchmain::Pairs::clock(),
-                p.ratio(), bound);
+                p.ratio());
+    if (!benchmain::underCTest())
+        std::printf(" (of CPU time %5.2f)", benchmain::pairedRatio(p.pathCpu, p.floorCpu));
+    std::printf("  bound %6.2f\n", bound);
 }
 
 }  // namespace
