@@ -18,7 +18,8 @@ for b in $names; do
         status=1
         echo "   (exited with a failure)"
     fi
-    grep -E 'ratio|bound|MISSED|NOT |ABOVE|ms a page|peak|cannot|failed|^ *[0-9]+x ' "$out"
+    # Its own lines: Google Benchmark's table and Qt's notes left out.
+    grep -vE '^(BM_|Benchmark|Running|Run on|CPU Caches|  L[123] |Load Average|---|[*]{3}WARNING|[0-9]{4}-[0-9]{2}-|QStandardPaths|This plugin|$)' "$out"
     rm -f "$out"
 done
 exit $status
