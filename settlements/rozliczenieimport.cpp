@@ -194,7 +194,7 @@ struct Dzieci {
 
 }  // namespace
 
-// What the check found in the file, for the import of the same bytes.
+// What the check found in the file, for the import.
 struct RozliczenieImport::Naglowek {
     QString korzen;  // the root's local name
     Atrybuty komunikat;
