@@ -290,6 +290,10 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
             }
             if (r.hasError())
                 return unreadable(r.errorString());
+            // Held until the import: without the room left for growth.
+            k.teksty.squeeze();
+            k.wezly.shrink_to_fit();
+            k.problemy.shrink_to_fit();
             if (h->korzen.isEmpty())
                 return unreadable(QStringLiteral("Dokument XML nie ma elementu głównego."));
         }
