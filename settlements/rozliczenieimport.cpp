@@ -52,11 +52,12 @@ QString attr(const Atrybuty &a, const char *name)
     return v ? v->trimmed() : QString();
 }
 
-// A whole number of an attribute (`v`, trimmed) within [min, max]; an absent or empty one
-// is 0. `where` names the element for the refusal (made only then).
+// A whole number of an attribute within [min, max]; an absent or empty one is 0. `where`
+// names the element for the refusal (made only then).
 template <typename Where>
-std::int64_t number(const QString &v, const char *name, std::int64_t min, std::int64_t max, const Where &where)
+std::int64_t number(const Atrybuty &a, const char *name, std::int64_t min, std::int64_t max, const Where &where)
 {
+    const QString v = attr(a, name);
     if (v.isEmpty())
         return 0;
     bool ok = false;
@@ -67,14 +68,9 @@ std::int64_t number(const QString &v, const char *name, std::int64_t min, std::i
     return x;
 }
 
-template <typename Where>
-std::int64_t number(const Atrybuty &a, const char *name, std::int64_t min, std::int64_t max, const Where &where)
+template <typename Where> std::optional<QString> text(const Atrybuty &a, const char *name, int size, const Where &where)
 {
-    return number(attr(a, name), name, min, max, where);
-}
-
-template <typename Where> std::optional<QString> text(const QString &v, const char *name, int size, const Where &where)
-{
+    const QString v = attr(a, name);
     if (v.isEmpty())
         return std::nullopt;
     if (v.size() > size)
@@ -82,11 +78,6 @@ template <typename Where> std::optional<QString> text(const QString &v, const ch
                          .arg(QString(where()), QString::fromLatin1(name))
                          .arg(size));
     return v;
-}
-
-template <typename Where> std::optional<QString> text(const Atrybuty &a, const char *name, int size, const Where &where)
-{
-    return text(attr(a, name), name, size, where);
 }
 
 // A long walk lets the window repaint its progress every 50 ms or so; what the user does
@@ -156,45 +147,9 @@ constexpr std::int64_t kInt16Max = std::numeric_limits<std::int16_t>::max();
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// The child nodes of the position container as the check met them, for the import to
-// store without parsing the file a second time. The attribute texts (trimmed) stand end
-// to end in one string and each is kept as its place there, so that a file at the size
-// cap holds some tens of megabytes here rather than a string object per attribute.
-struct Dzieci {
-    struct Tekst {
-        std::int32_t od = 0, dlugosc = 0;  // empty: absent
-    };
-    struct Problem {
-        Tekst waga, kod, opis;
-    };
-    struct Wezel {
-        bool pozycja = false;  // a position element; any other node only moves the progress on
-        int linia = 0;
-        Tekst id, inst;
-        std::int32_t problemow = 0;  // its findings, the next ones in `problemy`
-    };
-    // The texts are never longer than the file they come from.
-    static_assert(RozliczenieImport::MaxBytes < std::numeric_limits<std::int32_t>::max());
-    QString teksty;
-    std::vector<Wezel> wezly;
-    std::vector<Problem> problemy;
-
-    Tekst keep(const Atrybuty &a, const char *name)
-    {
-        const QString *v = find(a, name);
-        if (!v)
-            return {};
-        const QStringView t = QStringView(*v).trimmed();
-        const Tekst kept{std::int32_t(teksty.size()), std::int32_t(t.size())};
-        teksty += t;
-        return kept;
-    }
-    QString operator[](Tekst t) const { return teksty.mid(t.od, t.dlugosc); }
-};
-
 }  // namespace
 
-// What the check found in the file, for the import.
+// What the check found in the file, for the import of the same bytes.
 struct RozliczenieImport::Naglowek {
     QString korzen;  // the root's local name
     Atrybuty komunikat;
@@ -202,7 +157,6 @@ struct RozliczenieImport::Naglowek {
     std::optional<Atrybuty> sprawozdanie;
     std::optional<Atrybuty> problem;  // the first finding on the whole report
     int dzieci = -1;                  // child nodes of the position container; -1: none
-    Dzieci kontener;                  // those nodes, with the positions' findings
 };
 
 const QString RozliczenieImport::OpisBledowPozycji = QStringLiteral("Rozliczenie zawiera błędne pozycje");
@@ -212,6 +166,7 @@ RozliczenieImport::RozliczenieImport(QObject *parent) : QObject(parent) {}
 bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRozliczenia, QString &msg)
 {
     msg.clear();
+    m_bytes.reset();
     m_naglowek.reset();
     m_id = 0;
     const QString catchAll = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile;
@@ -233,37 +188,12 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
             xml::StreamReader r(*bytes);
             Miejsce m;
             Repaint repaint;
-            Dzieci &k = h->kontener;
-            bool wPozycji = false;
             while (r.next()) {
                 repaint();
                 const int d = r.depth();
-                if (d == 4) {
-                    if (wPozycji && r.isStartElement() && r.localName() == kProblem) {
-                        const Atrybuty a = r.attributes();
-                        k.problemy.push_back({k.keep(a, "waga"), k.keep(a, "kod"), k.keep(a, "opis")});
-                        ++k.wezly.back().problemow;
-                    }
-                    continue;
-                }
                 if (d == 3) {
-                    if (!m.wKontenerze)
-                        continue;
-                    if (r.isEndElement()) {
-                        wPozycji = false;
-                        continue;
-                    }
-                    ++h->dzieci;
-                    Dzieci::Wezel w;
-                    if (r.isStartElement() && r.localName() == kPozycja) {
-                        const Atrybuty a = r.attributes();
-                        w.pozycja = true;
-                        w.linia = r.line();
-                        w.id = k.keep(a, "id-poz-rozl");
-                        w.inst = k.keep(a, "id-inst");
-                        wPozycji = !r.isEmptyElement();
-                    }
-                    k.wezly.push_back(w);
+                    if (m.wKontenerze && !r.isEndElement())
+                        ++h->dzieci;
                     continue;
                 }
                 if (d > 3)
@@ -290,10 +220,6 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
             }
             if (r.hasError())
                 return unreadable(r.errorString());
-            // Held until the import: without the room left for growth.
-            k.teksty.squeeze();
-            k.wezly.shrink_to_fit();
-            k.problemy.shrink_to_fit();
             if (h->korzen.isEmpty())
                 return unreadable(QStringLiteral("Dokument XML nie ma elementu głównego."));
         }
@@ -357,6 +283,7 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
                                  "Czy kontynuować?")
                         : QStringLiteral("Czy kontynuować import?");
         idRozliczenia = id;
+        m_bytes = std::move(bytes);
         m_naglowek = std::move(h);
         m_file = xmlFile;
         m_id = id;
@@ -417,7 +344,7 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
     const QString catchAll = QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + xmlFile;
     try {
         // Only what the check has read and accepted is stored.
-        if (!m_naglowek || m_file != xmlFile || m_id != idRozliczenie || idRozliczenie <= 0
+        if (!m_bytes || !m_naglowek || m_file != xmlFile || m_id != idRozliczenie || idRozliczenie <= 0
             || idRozliczenie > kInt32Max)
             throw Odmowa(QStringLiteral("Plik nie został sprawdzony przed importem."));
         const Naglowek &h = *m_naglowek;
@@ -453,47 +380,75 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
                     emit InitProgresBar(h.dzieci);
                     int najgorsza = 0;
                     QString litera;
-                    // What the check kept of the container, in the document's order.
-                    const Dzieci &k = h.kontener;
+                    // The bytes the check walked, kept since: the attribute guard passed them.
+                    xml::StreamReader r(*m_bytes, xml::Guard::PassedBefore);
+                    Miejsce m;
                     Repaint repaint;
-                    std::size_t problem = 0;
-                    for (const Dzieci::Wezel &w : k.wezly) {
+                    bool wPozycji = false;
+                    PozycjaPotwierdzenia wzor;
+                    while (r.next()) {
                         repaint();
-                        if (!w.pozycja) {
-                            emit ChangeProgresBar();
+                        const int d = r.depth();
+                        if (d > 4)
                             continue;
-                        }
-                        const int line = w.linia;
-                        const auto pozycja = [line] { return QStringLiteral("Pozycja w linii %1").arg(line); };
-                        PozycjaPotwierdzenia wzor;
-                        wzor.IdPozycjaRozliczenia =
-                            std::int32_t(number(k[w.id], "id-poz-rozl", kInt32Min, kInt32Max, pozycja));
-                        const auto gdzie = [&wzor] {
-                            return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
-                        };
-                        wzor.IdInstalacji = text(k[w.inst], "id-inst", 38, gdzie);
-                        const auto found = wnioski.find(wzor.IdPozycjaRozliczenia);
-                        if (found != wnioski.end()) {
-                            wzor.IdWniosek = found->second.first;
-                            wzor.IdWniosekPozycja = found->second.second;
-                        } else {
-                            obce.add(wzor.IdPozycjaRozliczenia);
-                        }
-                        for (std::int32_t i = 0; i < w.problemow; ++i, ++problem) {
-                            repaint();
-                            const Dzieci::Problem &pr = k.problemy[problem];
+                        if (d == 4) {
+                            if (!wPozycji || !r.isStartElement() || r.localName() != kProblem)
+                                continue;
+                            const Atrybuty a = r.attributes();
+                            const auto gdzie = [&wzor] {
+                                return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
+                            };
                             PozycjaPotwierdzenia f = wzor;
-                            f.Waga = text(k[pr.waga], "waga", 1, gdzie);
-                            f.Kod = text(k[pr.kod], "kod", 10, gdzie);
-                            f.Opis = text(k[pr.opis], "opis", 250, gdzie);
+                            f.Waga = text(a, "waga", 1, gdzie);
+                            f.Kod = text(a, "kod", 10, gdzie);
+                            f.Opis = text(a, "opis", 250, gdzie);
                             if (f.Waga && waga::severity(*f.Waga) > najgorsza) {
                                 najgorsza = waga::severity(*f.Waga);
                                 litera = *f.Waga;
                             }
                             dodaj(f);
+                            continue;
                         }
-                        emit ChangeProgresBar();
+                        if (d == 3) {
+                            if (!m.wKontenerze)
+                                continue;
+                            if (r.isEndElement()) {
+                                if (wPozycji) {
+                                    wPozycji = false;
+                                    emit ChangeProgresBar();
+                                }
+                                continue;
+                            }
+                            if (r.isStartElement() && r.localName() == kPozycja) {
+                                const Atrybuty a = r.attributes();
+                                const int line = r.line();
+                                const auto pozycja = [line] { return QStringLiteral("Pozycja w linii %1").arg(line); };
+                                wzor = PozycjaPotwierdzenia();
+                                wzor.IdPozycjaRozliczenia =
+                                    std::int32_t(number(a, "id-poz-rozl", kInt32Min, kInt32Max, pozycja));
+                                const auto gdzie = [&wzor] {
+                                    return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
+                                };
+                                wzor.IdInstalacji = text(a, "id-inst", 38, gdzie);
+                                const auto found = wnioski.find(wzor.IdPozycjaRozliczenia);
+                                if (found != wnioski.end()) {
+                                    wzor.IdWniosek = found->second.first;
+                                    wzor.IdWniosekPozycja = found->second.second;
+                                } else {
+                                    obce.add(wzor.IdPozycjaRozliczenia);
+                                }
+                                if (!r.isEmptyElement()) {
+                                    wPozycji = true;
+                                    continue;
+                                }
+                            }
+                            emit ChangeProgresBar();
+                            continue;
+                        }
+                        m.nastepny(r);
                     }
+                    if (r.hasError())  // the bytes the check walked whole
+                        throw Odmowa(r.errorString());
                     if (!wagaRaportu && najgorsza > 0) {
                         wynik.Waga = litera;
                         wynik.Opis = OpisBledowPozycji;

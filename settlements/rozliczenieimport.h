@@ -1,13 +1,11 @@
 #pragma once
 // The payer's confirmation of a report (message type "P_QRT"): CheckXMLHead reads the
 // file once, walks it whole (a file that is not well-formed is refused there), checks
-// that it is a confirmation for this provider, finds the report it names and keeps the
-// attribute texts of the positions and their findings; ImportXML then checks those values
-// and hands the findings one by one to rozliczenie::SavePotwierdzenie (the file is not
-// read again, so a file changed in between cannot slip past the check, and its bytes are
-// not parsed twice). Neither builds a tree of the document: the texts kept stand end to
-// end in one string, no longer than the file, so a file at the size cap is read with
-// bounded memory.
+// that it is a confirmation for this provider and finds the report it names; ImportXML
+// then walks those same bytes again (the file is not read again, so a file changed in
+// between cannot slip past the check) and hands the findings one by one to
+// rozliczenie::SavePotwierdzenie. Neither builds a tree of the document nor holds its
+// findings: a file at the size cap is read with bounded memory.
 //
 // Progress: InitProgresBar with the number of child nodes of the position container,
 // ChangeProgresBar after each, EndProgressBar whenever ImportXML returns. Both walks let
@@ -45,7 +43,8 @@ signals:
 
 private:
     struct Naglowek;
-    std::shared_ptr<const Naglowek> m_naglowek;  // what the check read and kept of the file
+    std::optional<QByteArray> m_bytes;  // the file as the check read it
+    std::shared_ptr<const Naglowek> m_naglowek;
     QString m_file;
     std::int64_t m_id = 0;
 };
