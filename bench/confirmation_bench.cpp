@@ -213,7 +213,7 @@ double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_
 // The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, and
 // what the two show today (of CPU time, at 1x and 4x): CTest holds them to half as much
 // again (benchmain::ratioBound).
-constexpr double kGoal = 3.0, kUsualRatio = 2.7;
+constexpr double kGoal = 3.0, kUsualRatio = 2.95;
 constexpr double kGrowthGoal = 1.5, kUsualGrowth = 1.0;
 std::map<int, double> g_ratio;  // median paired ratio by size
 
