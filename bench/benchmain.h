@@ -3,44 +3,27 @@
 // settings and error log too), the set-up in it, the benchmarks, and a failed exit when the
 // set-up fails or a benchmark found its budget broken.
 #include "platform/core/clock.h"
+#include "platform/core/cputime.h"
 #include "platform/core/heap.h"
 #include "shell/global.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace benchmain {
 
-// How much room a run gives each time budget and ratio: 1 by hand; CTest sets
-// DZ_BENCH_ALLOWANCE (see bench/CMakeLists.txt) because it runs the benchmarks after the
-// whole suite, when fresh memory costs the process more than on a quiet machine.
-inline double allowance()
-{
-    bool ok = false;
-    const double a = qEnvironmentVariable("DZ_BENCH_ALLOWANCE").toDouble(&ok);
-    return ok && a >= 1.0 ? a : 1.0;
-}
-
-// A run under CTest (DZ_BENCH_ALLOWANCE set): the machine may be loaded far beyond its
-// cores, so wall-clock budgets of a single path say nothing there; ratios to a floor
-// measured beside the path do.
-inline bool underCTest() { return allowance() > 1.0; }
-
-// CPU time of the calling thread in seconds: what other work on a busy machine takes
-// does not count, waiting on the disk does not either.
-inline double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+// A run under CTest: bench/CMakeLists.txt registers every benchmark with DZ_BENCH_CTEST=1
+// in its environment. The machine may then be loaded far beyond its cores (by the suite or
+// by other work), so a run there holds ratios to a floor measured beside the path only,
+// never a wall-clock budget of a path alone.
+inline bool underCTest() { return qEnvironmentVariableIntValue("DZ_BENCH_CTEST") == 1; }
 
 // The middle of the runs (the upper middle of an even count); 0 when there are none.
 inline double median(std::vector<double> v)
@@ -62,21 +45,52 @@ inline double pairedRatio(const std::vector<double> &path, const std::vector<dou
 }
 
 // The most a paired ratio to the floor may be: the goal by hand; under CTest also no more
-// than half as much again as the ratio the path shows today (`usual`), so that a path made
-// twice as slow fails there even when its goal has room, while load (which moves the
-// median of paired ratios far less) does not.
-inline double ratioBound(double goal, double usual)
-{
-    return underCTest() ? std::min(goal * allowance(), usual * 1.5) : goal;
-}
+// than half as much again as the ratio the path shows today (`usual`, measured under CTest's
+// arguments with DZ_BENCH_CTEST=1), so that a path made twice as slow fails there even when
+// its goal has room, while load (which moves the median of paired ratios far less) does not.
+inline double ratioBound(double goal, double usual) { return underCTest() ? std::min(goal, usual * 1.5) : goal; }
 
-// The sizes a benchmark runs at, in times its base size: 1, 4 and 10 by hand; `--times=N`
+// The runs of a path and its floor taken in pairs, in seconds of the wall clock and of
+// the thread's CPU time.
+struct Pairs {
+    std::vector<double> path, floor, pathCpu, floorCpu;
+
+    // The ratio a run holds: by hand of the wall clock, what a user waits for; under CTest of
+    // the thread's CPU time, since on a machine loaded beyond its cores the wall clock of a
+    // run of some hundred milliseconds is mostly luck.
+    double ratio() const { return underCTest() ? pairedRatio(pathCpu, floorCpu) : pairedRatio(path, floor); }
+    const std::vector<double> &pathHeld() const { return underCTest() ? pathCpu : path; }
+    const std::vector<double> &floorHeld() const { return underCTest() ? floorCpu : floor; }
+    static const char *clock() { return underCTest() ? "CPU" : "wall"; }
+};
+
+// Wall-clock and CPU time of this thread from its making (or restart()) to stop().
+class Stopwatch {
+public:
+    Stopwatch() { restart(); }
+    void restart()
+    {
+        m_cpu = cputime::threadSeconds();
+        m_wall.start();
+    }
+    void stop(std::vector<double> &wall, std::vector<double> &cpu) const
+    {
+        wall.push_back(double(m_wall.nsecsElapsed()) / 1e9);
+        cpu.push_back(cputime::threadSeconds() - m_cpu);
+    }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
+// The sizes a benchmark runs at, in times its base size: `usual` (1, 4 and 10) by hand; `--times=N`
 // (or `--times N`, as the patients benchmark takes it) runs that one size alone, as CTest
 // runs the base size. The option is taken out of the arguments, so Google Benchmark never
 // sees it. Empty, with the reason on stderr, when N is not a whole number of 1 or more.
-inline std::vector<int> sizes(int &argc, char **argv)
+inline std::vector<int> sizes(int &argc, char **argv, std::vector<int> usual = {1, 4, 10})
 {
-    std::vector<int> chosen{1, 4, 10};
+    std::vector<int> chosen = std::move(usual);
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);

@@ -152,7 +152,7 @@ constexpr qint64 kSaveCacheKib = 64 * 1024;
 double floorSeconds(const Size &s, double &cpu)
 {
     db::Connection &c = *Global::gDBConnection;
-    const double cpuStart = benchmain::threadCpuSeconds();
+    const double cpuStart = cputime::threadSeconds();
     QElapsedTimer t;
     t.start();
     {
@@ -175,7 +175,7 @@ double floorSeconds(const Size &s, double &cpu)
         tx.commit();
     }
     const double seconds = double(t.nsecsElapsed()) / 1e9;
-    cpu = benchmain::threadCpuSeconds() - cpuStart;
+    cpu = cputime::threadSeconds() - cpuStart;
     c.execute(QStringLiteral("Delete From T_RAPORT_POZYCJA_POTWIERDZENIE Where IdRaport = -1"));
     c.execute(QStringLiteral("Delete From T_WNIOSEK_POTWIERDZENIE Where IdRaport = -1"));
     return seconds;
@@ -210,9 +210,10 @@ double median(const std::vector<double> &v) { return benchmain::median(v); }
 
 double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
-// The paired ratio the import shows today, and how it grows from 1x to 4x or 10x: CTest holds them to half
-// as much again (benchmain::ratioBound).
-constexpr double kGoal = 3.0, kUsualRatio = 3.0;
+// The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, and
+// what the two show today (of CPU time, at 1x and 4x): CTest holds them to half as much
+// again (benchmain::ratioBound).
+constexpr double kGoal = 3.0, kUsualRatio = 2.95;
 constexpr double kGrowthGoal = 1.5, kUsualGrowth = 1.0;
 std::map<int, double> g_ratio;  // median paired ratio by size
 
@@ -234,14 +235,14 @@ void BM_ImportConfirmation(benchmark::State &state)
         double floorCpu = 0;
         double floor = floorFirst ? floorSeconds(*s, floorCpu) : 0;
         forgetConfirmations();  // each run is a first import, as the floor's rows are new
-        const double cpuStart = benchmain::threadCpuSeconds();
+        const double cpuStart = cputime::threadSeconds();
         QElapsedTimer t;
         t.start();
         QString msg;
         double check = 0;
         const bool ok = importOnce(s->file, s->raport, msg, &check);
         const double path = double(t.nsecsElapsed()) / 1e9;
-        pathsCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
+        pathsCpu.push_back(cputime::threadSeconds() - cpuStart);
         state.SetIterationTime(path);
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());

@@ -6,9 +6,13 @@
 //
 // Both files are opened (and their key derived) before the clocks start and closed after
 // they stop: the program opens its database once, and the migration is what follows.
-// Each run times the migration and the floor side by side, so that the load of the
-// machine falls on both; the binary prints the sizes, path, floor and ratio (min and
-// median over the runs) and fails when the median ratio is above the goal.
+// Each run times the migration and the floor side by side, in turns which goes first, so
+// that the load of the machine falls on both and neither always finds the pages warm; the
+// binary prints the sizes, path, floor and ratio (min and median over the runs, the ratio
+// the median of the pairs') and fails when the ratio is above its bound
+// (benchmain::ratioBound: the goal by hand; under CTest, in the thread's CPU time, also
+// half as much again as it is today).
+#include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
 #include "schema/dbupdate.h"
@@ -28,18 +32,19 @@
 
 namespace {
 
-// The migration may take this many times the floor of its writes.
-constexpr double kGoalRatio = 3.0;
+// The migration may take this many times the floor of its writes; the ratio (of CPU time)
+// it shows today at CTest's size.
+constexpr double kGoalRatio = 3.0, kUsualRatio = 1.8;
 constexpr int kRuns = 7;
 
-QTemporaryDir *workDir = nullptr;
+QDir workFolder;
 QStringList recordedWrites;
 bool goalMissed = false;
 int fileNumber = 0;
 
 QString freshCopy()
 {
-    const QString file = workDir->filePath(QStringLiteral("baza%1.mdb").arg(++fileNumber));
+    const QString file = workFolder.filePath(QStringLiteral("baza%1.mdb").arg(++fileNumber));
     return Templates::copyTo(Templates::BranchTemplate, file) ? file : QString();
 }
 
@@ -94,62 +99,71 @@ std::shared_ptr<db::Connection> openAsTheProgram(const QString &file)
     return db::Connection::open(file, AppConfig::databasePassword());
 }
 
-double median(std::vector<double> v)
+// The floor: the recorded writes replayed on the other file; false when one failed.
+bool floorRun(db::Connection &c, benchmain::Pairs &pairs, std::string &error)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    try {
+        benchmain::Stopwatch t;
+        replayWrites(c);
+        t.stop(pairs.floor, pairs.floorCpu);
+        return true;
+    } catch (const std::exception &e) {
+        error = std::string("floor failed: ") + e.what();
+        return false;
+    }
 }
 
 void BM_MigrationBesideItsWrites(benchmark::State &state)
 {
-    std::vector<double> path, floor, ratios;
+    benchmain::Pairs pairs;
+    int run = 0;
     for (auto _ : state) {
         const QString a = freshCopy();
         const QString b = freshCopy();
         if (a.isEmpty() || b.isEmpty()) {
             state.SkipWithError("no template");
+            goalMissed = true;
             return;
         }
         Global::gDBConnection = openAsTheProgram(a);
         auto floorConnection = openAsTheProgram(b);
-        QElapsedTimer t;
-        t.start();
+        const bool floorFirst = run++ % 2 == 0;
+        std::string error;
+        if (floorFirst && !floorRun(*floorConnection, pairs, error)) {
+            state.SkipWithError(error.c_str());
+            goalMissed = true;
+            return;
+        }
+        benchmain::Stopwatch t;
         if (!migrate(false)) {
             state.SkipWithError("migration failed");
+            goalMissed = true;
             return;
         }
-        const double p = double(t.nsecsElapsed()) / 1e6;
-        t.restart();
-        try {
-            replayWrites(*floorConnection);
-        } catch (const std::exception &e) {
-            state.SkipWithError((std::string("floor failed: ") + e.what()).c_str());
+        t.stop(pairs.path, pairs.pathCpu);
+        if (!floorFirst && !floorRun(*floorConnection, pairs, error)) {
+            state.SkipWithError(error.c_str());
+            goalMissed = true;
             return;
         }
-        const double f = double(t.nsecsElapsed()) / 1e6;
         Global::gDBConnection.reset();
         floorConnection.reset();
         QFile::remove(a);
         QFile::remove(b);
-        path.push_back(p);
-        floor.push_back(f);
-        ratios.push_back(p / f);
-        state.SetIterationTime(p / 1e3);
+        state.SetIterationTime(pairs.path.back());
     }
-    const double ratio = median(ratios);
+    const double ratio = pairs.ratio();
+    const double bound = benchmain::ratioBound(kGoalRatio, kUsualRatio);
     state.counters["writes"] = double(recordedWrites.size());
-    state.counters["floor_ms"] = median(floor);
+    state.counters["floor_ms"] = benchmain::median(pairs.floor) * 1000;
     state.counters["ratio_to_floor"] = ratio;
-    std::printf("migration of a new database: %lld statements that write\n"
-                "  path  (migration)        min %8.1f ms  median %8.1f ms\n"
-                "  floor (the same writes)  min %8.1f ms  median %8.1f ms\n"
-                "  ratio median %.2f (min %.2f), goal at most %.2f: %s\n",
-                static_cast<long long>(recordedWrites.size()), *std::min_element(path.begin(), path.end()),
-                median(path), *std::min_element(floor.begin(), floor.end()), median(floor), ratio,
-                *std::min_element(ratios.begin(), ratios.end()), kGoalRatio, ratio <= kGoalRatio ? "met" : "MISSED");
-    if (ratio > kGoalRatio) {
+    const QByteArray size = QByteArray::number(recordedWrites.size()) + " writes";
+    benchmain::printSize("migration", 1, size.constData(), benchmain::Pairs::clock(), pairs.pathHeld(),
+                         pairs.floorHeld(), ratio, 0, QString::asprintf("ratio <= %.2f", bound).toUtf8().constData(),
+                         ratio <= bound);
+    if (ratio > bound) {
         goalMissed = true;
-        state.SkipWithError("ratio to the floor above the goal");
+        state.SkipWithError("ratio to the floor above its bound");
     }
 }
 
@@ -159,24 +173,19 @@ BENCHMARK(BM_MigrationBesideItsWrites)->Unit(benchmark::kMillisecond)->UseManual
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    workDir = &dir;
-    // Settings and the error log of the run go to the temporary folder.
-    qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
-    // One migration, untimed, tells which writes the floor makes.
-    const QString first = freshCopy();
-    if (!first.isEmpty())
-        Global::gDBConnection = openAsTheProgram(first);
-    const bool recorded = !first.isEmpty() && migrate(true);
-    Global::gDBConnection.reset();
-    if (!recorded || recordedWrites.isEmpty()) {
-        std::fprintf(stderr, "cannot record the writes of the migration\n");
-        return 1;
-    }
-    QFile::remove(first);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return goalMissed ? 1 : 0;
+    return benchmain::runInTemporaryFolder(
+        argc, argv,
+        [](const QDir &dir) {
+            workFolder = dir;
+            // One migration, untimed, tells which writes the floor makes.
+            const QString first = freshCopy();
+            if (first.isEmpty())
+                return false;
+            Global::gDBConnection = openAsTheProgram(first);
+            const bool recorded = migrate(true);
+            Global::gDBConnection.reset();
+            QFile::remove(first);
+            return recorded && !recordedWrites.isEmpty();
+        },
+        "the record of the migration's writes", &goalMissed);
 }

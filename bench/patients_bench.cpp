@@ -13,15 +13,24 @@
 //         repainted grid, beside the same check and write of the record through the rules
 //         and a read of its one row.
 // Each figure is the min and median of the runs; a ratio is the median of the ratios of
-// paired runs. The run fails when a load takes more than twice its floor, or an operation
-// in the window more than its ratio to its floor; by hand, also when a sorted search or a
-// save takes 50 ms or more at one time the register (a search 150 ms at ten times).
-// `--fast` runs the same at a fifth of the sizes (one and four times), as CTest does beside
-// the build, and checks the ratios only, in the thread's processor time: a busy machine
-// slows a path and its floor alike, not the time each takes alone, and takes its turns
-// out of neither. `--times N` runs one size alone (`--times 10` by hand: a million).
+// paired runs, path and floor taking turns which goes first. The run fails when a ratio
+// is over its bound (benchmain::ratioBound): a load more than twice its floor, or an
+// operation in the window more than its goal beside its floor; by hand, also when a sorted
+// search or a save takes 50 ms or more at one time the register (a search 150 ms at ten
+// times). `--fast` runs the same at a fifth of the sizes (one and four times), as CTest
+// does; there the ratios are of the thread's processor time and held to half as much
+// again as they are today, and the absolute budgets are left out. `--times N` runs one
+// size alone (`--times 10` by hand: a million).
+//
+// A first load runs in a new process, which reads the whole database file through before
+// its clock starts, so that the path and its floor both find it in the page cache; the two
+// take turns which goes first. The floor used to run first in every pair, right after the
+// process of the path before it had let go of its memory, and found the file in the page
+// cache or not as the machine's other work had left it: its median moved between runs
+// (126 to 717 ms at 100,000 patients), and the ratio with it.
 #include "bench/benchmain.h"
 #include "patients/pacjenci.h"
+#include "patients/pacjencipersist.h"
 #include "patients/pacjent.h"
 #include "patients/pacjentprops.h"
 #include "patients/ui/frmpacjenci.h"
@@ -53,25 +62,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <numeric>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr int kWindowRuns = 7;
-// The most each operation of the window may take beside its floor, in the thread's
-// processor time (medians of paired runs). Path and floor take turns in one process, so
-// these take no allowance for the state of the machine's memory.
-constexpr double kSortRatio = 2.5;
-constexpr double kSearchRatio = 3.75;
-constexpr double kSaveRatio = 6;
 
-const QString kListSql = QStringLiteral(
-    "Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr, AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
-    "From T_Pacjenci Where Aktywny = ?");
+// Each path's goal beside its floor, and the ratio (of the thread's processor time) it
+// shows today at the sizes of `--fast`: CTest holds it to half as much again.
+struct Goal {
+    const char *what;
+    double goal, usual;
+};
+constexpr Goal kFirstLoad{"first load within twice one plain SELECT", 2.0, 1.6};
+constexpr Goal kWarmLoad{"warm load within twice one plain SELECT", 2.0, 1.15};
+constexpr Goal kSort{"header click within its ratio to the collation sort", 2.5, 1.65};
+constexpr Goal kSearch{"sorted search within its ratio to the scan", 3.75, 2.5};
+constexpr Goal kSave{"save within its ratio to the record's write", 6, 2.2};
+constexpr Goal kAdd{"addition within its ratio to the record's write", 6, 2.05};
 
 QString pesel(int n)
 {
@@ -116,70 +127,12 @@ bool makeRegister(const QString &file, int patients)
     return true;
 }
 
-double msSince(const QElapsedTimer &t)
+double ms(const std::vector<double> &seconds, bool least)
 {
-    return double(t.nsecsElapsed()) / 1e6;
+    if (seconds.empty())
+        return 0;
+    return 1000 * (least ? *std::min_element(seconds.begin(), seconds.end()) : benchmain::median(seconds));
 }
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-struct Figure {
-    std::vector<double> ms;
-    std::vector<double> cpu;  // the thread's processor time, where it was taken
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const { return medianOf(ms); }
-    // The figure a goal is checked on: by hand the median wall-clock time; in the fast run
-    // the least processor time of the thread, which a busy machine disturbs least.
-    double checked(bool fast) const { return fast ? *std::min_element(cpu.begin(), cpu.end()) : median(); }
-};
-
-// Wall-clock and processor time of this thread from start() to stop().
-class Stopwatch {
-public:
-    void start()
-    {
-        m_cpu = threadCpuMs();
-        m_wall.start();
-    }
-    void stop(Figure &into) const
-    {
-        into.ms.push_back(msSince(m_wall));
-        into.cpu.push_back(threadCpuMs() - m_cpu);
-    }
-
-private:
-    QElapsedTimer m_wall;
-    double m_cpu = 0;
-};
-
-// A path and its floor run in turns: the median of the ratios of each pair.
-struct Paired {
-    Figure path;
-    Figure floor;
-    double ratio() const { return ratioOf(path.ms, floor.ms); }
-    // The same in the thread's processor time: what other processes take from the thread
-    // between a path and its floor is not in it, what the path does itself is.
-    double cpuRatio() const { return ratioOf(path.cpu, floor.cpu); }
-    static double ratioOf(const std::vector<double> &path, const std::vector<double> &floor)
-    {
-        std::vector<double> r;
-        for (std::size_t i = 0; i < path.size() && i < floor.size(); ++i)
-            r.push_back(path[i] / std::max(floor[i], 1e-3));
-        return medianOf(r);
-    }
-    bool complete() const { return !path.ms.empty() && path.ms.size() == floor.ms.size(); }
-};
 
 // The list as the window loads it.
 int loadList()
@@ -194,7 +147,7 @@ int loadList()
 // The floor: the same rows read with one plain query, every column read, nothing kept.
 int plainQuery()
 {
-    db::Statement st = Global::gDBConnection->prepare(kListSql);
+    db::Statement st = Global::gDBConnection->prepare(PacjenciPersist::ListSql());
     st.bind(1, Value(QStringLiteral("1")));
     int rows = 0;
     while (st.step()) {
@@ -208,25 +161,41 @@ int plainQuery()
     return rows;
 }
 
-// A child process timing one first load: prints the milliseconds.
+// Reads the whole file once, so that the page cache holds it: what the disk does then
+// falls on neither side of a pair.
+bool readThrough(const char *file)
+{
+    QFile f(QString::fromLocal8Bit(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    while (!f.atEnd())
+        if (f.read(1 << 20).isEmpty())
+            return false;
+    return true;
+}
+
+// A child process timing one first load: prints the seconds of the wall clock and of the
+// thread's processor time.
 int firstLoadChild(int argc, char **argv, const char *what, const char *file)
 {
     dzclock::keepLocalZone();  // as the program starts
     heap::keepFreedMemory();
     QCoreApplication app(argc, argv);
+    if (!readThrough(file))
+        return 1;
     Global::gDBConnection = db::Connection::open(QString::fromLocal8Bit(file), AppConfig::databasePassword());
-    Stopwatch clock;
-    Figure f;
-    clock.start();
+    std::vector<double> wall, cpu;
+    benchmain::Stopwatch clock;
     const int rows = std::strcmp(what, "floor") == 0 ? plainQuery() : loadList();
-    clock.stop(f);
+    clock.stop(wall, cpu);
     if (rows <= 0)
         return 1;
-    std::printf("%.3f %.3f\n", f.ms[0], f.cpu[0]);
+    std::printf("%.6f %.6f\n", wall[0], cpu[0]);
     return 0;
 }
 
-bool firstLoadInNewProcess(const QString &self, const QString &file, const char *what, Figure &into)
+bool firstLoadInNewProcess(const QString &self, const QString &file, const char *what, std::vector<double> &wall,
+                           std::vector<double> &cpu)
 {
     QProcess p;
     p.start(self, {QStringLiteral("--first-load"), QString::fromLatin1(what), file});
@@ -234,12 +203,12 @@ bool firstLoadInNewProcess(const QString &self, const QString &file, const char 
         return false;
     const QStringList figures = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
     bool wallRead = false, cpuRead = false;
-    const double ms = figures.value(0).toDouble(&wallRead);
-    const double cpu = figures.value(1).toDouble(&cpuRead);
+    const double w = figures.value(0).toDouble(&wallRead);
+    const double c = figures.value(1).toDouble(&cpuRead);
     if (!wallRead || !cpuRead)
         return false;
-    into.ms.push_back(ms);
-    into.cpu.push_back(cpu);
+    wall.push_back(w);
+    cpu.push_back(c);
     return true;
 }
 
@@ -260,7 +229,7 @@ struct PlainList {
         columns.assign(7, {});
         ids.clear();
         std::vector<std::vector<std::pair<qsizetype, qsizetype>>> places(7);
-        db::Statement st = Global::gDBConnection->prepare(kListSql);
+        db::Statement st = Global::gDBConnection->prepare(PacjenciPersist::ListSql());
         st.bind(1, Value(QStringLiteral("1")));
         while (st.step()) {
             ids.push_back(st.value(0).toInt64().value_or(0));
@@ -323,7 +292,7 @@ bool saveFloor(pacjentProps &p)
     QString msg;
     if (!pacjent::ValidPacjent(p, invalid, msg) || !pacjent::Save(p, msg))
         return false;
-    db::Statement st = Global::gDBConnection->prepare(kListSql + QStringLiteral(" And Id = ?"));
+    db::Statement st = Global::gDBConnection->prepare(PacjenciPersist::OneSql());
     st.bindAll({Value(QStringLiteral("1")), Value(p.id())});
     int rows = 0;
     while (st.step()) {
@@ -336,11 +305,29 @@ bool saveFloor(pacjentProps &p)
     return rows == 1;
 }
 
+// A path's wall and processor time, from start() to stop(), into one side of a pair.
+class Stopwatch {
+public:
+    void start() { m_clock.restart(); }
+    void stop(benchmain::Pairs &p, bool path) const
+    {
+        if (path)
+            m_clock.stop(p.path, p.pathCpu);
+        else
+            m_clock.stop(p.floor, p.floorCpu);
+    }
+
+private:
+    benchmain::Stopwatch m_clock;
+};
+
+bool complete(const benchmain::Pairs &p) { return !p.path.empty() && p.path.size() == p.floor.size(); }
+
 struct WindowFigures {
-    Paired sort;
-    std::vector<Paired> searches;
-    Paired save;
-    Paired add;
+    benchmain::Pairs sort;
+    std::vector<benchmain::Pairs> searches;
+    benchmain::Pairs save;
+    benchmain::Pairs add;
     bool ok = true;
     const char *failed = "";
 };
@@ -407,17 +394,17 @@ private:
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSurname);
             QApplication::processEvents();
             grid->viewport()->repaint();
-            m_clock.stop(m_into.sort.path);
+            m_clock.stop(m_into.sort, true);
             m_clock.start();
             m_plain.sortBySurname(run % 2 == 1);
             grid->viewport()->repaint();
-            m_clock.stop(m_into.sort.floor);
+            m_clock.stop(m_into.sort, false);
         }
         const QString first = model->index(0, surname).data().toString();
         if (first != m_plain.columns[PlainList::kSurname][std::size_t(m_plain.bySurname.front())].toString())
             return fail("the header click sorted otherwise than the collation");
 
-        m_into.searches.assign(m_texts.size(), Paired());
+        m_into.searches.assign(m_texts.size(), benchmain::Pairs());
         for (int run = 0; run < kWindowRuns; ++run) {
             for (std::size_t i = 0; i < m_texts.size(); ++i) {
                 box->setText(m_texts[i]);
@@ -425,12 +412,12 @@ private:
                 QTest::keyClick(box, Qt::Key_Return);
                 QApplication::processEvents();
                 grid->viewport()->repaint();
-                m_clock.stop(m_into.searches[i].path);
+                m_clock.stop(m_into.searches[i], true);
                 const int shown = grid->model()->rowCount();
                 m_clock.start();
                 const std::size_t hits = m_plain.search(m_texts[i]);
                 grid->viewport()->repaint();
-                m_clock.stop(m_into.searches[i].floor);
+                m_clock.stop(m_into.searches[i], false);
                 if (hits == 0 || std::size_t(shown) != hits)
                     return fail("the search found otherwise than the scan");
             }
@@ -455,10 +442,10 @@ private:
             QTest::keyClick(grid, Qt::Key_F6);
             QApplication::processEvents();
             grid->viewport()->repaint();
-            m_clock.stop(m_into.save.path);
+            m_clock.stop(m_into.save, true);
             if (currentText(*grid, "Nazwisko") != renamed)
                 return fail("the saved patient is not the current row");
-            if (!saveFloorRun(m_into.save.floor, m_plain.ids[std::size_t(m_size / 2 + run)], renamed, *grid))
+            if (!saveFloorRun(m_into.save, m_plain.ids[std::size_t(m_size / 2 + run)], renamed, *grid))
                 return fail("the floor of a save failed");
         }
 
@@ -481,7 +468,7 @@ private:
             QTest::keyClick(grid, Qt::Key_F7);
             QApplication::processEvents();
             grid->viewport()->repaint();
-            m_clock.stop(m_into.add.path);
+            m_clock.stop(m_into.add, true);
             if (currentText(*grid, "Nazwisko") != surnameAdded)
                 return fail("the added patient is not the current row");
             auto addedProps = std::make_shared<pacjentProps>();
@@ -493,12 +480,12 @@ private:
             grid->viewport()->repaint();
             if (!added)
                 return fail("the floor of an addition failed");
-            m_clock.stop(m_into.add.floor);
+            m_clock.stop(m_into.add, false);
         }
         m_patient = {};
     }
 
-    bool saveFloorRun(Figure &into, qint64 id, const QString &renamed, QTableView &grid)
+    bool saveFloorRun(benchmain::Pairs &into, qint64 id, const QString &renamed, QTableView &grid)
     {
         pacjentProps p;
         p.setid(std::int32_t(id));
@@ -510,25 +497,22 @@ private:
         m_clock.start();
         const bool ok = saveFloor(p);
         grid.viewport()->repaint();
-        m_clock.stop(into);
+        m_clock.stop(into, false);
         return ok;
     }
 };
 
-void row(const char *what, int size, const Figure &path, const Figure *floor)
+// One line of the table: min / median of path and floor, the ratio held and its bound; by
+// hand also the ratio of CPU time, which the load of a busy machine moves less.
+void row(const char *what, int size, const benchmain::Pairs &p, double bound)
 {
-    std::printf("%-38s %9d  path %9.2f / %9.2f ms", what, size, path.min(), path.median());
-    if (floor)
-        std::printf("  floor %9.2f / %9.2f ms  ratio %6.2f", floor->min(), floor->median(),
-                    path.median() / floor->median());
-    std::printf("\n");
-}
-
-// A window's step: the ratios are medians of the paired runs, in wall-clock and in processor time.
-void row(const char *what, int size, const Paired &p)
-{
-    std::printf("%-38s %9d  path %9.2f / %9.2f ms  floor %9.2f / %9.2f ms  ratio %6.2f  cpu ratio %6.2f\n", what, size,
-                p.path.min(), p.path.median(), p.floor.min(), p.floor.median(), p.ratio(), p.cpuRatio());
+    const std::vector<double> &path = p.pathHeld(), &floor = p.floorHeld();
+    std::printf("%-38s %9d  path %9.2f / %9.2f ms  floor %9.2f / %9.2f ms (%s)  ratio %6.2f", what, size,
+                ms(path, true), ms(path, false), ms(floor, true), ms(floor, false), benchmain::Pairs::clock(),
+                p.ratio());
+    if (!benchmain::underCTest())
+        std::printf(" (of CPU time %5.2f)", benchmain::pairedRatio(p.pathCpu, p.floorCpu));
+    std::printf("  bound %6.2f\n", bound);
 }
 
 }  // namespace
@@ -538,14 +522,14 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "--first-load") == 0)
         return firstLoadChild(argc, argv, argv[2], argv[3]);
     const bool fast = argc > 1 && std::strcmp(argv[1], "--fast") == 0;
-    // `--times N` (after `--fast` when both): only the register at N times its base size.
-    // CTest's run leaves out ten times: its ratios are checked at the smaller sizes, and on
-    // a machine busy four times over the largest register alone takes minutes to make.
-    std::vector<int> sizes = fast ? std::vector<int>{1, 4} : std::vector<int>{1, 4, 10};
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--times") == 0)
-            sizes = {std::atoi(argv[i + 1])};
-    }
+    // CTest's run (`--fast`) leaves out ten times: its ratios are checked at the smaller
+    // sizes, and on a machine busy four times over the largest register alone takes
+    // minutes to make.
+    const std::vector<int> sizes =
+        benchmain::sizes(argc, argv, fast ? std::vector<int>{1, 4} : std::vector<int>{1, 4, 10});
+    if (sizes.empty())
+        return 2;
+    const bool budgets = !fast && !benchmain::underCTest();
 
     dzclock::keepLocalZone();  // as the program starts
     heap::keepFreedMemory();
@@ -556,13 +540,18 @@ int main(int argc, char **argv)
     const int base = fast ? 20000 : 100000;
     const std::vector<QString> texts{QStringLiteral("wiśniewski1"), QStringLiteral("łódź")};
 
-    const double room = benchmain::allowance();
     bool failed = false;
     auto goal = [&](bool met, const char *what, int size) {
         if (!met) {
             std::printf("  GOAL MISSED: %s at %d patients\n", what, size);
             failed = true;
         }
+    };
+    // A line of the table, and the ratio held to its bound.
+    auto ratio = [&](const char *what, int size, const benchmain::Pairs &p, const Goal &g) {
+        const double bound = benchmain::ratioBound(g.goal, g.usual);
+        row(what, size, p, bound);
+        goal(p.ratio() <= bound, g.what, size);
     };
     std::printf("%-38s %9s  %s\n", "path", "patients", "min / median of the runs; ratio: median of paired runs");
     for (const int times : sizes) {
@@ -573,32 +562,35 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        // In new processes, the path and its floor taking turns.
-        Figure first, firstFloor;
+        // In new processes, the path and its floor taking turns which goes first.
+        benchmain::Pairs first;
         for (int run = 0; run < kRuns; ++run) {
-            if (!firstLoadInNewProcess(QCoreApplication::applicationFilePath(), file, "floor", firstFloor)
-                || !firstLoadInNewProcess(QCoreApplication::applicationFilePath(), file, "path", first)) {
-                std::fprintf(stderr, "a first load failed\n");
-                return 1;
+            const QString self = QCoreApplication::applicationFilePath();
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool path = (turn == 0) == (run % 2 == 1);
+                if (!(path ? firstLoadInNewProcess(self, file, "path", first.path, first.pathCpu)
+                           : firstLoadInNewProcess(self, file, "floor", first.floor, first.floorCpu))) {
+                    std::fprintf(stderr, "a first load failed\n");
+                    return 1;
+                }
             }
         }
-        row("first load (new process)", size, first, &firstFloor);
-        goal(first.checked(fast) <= 2 * room * firstFloor.checked(fast), "first load within twice one plain SELECT", size);
+        ratio("first load (new process)", size, first, kFirstLoad);
 
-        Figure warm, warmFloor;
+        benchmain::Pairs warm;
         for (int run = 0; run < kRuns; ++run) {
-            Stopwatch clock;
-            clock.start();
-            if (plainQuery() != size)
-                return 1;
-            clock.stop(warmFloor);
-            clock.start();
-            if (loadList() != size)
-                return 1;
-            clock.stop(warm);
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool path = (turn == 0) == (run % 2 == 1);
+                benchmain::Stopwatch clock;
+                if ((path ? loadList() : plainQuery()) != size)
+                    return 1;
+                if (path)
+                    clock.stop(warm.path, warm.pathCpu);
+                else
+                    clock.stop(warm.floor, warm.floorCpu);
+            }
         }
-        row("warm load", size, warm, &warmFloor);
-        goal(warm.checked(fast) <= 2 * room * warmFloor.checked(fast), "warm load within twice one plain SELECT", size);
+        ratio("warm load", size, warm, kWarmLoad);
 
         PlainList plain;
         plain.read();
@@ -610,28 +602,24 @@ int main(int argc, char **argv)
             w.Show();
         }
         ui::setDialogRunner(std::move(previous));
-        if (!window.ok || !window.sort.complete() || !window.save.complete() || !window.add.complete()
+        if (!window.ok || !complete(window.sort) || !complete(window.save) || !complete(window.add)
             || window.searches.size() != texts.size()) {
             std::fprintf(stderr, "the window's steps did not run: %s\n", window.failed);
             return 1;
         }
-        row("header click on Nazwisko (to paint)", size, window.sort);
-        goal(window.sort.cpuRatio() <= kSortRatio, "header click within its ratio to the collation sort", size);
+        ratio("header click on Nazwisko (to paint)", size, window.sort, kSort);
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const Paired &s = window.searches[i];
+            const benchmain::Pairs &s = window.searches[i];
             const QByteArray what = "sorted search \"" + texts[i].toUtf8() + "\" (Enter to paint)";
-            row(what.constData(), size, s);
-            goal(s.cpuRatio() <= kSearchRatio, "sorted search within its ratio to the scan", size);
-            if (!fast && times != 4)
-                goal(s.path.median() < (times == 10 ? 150 : 50), "sorted search within its budget", size);
+            ratio(what.constData(), size, s, kSearch);
+            if (budgets && times != 4)
+                goal(ms(s.path, false) < (times == 10 ? 150 : 50), "sorted search within its budget", size);
         }
-        row("save an edited patient (to paint)", size, window.save);
-        row("add a patient (to paint)", size, window.add);
-        goal(window.save.cpuRatio() <= kSaveRatio, "save within its ratio to the record's write", size);
-        goal(window.add.cpuRatio() <= kSaveRatio, "addition within its ratio to the record's write", size);
-        if (!fast && times == 1) {
-            goal(window.save.path.median() < 50, "save within 50 ms", size);
-            goal(window.add.path.median() < 50, "addition within 50 ms", size);
+        ratio("save an edited patient (to paint)", size, window.save, kSave);
+        ratio("add a patient (to paint)", size, window.add, kAdd);
+        if (budgets && times == 1) {
+            goal(ms(window.save.path, false) < 50, "save within 50 ms", size);
+            goal(ms(window.add.path, false) < 50, "addition within 50 ms", size);
         }
         Global::gDBConnection.reset();
     }

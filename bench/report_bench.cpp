@@ -27,12 +27,15 @@
 //   rows read whole before either. Goal: within 4x at every size.
 // - The PDF of 100,000 positions. Goal: within 10 ms a page.
 //
-// Path and floor run in turn in the same process (paired), seven pairs each; a figure is
-// the minimum and median, a ratio the median of the pairs' ratios. `--fast` (CTest) runs
-// a twentieth of each size and checks the first page's ratio to its floor at the two
-// larger ones (paired medians, so a machine loaded by other work moves both alike),
-// which a path twice as slow breaks; the absolute goals are the full run's. Exits 1 when
-// a goal is missed. `--path-only` runs the path alone, for a profiler.
+// Path and floor run in turn in the same process (paired, in turns which goes first), seven
+// pairs each; a figure is the minimum and median, a ratio the median of the pairs' ratios.
+// `--fast` runs a twentieth of each size, as CTest does; the absolute goals are the full
+// run's by hand. Under CTest the ratios are of the thread's CPU time and held within
+// benchmain::ratioBound: the layout's to its goal, the first page's (no goal of its own:
+// its goals are absolute) at the two larger sizes, the smallest being mostly the window's
+// own work; both no more than half as much again as today, which a path twice as slow
+// breaks. Exits 1 when a goal is missed. `--path-only` runs the path alone, for a profiler.
+#include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
 #include "platform/core/heap.h"
@@ -54,6 +57,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -209,9 +213,11 @@ struct AfterFirst {
     double peakFirst = -1, peakAll = -1, longestStepMs = 0;
 };
 
-// Milliseconds from asking for the statement to its first page painted.
-double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after = nullptr)
+// Milliseconds from asking for the statement to its first page painted; `cpuMs` gets the
+// thread's CPU time of the same.
+double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after = nullptr, double *cpuMs = nullptr)
 {
+    const double cpuStart = cputime::threadSeconds();
     QElapsedTimer t;
     t.start();
     std::unique_ptr<report::Report> r;
@@ -222,6 +228,8 @@ double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after 
     }
     showFirstPage(*r, t);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (cpuMs)
+        *cpuMs = (cputime::threadSeconds() - cpuStart) * 1000;
     if (pagesShown)
         *pagesShown = r->pagesReady();
     if (after) {
@@ -242,8 +250,9 @@ double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after 
 // date does); the merge and the order on those; the rows of the pages the preview paints
 // first read again by id into a set of the statement's fields; the same window painting
 // the same pages.
-double floorMs(std::int64_t raport, int shownRows)
+double floorMs(std::int64_t raport, int shownRows, double &cpuMs)
 {
+    const double cpuStart = cputime::threadSeconds();
     QElapsedTimer t;
     t.start();
     const std::optional<zestawienie::Naglowek> n = zestawienie::czytajNaglowek(raport);
@@ -313,24 +322,28 @@ double floorMs(std::int64_t raport, int shownRows)
     r.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("w miesiącu Styczeń 2026 r."));
     r.setData(page);
     showFirstPage(r, t);
+    cpuMs = (cputime::threadSeconds() - cpuStart) * 1000;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
 // --- the layout
 
-double layoutMs(report::Report &r, const std::shared_ptr<const report::Rows> &rows)
+double layoutMs(report::Report &r, const std::shared_ptr<const report::Rows> &rows, double &cpuMs)
 {
     r.setRows(rows);  // laid out anew
+    const double cpuStart = cputime::threadSeconds();
     QElapsedTimer t;
     t.start();
     r.pageCount();
+    cpuMs = (cputime::threadSeconds() - cpuStart) * 1000;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
 // What the layout of this definition must do for every row: read the summed values from
 // the rows the report holds and add them up as the footer shows them.
-double sumsMs(const report::Rows &rows)
+double sumsMs(const report::Rows &rows, double &cpuMs)
 {
+    const double cpuStart = cputime::threadSeconds();
     QElapsedTimer t;
     t.start();
     std::vector<int> columns;
@@ -345,6 +358,7 @@ double sumsMs(const report::Rows &rows)
         }
     if (sums[0].isZero() && rows.count() > 0)
         std::fprintf(stderr, "nothing summed\n");
+    cpuMs = (cputime::threadSeconds() - cpuStart) * 1000;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -352,11 +366,13 @@ struct Figure {
     double min = 0, median = 0;
 };
 
-Figure figure(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2]};
-}
+Figure figure(const std::vector<double> &v) { return {*std::min_element(v.begin(), v.end()), benchmain::median(v)}; }
+
+// The first page's ratio to its floor (no goal of its own) and the layout's goal, with the
+// ratios (of CPU time) they show today at the sizes of `--fast`.
+constexpr double kNoGoal = std::numeric_limits<double>::infinity();
+constexpr double kFirstPageUsual = 1.35;
+constexpr double kLayoutGoal = 4.0, kLayoutUsual = 1.15;
 
 struct Size {
     int scale, positions;
@@ -392,8 +408,8 @@ int main(int argc, char **argv)
     seeding.start();
     for (int scale : {1, 4, 10})
         sizes.push_back({scale, base * scale, seedPeriod(*Global::gDBConnection, int(sizes.size()) + 1, base * scale)});
-    std::printf("Detail statement from the database (%d positions seeded in %.1f s; wall times, %d paired runs)\n",
-                base * 15, double(seeding.elapsed()) / 1000, kRuns);
+    std::printf("Detail statement from the database (%d positions seeded in %.1f s; %s times, %d paired runs)\n",
+                base * 15, double(seeding.elapsed()) / 1000, benchmain::Pairs::clock(), kRuns);
     std::printf("%-5s %9s | %-23s | %-23s | %-11s | %-6s | %-21s | %s\n", "scale", "positions", "first page ms min/med",
                 "floor ms min/med", "ratio med", "ready", "peak RSS MB first/all", "step ms");
 
@@ -418,26 +434,33 @@ int main(int argc, char **argv)
     };
     std::vector<Line> lines;
     for (const Size &s : sizes) {
-        std::vector<double> p, f, ratios;
+        benchmain::Pairs pairs;
         double peak = 0, peakAll = 0, step = 0;
         int pages = 0;
         for (int i = 0; i < kRuns; ++i) {
-            f.push_back(floorMs(s.raport, firstBlockRows));
-            const bool peakKnown = resetPeak();
-            AfterFirst after;
-            p.push_back(pathMs(s.raport, &pages, &after));
-            peak = std::max(peak, peakKnown ? after.peakFirst : -1);
-            peakAll = std::max(peakAll, peakKnown ? after.peakAll : -1);
-            step = std::max(step, after.longestStepMs);
-            ratios.push_back(p.back() / f.back());
+            for (int turn = 0; turn < 2; ++turn) {
+                double cpu = 0;
+                if ((turn == 0) == (i % 2 == 0)) {
+                    pairs.floor.push_back(floorMs(s.raport, firstBlockRows, cpu));
+                    pairs.floorCpu.push_back(cpu);
+                    continue;
+                }
+                const bool peakKnown = resetPeak();
+                AfterFirst after;
+                pairs.path.push_back(pathMs(s.raport, &pages, &after, &cpu));
+                pairs.pathCpu.push_back(cpu);
+                peak = std::max(peak, peakKnown ? after.peakFirst : -1);
+                peakAll = std::max(peakAll, peakKnown ? after.peakAll : -1);
+                step = std::max(step, after.longestStepMs);
+            }
         }
-        Line l{s, figure(p), figure(f), figure(ratios).median, peak, peakAll, step, pages};
+        Line l{s, figure(pairs.pathHeld()), figure(pairs.floorHeld()), pairs.ratio(), peak, peakAll, step, pages};
         std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %11.2f | %6d | %9.0f / %-9.0f | %.0f\n",
                     s.scale, s.positions, l.path.min, l.path.median, l.floor.min, l.floor.median, l.ratio, l.pages,
                     l.peak, l.peakAll, l.step);
         std::fflush(stdout);
         lines.push_back(l);
-        if (!fast) {
+        if (!fast && !benchmain::underCTest()) {
             if (s.scale == 1)
                 goal(l.path.median < 500, "first page painted within 0.5 s at 100,000 positions");
             if (s.scale == 10) {
@@ -447,14 +470,13 @@ int main(int argc, char **argv)
             }
         }
     }
-    if (fast) {
-        // Paired medians measured at 1.1-1.3 on a quiet machine and 0.95-1.05 on one loaded to
-        // four times its cores; the path run twice over is at 2.5-2.65. The smallest size is
-        // mostly the window's own work.
-        for (const Line &l : lines)
-            if (l.size.scale > 1)
-                goal(l.ratio < 1.9, "first page within 1.9x of its floor");
-    }
+    const double firstPageBound = benchmain::ratioBound(kNoGoal, kFirstPageUsual);
+    for (const Line &l : lines)
+        if (l.size.scale > 1)
+            goal(l.ratio <= firstPageBound, "first page within its bound to its floor");
+    if (benchmain::underCTest())
+        std::printf("(%s time; the first page's bound at 4x and 10x: %.2f)\n", benchmain::Pairs::clock(),
+                    firstPageBound);
 
     std::printf("\nLayout of every page beside its floor: the summed values read and added (goal: within 4x)\n");
     std::printf("%-5s %9s | %-23s | %-23s | %s\n", "scale", "positions", "layout ms min/med", "floor ms min/med",
@@ -468,17 +490,25 @@ int main(int argc, char **argv)
         rows->readMore(QDeadlineTimer(QDeadlineTimer::Forever));  // every row, before either clock
         report::Report r;
         r.open(QStringLiteral(":/definitions/zs_v1.clr"));
-        std::vector<double> lay, fl, ratios;
+        benchmain::Pairs pairs;
         for (int i = 0; i < kRuns; ++i) {
-            fl.push_back(sumsMs(*rows));
-            lay.push_back(layoutMs(r, rows));
-            ratios.push_back(lay.back() / fl.back());
+            for (int turn = 0; turn < 2; ++turn) {
+                double cpu = 0;
+                if ((turn == 0) == (i % 2 == 0)) {
+                    pairs.floor.push_back(sumsMs(*rows, cpu));
+                    pairs.floorCpu.push_back(cpu);
+                } else {
+                    pairs.path.push_back(layoutMs(r, rows, cpu));
+                    pairs.pathCpu.push_back(cpu);
+                }
+            }
         }
-        const Figure a = figure(lay), b = figure(fl);
-        const double ratio = figure(ratios).median;
-        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %.2f\n", s.scale, s.positions, a.min, a.median,
-                    b.min, b.median, ratio);
-        goal(ratio < 4, "layout within 4x of its floor");
+        const Figure a = figure(pairs.pathHeld()), b = figure(pairs.floorHeld());
+        const double ratio = pairs.ratio();
+        const double bound = benchmain::ratioBound(kLayoutGoal, kLayoutUsual);
+        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %.2f (bound %.2f)\n", s.scale, s.positions,
+                    a.min, a.median, b.min, b.median, ratio, bound);
+        goal(ratio <= bound, "layout within its bound to its floor");
     }
 
     {
@@ -500,7 +530,7 @@ int main(int argc, char **argv)
                     sizes.front().positions, pages, pdf.min, pdf.median, pdf.min / pages);
         // A budget in wall time: a machine busy with other work breaks it whatever the code
         // does, so CTest's run prints it and only a run by hand holds it.
-        if (!fast)
+        if (!fast && !benchmain::underCTest())
             goal(pdf.min / pages < 10, "PDF within 10 ms a page");
     }
     Global::gDBConnection.reset();

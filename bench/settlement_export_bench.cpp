@@ -218,7 +218,7 @@ void BM_QrtekMessage(benchmark::State &state)
 
 // The paired ratio the message shows today: CTest holds it to half as
 // much again (benchmain::ratioBound).
-constexpr double kGoal = 2.0, kUsual = 2.0;
+constexpr double kGoal = 2.0, kUsual = 1.9;
 double g_ratioAt1x = 0;
 
 // Each iteration one pair, in turns which goes first.
@@ -232,13 +232,13 @@ void BM_QrtekPaired(benchmark::State &state)
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
-            const double start = benchmain::threadCpuSeconds();
+            const double start = cputime::threadSeconds();
             if ((turn == 0) == floorFirst) {
                 benchmark::DoNotOptimize(writeBare(f->steps, f->expected.size()));
-                floors.push_back(benchmain::threadCpuSeconds() - start);
+                floors.push_back(cputime::threadSeconds() - start);
             } else {
                 benchmark::DoNotOptimize(f->writeMessage());
-                messages.push_back(benchmain::threadCpuSeconds() - start);
+                messages.push_back(cputime::threadSeconds() - start);
                 state.SetIterationTime(messages.back());
             }
         }

@@ -146,7 +146,7 @@ bool reportSize(benchmark::State &state, const char *what, int positions, const 
 double floorSeconds(double &cpu)
 {
     db::Connection &c = *Global::gDBConnection;
-    const double cpuStart = benchmain::threadCpuSeconds();
+    const double cpuStart = cputime::threadSeconds();
     QElapsedTimer t;
     t.start();
     {
@@ -155,14 +155,14 @@ double floorSeconds(double &cpu)
         tx.commit();
     }
     const double s = double(t.nsecsElapsed()) / 1e9;
-    cpu = benchmain::threadCpuSeconds() - cpuStart;
+    cpu = cputime::threadSeconds() - cpuStart;
     c.execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE Where RaportId = 0"));
     return s;
 }
 
 // The paired ratios (of CPU time) these paths show today: CTest holds them to half as
 // much again (benchmain::ratioBound).
-constexpr double kGenerationGoal = 2.0, kGenerationUsual = 1.5;
+constexpr double kGenerationGoal = 2.0, kGenerationUsual = 1.4;
 constexpr double kMoveGoal = 3.0, kMoveUsual = 1.0;
 
 // One report of all orders of March 2009, generated anew and removed after each run,
@@ -183,14 +183,14 @@ void BM_GenerateMonth(benchmark::State &state)
         n.IdInstalacji = QStringLiteral("{INST-1}");
         std::int64_t id = 0;
         QString msg;
-        const double cpuStart = benchmain::threadCpuSeconds();
+        const double cpuStart = cputime::threadSeconds();
         QElapsedTimer t;
         t.start();
         const bool ok = RozliczeniePersist().UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), QString(),
                                                                QStringLiteral("00"), id, QStringLiteral("1"),
                                                                QStringLiteral("S"), n, 0, 0, msg);
         const double s = double(t.nsecsElapsed()) / 1e9;
-        pairs.pathCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
+        pairs.pathCpu.push_back(cputime::threadSeconds() - cpuStart);
         state.SetIterationTime(s);
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());
@@ -230,7 +230,7 @@ constexpr int kMoveFloorColumns = 24, kMoveFloorLp = 22;
 // order of LpWniosku.
 double moveFloorSeconds(std::int64_t id, int &rows, double &cpu)
 {
-    const double cpuStart = benchmain::threadCpuSeconds();
+    const double cpuStart = cputime::threadSeconds();
     QElapsedTimer t;
     t.start();
     std::string packed;
@@ -265,7 +265,7 @@ double moveFloorSeconds(std::int64_t id, int &rows, double &cpu)
     std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     benchmark::DoNotOptimize(order.data());
     benchmark::DoNotOptimize(packed.data());
-    cpu = benchmain::threadCpuSeconds() - cpuStart;
+    cpu = cputime::threadSeconds() - cpuStart;
     return double(t.nsecsElapsed()) / 1e9;
 }
 
@@ -292,7 +292,7 @@ void BM_MoveOntoReport(benchmark::State &state)
         const bool floorFirst = run++ % 2 == 0;
         double floorCpu = 0;
         double floor = floorFirst ? moveFloorSeconds(id, floorRows, floorCpu) : 0;
-        const double cpuStart = benchmain::threadCpuSeconds();
+        const double cpuStart = cputime::threadSeconds();
         QElapsedTimer t;
         t.start();
         std::optional<Recordset> rs;
@@ -306,7 +306,7 @@ void BM_MoveOntoReport(benchmark::State &state)
         shown->sort(Recordset::parseSort(QStringLiteral("LpWniosku ASC")));
         rows = model.rowCount();
         const double s = double(t.nsecsElapsed()) / 1e9;
-        pairs.pathCpu.push_back(benchmain::threadCpuSeconds() - cpuStart);
+        pairs.pathCpu.push_back(cputime::threadSeconds() - cpuStart);
         state.SetIterationTime(s);
         model.setRecordset(nullptr);
         if (!floorFirst)

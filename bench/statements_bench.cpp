@@ -5,11 +5,12 @@
 // each loaded beside the floor of reading the same rows bare, in five pairs a size, in
 // turns which goes first, timed by the working thread's CPU time (so tests running in
 // parallel do not fail it; the wall time goes to Google Benchmark's table); the ratio is
-// the median of the pairs'. The run fails when rows are missing or, at the base size, when
-// the median load takes a second or more; the ratio has no goal, and neither has the time
-// of the larger sizes. By hand it runs the three sizes, each in a database of its own made
-// before its clocks start, and prints a line for each; `--times=N` runs one size alone:
-// CTest runs `--times=1`, the base size.
+// the median of the pairs'. The run fails when rows are missing; by hand also when, at the
+// base size, the median load takes a second or more (the time of the larger sizes has no
+// goal); under CTest, instead, when the ratio is more than half as much again as it is
+// today (benchmain::ratioBound; the ratio has no goal of its own). By hand it runs the
+// three sizes, each in a database of its own made before its clocks start, and prints a
+// line for each; `--times=N` runs one size alone: CTest runs `--times=1`, the base size.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -127,7 +129,7 @@ const Period *period(benchmark::State &state)
 // Reading every row of the period's documents once, nothing more.
 double floorSeconds()
 {
-    const double start = benchmain::threadCpuSeconds();
+    const double start = cputime::threadSeconds();
     auto st = Global::gDBConnection->prepare(
         QStringLiteral("Select Pesel, Imie, Nazwisko, ZlecNumer, ZlecData, ZlecKod, ZlecIlosc, ZlecBrutto, "
                        "ZlecRefundacja, ZlecDoplata, ZlecLimit, Id, IdPozKoryg, LpWniosku, Aktywny "
@@ -139,15 +141,18 @@ double floorSeconds()
         ++rows;
     }
     benchmark::DoNotOptimize(rows);
-    return benchmain::threadCpuSeconds() - start;
+    return cputime::threadSeconds() - start;
 }
 
-// The most the median load may take, in CPU seconds, at the base size.
+// The most the median load may take by hand, in CPU seconds, at the base size.
 constexpr double kBudget = 1.0;
+// The ratios to the floor the loads show today at the base size; no goal of their own.
+constexpr double kNoGoal = std::numeric_limits<double>::infinity();
+constexpr double kUsualSummary = 1.5, kUsualDetail = 1.6;
 
 // `load` loads the statement of the given document and answers the rows it counts: one
 // for each surviving position, -1 when the load failed.
-template <typename Load> void measure(benchmark::State &state, const char *what, Load load)
+template <typename Load> void measure(benchmark::State &state, const char *what, double usual, Load load)
 {
     const Period *p = period(state);
     if (!p)
@@ -159,9 +164,9 @@ template <typename Load> void measure(benchmark::State &state, const char *what,
         double floor = floorFirst ? floorSeconds() : 0;
         QElapsedTimer t;
         t.start();
-        const double cpu = benchmain::threadCpuSeconds();
+        const double cpu = cputime::threadSeconds();
         rows = load(p->last);
-        const double s = benchmain::threadCpuSeconds() - cpu;
+        const double s = cputime::threadSeconds() - cpu;
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         if (!floorFirst)
             floor = floorSeconds();
@@ -174,24 +179,27 @@ template <typename Load> void measure(benchmark::State &state, const char *what,
     static std::map<std::string, double> ratioAt1x;
     if (p->times == 1)
         ratioAt1x[what] = ratio;
-    const bool budgeted = p->times == 1;
-    const bool met = rows == p->survivors && !(budgeted && typical >= kBudget);
+    const bool budgeted = p->times == 1 && !benchmain::underCTest();
+    const double bound = benchmain::ratioBound(kNoGoal, usual);
+    const bool met = rows == p->survivors && !(budgeted && typical >= kBudget) && ratio <= bound;
     state.counters["rows"] = rows;
     state.counters["median_cpu_ms"] = typical * 1000;
     state.counters["ratio_to_floor"] = ratio;
     const QByteArray size = QByteArray::number(kDocuments) + " x " + QByteArray::number(p->rows) + " rows";
-    const QByteArray goal = budgeted ? QString::asprintf("median < %.0f ms, rows", kBudget * 1000).toUtf8() : "rows";
+    const QByteArray goal = budgeted ? QString::asprintf("median < %.0f ms, rows", kBudget * 1000).toUtf8()
+        : benchmain::underCTest()    ? QString::asprintf("ratio <= %.2f, rows", bound).toUtf8()
+                                     : QByteArray("rows");
     benchmain::printSize(what, p->times, size.constData(), "CPU", paths, floors, ratio, ratioAt1x[what],
                          goal.constData(), met);
     if (!met) {
-        state.SkipWithError("loading took a second or more, or rows are wrong");
+        state.SkipWithError("loading took a second or more, over its bound to the floor, or rows are wrong");
         g_failed = true;
     }
 }
 
 void BM_Summary(benchmark::State &state)
 {
-    measure(state, "summary", [](std::int64_t last) {
+    measure(state, "summary", kUsualSummary, [](std::int64_t last) {
         std::optional<Recordset> rs;
         QString kod, umowa, rodzaj, okres, msg;
         std::int32_t nr = 0;
@@ -207,7 +215,7 @@ void BM_Summary(benchmark::State &state)
 
 void BM_Detail(benchmark::State &state)
 {
-    measure(state, "detail", [](std::int64_t last) {
+    measure(state, "detail", kUsualDetail, [](std::int64_t last) {
         std::optional<Recordset> rs;
         QString kod, umowa, rodzaj, okres, typ, msg;
         std::int32_t nr = 0;

@@ -240,18 +240,18 @@ bool measure(int runs, Times &t, const std::function<void()> &prepare, const std
         for (int turn = 0; turn < 2; ++turn) {
             const bool pathNow = (turn == 0) == (r % 2 == 0);
             prepare();
-            const double cpu = benchmain::threadCpuSeconds();
+            const double cpu = cputime::threadSeconds();
             QElapsedTimer timer;
             timer.start();
             if (pathNow) {
                 if (!path())
                     return false;
                 t.path.push_back(double(timer.nsecsElapsed()) / 1e9);
-                t.pathCpu.push_back(benchmain::threadCpuSeconds() - cpu);
+                t.pathCpu.push_back(cputime::threadSeconds() - cpu);
             } else {
                 floor();
                 t.floor.push_back(double(timer.nsecsElapsed()) / 1e9);
-                t.floorCpu.push_back(benchmain::threadCpuSeconds() - cpu);
+                t.floorCpu.push_back(cputime::threadSeconds() - cpu);
             }
         }
     }
@@ -322,9 +322,9 @@ struct Goal {
 };
 constexpr double kGoalRatio = 4.0, kGoalGrowth = 1.5;
 const Goal kGoals[] = {
-    {"export", kGoalRatio, 4.0, 1.25},
-    {"import (fresh settings)", kGoalRatio, 3.8, 1.0},
-    {"import (branch ranges)", kGoalRatio, 3.6, 1.0},
+    {"export", kGoalRatio, 3.7, 1.15},
+    {"import (fresh settings)", kGoalRatio, 3.9, 1.0},
+    {"import (branch ranges)", kGoalRatio, 3.8, 1.0},
 };
 
 const Goal &goalOf(const char *what)

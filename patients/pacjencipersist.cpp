@@ -1,14 +1,15 @@
 #include "patients/pacjencipersist.h"
 #include "shell/persistsupport.h"
 
-namespace {
+QString PacjenciPersist::ListSql()
+{
+    return QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr,"
+                          "AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
+                          "From T_Pacjenci "
+                          "Where Aktywny = ?");
+}
 
-const QString kList = QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnienie As Upr,"
-                                     "AdrKod as Kodpocztowy, AdrUlica As Ulica, AdrMiasto As Miasto "
-                                     "From T_Pacjenci "
-                                     "Where Aktywny = ?");
-
-}  // namespace
+QString PacjenciPersist::OneSql() { return ListSql() + QStringLiteral(" And Id = ?"); }
 
 bool PacjenciPersist::Load(Recordset &rsPacjenci, QString &strMsg)
 {
@@ -16,17 +17,16 @@ bool PacjenciPersist::Load(Recordset &rsPacjenci, QString &strMsg)
     return PersistSupport::guarded(QStringLiteral("PacjenciPersist"), "Load",
                                    QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
                                        rsPacjenci =
-                                           PersistSupport::connection().query(kList, {Value(QStringLiteral("1"))});
+                                           PersistSupport::connection().query(ListSql(), {Value(QStringLiteral("1"))});
                                    });
 }
 
 bool PacjenciPersist::LoadOne(std::int32_t id, Recordset &rsPacjent, QString &strMsg)
 {
     strMsg.clear();
-    return PersistSupport::guarded(QStringLiteral("PacjenciPersist"), "LoadOne",
-                                   QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
-                                       rsPacjent =
-                                           PersistSupport::connection().query(kList + QStringLiteral(" And Id = ?"),
-                                                                              {Value(QStringLiteral("1")), Value(id)});
-                                   });
+    return PersistSupport::guarded(
+        QStringLiteral("PacjenciPersist"), "LoadOne",
+        QStringLiteral("Wystąpił błąd podczas wczytywania listy pacjentów!"), strMsg, [&] {
+            rsPacjent = PersistSupport::connection().query(OneSql(), {Value(QStringLiteral("1")), Value(id)});
+        });
 }

@@ -13,4 +13,8 @@ public:
     // The same for the one patient with the id: one row, or none when that patient is
     // gone or no longer active.
     static bool LoadOne(std::int32_t id, Recordset &rsPacjent, QString &strMsg);
+
+    // The queries of Load (its one parameter Aktywny) and of LoadOne (Aktywny, Id).
+    static QString ListSql();
+    static QString OneSql();
 };

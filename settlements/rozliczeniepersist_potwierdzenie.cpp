@@ -149,6 +149,16 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                  {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
                 conn.execute(QStringLiteral("Delete From %1 Where IdRaport = ?").arg(QLatin1String(table)), {raport});
 
+            // The marks come from every finding that remains on the orders concerned (those of
+            // other reports included): the findings of this confirmation as they are
+            // written, those of other reports read below.
+            std::unordered_map<std::int64_t, int> naPozycjach;
+            std::unordered_map<std::int64_t, std::array<bool, 4>> naWnioskach;
+            const auto note = [&](std::int64_t idWniosek, std::int64_t idPozycji, int s) {
+                naWnioskach[idWniosek][std::size_t(s)] = true;
+                int &naPozycji = naPozycjach[idPozycji];
+                naPozycji = std::max(naPozycji, s);
+            };
             PotwierdzenieRozliczenia naglowek = p;
             if (p.pozycje) {
                 auto naPozycji = conn.prepare(QStringLiteral(
@@ -169,6 +179,7 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                     naWniosku.reset();
                     wnioski.push_back(r.IdWniosek);
                     pozycje.push_back(r.IdWniosekPozycja);
+                    note(r.IdWniosek, r.IdWniosekPozycja, waga::severity(w.text()));
                 });
             }
             const QDate dataGen = QDate::fromString(naglowek.dataGen.trimmed(), QStringLiteral("yyyy-MM-dd"));
@@ -183,24 +194,18 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
             keyOrder(wnioski);
             keyOrder(pozycje);
 
-            // The marks, from every finding that remains on the orders concerned (those
-            // of other reports included): the orders this confirmation names in one
-            // query, those only the earlier one named each on its own.
-            std::unordered_map<std::int64_t, int> naPozycjach;
-            std::unordered_map<std::int64_t, std::array<bool, 4>> naWnioskach;
+            // Those of other reports on the orders this confirmation names in one query,
+            // every finding on the orders only the earlier one named each on its own.
             auto collect = [&](db::Statement &st) {
-                while (st.step()) {
-                    const int s = waga::severity(Functions::NzStr(st.value(2)));
-                    naWnioskach[asInt(st.value(0))][std::size_t(s)] = true;
-                    int &naPozycji = naPozycjach[asInt(st.value(1))];
-                    naPozycji = std::max(naPozycji, s);
-                }
+                while (st.step())
+                    note(asInt(st.value(0)), asInt(st.value(1)), waga::severity(Functions::NzStr(st.value(2))));
             };
             {
                 auto named = conn.prepare(QStringLiteral(
                     "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek In "
-                    "(Select IdWniosek From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?) Order By IdWniosek"));
-                named.bind(1, raport);
+                    "(Select IdWniosek From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?) And IdRaport Is Not ? "
+                    "Order By IdWniosek"));
+                named.bindAll({raport, raport});
                 collect(named);
             }
             auto single = conn.prepare(QStringLiteral(

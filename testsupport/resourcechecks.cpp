@@ -1,8 +1,8 @@
 #include "testsupport/resourcechecks.h"
+#include "platform/core/cputime.h"
 #include <QFile>
 #include <algorithm>
 #include <cstddef>
-#include <ctime>
 #include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,12 +19,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace testsupport {
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+double threadCpuMs() { return cputime::threadSeconds() * 1e3; }
 
 double threadCpuMsOf(const std::function<void()> &work)
 {

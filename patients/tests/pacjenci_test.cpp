@@ -1,4 +1,5 @@
 #include "patients/pacjenci.h"
+#include "patients/pacjencipersist.h"
 #include "patients/tests/patientsdb.h"
 #include <gtest/gtest.h>
 
@@ -142,4 +143,22 @@ TEST_F(PacjenciTest, OnePatientReadsAsItsRowInTheList)
     EXPECT_EQ(one.recordCount(), 0);
     ASSERT_TRUE(pacjenci::LoadOne(987654, one, msg));
     EXPECT_EQ(one.recordCount(), 0);
+}
+
+// The list's own queries, which the benchmark's floors run too: the whole list in one pass
+// over the table with nothing to sort, the one patient through the table's key.
+TEST_F(PacjenciTest, TheListQueriesReadTheTableOnceAndOnePatientByItsKey)
+{
+    const auto plan = [&](const QString &sql, const std::vector<Value> &binds) {
+        const Recordset steps = db.conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds);
+        QStringList detail;
+        for (int r = 0; r < steps.recordCount(); ++r)
+            detail << steps.valueAt(r, steps.fieldCount() - 1).toDisplayString();
+        return detail.join(QStringLiteral("; "));
+    };
+    const QString list = plan(PacjenciPersist::ListSql(), {Value(QStringLiteral("1"))});
+    EXPECT_TRUE(list.startsWith(QStringLiteral("SCAN ")) && !list.contains(QLatin1Char(';'))) << list.toStdString();
+    const QString one = plan(PacjenciPersist::OneSql(), {Value(QStringLiteral("1")), Value(1)});
+    EXPECT_TRUE(one.contains(QStringLiteral("USING INTEGER PRIMARY KEY (rowid=?)"))) << one.toStdString();
+    EXPECT_FALSE(one.contains(QStringLiteral("SCAN "))) << one.toStdString();
 }
