@@ -81,6 +81,7 @@ QString database(Database kind)
         return QStringLiteral("baza danych jest zajęta przez inny program; spróbuj ponownie za chwilę");
     case Database::Damaged: return QStringLiteral("plik bazy danych jest uszkodzony");
     case Database::NotADatabase: return QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony");
+    case Database::Duplicate: return QStringLiteral("w bazie danych jest już zapis o tym samym kluczu");
     case Database::ReadOnly: return QStringLiteral("plik bazy danych jest tylko do odczytu");
     case Database::CannotOpen: return QStringLiteral("nie można otworzyć pliku bazy danych");
     case Database::Other: break;

@@ -40,6 +40,7 @@ enum class Database {
     Busy,          // another program holds the file for longer than the wait for it
     Damaged,       // the pages of the file do not fit together: cut short, overwritten
     NotADatabase,  // the file is no database of the program: empty, foreign, another password
+    Duplicate,     // a row with the same key is there already
     ReadOnly,      // the file cannot be written
     CannotOpen,    // the file, or the journal beside it, cannot be opened
     Other,

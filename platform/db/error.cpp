@@ -13,7 +13,8 @@ Error::Error(const QString &message, int code)
 Error Error::engine(int code, const QString &said)
 {
     Error e(said, code);
-    e.m_engine = true;
+    // A trigger's RAISE speaks in the words the schema gave it, not in SQLite's.
+    e.m_engine = code != SQLITE_CONSTRAINT_TRIGGER;
     return e;
 }
 
@@ -27,6 +28,8 @@ QString Error::reason() const { return m_engine ? reasonOf(m_code) : message(); 
 QString reasonOf(int code)
 {
     using reasons::Database;
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return reasons::database(Database::Duplicate);
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return reasons::database(Database::Busy);

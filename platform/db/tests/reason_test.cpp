@@ -40,7 +40,9 @@ TEST(DbReason, ResultCodesGiveTheirPolishReason)
         {SQLITE_IOERR_NOMEM, QStringLiteral("brak pamięci")},
         {SQLITE_NOMEM, QStringLiteral("brak pamięci")},
         {SQLITE_ERROR, QStringLiteral("błąd bazy danych")},
-        {SQLITE_CONSTRAINT_UNIQUE, QStringLiteral("błąd bazy danych")},
+        {SQLITE_CONSTRAINT_UNIQUE, QStringLiteral("w bazie danych jest już zapis o tym samym kluczu")},
+        {SQLITE_CONSTRAINT_PRIMARYKEY, QStringLiteral("w bazie danych jest już zapis o tym samym kluczu")},
+        {SQLITE_CONSTRAINT_NOTNULL, QStringLiteral("błąd bazy danych")},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(db::reasonOf(c.code), c.reason) << c.code;
@@ -95,6 +97,19 @@ TEST_F(DbTest, FailuresOfTheEngineCarryTheirReason)
          Busy, "locked"},
         {"SQL the engine refuses", [&] { db->query(QStringLiteral("SELECT nic FROM t")); },
          QStringLiteral("błąd bazy danych"), "no such column"},
+        {"a key taken",
+         [&] {
+             db->exec(QStringLiteral("CREATE UNIQUE INDEX t_n ON t (n)"));
+             db->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+         },
+         QStringLiteral("w bazie danych jest już zapis o tym samym kluczu"), "UNIQUE"},
+        {"a trigger's own words",
+         [&] {
+             db->exec(QStringLiteral(
+                 "CREATE TRIGGER nie BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'zapis wstrzymany'); END"));
+             db->execute(QStringLiteral("DELETE FROM t"));
+         },
+         QStringLiteral("zapis wstrzymany"), "zapis wstrzymany"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
