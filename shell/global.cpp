@@ -1,6 +1,7 @@
 #include "shell/global.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "shell/functions_log.h"
 #include "shell/functions_util.h"
@@ -26,47 +27,53 @@ namespace {
 
 const QString UserDbFile = QStringLiteral("user.dat");
 
-// Opens an existing file of the data folder; the reason of a failure goes to `error`.
-// SQLite would make a missing file, so that case is caught here first.
-std::shared_ptr<db::Connection> openExisting(const QString &path, QString &error)
+// Opens an existing file of the data folder; the reason of a failure, for the user, goes
+// to `error` and, with SQLite's own words, to the log under `operation`. SQLite would make
+// a missing file, so that case is caught here first.
+std::shared_ptr<db::Connection> openExisting(const QString &path, QString &error, const char *operation)
 {
+    QString logged;
     if (!QFileInfo(path).isFile()) {
         error = QStringLiteral("Nie odnaleziono pliku %1.").arg(path);
-        return nullptr;
+    } else {
+        try {
+            return db::Connection::open(path, AppConfig::databasePassword());
+        } catch (const db::Error &e) {
+            error = e.reason();
+            logged = reasons::withOriginal(error, e.message());
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
     }
-    try {
-        return db::Connection::open(path, AppConfig::databasePassword());
-    } catch (const db::Error &e) {
-        error = e.message();
-    } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    return nullptr;
-}
-
-std::shared_ptr<db::Connection> failed(const QString &message, const QString &error)
-{
-    Functions::ShowMsg(message + QLatin1Char('\n') + error, ui::MsgWarning);
+    Functions::LogMsg(QStringLiteral("%1: %2").arg(path, logged.isEmpty() ? error : logged),
+                      Functions::Location(QStringLiteral("Global"), QLatin1String(operation)));
     return nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<db::Connection> OpenDB(const QString &name)
+QString OpenDbFailure(const QString &reason)
 {
-    static const QString message = QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!");
+    return QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n[%1]").arg(reason);
+}
+
+std::shared_ptr<db::Connection> OpenDB(const QString &name, QString *error)
+{
     QString fileName = name;
     fileName.replace(QChar(0), QLatin1Char(' '));
     fileName = fileName.trimmed();
     if (fileName.isEmpty())
         fileName = gNazwaDB;
+    QString why;
+    std::shared_ptr<db::Connection> c;
     // Only files of the data folder are ours to open.
-    if (!DataFolder::isPlainFileName(fileName))
-        return failed(message, QStringLiteral("Nieprawidłowa nazwa pliku bazy danych: \"%1\".").arg(fileName));
-    QString error;
-    if (auto c = openExisting(DataFolder::file(fileName), error))
-        return c;
-    return failed(message, error);
+    if (DataFolder::isPlainFileName(fileName))
+        c = openExisting(DataFolder::file(fileName), why, "OpenDB");
+    else
+        why = QStringLiteral("Nieprawidłowa nazwa pliku bazy danych: \"%1\".").arg(fileName);
+    if (!c && error)
+        *error = why;
+    return c;
 }
 
 std::shared_ptr<db::Connection> OpenUserDB()
@@ -75,9 +82,11 @@ std::shared_ptr<db::Connection> OpenUserDB()
     if (!Functions::FileExists(path))
         return nullptr;
     QString error;
-    if (auto c = openExisting(path, error))
+    if (auto c = openExisting(path, error, "OpenUserDB"))
         return c;
-    return failed(QStringLiteral("Wystąpił błąd przy otwarciu bazy z uzytkownikami systemu!"), error);
+    Functions::ShowMsg(QStringLiteral("Wystąpił błąd przy otwarciu bazy z uzytkownikami systemu!\n") + error,
+                       ui::MsgWarning);
+    return nullptr;
 }
 
 }  // namespace Global

@@ -38,9 +38,12 @@ extern int gUIVersion;
 extern std::shared_ptr<okresBiezacyProps> gOkresBiezacy;
 
 // A new connection to the branch database `name` in the data folder (the empty name:
-// gNazwaDB), keyed with the database password. On failure shows "Wystąpił błąd przy
-// otwarciu bazy danych!" with the reason and gives null.
-std::shared_ptr<db::Connection> OpenDB(const QString &name = {});
+// gNazwaDB), keyed with the database password. On failure gives null and shows nothing:
+// the reason, in Polish, goes to `error` (when given) and to the log with SQLite's own
+// words. The start-up, which tells the user, shows it through OpenDbFailure.
+std::shared_ptr<db::Connection> OpenDB(const QString &name = {}, QString *error = nullptr);
+// "Wystąpił błąd przy otwarciu bazy danych!" with the reason in brackets.
+QString OpenDbFailure(const QString &reason);
 
 // A new connection to "user.dat" in the data folder; null without a message when the
 // file is missing. On failure shows "Wystąpił błąd przy otwarciu bazy z uzytkownikami

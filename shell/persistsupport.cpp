@@ -1,5 +1,6 @@
 #include "shell/persistsupport.h"
 #include "platform/core/clock.h"
+#include "platform/core/reasons.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 
@@ -80,16 +81,19 @@ bool guardedCheck(const QString &owner, const char *operation, const QString &se
                   const std::function<bool()> &body)
 {
     QString reason;
+    QString logged;
     try {
         return body();
     } catch (const db::Error &e) {
-        reason = e.message();
+        // SQLite's own words go to the log only, beside the reason the user reads.
+        reason = e.reason();
+        logged = reasons::withOriginal(reason, e.message());
     } catch (const std::exception &e) {
         reason = QString::fromUtf8(e.what());
     } catch (...) {
         reason = Functions::UnexpectedFailure;
     }
-    Functions::LogMsg(reason, Functions::Location(owner, QLatin1String(operation)));
+    Functions::LogMsg(logged.isEmpty() ? reason : logged, Functions::Location(owner, QLatin1String(operation)));
     msg = sentence.isEmpty() ? reason : sentence + QStringLiteral("\n[") + reason + QStringLiteral("]");
     return false;
 }

@@ -9,8 +9,10 @@
 //   guarded() below: any exception (db::Error, std::exception, anything else) is written
 //   to Error.Log as a message line "Duzedaviva.<owner>.<operation>" with its reason, and
 //   the operation answers false with `msg` set to its sentence and the reason in
-//   brackets. The caller shows `msg` (Functions::ShowMsg with ui::MsgWarning) or passes it
-//   on; storage never shows anything itself. logged() is the same where nobody is told.
+//   brackets. A database failure is told by its Polish reason (db::Error::reason); the
+//   engine's own words are in the log line only. The caller shows `msg`
+//   (Functions::ShowMsg with ui::MsgWarning) or passes it on; storage never shows
+//   anything itself. logged() is the same where nobody is told.
 // - Windows and the rules over the storage wrap a handler in Functions::Logged
 //   (shell/logged.h): an exception is written to Error.Log as an error line under the
 //   form or rule and the handler answers its default; nothing is shown.

@@ -115,8 +115,7 @@ TEST_F(OddzialUmowaTest, FailuresOfTheCellWritesGiveTheBareReason)
 {
     conn->exec(QStringLiteral("DROP TABLE T_UMOWA_FILIA_ZAKRESY_LP"));
     EXPECT_FALSE(oddzialPersist::SaveInUFZ(*cell(QStringLiteral("K1"), 1, 2, 0), msg));
-    EXPECT_TRUE(msg.contains(QStringLiteral("T_UMOWA_FILIA_ZAKRESY_LP"))) << msg.toStdString();
-    EXPECT_FALSE(msg.contains(QStringLiteral("Wystąpił")));
+    EXPECT_EQ(msg, QStringLiteral("błąd bazy danych"));  // SQLite's words, naming the table, are logged
     auto p = std::make_shared<oddzialProps>();
     p->setidUmowa(7);
     EXPECT_FALSE(oddzial::LoadDomyslny(p, msg));

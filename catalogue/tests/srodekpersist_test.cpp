@@ -111,7 +111,8 @@ TEST_F(SrodekPersistTest, RefusesWhatTheTableCannotHoldAndWritesNothing)
         std::function<void(srodekProps &)> set;
         const char *reason;
     } cases[] = {
-        {"code taken", [](srodekProps &p) { p.setKod(QStringLiteral("a01")); }, "UNIQUE"},
+        {"code taken", [](srodekProps &p) { p.setKod(QStringLiteral("a01")); },
+         "w bazie danych jest już zapis o tym samym kluczu"},
         {"code of 17", [](srodekProps &p) { p.setKod(QStringLiteral("12345678901234567")); }, "@Kod"},
         {"benefit code of 6", [](srodekProps &p) { p.setKod(QStringLiteral("B01")); p.setKodSwiadczenia(QStringLiteral("36.180")); },
          "@KodSwiadczenia"},
@@ -126,7 +127,7 @@ TEST_F(SrodekPersistTest, RefusesWhatTheTableCannotHoldAndWritesNothing)
         EXPECT_FALSE(srodekPersist::Insert(p, msg));
         EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas zapisywania danych opisowych przedmiotu (środka)!\n[")))
             << msg.toStdString();
-        EXPECT_TRUE(msg.contains(QLatin1String(c.reason))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.reason))) << msg.toStdString();
     }
     EXPECT_EQ(db.items(), 1);
 }

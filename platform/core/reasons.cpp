@@ -74,6 +74,21 @@ QString document(Document kind)
     return QStringLiteral("dokument nie jest poprawnym XML");
 }
 
+QString database(Database kind)
+{
+    switch (kind) {
+    case Database::Busy:
+        return QStringLiteral("baza danych jest zajęta przez inny program; spróbuj ponownie za chwilę");
+    case Database::Damaged: return QStringLiteral("plik bazy danych jest uszkodzony");
+    case Database::NotADatabase: return QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony");
+    case Database::Duplicate: return QStringLiteral("w bazie danych jest już zapis o tym samym kluczu");
+    case Database::ReadOnly: return QStringLiteral("plik bazy danych jest tylko do odczytu");
+    case Database::CannotOpen: return QStringLiteral("nie można otworzyć pliku bazy danych");
+    case Database::Other: break;
+    }
+    return QStringLiteral("błąd bazy danych");
+}
+
 QString workbook() { return QStringLiteral("biblioteka arkuszy nie przyjęła danych skoroszytu"); }
 
 QString logOriginal(const QString &reason, const QString &original)
@@ -82,9 +97,17 @@ QString logOriginal(const QString &reason, const QString &original)
     if (!said.isEmpty()) {
         std::lock_guard<std::mutex> lock(gSinkMutex);
         if (sinkRef())
-            sinkRef()(reason + QStringLiteral(" (") + said + QLatin1Char(')'));
+            sinkRef()(withOriginal(reason, said));
     }
     return reason;
+}
+
+QString withOriginal(const QString &reason, const QString &original)
+{
+    const QString said = original.trimmed();
+    if (said.isEmpty() || said == reason)
+        return reason;
+    return reason + QStringLiteral(" (") + said + QLatin1Char(')');
 }
 
 void setLogSink(std::function<void(const QString &)> sink)

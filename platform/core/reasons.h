@@ -1,7 +1,7 @@
 #pragma once
-// Why an operation on a file, an archive or a document failed, in Polish. The libraries
-// the program uses (the C library, libzip, libxml2, libxlsxwriter) give their reasons in
-// English; the reason a user reads comes from this one table, and the library's own
+// Why an operation on a file, an archive, a document or a database failed, in Polish. The
+// libraries the program uses (the C library, libzip, libxml2, libxlsxwriter, SQLCipher) give
+// their reasons in English; the reason a user reads comes from this one table, and the library's own
 // words go to the error log through logOriginal, so that nothing of them is lost.
 //
 //   return fail(QStringLiteral("Nie można zapisać pliku %1\n[%2]")
@@ -34,6 +34,19 @@ enum class Document {
 };
 QString document(Document kind);
 
+// What goes wrong with a database file beyond the system's own errors (a full disk, a
+// failed read or write and a refused access are the system's: system() tells them).
+enum class Database {
+    Busy,          // another program holds the file for longer than the wait for it
+    Damaged,       // the pages of the file do not fit together: cut short, overwritten
+    NotADatabase,  // the file is no database of the program: empty, foreign, another password
+    Duplicate,     // a row with the same key is there already
+    ReadOnly,      // the file cannot be written
+    CannotOpen,    // the file, or the journal beside it, cannot be opened
+    Other,
+};
+QString database(Database kind);
+
 // A workbook the spreadsheet library refused to write for a reason of its own (a text
 // too long for a cell, a sheet name it does not take ...).
 QString workbook();
@@ -41,6 +54,10 @@ QString workbook();
 // Hands `original` (the library's own text, when it says more than the reason) to the
 // error log and gives back `reason`.
 QString logOriginal(const QString &reason, const QString &original);
+// The reason followed by the library's own words in parentheses, as the log keeps them;
+// the reason alone when the original is empty or the reason itself. For a caller that
+// writes its own log line.
+QString withOriginal(const QString &reason, const QString &original);
 // Where the originals go; wired at start-up to the error log. Empty (the default): nowhere.
 void setLogSink(std::function<void(const QString &)> sink);
 

@@ -14,7 +14,7 @@ constexpr auto ExportSchema = "dz_export";
 
 [[noreturn]] void throwLast(sqlite3 *db)
 {
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    throw Error::engine(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 FieldType typeOfKind(Value::Kind k)
@@ -50,7 +50,7 @@ std::shared_ptr<Connection> Connection::open(const QString &path, const QString 
     const QFileInfo info(path);
     // SQLite takes an empty file for an empty database; without `create` it is not ours.
     if (!create && info.isFile() && info.size() == 0)
-        throw Error(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)), SQLITE_NOTADB);
+        throw Error::engine(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
 
     sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
@@ -58,7 +58,7 @@ std::shared_ptr<Connection> Connection::open(const QString &path, const QString 
     std::unique_ptr<sqlite3, SqliteCloser> db(raw);
     if (rc != SQLITE_OK) {
         if (!raw)
-            throw Error(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+            throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         throwLast(raw);
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -108,7 +108,7 @@ void Connection::exec(const QString &sql)
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
         sqlite3_free(err);
-        throw Error(message, sqlite3_extended_errcode(m_db));
+        throw Error::engine(sqlite3_extended_errcode(m_db), message);
     }
 }
 

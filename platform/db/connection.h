@@ -37,16 +37,28 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// Thrown by the data layer; every operation of the program catches it at its boundary
-// and turns what() into its own message.
+// Thrown by the data layer; every operation of the program catches it at its boundary.
+// The words of an error the engine reports are SQLite's own English: the user reads
+// reason() instead, and message() goes to the log.
 class Error : public std::runtime_error {
 public:
+    // The program's own words, in Polish, shown as they are.
     Error(const QString &message, int code = 0);
-    QString message() const;
+    // A failure SQLite reports with `code`, in its own words `said`.
+    static Error engine(int code, const QString &said);
+    QString message() const;             // the words as given
     int code() const { return m_code; }  // SQLite's extended result code
+    // What the user reads: the reason for the engine's code, or the program's own words.
+    QString reason() const;
+
 private:
     int m_code;
+    bool m_engine = false;
 };
+
+// The reason a user reads for an SQLite result code (an extended code counts as its
+// primary one), from the program's one table of reasons.
+QString reasonOf(int code);
 
 class Connection;
 

@@ -1,4 +1,7 @@
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
+#include <cerrno>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -7,9 +10,39 @@ Error::Error(const QString &message, int code)
 {
 }
 
+Error Error::engine(int code, const QString &said)
+{
+    Error e(said, code);
+    // A trigger's RAISE speaks in the words the schema gave it, not in SQLite's.
+    e.m_engine = code != SQLITE_CONSTRAINT_TRIGGER;
+    return e;
+}
+
 QString Error::message() const
 {
     return QString::fromStdString(what());
+}
+
+QString Error::reason() const { return m_engine ? reasonOf(m_code) : message(); }
+
+QString reasonOf(int code)
+{
+    using reasons::Database;
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return reasons::database(Database::Duplicate);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return reasons::database(Database::Busy);
+    case SQLITE_CORRUPT: return reasons::database(Database::Damaged);
+    case SQLITE_NOTADB: return reasons::database(Database::NotADatabase);
+    case SQLITE_READONLY: return reasons::database(Database::ReadOnly);
+    case SQLITE_CANTOPEN: return reasons::database(Database::CannotOpen);
+    case SQLITE_FULL: return reasons::system(ENOSPC);
+    case SQLITE_PERM: return reasons::system(EACCES);
+    case SQLITE_NOMEM: return reasons::system(ENOMEM);
+    case SQLITE_IOERR: return reasons::system(code == SQLITE_IOERR_NOMEM ? ENOMEM : EIO);
+    default: return reasons::database(Database::Other);
+    }
 }
 
 }  // namespace db

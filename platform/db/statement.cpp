@@ -85,7 +85,7 @@ bool Statement::step()
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_conn->handle()));
     const int code = sqlite3_extended_errcode(m_conn->handle());
     sqlite3_reset(m_stmt);
-    throw Error(message, code);
+    throw Error::engine(code, message);
 }
 
 int Statement::execute()

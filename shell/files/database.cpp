@@ -3,6 +3,7 @@
 #include "platform/core/appconfig.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
@@ -38,13 +39,22 @@ QString location(const char *operation)
     return Functions::Location(QStringLiteral("dataBase"), QLatin1String(operation));
 }
 
+// What the user reads of a failure: a database error by its reason in Polish.
 QString describe(const std::exception &e)
 {
     if (const auto *f = dynamic_cast<const DbFileError *>(&e))
         return f->message();
     if (const auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->message();
+        return d->reason();
     return QString::fromUtf8(e.what());
+}
+
+// What the log keeps of it: the same, with SQLite's own words beside the reason.
+QString logText(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::Error *>(&e))
+        return reasons::withOriginal(d->reason(), d->message());
+    return describe(e);
 }
 
 [[noreturn]] void fail(const QString &message)
@@ -237,14 +247,17 @@ public:
     ConnectionPause(const ConnectionPause &) = delete;
     ConnectionPause &operator=(const ConnectionPause &) = delete;
 
-    // True when the connection is open again (or was never closed).
+    // True when the connection is open again (or was never closed). The user is told
+    // at once when it is not: the program then works without its database.
     bool reopen()
     {
         if (!m_closed)
             return true;
-        m_closed = false;
-        Global::gDBConnection = Global::OpenDB();
-        return bool(Global::gDBConnection);
+        QString why;
+        if (reopenQuietly(why))
+            return true;
+        Functions::ShowMsg(Global::OpenDbFailure(why), ui::MsgWarning);
+        return false;
     }
     // The same without a message of its own: the reason goes to `why`, for a caller
     // that tells the user what happened as a whole.
@@ -253,14 +266,8 @@ public:
         if (!m_closed)
             return true;
         m_closed = false;
-        try {
-            const QString path = existingDatabase(Global::gNazwaDB);
-            Global::gDBConnection = db::Connection::open(path, AppConfig::databasePassword());
-            return true;
-        } catch (const std::exception &e) {
-            why = describe(e);
-            return false;
-        }
+        Global::gDBConnection = Global::OpenDB({}, &why);
+        return bool(Global::gDBConnection);
     }
 
 private:
@@ -278,7 +285,7 @@ void rerunMigration()
         if (!update.UpdateLocalDB(msg) && !Functions::NzStr(Value(msg)).isEmpty())
             Functions::ShowMsg(msg, ui::MsgWarning);
     } catch (const std::exception &e) {
-        Functions::LogErr(0, describe(e), location("RestoreBackupDB"));
+        Functions::LogErr(0, logText(e), location("RestoreBackupDB"));
     }
 }
 
@@ -427,7 +434,7 @@ bool dataBase::LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJ
         requireLock(lock);
         return LoadDBListLocked(rsDB, aktywnaDB, OddzialJuv);
     } catch (const std::exception &e) {
-        Functions::LogErr(0, describe(e), location("LoadDBList"));
+        Functions::LogErr(0, logText(e), location("LoadDBList"));
         if (error)
             *error = describe(e);
         return false;
@@ -445,7 +452,7 @@ void dataBase::SetAsActivate(const QString &NazwaDB)
         if (markActive(*rs, NazwaDB))
             saveList(*rs);
     } catch (const std::exception &e) {
-        Functions::LogErr(0, describe(e), location("SetAsActivate"));
+        Functions::LogErr(0, logText(e), location("SetAsActivate"));
     }
 }
 
@@ -463,7 +470,7 @@ void dataBase::SetNazwaOddzJUV(int Kod, QString &OddzialJuv)
             OddzialJuv = description;
         }
     } catch (const std::exception &e) {
-        Functions::LogErr(0, describe(e), location("SetNazwaOddzJUV"));
+        Functions::LogErr(0, logText(e), location("SetNazwaOddzJUV"));
     }
 }
 
@@ -488,7 +495,7 @@ bool dataBase::RestoreDB()
             fail(error);
         return true;
     } catch (const std::exception &e) {
-        Functions::LogMsg(describe(e), location("RestoreDB"));
+        Functions::LogMsg(logText(e), location("RestoreDB"));
         return false;
     }
 }
@@ -534,7 +541,7 @@ bool dataBase::CreateDB(const QString &Kod, const QString &oddzial, QString &msg
         }
         return true;
     } catch (const std::exception &e) {
-        Functions::LogMsg(describe(e), location("CreateDB"));
+        Functions::LogMsg(logText(e), location("CreateDB"));
         msg = QStringLiteral("Wystąpił błąd podczas tworzenia bazy danych dla oddziału!\n[") + describe(e)
             + QStringLiteral("]");
         return false;
@@ -552,7 +559,7 @@ bool dataBase::OddzialIstnieje(int code, QString &msg)
         msg = QStringLiteral("Nie można zmienić oddziału!\nOddział ten jest już na liście oddziałów obsługiwanych.");
         return true;
     } catch (const std::exception &e) {
-        Functions::LogMsg(describe(e), location("OddzialIstnieje"));
+        Functions::LogMsg(logText(e), location("OddzialIstnieje"));
         return false;
     }
 }
@@ -586,7 +593,7 @@ bool dataBase::CompactDB(const QString &dbName)
             fail(QStringLiteral("Nie udało się ponownie otworzyć bazy danych %1.").arg(dbName));
         return true;
     } catch (const std::exception &e) {
-        Functions::LogMsg(describe(e), location("CompactDB"));
+        Functions::LogMsg(logText(e), location("CompactDB"));
         return false;
     }
 }
@@ -640,7 +647,7 @@ bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDat
             fail(made + problems.join(QLatin1Char('\n')));
         return true;
     } catch (const std::exception &e) {
-        Functions::LogMsg(describe(e), location("BackupDB"));
+        Functions::LogMsg(logText(e), location("BackupDB"));
         if (error)
             *error = describe(e);
         return false;
@@ -688,7 +695,7 @@ bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbNam
             rerunMigration();
         return true;
     } catch (const std::exception &e) {
-        Functions::LogMsg(describe(e), location("RestoreBackupDB"));
+        Functions::LogMsg(logText(e), location("RestoreBackupDB"));
         return false;
     }
 }
@@ -737,7 +744,7 @@ bool dataBase::LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB)
         rsBackup.moveFirst();
         return true;
     } catch (const std::exception &e) {
-        Functions::LogErr(0, describe(e), location("LoadBackupDBList"));
+        Functions::LogErr(0, logText(e), location("LoadBackupDBList"));
         return false;
     }
 }
@@ -764,7 +771,7 @@ void dataBase::GetTime4LastBackup(QDateTime &backupTime, const QString &dbName)
         rs.moveFirst();
         backupTime = rs.value(F_Czas).dateTime();
     } catch (const std::exception &e) {
-        Functions::LogMsg(describe(e), location("GetTime4LastBackup"));
+        Functions::LogMsg(logText(e), location("GetTime4LastBackup"));
     }
 }
 

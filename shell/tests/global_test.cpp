@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString OpenDbMessage = QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n");
 const QString UserDbMessage = QStringLiteral("Wystąpił błąd przy otwarciu bazy z uzytkownikami systemu!\n");
 
 class GlobalTest : public ::testing::Test {
@@ -58,32 +57,43 @@ TEST_F(GlobalTest, OpenDbUsesTheConfiguredPassword)
     EXPECT_EQ(marker(Global::OpenDB()), QStringLiteral("x"));
 }
 
-TEST_F(GlobalTest, OpenDbFailuresShowTheMessageWithTheReasonAndGiveNoConnection)
+// A database that does not open gives no connection and shows nothing: the reason, in
+// Polish, goes to the caller, which tells the user; SQLite's own words go to the log.
+TEST_F(GlobalTest, OpenDbFailuresGiveTheReasonAndNoConnectionAndShowNothing)
 {
     makeDb(QStringLiteral("obca.mdb"), QStringLiteral("x"), QStringLiteral("VZ58KEMX"));
     writeFile(QStringLiteral("tekst.mdb"), QByteArray(2048, 'a'));
     makeDb(QStringLiteral("baza.mdb"), QStringLiteral("x"));
 
+    const QString notOurs = QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony");
     struct Case {
         const char *name;
-        const char *reason;
+        QString reason;
     } cases[] = {
-        {"obca.mdb", "is not a database"},                 // another password
-        {"tekst.mdb", "is not a database"},                // not a database at all
-        {"brak.mdb", "brak.mdb"},                          // missing: named, never made
-        {"../baza.mdb", "Nieprawidłowa nazwa pliku"},      // outside the data folder
-        {"/tmp/baza.mdb", "Nieprawidłowa nazwa pliku"},
+        {"obca.mdb", notOurs},   // another password
+        {"tekst.mdb", notOurs},  // not a database at all
+        {"brak.mdb",
+         QStringLiteral("Nie odnaleziono pliku ") + DataFolder::file(QStringLiteral("brak.mdb"))},  // never made
+        {"../baza.mdb",
+         QStringLiteral("Nieprawidłowa nazwa pliku bazy danych: \"../baza.mdb\".")},  // outside the folder
+        {"/tmp/baza.mdb", QStringLiteral("Nieprawidłowa nazwa pliku bazy danych: \"/tmp/baza.mdb\".")},
     };
+    testsupport::Scripted s;  // nothing may be shown
     for (const Case &c : cases) {
-        testsupport::Scripted s;
-        s.expectMessage(OpenDbMessage, ui::MsgOk, 48);
-        EXPECT_EQ(Global::OpenDB(QString::fromUtf8(c.name)), nullptr) << c.name;
-        ASSERT_EQ(s.messages().size(), 1u) << c.name;
-        EXPECT_TRUE(s.messages()[0].prompt.contains(QString::fromUtf8(c.reason)))
-            << s.messages()[0].prompt.toStdString();
-        EXPECT_FALSE(s.messages()[0].prompt.contains(AppConfig::databasePassword()));
+        QString error;
+        EXPECT_EQ(Global::OpenDB(QString::fromUtf8(c.name), &error), nullptr) << c.name;
+        EXPECT_TRUE(error.startsWith(c.reason)) << error.toStdString();
+        EXPECT_FALSE(error.contains(AppConfig::databasePassword()));
     }
+    EXPECT_TRUE(s.messages().empty());
     EXPECT_FALSE(QFile::exists(DataFolder::file(QStringLiteral("brak.mdb"))));
+    QFile log(DataFolder::file(QStringLiteral("Error.Log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Global.OpenDB")));
+    EXPECT_TRUE(logged.contains(notOurs + QStringLiteral(" (file is encrypted or is not a database)")));
+    EXPECT_EQ(Global::OpenDbFailure(notOurs),
+              QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n[") + notOurs + QLatin1Char(']'));
 }
 
 TEST_F(GlobalTest, OpenUserDbWithoutUserDatGivesNothingAndShowsNothing)
@@ -101,7 +111,8 @@ TEST_F(GlobalTest, OpenUserDbOpensUserDatOrShowsItsOwnMessage)
 
     writeFile(QStringLiteral("user.dat"), QByteArray(2048, 'u'));
     testsupport::Scripted s;
-    s.expectMessage(UserDbMessage + QStringLiteral("file is encrypted or is not a database"), ui::MsgOk, 48);
+    s.expectMessage(UserDbMessage + QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony"),
+                    ui::MsgOk, 48);
     EXPECT_EQ(Global::OpenUserDB(), nullptr);
 }
 

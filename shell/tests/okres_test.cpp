@@ -177,8 +177,8 @@ TEST_F(OkresPersistTest, FailuresAreLoggedAndReportedWithTheirReason)
     EXPECT_FALSE(persist.Load(p, msg));
     EXPECT_NE(p, nullptr);  // made before the query, kept after the failure
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas wczytywania informacji o okresie bieżącym!\n[")));
-    EXPECT_TRUE(msg.contains(QStringLiteral("T_OKRES_BIEZACY"))) << msg.toStdString();
-    EXPECT_TRUE(msg.endsWith(QLatin1Char(']')));
+    // The user reads the reason in Polish; SQLite's words, naming the table, are logged.
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("[błąd bazy danych]"))) << msg.toStdString();
 
     EXPECT_FALSE(persist.Save(p, msg));
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas zapisu informacji o okresie bieżącym!\n[")));
@@ -186,6 +186,7 @@ TEST_F(OkresPersistTest, FailuresAreLoggedAndReportedWithTheirReason)
     const QString log = errorLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Duzedaviva.OkresBiezacyPersist.Load"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Duzedaviva.OkresBiezacyPersist.Save"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("błąd bazy danych (no such table: T_OKRES_BIEZACY)"))) << log.toStdString();
 }
 
 TEST_F(OkresPersistTest, ValueTheRecordCannotHoldIsAFailureAndChangesNothing)

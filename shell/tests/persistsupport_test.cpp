@@ -1,9 +1,10 @@
-#include "shell/persistsupport.h"
 #include "shell/functions_util.h"
 #include "shell/global.h"
+#include "shell/persistsupport.h"
 #include "testsupport/tempdatafolder.h"
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -69,6 +70,32 @@ TEST_F(PersistSupportTest, GuardLogsTheFailureAndBuildsTheMessage)
                                          [] { throw std::runtime_error("inny"); }));
     EXPECT_EQ(msg, QStringLiteral("inny"));
     EXPECT_TRUE(errorLog().contains("Wlasciciel.Odczyt"));
+}
+
+// Another program writing the same database for longer than the wait for it: the save
+// fails with the reason in Polish, and SQLite's own words go to the log only.
+TEST_F(PersistSupportTest, ADatabaseHeldByAnotherWriterGivesThePolishReason)
+{
+    const QString path = home.file(QStringLiteral("baza.mdb"));
+    const QString key = QStringLiteral("klucz");
+    Global::gDBConnection = db::Connection::open(path, key, true);
+    Global::gDBConnection->exec(QStringLiteral("CREATE TABLE T (n INTEGER)"));
+    // The same wait as the program's, only shorter.
+    sqlite3_busy_timeout(Global::gDBConnection->handle(), 50);
+    const auto other = db::Connection::open(path, key);
+    db::Transaction held(*other);
+    other->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+
+    QString msg;
+    EXPECT_FALSE(PersistSupport::guarded(QStringLiteral("Wlasciciel"), "Zapis", QStringLiteral("Zdanie!"), msg, [] {
+        PersistSupport::connection().execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+    }));
+
+    EXPECT_EQ(msg, QStringLiteral("Zdanie!\n[baza danych jest zajęta przez inny program; spróbuj ponownie za chwilę]"));
+    EXPECT_TRUE(errorLog().contains("Wlasciciel.Zapis"));
+    EXPECT_TRUE(errorLog().contains("database is locked"));
+    held.rollback();
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T")).integer(), 0);
 }
 
 TEST_F(PersistSupportTest, NoConnectionIsAnError)

@@ -158,9 +158,14 @@ StartResult Main()
 
         if (!lockDatabase())
             return StartResult::Ended;
-        gDBConnection = OpenDB();
-        if (!gDBConnection)
+        // The one message of a database that does not open: whatever tried it earlier in
+        // the start (the list reads the settings' branch) stayed quiet.
+        QString why;
+        gDBConnection = OpenDB({}, &why);
+        if (!gDBConnection) {
+            Functions::ShowMsg(OpenDbFailure(why), ui::MsgWarning);
             return StartResult::Ended;
+        }
 
         AktualizacjaBazy();
         if (!UstawieniaOK())

@@ -218,6 +218,68 @@ TEST_F(Startup, AListedFileThatIsMissingEndsWithTheConnectionMessage)
     EXPECT_FALSE(Global::gMainForm);
 }
 
+// A branch database cut short or emptied (a full disk, a copy broken off) ends the start
+// with one message that gives the reason in Polish; SQLite's own words are in the log,
+// and the file is left exactly as it was for whoever can still save its data, whether
+// the list of databases is already there or is written by this start.
+TEST_F(Startup, ADamagedDatabaseEndsTheStartWithOneMessageAndIsLeftAsItIs)
+{
+    const QString path = folder.file(QStringLiteral("baza.mdb"));
+    const QString log = folder.file(QStringLiteral("Error.Log"));
+    const struct {
+        const char *name;
+        qint64 keep;  // bytes left of the database; -1: half of it
+        bool listed;
+        QString reason;
+        const char *engine;
+    } cases[] = {
+        {"cut short", -1, false, QStringLiteral("plik bazy danych jest uszkodzony"),
+         "database disk image is malformed"},
+        {"cut short, listed", -1, true, QStringLiteral("plik bazy danych jest uszkodzony"),
+         "database disk image is malformed"},
+        {"zero length", 0, false, QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony"),
+         "file is encrypted or is not a database"},
+        {"zero length, listed", 0, true, QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony"),
+         "file is encrypted or is not a database"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(folder.file(QStringLiteral("bazy.lst")));
+        QFile::remove(log);
+        putReadyDb(QStringLiteral("baza.mdb"), [](ustawieniaProps &p) { p.setOddzialJuv(7); });
+        if (c.listed)
+            writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("baza.mdb"), 1}});
+        QByteArray before;
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(c.keep < 0 ? f.size() / 2 : c.keep));
+            before = f.readAll();
+        }
+        testsupport::Scripted s;
+        s.expectMessage(QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n[") + c.reason + QLatin1Char(']'),
+                        ui::MsgOk, ui::MsgWarning);
+
+        EXPECT_EQ(Global::Main(), StartResult::Ended);
+
+        EXPECT_EQ(s.messages().size(), 1u);
+        for (const auto &m : s.messages())
+            EXPECT_FALSE(m.prompt.contains(QLatin1String(c.engine))) << m.prompt.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        for (const char *companion : {"baza.mdb-journal", "baza.mdb-wal"})
+            EXPECT_FALSE(exists(QLatin1String(companion))) << companion;
+        QFile logFile(log);
+        EXPECT_TRUE(logFile.open(QIODevice::ReadOnly) && logFile.readAll().contains(c.engine));
+        EXPECT_FALSE(Global::gDBConnection);
+        EXPECT_FALSE(Global::gMainForm);
+        Global::Shutdown();
+        startuptest::resetGlobals();
+    }
+}
+
 // A list of databases the program cannot use ends the start with a message that says
 // what is wrong and where (on standard error too); the list is left for the user.
 TEST_F(Startup, AListThatCannotBeUsedEndsTheStartWithItsReason)
