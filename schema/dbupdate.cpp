@@ -140,7 +140,7 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
         tx.commit();
     } catch (const db::Error &e) {
         Functions::LogErr(e.code(), e.message(), Functions::Location(Owner, QStringLiteral("UpdateLocalDB")));
-        msg = failureMessage(e.message());
+        msg = failureMessage(e.reason());
         return false;
     }
 

@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "schema/templates.h"
 #include "shell/functions_log.h"
@@ -141,7 +142,7 @@ bool UserDbFiles::isUsersDatabase(const QString &path, QString &error)
             return true;
         error = QStringLiteral("Plik %1 nie jest bazą użytkowników.").arg(path);
     } catch (const db::Error &e) {
-        error = e.message();
+        error = reasons::logOriginal(e.reason(), e.message());
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }

@@ -1,4 +1,5 @@
 #include "users/userspersist.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -14,7 +15,7 @@ bool UsersPersist::Load(std::shared_ptr<Recordset> &list, QString &msg)
         list = std::make_shared<Recordset>(conn->query(QStringLiteral("Select Login, PelnaNazwa From T_User")));
         return true;
     } catch (const db::Error &e) {
-        description = e.message();
+        description = reasons::logOriginal(e.reason(), e.message());
     } catch (const std::exception &e) {
         description = QString::fromUtf8(e.what());
     }

@@ -35,7 +35,7 @@ bool RozliczeniaPersist::PobranieDatyOstatnioWygenerowanegoRozliczenia(QDate &Da
     } catch (const db::Error &e) {
         Functions::LogMsg(e.message(), Functions::Location(QStringLiteral("RozliczeniaPersist"),
                                                            QStringLiteral("PobranieDatyOstatnioWygenerowanegoRozliczenia")));
-        msg = QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!\r\n[") + e.message() + QLatin1Char(']');
+        msg = QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!\r\n[") + e.reason() + QLatin1Char(']');
         return false;
     }
 }
