@@ -26,8 +26,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Parsed under the import's own bounds, as the import parses a file.
     const std::optional<xml::Document> doc =
-        xml::Document::parseMemory(fuzzing::bytes(data, size).left(int(xml::MessageSize::Catalogue)));
+        xml::Document::parseMemory(fuzzing::bytes(data, size).left(int(xml::MessageSize::Catalogue)), nullptr,
+                                   xml::MessageNodes::Catalogue);
     if (!doc)
         return 0;
     const QByteArray before = fuzzing::contentDigest(gDb->conn());

@@ -23,11 +23,15 @@ struct ParserCtxtFree {
 };
 
 struct Probe {
+    qint64 nodesInARun = 0;
     bool reached = false;
     QString refusal;
 };
 
-TagScanner newScanner() { return TagScanner(MaxAttributesPerElement, MaxNamespacesInScope); }
+TagScanner newScanner(qint64 nodesInARun)
+{
+    return TagScanner(MaxAttributesPerElement, MaxNamespacesInScope, nodesInARun);
+}
 
 QString refusalOf(const TagScanner &scanner, qint64 firstLine = 1)
 {
@@ -36,6 +40,7 @@ QString refusalOf(const TagScanner &scanner, qint64 firstLine = 1)
     case TagScanner::Crowding::None: return QString();
     case TagScanner::Crowding::Attributes: return crowdedElementMessage(line);
     case TagScanner::Crowding::Namespaces: return crowdedScopeMessage(line);
+    case TagScanner::Crowding::NodesInARun: return readrules::tooManyNodes(scanner.nodesInARun(), line);
     }
     return QString();
 }
@@ -106,7 +111,7 @@ void scanRest(void *ctx)
     probe->reached = true;
     xmlParserInputPtr input = ctxt->input;
     if (input && input->buf && input->buf->buffer && input->cur && input->end && input->cur <= input->end) {
-        TagScanner tags = newScanner();
+        TagScanner tags = newScanner(probe->nodesInARun);
         // The declaration lies before `cur` and holds no element; lines go on from it.
         tags.feed(reinterpret_cast<const char *>(input->cur), input->end - input->cur);
         if (input->buf->encoder && input->buf->raw && !tags.crowded())
@@ -132,13 +137,13 @@ QString crowdedScopeMessage(qint64 line)
         .arg(MaxNamespacesInScope);
 }
 
-QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(qsizetype)> &read)
+QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(qsizetype)> &read, qint64 nodesInARun)
 {
     if (bytes.size() > INT_MAX)
         return readrules::tooLarge();
     if (markupInRawBytes(bytes)) {
         constexpr qsizetype kPiece = 4 * 1024 * 1024;
-        TagScanner tags = newScanner();
+        TagScanner tags = newScanner(nodesInARun);
         for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
             const qsizetype n = std::min(kPiece, bytes.size() - at);
             if (tags.feed(bytes.constData() + at, n))
@@ -154,6 +159,7 @@ QString refusalBeforeParsing(const QByteArray &bytes, const std::function<void(q
     if (!ctxt || !ctxt->sax)
         return readrules::outOfMemory();
     Probe probe;
+    probe.nodesInARun = nodesInARun;
     ctxt->_private = &probe;
     ctxt->sax->startDocument = scanRest;
     xmlDoc *partial = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, readrules::kOptions);

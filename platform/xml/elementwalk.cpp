@@ -16,9 +16,19 @@ namespace xml {
 
 namespace {
 
-// What the parser is given at a time: large enough to cost nothing per piece, small
-// enough that decoding a piece holds little.
-constexpr qsizetype kPiece = 256 * 1024;
+// The parser is handed the bytes in the pieces StreamReader's reader (libxml2's text
+// reader) hands them to its own. A push parser decodes each piece before it parses it, and
+// where a piece ends decides which fault it meets first (a byte the encoding lacks or a
+// fault of the markup before it, an end of input or a construct cut short): fed alike, the
+// two readers meet the same one. The text reader reads four bytes first and gives them
+// with the context (when there are four, so that it can see a byte order mark), then reads
+// 4096 bytes at a time and hands on 512 whenever it holds as many; what is left of a read
+// goes on alone, and once nothing more comes the rest goes with the end.
+constexpr qsizetype kFirst = 4;
+constexpr qsizetype kRead = 4096;
+constexpr qsizetype kPiece = 512;
+// How often onRead is told: a caller that lets pages go does it a page run at a time.
+constexpr qsizetype kTellEvery = 256 * 1024;
 
 struct CtxtFree {
     void operator()(xmlParserCtxt *c) const
@@ -33,6 +43,8 @@ struct State {
     ElementWalk *walk = nullptr;
     xmlParserCtxt *ctxt = nullptr;
     int depth = 0;
+    // Whether the root element has begun: a document that ends before it has none.
+    bool rootBegun = false;
     QString refusal;
     std::exception_ptr thrown;
     // The parser's own tree builder refuses elements nested deeper than its limit; the
@@ -69,6 +81,7 @@ void onStartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, 
                     const xmlChar **, int nbAttributes, int, const xmlChar **attributes)
 {
     State &s = stateOf(ctx);
+    s.rootBegun = true;
     const int depth = s.depth++;
     if (unsigned(depth) > xmlParserMaxDepth && !(s.ctxt->options & XML_PARSE_HUGE)) {
         s.tooDeepMessage = "Excessive depth in document: " + QByteArray::number(xmlParserMaxDepth) +
@@ -180,20 +193,30 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
     sax.reference = onReference;
     State state;
     state.walk = this;
-    // The first bytes go in with the context, so that it can see a byte order mark.
-    const qsizetype first = std::min<qsizetype>(4, bytes.size());
+    const qsizetype size = bytes.size();
+    qsizetype read = std::min(kFirst, size);
+    const qsizetype first = read == kFirst ? kFirst : 0;
     std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(
-        xmlCreatePushParserCtxt(&sax, nullptr, bytes.constData(), int(first), nullptr));
+        xmlCreatePushParserCtxt(&sax, nullptr, first ? bytes.constData() : nullptr, int(first), nullptr));
     if (!ctxt)
         return readrules::outOfMemory();
     xmlCtxtUseOptions(ctxt.get(), readrules::kOptions);
     ctxt->_private = &state;
     state.ctxt = ctxt.get();
     qsizetype at = first;
+    qsizetype told = 0;
     bool ended = false;
     while (!ended) {
-        const qsizetype n = std::min(kPiece, bytes.size() - at);
-        ended = at + n >= bytes.size();
+        qsizetype n = kPiece;
+        if (read - at < kPiece) {
+            if (read == size) {
+                n = size - at;
+                ended = true;
+            } else {
+                read = std::min(size, read + kRead);
+                n = std::min(kPiece, read - at);
+            }
+        }
         const int rc = xmlParseChunk(ctxt.get(), bytes.constData() + at, int(n), ended ? 1 : 0);
         at += n;
         if (state.thrown)
@@ -202,19 +225,14 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
             return state.refusal;
         if (state.tooDeep)
             return parseFailure(&*state.tooDeep, captured, state.tooDeep->line);
-        if (rc != 0 || !ctxt->wellFormed || ctxt->disableSAX)
-            return parseFailure(xmlGetLastError(), captured, ctxt->input ? ctxt->input->line : 0);
-        if (onRead)
+        if (rc != 0 || !ctxt->wellFormed)
+            return parseFailure(xmlGetLastError(), captured, ctxt->input ? ctxt->input->line : 0, state.rootBegun);
+        if (onRead && (ended || at - told >= kTellEvery)) {
             onRead(at);
+            told = at;
+        }
     }
-    // A byte the declared encoding lacks, after the root element has ended, stops the
-    // decoder; the parser, handed the rest at once, takes that for the end of its input
-    // and finishes without a fault of its own. The decoder has said why, and the document
-    // is not in its encoding: refused, as StreamReader refuses it.
-    for (const ErrorCapture::Fault &f : captured.faults())
-        if (f.code == XML_I18N_CONV_FAILED)
-            return parseFailure(nullptr, captured, ctxt->input ? ctxt->input->line : 0);
-    return QString();
+    return undecodedRest(captured, ctxt->input ? ctxt->input->line : 0);
 }
 
 }  // namespace xml

@@ -41,6 +41,7 @@ bool TagScanner::feed(const char *data, qsizetype size)
             const auto *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
             const char *stop = open ? open : end;
             m_line += std::count(p, stop, '\n');
+            m_text = m_text || stop > p;
             p = stop;
             if (!open)
                 break;
@@ -67,6 +68,14 @@ bool TagScanner::feed(const char *data, qsizetype size)
             ++m_line;
     }
     return crowded();
+}
+
+void TagScanner::addToRun()
+{
+    if (++m_run > m_runCap) {
+        m_tagLine = m_line;
+        crowd(Crowding::NodesInARun);
+    }
 }
 
 void TagScanner::crowd(Crowding why)
@@ -136,9 +145,14 @@ void TagScanner::step(char c)
     switch (m_state) {
     case State::Text:
         if (c == '<') {
+            if (m_text)
+                addToRun();
+            m_text = false;
             m_state = State::Open;
             m_openedLength = 0;
             m_tagLine = m_line;
+        } else {
+            m_text = true;
         }
         return;
     case State::Open:
@@ -147,6 +161,7 @@ void TagScanner::step(char c)
             skipUntil("?>");
         } else if (m_opened[0] == '/') {
             endElement();
+            m_run = 0;
             skipUntil(">");
         } else if (m_opened[0] == '!') {
             if (is(m_opened, m_openedLength, kComment)) {
@@ -162,6 +177,7 @@ void TagScanner::step(char c)
                     step(m_opened[i]);
             }
         } else {
+            m_run = 0;
             m_state = State::StartTag;
             m_attributes = 0;
             m_declarations = 0;
@@ -182,8 +198,12 @@ void TagScanner::step(char c)
         return;
     case State::Skip:
         if (c == m_terminator[m_matched]) {
-            if (m_terminator[++m_matched] == '\0')
+            if (m_terminator[++m_matched] == '\0') {
                 m_state = State::Text;
+                // A comment, an instruction or a CDATA section; a declaration is no node.
+                if (m_terminator[0] != '>')
+                    addToRun();
+            }
         } else if (m_matched > 0 && c == m_terminator[0] && m_terminator[m_matched - 1] == m_terminator[0]) {
             // "--->" still ends a comment, "]]]>" a CDATA section: the run of the
             // terminator's first character goes on.

@@ -4,8 +4,10 @@
 // that brings the namespace declarations in scope (its own and those of the elements it
 // stands in, "xmlns" and "xmlns:..." attributes) above `namespacesInScope`. Comments,
 // CDATA sections, processing instructions and declarations are skipped; end tags only
-// close the scope of their element. The text may come in pieces: the scanner keeps its
-// place between them.
+// close the scope of their element. It also finds the first run of more than
+// `nodesInARun` nodes between two tags of elements: comments, instructions, CDATA sections
+// and the texts between them, each a node of its own. The text may come in pieces: the
+// scanner keeps its place between them.
 #include <QtGlobal>
 #include <climits>
 #include <utility>
@@ -15,17 +17,24 @@ namespace xml {
 
 class TagScanner {
 public:
-    enum class Crowding { None, Attributes, Namespaces };
+    enum class Crowding { None, Attributes, Namespaces, NodesInARun };
 
-    explicit TagScanner(int cap, int namespacesInScope = INT_MAX) : m_cap(cap), m_namespaceCap(namespacesInScope) {}
+    explicit TagScanner(int cap, int namespacesInScope = INT_MAX, qint64 nodesInARun = LLONG_MAX)
+        : m_cap(cap),
+          m_namespaceCap(namespacesInScope),
+          m_runCap(nodesInARun)
+    {
+    }
 
     // Feeds the next characters; true once a start tag over a cap has been met (and
     // from then on).
     bool feed(const char *data, qsizetype size);
     bool crowded() const { return m_crowdedLine > 0; }
+    qint64 nodesInARun() const { return m_runCap; }
     // Which cap the crowded start tag passed first.
     Crowding crowding() const { return m_crowding; }
-    // The line (from 1) on which the crowded start tag begins.
+    // The line (from 1) on which the crowded start tag begins, or where the run of nodes
+    // passed its cap.
     qint64 crowdedLine() const { return m_crowdedLine; }
 
 private:
@@ -36,9 +45,15 @@ private:
     void crowd(Crowding why);
     void endStartTag();
     void endElement();
+    void addToRun();
 
     int m_cap;
     int m_namespaceCap;
+    qint64 m_runCap;
+    // The nodes since the last tag of an element, and whether text has come since the
+    // last markup (it makes a node once the next markup begins).
+    qint64 m_run = 0;
+    bool m_text = false;
     State m_state = State::Text;
     // What follows '<' until the kind of markup is known ("![CDATA[" at the longest).
     char m_opened[8] = {};

@@ -109,7 +109,8 @@ std::optional<Document> Document::parseMemory(const QByteArray &bytes, QString *
     };
     if (bytes.size() > INT_MAX)
         return fail(readrules::tooLarge());
-    if (const QString refused = refusalBeforeParsing(bytes); !refused.isEmpty())
+    // The tree bounds all its nodes (maxNodes), a run among them too.
+    if (const QString refused = refusalBeforeParsing(bytes, {}, AnyRunOfNodes); !refused.isEmpty())
         return fail(refused);
     xmlInitParser();
     ErrorCapture captured;

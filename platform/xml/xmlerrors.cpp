@@ -99,7 +99,7 @@ reasons::Document kindOf(const ErrorCapture::Fault &f)
 
 }  // namespace
 
-QString parseFailure(const _xmlError *last, ErrorCapture &captured, int fallbackLine)
+QString parseFailure(const _xmlError *last, ErrorCapture &captured, int fallbackLine, bool rootBegun)
 {
     ErrorCapture::Fault cause;
     if (const ErrorCapture::Fault *first = captured.firstFault())
@@ -118,10 +118,21 @@ QString parseFailure(const _xmlError *last, ErrorCapture &captured, int fallback
     // The parser's own words stay in the log (the capture writes what it collected).
     if (!cause.message.isEmpty())
         captured.add(cause.message);
-    const QString reason = reasons::document(kindOf(cause));
+    reasons::Document kind = kindOf(cause);
+    if (kind == reasons::Document::EndOfRoot && !rootBegun)
+        kind = reasons::Document::Empty;
+    const QString reason = reasons::document(kind);
     if (line > 0)
         return QStringLiteral("Błąd XML w wierszu %1: %2").arg(line).arg(reason);
     return QStringLiteral("Błąd XML: %1").arg(reason);
+}
+
+QString undecodedRest(ErrorCapture &captured, int fallbackLine)
+{
+    for (const ErrorCapture::Fault &f : captured.faults())
+        if (f.code == XML_I18N_CONV_FAILED)
+            return parseFailure(nullptr, captured, fallbackLine);
+    return QString();
 }
 
 void ErrorCapture::addFault(const Fault &fault) { m_faults.push_back(fault); }

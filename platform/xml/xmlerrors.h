@@ -46,8 +46,18 @@ private:
 // The failure of a parse as the readers report it: "Błąd XML w wierszu N: reason", the
 // reason in Polish, taken from the first fault captured (else from `last`, the parser's
 // last error); the line from the first fault that has one, else `fallbackLine` when
-// above 0. What libxml2 said goes to the log with the captured messages.
-QString parseFailure(const _xmlError *last, ErrorCapture &captured, int fallbackLine = 0);
+// above 0. What libxml2 said goes to the log with the captured messages. A push parser
+// tells the end of its input before the root element (or before the four bytes it needs
+// to guess an encoding) as an end after it: with `rootBegun` false the document is told
+// as one that does not begin with an element.
+QString parseFailure(const _xmlError *last, ErrorCapture &captured, int fallbackLine = 0, bool rootBegun = true);
+
+// A byte the declared encoding lacks stops the decoder, and a parser that meets it after
+// the root element has ended takes that for the end of its input and finishes without a
+// fault of its own. The document is not in its encoding all the same: the readers ask this
+// at the end of a read that went well, and refuse with the decoder's fault when one was
+// captured (empty when none was).
+QString undecodedRest(ErrorCapture &captured, int fallbackLine);
 
 // Where the captured messages are written; wired at start-up to the error log. Empty
 // (the default): they are only given to the caller.

@@ -50,6 +50,12 @@ void freed(xmlNode *)
         --*tHeld;
 }
 
+// What the reader holds beside a run of nodes the guard has counted: the elements it stands
+// in (libxml2 nests no deeper than 256) with their attributes, two nodes each, and what the
+// parser makes of a read of 4096 bytes ahead. Holding more than a run and this means the
+// guard did not see the document as the parser does: the read ends there all the same.
+constexpr qint64 kBesideARun = (256 + 1) * (1 + 2 * qint64(MaxAttributesPerElement)) + 4096;
+
 class CountingNodes {
 public:
     explicit CountingNodes(qint64 &held)
@@ -80,11 +86,12 @@ StreamReader::StreamReader(const QByteArray &bytes, Guard guard, qint64 maxHeldN
     : m_partial(nullptr, freeDoc),
       m_reader(nullptr, freeReader),
       m_bytes(bytes),
-      m_maxHeld(maxHeldNodes)
+      m_maxHeld(maxHeldNodes),
+      m_holdLimit(maxHeldNodes + kBesideARun)
 {
     // Refused before the reader is made, so that no bytes of it reach the parser.
     if (guard == Guard::Count)
-        m_error = refusalBeforeParsing(bytes);
+        m_error = refusalBeforeParsing(bytes, {}, maxHeldNodes);
     if (!m_error.isEmpty())
         return;
     xmlInitParser();
@@ -105,7 +112,7 @@ StreamReader::StreamReader(const QByteArray &bytes, Guard guard, qint64 maxHeldN
 int StreamReader::feed(void *self, char *buffer, int length)
 {
     auto *r = static_cast<StreamReader *>(self);
-    if (r->m_held > r->m_maxHeld)
+    if (r->m_held > r->m_holdLimit)
         return -1;
     const auto n = int(std::min<qsizetype>(length, r->m_bytes.size() - r->m_fed));
     std::memcpy(buffer, r->m_bytes.constData() + r->m_fed, size_t(n));
@@ -138,20 +145,25 @@ bool StreamReader::next()
         return true;
     }
     m_type = 0;
-    if (rc < 0 && m_held > m_maxHeld) {
+    if (rc == 0) {
+        m_error = undecodedRest(*m_captured, xmlTextReaderGetParserLineNumber(m_reader.get()));
+    } else if (rc < 0 && m_held > m_holdLimit) {
         m_error = readrules::tooManyNodes(m_maxHeld, std::max(1, xmlTextReaderGetParserLineNumber(m_reader.get())));
     } else if (rc < 0) {
         // The reader parses ahead of the node it hands over, so a fault soon after a
         // DOCTYPE fails the read before the declaration's node is reached. The declaration
         // comes first and is what the other readers refuse the document for.
+        bool rootBegun = false;
         if (xmlDoc *partial = xmlTextReaderCurrentDoc(m_reader.get())) {
             m_partial.reset(partial);
             if (partial->intSubset || partial->extSubset) {
                 m_error = readrules::doctypeRefused();
                 return false;
             }
+            rootBegun = xmlDocGetRootElement(partial) != nullptr;
         }
-        m_error = parseFailure(xmlGetLastError(), *m_captured, xmlTextReaderGetParserLineNumber(m_reader.get()));
+        m_error =
+            parseFailure(xmlGetLastError(), *m_captured, xmlTextReaderGetParserLineNumber(m_reader.get()), rootBegun);
     }
     return false;
 }

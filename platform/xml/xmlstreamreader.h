@@ -28,16 +28,15 @@ class ErrorCapture;
 
 class StreamReader {
 public:
-    // The most nodes the reader may hold at once. It holds the element it stands on, the
-    // elements around it and what it has read ahead, and it reads ahead until the next
-    // element begins or ends: a message holds a few dozen nodes at a time, but millions of
-    // comments (or instructions, or texts between them) in one element were all read ahead
-    // at once, some 160 bytes each, before the reader moved on. The bound leaves a
-    // thousand times the room a message needs and keeps such a run to some twenty megabytes.
-    static constexpr qint64 DefaultMaxHeldNodes = 100'000;
+    // The most nodes the reader may read ahead at once. It holds the element it stands on,
+    // the elements around it and what it has read ahead, and it reads ahead until the next
+    // element begins or ends: the run of nodes between two tags of elements is bounded
+    // (attributeguard.h), and whatever else it holds is bounded by the depth and the
+    // attributes an element may have.
+    static constexpr qint64 DefaultMaxHeldNodes = MaxNodesInARun;
 
-    // Reads from the bytes, which must outlive the reader; a document that would have it
-    // hold more than maxHeldNodes nodes at once is refused where that happens.
+    // Reads from the bytes, which must outlive the reader; a document with a run of more
+    // than maxHeldNodes nodes between two tags of elements is refused before it is read.
     explicit StreamReader(const QByteArray &bytes, Guard guard = Guard::Count,
                           qint64 maxHeldNodes = DefaultMaxHeldNodes);
     ~StreamReader();
@@ -82,6 +81,8 @@ private:
     // The nodes libxml2 has made for the reader and not yet freed, counted while it reads.
     qint64 m_held = 0;
     qint64 m_maxHeld;
+    // What it may hold in all: the run, the elements around it and a read ahead.
+    qint64 m_holdLimit;
     int m_type = 0;
     QString m_error;
     // Element and attribute names come back as one shared QString each: a message of

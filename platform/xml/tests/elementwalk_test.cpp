@@ -153,3 +153,44 @@ TEST(ElementWalk, AnExceptionOfACallbackEndsTheWalkAndReachesTheCaller)
     EXPECT_THROW(walk.run("<a><b/><c/><d/></a>"), std::runtime_error);
     EXPECT_EQ(seen, 2);
 }
+
+// Inputs on which the two once parted: each is refused by both, in the same words. The
+// parser is handed the bytes in the same pieces by both, so that it meets the same fault
+// first (a markup fault before a byte the encoding lacks, or the byte first), a run of
+// nodes is counted before either reads, and an end of input before the root element is
+// told as such however few bytes came.
+TEST(ElementWalk, RefusesWhatTheStreamReaderRefusesInTheSameWords)
+{
+    const QString runOfNodes =
+        QStringLiteral("Dokument XML wymaga przechowania naraz więcej niż %1 węzłów; odczyt przerwano w wierszu 4.")
+            .arg(xml::MaxNodesInARun);
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<r>\n<a/>\n<b>";
+    static const char cutDoctype[] = "\xfe\xff\0<\0!\0D\0O\0C\0T\0Y\0P\0E\0a\xdb\0"
+                                     "6\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString refusal;
+    } cases[] = {
+        {"two bytes of no markup", "lz", "Błąd XML w wierszu 1: dokument jest pusty albo nie zaczyna się od elementu"},
+        {"a NUL character before a byte windows-1250 lacks",
+         "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<a>" + QByteArray(1, '\0') + QByteArray(1000, 'x')
+             + "\x81</a>",
+         "Błąd XML w wierszu 2: dokument nie jest poprawnym XML"},
+        {"a byte the declared encoding lacks that ends the decoding",
+         "<?xml version=\"1.0\" encoding=\"UTF_8\"?>\n<a v=\"\xff\"/>",
+         "Błąd XML w wierszu 2: plik zawiera znaki niezgodne z kodowaniem, które deklaruje"},
+        {"a DOCTYPE in UTF-16 cut by half a surrogate pair", QByteArray(cutDoctype, sizeof cutDoctype - 1),
+         "Błąd XML w wierszu 1: plik zawiera znaki niezgodne z kodowaniem, które deklaruje"},
+        {"a run of empty comments past the bound",
+         head + QByteArray("<!---->").repeated(xml::MaxNodesInARun + 1) + "</b></r>", runOfNodes},
+        {"a run of comments and texts past the bound",
+         head + QByteArray("t<!---->").repeated(xml::MaxNodesInARun / 2 + 1) + "</b></r>", runOfNodes},
+        {"a run at the bound", head + QByteArray("<!---->").repeated(xml::MaxNodesInARun) + "</b></r>", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(byWalk(c.bytes).back().toStdString(), c.refusal.toStdString());
+        EXPECT_EQ(byReader(c.bytes).back().toStdString(), c.refusal.toStdString());
+    }
+}

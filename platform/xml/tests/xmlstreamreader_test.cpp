@@ -96,8 +96,8 @@ TEST(XmlStreamReader, RefusesWhatTheSafeReaderRefuses)
 
 // The reader lets go of what it has passed, but reads ahead until the next element begins
 // or ends: a run of comments, instructions or texts between them is held whole. A run
-// longer than the bound is refused where the reader stood; elements, however many, and
-// runs within the bound are read.
+// longer than the bound is refused before anything is read, named by the line where it
+// passes the bound; elements, however many, and runs within the bound are read.
 TEST(XmlStreamReader, RefusesARunOfMoreNodesThanItMayHold)
 {
     const qint64 bound = 1000;
@@ -127,7 +127,7 @@ TEST(XmlStreamReader, RefusesARunOfMoreNodesThanItMayHold)
             EXPECT_EQ(r.errorString().toStdString(),
                       "Dokument XML wymaga przechowania naraz więcej niż 1000 "
                       "węzłów; odczyt przerwano w wierszu 4.");
-            EXPECT_EQ(elements, 3);  // the root, <a/> and <b>: nothing of the run came out
+            EXPECT_EQ(elements, 0);  // refused before the parser saw any of it
         }
     }
 }
