@@ -44,11 +44,14 @@ inline double pairedRatio(const std::vector<double> &path, const std::vector<dou
     return median(ratios);
 }
 
-// The most a paired ratio to the floor may be: the goal by hand; under CTest also no more
-// than half as much again as the ratio the path shows today (`usual`, measured under CTest's
-// arguments with DZ_BENCH_CTEST=1), so that a path made twice as slow fails there even when
-// its goal has room, while load (which moves the median of paired ratios far less) does not.
-inline double ratioBound(double goal, double usual) { return underCTest() ? std::min(goal, usual * 1.5) : goal; }
+// The most a paired ratio to the floor may be. By hand: the goal, which is stated in what a
+// user waits for (the wall clock at the full sizes). Under CTest: half as much again as the
+// ratio the path shows today (`usual`, measured under CTest's arguments with
+// DZ_BENCH_CTEST=1), so that a path made twice as slow fails there while load, which moves
+// the median of paired ratios far less, does not. CTest measures the thread's CPU time at a
+// fraction of the sizes, not the goal's measure, so it does not hold the goal: a path whose
+// usual ratio sits at its goal would fail or pass there by luck.
+inline double ratioBound(double goal, double usual) { return underCTest() ? usual * 1.5 : goal; }
 
 // The runs of a path and its floor taken in pairs, in seconds of the wall clock and of
 // the thread's CPU time.

@@ -10,8 +10,8 @@
 // that the load of the machine falls on both and neither always finds the pages warm; the
 // binary prints the sizes, path, floor and ratio (min and median over the runs, the ratio
 // the median of the pairs') and fails when the ratio is above its bound
-// (benchmain::ratioBound: the goal by hand; under CTest, in the thread's CPU time, also
-// half as much again as it is today).
+// (benchmain::ratioBound: the goal by hand; under CTest, in the thread's CPU time, half as
+// much again as it is today).
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"

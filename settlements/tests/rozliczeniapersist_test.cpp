@@ -53,9 +53,13 @@ TEST_F(LatestReport, FailureIsLoggedAndLeavesTheDate)
     EXPECT_EQ(date, QDate(2001, 1, 1));
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!\r\n[")));
     EXPECT_TRUE(msg.endsWith(QLatin1Char(']')));
+    // The engine's own words are for the log; the user reads the reason in Polish.
+    EXPECT_FALSE(msg.contains(QStringLiteral("no such table"))) << msg.toStdString();
     QFile log(DataFolder::file(QStringLiteral("Error.Log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("RozliczeniaPersist.PobranieDatyOstatnioWygenerowanegoRozliczenia"));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("RozliczeniaPersist.PobranieDatyOstatnioWygenerowanegoRozliczenia"));
+    EXPECT_TRUE(logged.contains("no such table"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // fresh users database made from the template.
 #include "users/tests/userdbfixture.h"
 #include "users/user.h"
+#include "users/userdbfiles.h"
 #include <QDir>
 #include <QFile>
 #include <filesystem>
@@ -144,6 +145,11 @@ TEST_F(Backups, RestoreRefusesWhatIsNoUsersDatabase)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a database");
     junk.close();
+
+    // What the user reads of it is the reason in Polish, not the engine's words.
+    QString reason;
+    EXPECT_FALSE(UserDbFiles::isUsersDatabase(junk.fileName(), reason));
+    EXPECT_EQ(reason, QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony"));
 
     for (const QString &name : {QStringLiteral("user.dat_20080101000000"), QStringLiteral("user.dat_19990101000000"),
                                 QStringLiteral("../user.dat"), QString()}) {
