@@ -34,6 +34,9 @@ inline double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The least of the runs; 0 when there are none.
+inline double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
 // The median of the ratios of runs taken in pairs, path beside floor: load that falls on
 // one pair falls on both of its sides.
 inline double pairedRatio(const std::vector<double> &path, const std::vector<double> &floor)
@@ -62,6 +65,13 @@ struct Pairs {
     // the thread's CPU time, since on a machine loaded beyond its cores the wall clock of a
     // run of some hundred milliseconds is mostly luck.
     double ratio() const { return underCTest() ? pairedRatio(pathCpu, floorCpu) : pairedRatio(path, floor); }
+    // The ratio of the fastest run of each side, for runs that what else the machine does
+    // can only lengthen, each in a process of its own.
+    double fastestRatio() const
+    {
+        const double f = minimum(floorHeld());
+        return f > 0 ? minimum(pathHeld()) / f : 0;
+    }
     const std::vector<double> &pathHeld() const { return underCTest() ? pathCpu : path; }
     const std::vector<double> &floorHeld() const { return underCTest() ? floorCpu : floor; }
     static const char *clock() { return underCTest() ? "CPU" : "wall"; }
@@ -127,11 +137,8 @@ inline std::vector<int> sizes(int &argc, char **argv, std::vector<int> usual = {
 inline void printSize(const char *what, int times, const char *size, const char *clock, const std::vector<double> &path,
                       const std::vector<double> &floor, double ratio, double ratioAt1x, const char *goal, bool met)
 {
-    const auto least = [](const std::vector<double> &v) {
-        return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-    };
     std::printf("%-12s %3dx %-16s path %8.1f / %8.1f ms  floor %8.1f / %8.1f ms (%s)  ratio %5.2f", what, times, size,
-                least(path) * 1000, median(path) * 1000, least(floor) * 1000, median(floor) * 1000, clock, ratio);
+                minimum(path) * 1000, median(path) * 1000, minimum(floor) * 1000, median(floor) * 1000, clock, ratio);
     if (times > 1 && ratioAt1x > 0)
         std::printf(" (%.2f of that at 1x)", ratio / ratioAt1x);
     std::printf("  goal %s  %s\n", goal, met ? "met" : "GOAL MISSED");

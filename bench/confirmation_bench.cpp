@@ -208,8 +208,6 @@ bool importOnce(const QString &file, std::int64_t expected, QString &msg, double
 
 double median(const std::vector<double> &v) { return benchmain::median(v); }
 
-double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-
 // The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, and
 // what the two show today (of CPU time, at 1x and 4x): CTest holds them to half as much
 // again (benchmain::ratioBound).
@@ -270,13 +268,14 @@ void BM_ImportConfirmation(benchmark::State &state)
     const double perFinding = median(paths) / double(s->findings.size());
     state.counters["findings"] = double(stored);
     state.counters["ratio_to_floor"] = ratio;
-    std::fprintf(stderr,
-                 "confirmation %2dx: %7lld findings | path min %7.0f ms median %7.0f ms | floor min %6.0f ms median "
-                 "%6.0f ms | ratio %.2f (of CPU time %.2f; bound %.2f) | %.1f us a finding (the check alone: median %.0f "
-                 "ms)\n",
-                 factor, static_cast<long long>(stored), minimum(paths) * 1000, median(paths) * 1000,
-                 minimum(floors) * 1000, median(floors) * 1000, wallRatio, cpuRatio, bound, perFinding * 1e6,
-                 median(checks) * 1000);
+    std::fprintf(
+        stderr,
+        "confirmation %2dx: %7lld findings | path min %7.0f ms median %7.0f ms | floor min %6.0f ms median "
+        "%6.0f ms | ratio %.2f (of CPU time %.2f; bound %.2f) | %.1f us a finding (the check alone: median %.0f "
+        "ms)\n",
+        factor, static_cast<long long>(stored), benchmain::minimum(paths) * 1000, median(paths) * 1000,
+        benchmain::minimum(floors) * 1000, median(floors) * 1000, wallRatio, cpuRatio, bound, perFinding * 1e6,
+        median(checks) * 1000);
     bool missed = stored != std::int64_t(s->findings.size()) || ratio > bound;
     if (factor == 1 && !benchmain::underCTest() && median(paths) >= 1.0)
         missed = true;

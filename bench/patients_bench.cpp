@@ -131,7 +131,7 @@ double ms(const std::vector<double> &seconds, bool least)
 {
     if (seconds.empty())
         return 0;
-    return 1000 * (least ? *std::min_element(seconds.begin(), seconds.end()) : benchmain::median(seconds));
+    return 1000 * (least ? benchmain::minimum(seconds) : benchmain::median(seconds));
 }
 
 // The list as the window loads it.
@@ -551,9 +551,7 @@ int main(int argc, char **argv)
     // `fastest`: the ratio of the least run of each side rather than the median of the pairs'.
     auto ratio = [&](const char *what, int size, const benchmain::Pairs &p, const Goal &g, bool fastest = false) {
         const double bound = benchmain::ratioBound(g.goal, g.usual);
-        const double held = fastest ? *std::min_element(p.pathHeld().begin(), p.pathHeld().end())
-                / *std::min_element(p.floorHeld().begin(), p.floorHeld().end())
-                                    : p.ratio();
+        const double held = fastest ? p.fastestRatio() : p.ratio();
         row(what, size, p, held, bound);
         goal(held <= bound, g.what, size);
     };

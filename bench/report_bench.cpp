@@ -366,7 +366,7 @@ struct Figure {
     double min = 0, median = 0;
 };
 
-Figure figure(const std::vector<double> &v) { return {*std::min_element(v.begin(), v.end()), benchmain::median(v)}; }
+Figure figure(const std::vector<double> &v) { return {benchmain::minimum(v), benchmain::median(v)}; }
 
 // The first page's ratio to its floor (no goal of its own) and the layout's goal, with the
 // ratios (of CPU time) they show today at the sizes of `--fast`.

@@ -213,23 +213,10 @@ QByteArray writeFloor(const Element &root, qsizetype bytes)
     return out;
 }
 
-struct Times {
-    std::vector<double> path, floor;
-    std::vector<double> pathCpu, floorCpu;  // the thread's CPU time of each run
-    static double min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
-    static double median(std::vector<double> v)
-    {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    // The median of the pairs' ratios; under CTest of their CPU time, since the runs at the
-    // base size take tens of milliseconds and the wall clock of so short a run on a machine
-    // loaded beyond its cores is mostly luck.
-    double ratio() const
-    {
-        return benchmain::underCTest() ? benchmain::pairedRatio(pathCpu, floorCpu) : benchmain::pairedRatio(path, floor);
-    }
-};
+// Its ratio is the median of the pairs' ratios; under CTest of their CPU time, since the runs
+// at the base size take tens of milliseconds and the wall clock of so short a run on a
+// machine loaded beyond its cores is mostly luck.
+using Times = benchmain::Pairs;
 
 // Runs the path and its floor `runs` times, one right after the other, in turns which
 // goes first; `prepare` (untimed) comes before each. False when the path failed.
@@ -344,9 +331,9 @@ bool report(const std::vector<Row> &rows, int baseOrders)
         const double bound = benchmain::ratioBound(goalOf(r.what).ratio, goalOf(r.what).usualRatio);
         const bool within = r.t.ratio() <= bound;
         ok = ok && within;
-        std::printf("%-26s %8d %9.3f/%-9.3f %9.3f/%-9.3f %6.2fx %6.2fx%s\n", r.what, r.orders, Times::min(r.t.path),
-                    Times::median(r.t.path), Times::min(r.t.floor), Times::median(r.t.floor), r.t.ratio(), bound,
-                    within ? "" : "  ABOVE THE BOUND");
+        std::printf("%-26s %8d %9.3f/%-9.3f %9.3f/%-9.3f %6.2fx %6.2fx%s\n", r.what, r.orders,
+                    benchmain::minimum(r.t.path), benchmain::median(r.t.path), benchmain::minimum(r.t.floor),
+                    benchmain::median(r.t.floor), r.t.ratio(), bound, within ? "" : "  ABOVE THE BOUND");
     }
     // Linear: the ratio at ten times at most half as much again as at the base size. The
     // ratio rather than the time, so that load that comes and goes between the sizes does
@@ -362,12 +349,12 @@ bool report(const std::vector<Row> &rows, int baseOrders)
             const bool linear = growth <= bound;
             ok = ok && linear;
             std::printf("%-26s 10x the orders: %.1fx the time, the ratio %.2fx that at 1x (bound %.2fx)%s\n", r.what,
-                        Times::median(big.t.path) / Times::median(r.t.path), growth, bound,
+                        benchmain::median(big.t.path) / benchmain::median(r.t.path), growth, bound,
                         linear ? "" : "  NOT LINEAR");
         }
-        if (std::strncmp(r.what, "import", 6) == 0 && !benchmain::underCTest() && Times::median(r.t.path) >= 6.0) {
+        if (std::strncmp(r.what, "import", 6) == 0 && !benchmain::underCTest() && benchmain::median(r.t.path) >= 6.0) {
             ok = false;
-            std::printf("%-26s %d orders take %.2f s: 6 s or more\n", r.what, r.orders, Times::median(r.t.path));
+            std::printf("%-26s %d orders take %.2f s: 6 s or more\n", r.what, r.orders, benchmain::median(r.t.path));
         }
     }
     return ok;

@@ -1,6 +1,6 @@
 #include "printing/weryfikacjarpt.h"
-#include "platform/core/nazwapliku.h"
 #include "printing/weryfikacjapersist.h"
+#include "printing/zestawienienazwa.h"
 #include "printing/zestawienierpt.h"
 #include "shell/functions.h"
 
@@ -24,10 +24,6 @@ bool WeryfikacjaRpt::ShowReport(const QDate &DataOd, const QDate &DataDo, std::u
 
 QString WeryfikacjaRpt::nazwaDokumentu(const QString &KodSwiadczeniodawcy, const QDate &DataOd)
 {
-    QString nazwa = QStringLiteral("Weryfikacja wniosków");
-    const QString kod = KodSwiadczeniodawcy.trimmed();
-    if (!kod.isEmpty())
-        nazwa += QLatin1Char(' ') + kod;
-    nazwa += QLatin1Char(' ') + DataOd.toString(QStringLiteral("yyyy-MM"));
-    return nazwaPliku::czytelna(nazwa);
+    return zestawienie::nazwaMiesiaca(QStringLiteral("Weryfikacja wniosków"), KodSwiadczeniodawcy, DataOd.year(),
+                                      DataOd.month());
 }

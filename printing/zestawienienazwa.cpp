@@ -9,7 +9,8 @@ namespace zestawienie {
 
 QString nazwaDokumentu(std::int64_t IdRaportu, int rodzaj)
 {
-    QString nazwa = rodzaj == 0 ? QStringLiteral("Zestawienie zbiorcze") : QStringLiteral("Zestawienie szczegółowe");
+    const QString co = rodzaj == 0 ? QStringLiteral("Zestawienie zbiorcze") : QStringLiteral("Zestawienie szczegółowe");
+    QString nazwa = nazwaPliku::czytelna(co);
     PersistSupport::logged(QStringLiteral("ZestawienieNazwa"), "nazwaDokumentu", [&] {
         const std::optional<Naglowek> n = czytajNaglowek(IdRaportu);
         if (!n)
@@ -22,13 +23,17 @@ QString nazwaDokumentu(std::int64_t IdRaportu, int rodzaj)
             if (umowa.IDUmowy() != 0)
                 kod = umowa.KodSwiadczeniodawcy();
         }
-        kod = kod.trimmed();
-        if (!kod.isEmpty())
-            nazwa += QLatin1Char(' ') + kod;
-        nazwa += QStringLiteral(" %1-%2")
-                     .arg(int(n->Rok), 4, 10, QLatin1Char('0'))
-                     .arg(int(n->Miesiac), 2, 10, QLatin1Char('0'));
+        nazwa = nazwaMiesiaca(co, kod, n->Rok, n->Miesiac);
     });
+    return nazwa;
+}
+
+QString nazwaMiesiaca(const QString &co, const QString &kod, int rok, int miesiac)
+{
+    QString nazwa = co;
+    if (!kod.trimmed().isEmpty())
+        nazwa += QLatin1Char(' ') + kod.trimmed();
+    nazwa += QStringLiteral(" %1-%2").arg(rok, 4, 10, QLatin1Char('0')).arg(miesiac, 2, 10, QLatin1Char('0'));
     return nazwaPliku::czytelna(nazwa);
 }
 

@@ -12,4 +12,8 @@ namespace zestawienie {
 // report's month as "yyyy-MM". A report that cannot be read gives the kind alone.
 QString nazwaDokumentu(std::int64_t IdRaportu, int rodzaj);
 
+// What a document is (`co`), the provider code when there is one and the month as
+// "yyyy-MM", made fit for a file name: how every printed document of a month is named.
+QString nazwaMiesiaca(const QString &co, const QString &kod, int rok, int miesiac);
+
 }  // namespace zestawienie
