@@ -47,19 +47,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else if (error.isEmpty())
         fuzzing::broken("a refused document comes with its reason");
 
+    // The nodes each reader meets, by depth and line: a document read whole is seen alike.
+    struct Seen {
+        qint64 elements = 0, others = 0, depths = 0, lines = 0;
+        bool operator==(const Seen &) const = default;
+    } streamed, walked;
     xml::StreamReader reader(bytes);
     while (reader.next()) {
-        if (reader.isStartElement() && reader.attributes().size() > std::size_t(xml::MaxAttributesPerElement))
-            fuzzing::broken("no element over the attribute cap is streamed");
+        if (reader.isStartElement()) {
+            if (reader.attributes().size() > std::size_t(xml::MaxAttributesPerElement))
+                fuzzing::broken("no element over the attribute cap is streamed");
+            ++streamed.elements;
+            streamed.depths += reader.depth();
+            streamed.lines += reader.line();
+        } else if (!reader.isEndElement()) {
+            ++streamed.others;
+            streamed.depths += reader.depth();
+        }
         (void)reader.localName();
     }
 
     xml::ElementWalk elements;
-    elements.onStart = [](int, const char *, const xml::ElementWalk::Attributes &a) {
+    elements.onStart = [&](int depth, const char *, const xml::ElementWalk::Attributes &a) {
         if (a.all().size() > std::size_t(xml::MaxAttributesPerElement))
             fuzzing::broken("no element over the attribute cap is walked");
+        ++walked.elements;
+        walked.depths += depth;
+        walked.lines += elements.line();
+    };
+    elements.onOther = [&](int depth) {
+        ++walked.others;
+        walked.depths += depth;
     };
     if (elements.run(bytes) != reader.errorString())
         fuzzing::broken("the element walk refuses what the streaming reader refuses, in its words");
+    if (!reader.hasError() && !(walked == streamed))
+        fuzzing::broken("the element walk meets the nodes the streaming reader meets, at their depths and lines");
     return 0;
 }

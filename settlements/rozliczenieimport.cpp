@@ -1,6 +1,6 @@
 #include "settlements/rozliczenieimport.h"
 #include "platform/xml/xmldocument.h"
-#include "platform/xml/xmlstreamreader.h"
+#include "platform/xml/elementwalk.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "settlements/rozliczenie.h"
@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -46,16 +47,24 @@ const QString *find(const Atrybuty &a, const char *name)
 
 bool has(const Atrybuty &a, const char *name) { return find(a, name) != nullptr; }
 
+// The header's attributes are kept; a position's are read where the walk stands, by the
+// same rule of local names.
 QString attr(const Atrybuty &a, const char *name)
 {
     const QString *v = find(a, name);
     return v ? v->trimmed() : QString();
 }
 
+QString attr(const xml::ElementWalk::Attributes &a, const char *name)
+{
+    const std::optional<QString> v = a.value(name);
+    return v ? v->trimmed() : QString();
+}
+
 // A whole number of an attribute within [min, max]; an absent or empty one is 0. `where`
 // names the element for the refusal (made only then).
-template <typename Where>
-std::int64_t number(const Atrybuty &a, const char *name, std::int64_t min, std::int64_t max, const Where &where)
+template <typename A, typename Where>
+std::int64_t number(const A &a, const char *name, std::int64_t min, std::int64_t max, const Where &where)
 {
     const QString v = attr(a, name);
     if (v.isEmpty())
@@ -68,7 +77,8 @@ std::int64_t number(const Atrybuty &a, const char *name, std::int64_t min, std::
     return x;
 }
 
-template <typename Where> std::optional<QString> text(const Atrybuty &a, const char *name, int size, const Where &where)
+template <typename A, typename Where>
+std::optional<QString> text(const A &a, const char *name, int size, const Where &where)
 {
     const QString v = attr(a, name);
     if (v.isEmpty())
@@ -98,47 +108,43 @@ private:
     unsigned m_nodes = 0;
 };
 
-const QLatin1String kSprawozdanie("potw-spraw-rozlicz-qrtek");
-const QLatin1String kProblem("problem");
-const QLatin1String kKontener("potw-poz-spraw-qrtek");
-const QLatin1String kPozycja("potw-poz-rozl-qrtek");
+bool is(const char *name, const char *wanted) { return std::strcmp(name, wanted) == 0; }
+
+const char *const kSprawozdanie = "potw-spraw-rozlicz-qrtek";
+const char *const kProblem = "problem";
+const char *const kKontener = "potw-poz-spraw-qrtek";
+const char *const kPozycja = "potw-poz-rozl-qrtek";
 
 // Where the walk stands among the elements it reads: the first report element under the
 // root and the first position container in it (later ones are ignored). Both walks
-// feed it every node at depth 2 or less.
+// feed it every element at depth 2 or less.
 struct Miejsce {
     bool wSprawozdaniu = false, sprawozdanieBylo = false;
     bool wKontenerze = false, kontenerByl = false;
 
     enum class Co { Nic, Sprawozdanie, Problem, Kontener };
-    Co nastepny(const xml::StreamReader &r)
+    Co poczatek(int d, const char *name)
     {
-        const int d = r.depth();
-        if (r.isEndElement()) {
-            if (d == 2)
-                wKontenerze = false;
-            else if (d == 1)
-                wSprawozdaniu = false;
-            return Co::Nic;
-        }
-        if (!r.isStartElement())
-            return Co::Nic;
-        if (d == 1 && !sprawozdanieBylo && r.localName() == kSprawozdanie) {
-            sprawozdanieBylo = true;
-            wSprawozdaniu = !r.isEmptyElement();
+        if (d == 1 && !sprawozdanieBylo && is(name, kSprawozdanie)) {
+            sprawozdanieBylo = wSprawozdaniu = true;
             return Co::Sprawozdanie;
         }
         if (d == 2 && wSprawozdaniu) {
-            const QString name = r.localName();
-            if (name == kProblem)
+            if (is(name, kProblem))
                 return Co::Problem;
-            if (name == kKontener && !kontenerByl) {
-                kontenerByl = true;
-                wKontenerze = !r.isEmptyElement();
+            if (is(name, kKontener) && !kontenerByl) {
+                kontenerByl = wKontenerze = true;
                 return Co::Kontener;
             }
         }
         return Co::Nic;
+    }
+    void koniec(int d)
+    {
+        if (d == 2)
+            wKontenerze = false;
+        else if (d == 1)
+            wSprawozdaniu = false;
     }
 };
 
@@ -185,41 +191,46 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
         // the user is asked anything.
         auto h = std::make_shared<Naglowek>();
         {
-            xml::StreamReader r(*bytes);
+            xml::ElementWalk walk;
             Miejsce m;
             Repaint repaint;
-            while (r.next()) {
+            walk.onStart = [&](int d, const char *name, const xml::ElementWalk::Attributes &a) {
                 repaint();
-                const int d = r.depth();
-                if (d == 3) {
-                    if (m.wKontenerze && !r.isEndElement())
-                        ++h->dzieci;
-                    continue;
+                if (d == 3 && m.wKontenerze)
+                    ++h->dzieci;
+                if (d > 2)
+                    return;
+                if (d == 0) {
+                    h->korzen = QString::fromUtf8(name);
+                    h->komunikat = a.all();
+                    return;
                 }
-                if (d > 3)
-                    continue;
-                if (d == 0 && r.isStartElement()) {
-                    h->korzen = r.localName();
-                    h->komunikat = r.attributes();
-                    continue;
+                if (d == 1 && !h->swiadczeniodawca && is(name, "swiadczeniodawca")) {
+                    h->swiadczeniodawca = a.all();
+                    return;
                 }
-                if (d == 1 && r.isStartElement() && !h->swiadczeniodawca
-                    && r.localName() == QLatin1String("swiadczeniodawca")) {
-                    h->swiadczeniodawca = r.attributes();
-                    continue;
-                }
-                switch (m.nastepny(r)) {
-                case Miejsce::Co::Sprawozdanie: h->sprawozdanie = r.attributes(); break;
+                switch (m.poczatek(d, name)) {
+                case Miejsce::Co::Sprawozdanie: h->sprawozdanie = a.all(); break;
                 case Miejsce::Co::Problem:
                     if (!h->problem)
-                        h->problem = r.attributes();
+                        h->problem = a.all();
                     break;
                 case Miejsce::Co::Kontener: h->dzieci = 0; break;
                 case Miejsce::Co::Nic: break;
                 }
-            }
-            if (r.hasError())
-                return unreadable(r.errorString());
+            };
+            walk.onEnd = [&](int d) {
+                repaint();
+                m.koniec(d);
+            };
+            // Text, comments and the like are the container's child nodes too.
+            walk.onOther = [&](int d) {
+                repaint();
+                if (d == 3 && m.wKontenerze)
+                    ++h->dzieci;
+            };
+            if (const QString error = walk.run(*bytes); !error.isEmpty())
+                return unreadable(error);
             if (h->korzen.isEmpty())
                 return unreadable(QStringLiteral("Dokument XML nie ma elementu głównego."));
         }
@@ -380,75 +391,77 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
                     emit InitProgresBar(h.dzieci);
                     int najgorsza = 0;
                     QString litera;
-                    // The bytes the check walked, kept since: the attribute guard passed them.
-                    xml::StreamReader r(*m_bytes, xml::Guard::PassedBefore);
+                    xml::ElementWalk walk;
                     Miejsce m;
                     Repaint repaint;
                     bool wPozycji = false;
                     PozycjaPotwierdzenia wzor;
-                    while (r.next()) {
+                    using Atrybuty = xml::ElementWalk::Attributes;
+                    const auto problem = [&](const Atrybuty &a) {
+                        const auto gdzie = [&wzor] {
+                            return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
+                        };
+                        PozycjaPotwierdzenia f = wzor;
+                        f.Waga = text(a, "waga", 1, gdzie);
+                        f.Kod = text(a, "kod", 10, gdzie);
+                        f.Opis = text(a, "opis", 250, gdzie);
+                        if (f.Waga && waga::severity(*f.Waga) > najgorsza) {
+                            najgorsza = waga::severity(*f.Waga);
+                            litera = *f.Waga;
+                        }
+                        dodaj(f);
+                    };
+                    const auto pozycja = [&](const Atrybuty &a) {
+                        const int line = walk.line();
+                        const auto wLinii = [line] { return QStringLiteral("Pozycja w linii %1").arg(line); };
+                        wzor = PozycjaPotwierdzenia();
+                        wzor.IdPozycjaRozliczenia =
+                            std::int32_t(number(a, "id-poz-rozl", kInt32Min, kInt32Max, wLinii));
+                        const auto gdzie = [&wzor] {
+                            return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
+                        };
+                        wzor.IdInstalacji = text(a, "id-inst", 38, gdzie);
+                        const auto found = wnioski.find(wzor.IdPozycjaRozliczenia);
+                        if (found != wnioski.end()) {
+                            wzor.IdWniosek = found->second.first;
+                            wzor.IdWniosekPozycja = found->second.second;
+                        } else {
+                            obce.add(wzor.IdPozycjaRozliczenia);
+                        }
+                    };
+                    // Each child node of the container moves the progress on: a position
+                    // once its findings are stored, any other node at once.
+                    walk.onStart = [&](int d, const char *name, const xml::ElementWalk::Attributes &a) {
                         repaint();
-                        const int d = r.depth();
-                        if (d > 4)
-                            continue;
-                        if (d == 4) {
-                            if (!wPozycji || !r.isStartElement() || r.localName() != kProblem)
-                                continue;
-                            const Atrybuty a = r.attributes();
-                            const auto gdzie = [&wzor] {
-                                return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
-                            };
-                            PozycjaPotwierdzenia f = wzor;
-                            f.Waga = text(a, "waga", 1, gdzie);
-                            f.Kod = text(a, "kod", 10, gdzie);
-                            f.Opis = text(a, "opis", 250, gdzie);
-                            if (f.Waga && waga::severity(*f.Waga) > najgorsza) {
-                                najgorsza = waga::severity(*f.Waga);
-                                litera = *f.Waga;
+                        if (d == 4 && wPozycji && is(name, kProblem)) {
+                            problem(a);
+                        } else if (d == 3 && m.wKontenerze) {
+                            if (is(name, kPozycja)) {
+                                pozycja(a);
+                                wPozycji = true;
+                            } else {
+                                emit ChangeProgresBar();
                             }
-                            dodaj(f);
-                            continue;
+                        } else if (d < 3) {
+                            m.poczatek(d, name);
                         }
-                        if (d == 3) {
-                            if (!m.wKontenerze)
-                                continue;
-                            if (r.isEndElement()) {
-                                if (wPozycji) {
-                                    wPozycji = false;
-                                    emit ChangeProgresBar();
-                                }
-                                continue;
-                            }
-                            if (r.isStartElement() && r.localName() == kPozycja) {
-                                const Atrybuty a = r.attributes();
-                                const int line = r.line();
-                                const auto pozycja = [line] { return QStringLiteral("Pozycja w linii %1").arg(line); };
-                                wzor = PozycjaPotwierdzenia();
-                                wzor.IdPozycjaRozliczenia =
-                                    std::int32_t(number(a, "id-poz-rozl", kInt32Min, kInt32Max, pozycja));
-                                const auto gdzie = [&wzor] {
-                                    return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
-                                };
-                                wzor.IdInstalacji = text(a, "id-inst", 38, gdzie);
-                                const auto found = wnioski.find(wzor.IdPozycjaRozliczenia);
-                                if (found != wnioski.end()) {
-                                    wzor.IdWniosek = found->second.first;
-                                    wzor.IdWniosekPozycja = found->second.second;
-                                } else {
-                                    obce.add(wzor.IdPozycjaRozliczenia);
-                                }
-                                if (!r.isEmptyElement()) {
-                                    wPozycji = true;
-                                    continue;
-                                }
-                            }
+                    };
+                    walk.onEnd = [&](int d) {
+                        repaint();
+                        if (d == 3 && wPozycji) {
+                            wPozycji = false;
                             emit ChangeProgresBar();
-                            continue;
                         }
-                        m.nastepny(r);
-                    }
-                    if (r.hasError())  // the bytes the check walked whole
-                        throw Odmowa(r.errorString());
+                        m.koniec(d);
+                    };
+                    walk.onOther = [&](int d) {
+                        repaint();
+                        if (d == 3 && m.wKontenerze)
+                            emit ChangeProgresBar();
+                    };
+                    // The bytes the check walked, kept since: the attribute guard passed them.
+                    if (const QString error = walk.run(*m_bytes, xml::Guard::PassedBefore); !error.isEmpty())
+                        throw Odmowa(error);  // the bytes the check walked whole
                     if (!wagaRaportu && najgorsza > 0) {
                         wynik.Waga = litera;
                         wynik.Opis = OpisBledowPozycji;

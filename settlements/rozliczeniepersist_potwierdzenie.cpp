@@ -9,6 +9,7 @@
 #include "shell/persistsupport.h"
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -50,6 +51,50 @@ void keyOrder(std::vector<std::int64_t> &ids)
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     ids.erase(std::remove(ids.begin(), ids.end(), std::int64_t(0)), ids.end());
 }
+
+// Rows that get the same mark are written by one statement for a batch of their ids: a
+// statement run for each row costs more than the row it writes.
+class Marks {
+public:
+    // `set`: "Update <table> Set <column> = ?, ..." without its Where.
+    Marks(db::Connection &c, QString set) : m_conn(c), m_set(std::move(set)) {}
+
+    // Gives every row of `ids` (ascending, so that the table is walked page by page) the
+    // values of the set.
+    void write(const std::vector<Value> &values, const std::vector<std::int64_t> &ids)
+    {
+        std::vector<Value> binds;
+        for (std::size_t at = 0; at < ids.size(); at += kBatch) {
+            const std::size_t n = std::min(kBatch, ids.size() - at);
+            binds = values;
+            for (std::size_t i = 0; i < n; ++i)
+                binds.push_back(Value(ids[at + i]));
+            std::optional<db::Statement> rest;
+            if (n < kBatch)
+                rest = prepare(n);
+            else if (!m_full)
+                m_full = prepare(kBatch);
+            db::Statement &st = n < kBatch ? *rest : *m_full;
+            st.bindAll(binds);
+            st.execute();
+            st.reset();
+        }
+    }
+
+private:
+    static constexpr std::size_t kBatch = 200;
+
+    db::Statement prepare(std::size_t n)
+    {
+        QString in = QStringLiteral("?,").repeated(qsizetype(n));
+        in.chop(1);
+        return m_conn.prepare(m_set + QStringLiteral(" Where Id In (") + in + QLatin1Char(')'));
+    }
+
+    db::Connection &m_conn;
+    const QString m_set;
+    std::optional<db::Statement> m_full;
+};
 
 // The page cache of a confirmation's save: room for the order tables of a month at ten
 // times a large supplier, well inside the import's memory bound.
@@ -189,8 +234,6 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                           Value(PersistSupport::now()), PersistSupport::text(uzytkownik, 20, "Uzytkownik"),
                           PersistSupport::text(naglowek.Waga, 1, "Waga"), PersistSupport::text(naglowek.Kod, 10, "Kod"),
                           PersistSupport::text(naglowek.Opis, 250, "Opis")});
-            // Ascending ids: the marks below then walk the order tables page by page
-            // instead of jumping about them.
             keyOrder(wnioski);
             keyOrder(pozycje);
 
@@ -217,24 +260,28 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                 collect(single);
                 single.reset();
             }
-            auto markOrder =
-                conn.prepare(QStringLiteral("Update T_WNIOSKI Set I = ?, O = ?, B = ?, Waga = ? Where Id = ?"));
-            auto markPosition = conn.prepare(QStringLiteral("Update T_WNIOSKI_POZYCJE Set Waga = ? Where Id = ?"));
+            // An order's marks are the weights found on it (I, O, B) and the worst of them.
+            std::array<std::vector<std::int64_t>, 8> zaznaczenia;
             for (const std::int64_t idWniosek : wnioski) {
                 const std::array<bool, 4> has = naWnioskach[idWniosek];
-                const int worst = has[3] ? 3 : has[2] ? 2 : has[1] ? 1 : 0;
-                markOrder.bindAll({Value(has[1] ? 1 : 0), Value(has[2] ? 1 : 0), Value(has[3] ? 1 : 0),
-                                   Value(letterOrBlank(worst)), Value(idWniosek)});
-                markOrder.execute();
-                markOrder.reset();
+                zaznaczenia[(has[1] ? 1 : 0) | (has[2] ? 2 : 0) | (has[3] ? 4 : 0)].push_back(idWniosek);
             }
+            Marks markOrders(conn, QStringLiteral("Update T_WNIOSKI Set I = ?, O = ?, B = ?, Waga = ?"));
+            for (std::size_t k = 0; k < zaznaczenia.size(); ++k) {
+                const int worst = k & 4 ? 3 : k & 2 ? 2 : k & 1 ? 1 : 0;
+                markOrders.write({Value(k & 1 ? 1 : 0), Value(k & 2 ? 1 : 0), Value(k & 4 ? 1 : 0),
+                                  Value(letterOrBlank(worst))},
+                                 zaznaczenia[k]);
+            }
+            // A position's mark is the worst weight found on it.
+            std::array<std::vector<std::int64_t>, 4> wagi;
             for (const std::int64_t idPozycji : pozycje) {
                 const auto it = naPozycjach.find(idPozycji);
-                markPosition.bindAll(
-                    {Value(letterOrBlank(it == naPozycjach.end() ? 0 : it->second)), Value(idPozycji)});
-                markPosition.execute();
-                markPosition.reset();
+                wagi[std::size_t(it == naPozycjach.end() ? 0 : it->second)].push_back(idPozycji);
             }
+            Marks markPositions(conn, QStringLiteral("Update T_WNIOSKI_POZYCJE Set Waga = ?"));
+            for (std::size_t worst = 0; worst < wagi.size(); ++worst)
+                markPositions.write({Value(letterOrBlank(int(worst)))}, wagi[worst]);
             tx.commit();
         });
 }

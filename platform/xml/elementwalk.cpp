@@ -45,6 +45,9 @@ struct State {
     int depth = 0;
     // Whether the root element has begun: a document that ends before it has none.
     bool rootBegun = false;
+    // The kind of node the last callback added to, so that a run of text the parser hands
+    // over in pieces counts once, as the tree it would build merges them.
+    enum class Open { None, Text, CData } open = Open::None;
     QString refusal;
     std::exception_ptr thrown;
     // The parser's own tree builder refuses elements nested deeper than its limit; the
@@ -82,6 +85,7 @@ void onStartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, 
 {
     State &s = stateOf(ctx);
     s.rootBegun = true;
+    s.open = State::Open::None;
     const int depth = s.depth++;
     if (unsigned(depth) > xmlParserMaxDepth && !(s.ctxt->options & XML_PARSE_HUGE)) {
         s.tooDeepMessage = "Excessive depth in document: " + QByteArray::number(xmlParserMaxDepth) +
@@ -112,10 +116,28 @@ void onStartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, 
 void onEndElement(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
 {
     State &s = stateOf(ctx);
+    s.open = State::Open::None;
     const int depth = --s.depth;
     if (s.walk->onEnd)
         s.guarded([&] { s.walk->onEnd(depth); });
 }
+
+// A node other than an element; `kind` is Open::None for one that never merges with the
+// one before it.
+void other(void *ctx, State::Open kind)
+{
+    State &s = stateOf(ctx);
+    if (kind != State::Open::None && s.open == kind)
+        return;
+    s.open = kind;
+    if (s.walk->onOther)
+        s.guarded([&] { s.walk->onOther(s.depth); });
+}
+
+void onText(void *ctx, const xmlChar *, int) { other(ctx, State::Open::Text); }
+void onCData(void *ctx, const xmlChar *, int) { other(ctx, State::Open::CData); }
+void onComment(void *ctx, const xmlChar *) { other(ctx, State::Open::None); }
+void onInstruction(void *ctx, const xmlChar *, const xmlChar *) { other(ctx, State::Open::None); }
 
 void onDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
 {
@@ -191,6 +213,13 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
     sax.endElementNs = onEndElement;
     sax.internalSubset = onDoctype;
     sax.reference = onReference;
+    // Blanks are text like any other: the same callback, so the parser never asks a tree
+    // it does not have whether they could be ignored.
+    sax.characters = onText;
+    sax.ignorableWhitespace = onText;
+    sax.cdataBlock = onCData;
+    sax.comment = onComment;
+    sax.processingInstruction = onInstruction;
     State state;
     state.walk = this;
     const qsizetype size = bytes.size();
@@ -203,6 +232,10 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
     xmlCtxtUseOptions(ctxt.get(), readrules::kOptions);
     ctxt->_private = &state;
     state.ctxt = ctxt.get();
+    struct Parsing {
+        const xmlParserCtxt *&at;
+        ~Parsing() { at = nullptr; }
+    } parsing{m_parsing = ctxt.get()};
     qsizetype at = first;
     qsizetype told = 0;
     bool ended = false;
@@ -233,6 +266,11 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
         }
     }
     return undecodedRest(captured, ctxt->input ? ctxt->input->line : 0);
+}
+
+int ElementWalk::line() const
+{
+    return m_parsing && m_parsing->input ? m_parsing->input->line : 0;
 }
 
 }  // namespace xml

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+struct _xmlParserCtxt;
+
 namespace xml {
 
 class ElementWalk {
@@ -42,6 +44,10 @@ public:
     // depth: 0 for the root element, 1 for its children ...; the local name in UTF-8.
     std::function<void(int depth, const char *localName, const Attributes &attributes)> onStart;
     std::function<void(int depth)> onEnd;
+    // A child node that is not an element, at the depth of the elements beside it: a run of
+    // text (whitespace too), a CDATA section, a comment or a processing instruction, each
+    // once, as the nodes StreamReader reads (text cut by a comment is two).
+    std::function<void(int depth)> onOther;
     // Told as the walk goes how many bytes from the start the parser has been given: a
     // caller holding the document in a file mapping lets the pages behind go.
     std::function<void(qsizetype read)> onRead;
@@ -50,6 +56,13 @@ public:
     // reason in the words StreamReader would give. An exception of a callback ends the
     // walk and goes on to the caller.
     QString run(const QByteArray &bytes, Guard guard = Guard::Count);
+
+    // While a callback of run() is called: the line the parser stands on, for onStart the
+    // line of the start tag's end, which StreamReader::line() gives for that element.
+    int line() const;
+
+private:
+    const _xmlParserCtxt *m_parsing = nullptr;
 };
 
 }  // namespace xml

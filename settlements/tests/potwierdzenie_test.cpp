@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <array>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace raporttest;
@@ -388,6 +391,81 @@ TEST_F(Confirmation, MarksFollowTheFindingsThatRemainOverSeveralImports)
     EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_WNIOSEK_POTWIERDZENIE Where IdWniosek = 0 And "
                                       "IdWniosekPozycja = 0 And Waga = 'B'")),
               1);
+}
+
+TEST_F(Confirmation, EachOfManyOrdersGetsItsOwnMarksOverTwoImports)
+{
+    // Enough orders and positions that one mark is shared by hundreds of them.
+    constexpr int kOrders = 520;
+    std::vector<std::int64_t> orders;
+    std::vector<std::array<std::int64_t, 2>> own, reported;
+    {
+        db::Transaction tx(db.conn());
+        for (int i = 0; i < kOrders; ++i) {
+            db.conn().execute(QStringLiteral("Insert Into T_WNIOSKI (Aktywny, ZlecNumer) Values ('1', ?)"),
+                              {QStringLiteral("M/%1").arg(i)});
+            orders.push_back(db.conn().lastInsertRowId());
+            std::array<std::int64_t, 2> o{}, r{};
+            for (int p = 0; p < 2; ++p) {
+                db.conn().execute(QStringLiteral("Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod) Values (?, 'P')"),
+                                  {orders.back()});
+                o[std::size_t(p)] = db.conn().lastInsertRowId();
+                r[std::size_t(p)] = addPosition(db.conn(), raport, int(orders.back()), "10.00");
+                db.conn().execute(QStringLiteral("Update T_RAPORTY_POZYCJE Set IdWniosekPozycja = ? Where Id = ?"),
+                                  {o[std::size_t(p)], r[std::size_t(p)]});
+            }
+            own.push_back(o);
+            reported.push_back(r);
+        }
+        tx.commit();
+    }
+    const char *const letters[] = {"I", "O", "B"};
+    // The weights of each position as bits (I 1, O 2, B 4) in each import: most orders
+    // share one set, the rest go through every set.
+    const std::function<int(int, int)> imports[] = {
+        [](int i, int p) { return p == 0 ? (i < 400 ? 7 : i % 8) : i % 3; },
+        [](int i, int p) { return p == 0 ? (i % 5 == 0 ? 0 : 4) : (i < 300 ? 1 : i % 8); },
+    };
+    for (const auto &weights : imports) {
+        QString xml;
+        for (int i = 0; i < kOrders; ++i)
+            for (int p = 0; p < 2; ++p) {
+                std::vector<Finding> f;
+                for (int b = 0; b < 3; ++b)
+                    if (weights(i, p) & (1 << b))
+                        f.push_back({letters[b]});
+                xml += position(reported[std::size_t(i)][std::size_t(p)], f);
+            }
+        const Outcome o = import(message(QString(), xml));
+        ASSERT_TRUE(o.imported) << o.msg.toStdString();
+        const auto worst = [&](int bits) {
+            return QString::fromLatin1(bits & 4 ? "B" : bits & 2 ? "O" : bits & 1 ? "I" : "");
+        };
+        for (int i = 0; i < kOrders; ++i) {
+            SCOPED_TRACE(i);
+            const int bits = weights(i, 0) | weights(i, 1);
+            const Recordset m = db.conn().query(
+                QStringLiteral("Select IfNull(I,0), IfNull(O,0), IfNull(B,0), Trim(IfNull(Waga,'')) From T_WNIOSKI "
+                               "Where Id = ?"),
+                {orders[std::size_t(i)]});
+            EXPECT_EQ(QStringLiteral("%1%2%3%4")
+                          .arg(m.valueAt(0, 0).toDisplayString(), m.valueAt(0, 1).toDisplayString(),
+                               m.valueAt(0, 2).toDisplayString(), m.valueAt(0, 3).toDisplayString())
+                          .toStdString(),
+                      QStringLiteral("%1%2%3%4")
+                          .arg(bits & 1)
+                          .arg(bits >> 1 & 1)
+                          .arg(bits >> 2 & 1)
+                          .arg(worst(bits))
+                          .toStdString());
+            for (int p = 0; p < 2; ++p)
+                EXPECT_EQ(db.scalar(QStringLiteral("Select Trim(IfNull(Waga,'')) From T_WNIOSKI_POZYCJE Where Id = ?"),
+                                    {own[std::size_t(i)][std::size_t(p)]})
+                              .toDisplayString()
+                              .toStdString(),
+                          worst(weights(i, p)).toStdString());
+        }
+    }
 }
 
 TEST_F(Confirmation, AFailingSaveKeepsTheEarlierConfirmationAndMarks)

@@ -23,18 +23,24 @@ QString describe(const std::vector<xml::Node::Attribute> &attributes)
     return out.join(QLatin1Char(' '));
 }
 
-// Every start and end element with its depth and attributes; the refusal last.
+// Every start element with its depth, line and attributes, every end element and every
+// other node with its depth; the refusal last.
 QStringList byReader(const QByteArray &bytes)
 {
     xml::StreamReader r(bytes);
     QStringList out;
     while (r.next()) {
         if (r.isStartElement()) {
-            out << QStringLiteral("<%1 %2 %3").arg(r.depth()).arg(r.localName(), describe(r.attributes()));
+            out << QStringLiteral("<%1 %2 %3 %4")
+                       .arg(r.depth())
+                       .arg(r.line())
+                       .arg(r.localName(), describe(r.attributes()));
             if (r.isEmptyElement())
                 out << QStringLiteral(">%1").arg(r.depth());
         } else if (r.isEndElement()) {
             out << QStringLiteral(">%1").arg(r.depth());
+        } else {
+            out << QStringLiteral("-%1").arg(r.depth());
         }
     }
     out << r.errorString();
@@ -46,9 +52,13 @@ QStringList byWalk(const QByteArray &bytes)
     xml::ElementWalk walk;
     QStringList out;
     walk.onStart = [&](int depth, const char *name, const xml::ElementWalk::Attributes &a) {
-        out << QStringLiteral("<%1 %2 %3").arg(depth).arg(QString::fromUtf8(name), describe(a.all()));
+        out << QStringLiteral("<%1 %2 %3 %4")
+                   .arg(depth)
+                   .arg(walk.line())
+                   .arg(QString::fromUtf8(name), describe(a.all()));
     };
     walk.onEnd = [&](int depth) { out << QStringLiteral(">%1").arg(depth); };
+    walk.onOther = [&](int depth) { out << QStringLiteral("-%1").arg(depth); };
     out << walk.run(bytes);
     return out;
 }
@@ -73,12 +83,19 @@ TEST(ElementWalk, SeesWhatTheStreamReaderSeesAndRefusesAlike)
         "\t\t<wniosek id=\"1\"/>\n\t\t<wniosek id=\"2\"><!-- uwaga --><srodek kod=\"P\">tekst &amp; więcej</srodek>"
         "<?pi x?><![CDATA[<nie/>]]></wniosek>\n"
         "\t</naglowek>\n</k:komunikat>\n");
+    // Runs of text as the parser hands them over in pieces and as they are cut: by
+    // references, CDATA sections side by side, comments and instructions, around the root too.
+    const QString nodes = QStringLiteral(
+        "<!-- przed -->\n<?pi przed?>\n<a>tekst &amp; &#937; dalej<![CDATA[x]]><![CDATA[y]]>po\n<!--k-->\n"
+        "<b\n c=\"1\"\n/>  <c><![CDATA[]]></c>%1<?pi?>\n</a>\n<!-- po -->\n")
+                              .arg(QString(5000, QLatin1Char('t')));
     const struct {
         const char *name;
         QString body;
         bool refused;
     } shapes[] = {
         {"a message", body, false},
+        {"text, sections, comments and instructions", nodes, false},
         {"an element not closed", QStringLiteral("<a>\n<b></a>"), true},
         {"a second root", QStringLiteral("<a/>\n<b/>"), true},
         {"an undeclared entity", QStringLiteral("<a>\n&x;</a>"), true},
