@@ -3,7 +3,8 @@
 // it again, stores the findings and marks orders and positions). Three sizes of report:
 // 1x is 10,000 orders of two positions (20,000 findings), 4x and 10x the same shape; a
 // tenth of the file's positions belong to no report (stored, named in the message, never
-// marked). Beside each, the floor: the same rows inserted into the two finding tables with
+// marked). The finding tables hold a year of earlier confirmations, which the import must
+// not read. Beside each, the floor: the same rows inserted into the two finding tables with
 // bare prepared statements in one transaction, with the page cache the import's save sets
 // (on the same connection). Goals: the whole road within three times
 // the floor at every size (so it grows with the rows), under a second at 1x. A last case
@@ -80,6 +81,35 @@ std::int64_t addReport(db::Connection &c, int miesiac)
     return c.lastInsertRowId();
 }
 
+// A year of earlier confirmations, as a branch that has confirmed its months holds them: twelve
+// reports of the base month's findings, on orders of their own.
+constexpr std::int64_t kHistoryReport = 1000000;
+bool addHistory(db::Connection &c)
+{
+    db::Transaction tx(c);
+    db::Statement a = c.prepare(QStringLiteral("Insert Into T_RAPORT_POZYCJA_POTWIERDZENIE (IdRaport, "
+                                               "IdRaportPozycja, Waga, Kod, Opis) VALUES (?,?,'I','K1',?)"));
+    db::Statement b = c.prepare(QStringLiteral("Insert Into T_WNIOSEK_POTWIERDZENIE (IdRaport, IdWniosek, "
+                                               "IdWniosekPozycja, Waga, Kod, Opis) VALUES (?,?,?,'I','K1',?)"));
+    std::int64_t id = 50000000;
+    for (int month = 0; month < 12; ++month) {
+        c.execute(QStringLiteral("Insert Into T_RAPORT_POTWIERDZENIE (IdRaport, NrPrzeslania, DataAkt, Uzytkownik) "
+                                 "Values (?, 1, ?, 'Admin')"),
+                  {kHistoryReport + month, Value(QDateTime(QDate(2008, 12, 1), QTime(9, 0)))});
+        for (int i = 0; i < 2 * kBaseOrders + kBaseOrders / 10; ++i, ++id) {
+            const Value opis(QStringLiteral("Uwaga do pozycji %1").arg(id));
+            a.bindAll({Value(kHistoryReport + month), Value(id), opis});
+            a.execute();
+            a.reset();
+            b.bindAll({Value(kHistoryReport + month), Value(id / 2), Value(id), opis});
+            b.execute();
+            b.reset();
+        }
+    }
+    tx.commit();
+    return true;
+}
+
 bool openDatabase()
 {
     const QString dbFile = g_dir.filePath(QStringLiteral("baza.mdb"));
@@ -93,7 +123,7 @@ bool openDatabase()
     if (c.scalar(QStringLiteral("Select Count(*) From T_USTAWIENIA")).toInt64().value_or(0) == 0)
         c.execute(QStringLiteral("Insert Into T_USTAWIENIA (KodDuzedavivaa) Values ('DOST1')"));
     c.execute(QStringLiteral("Update T_USTAWIENIA Set KodDuzedavivaa = 'DOST1'"));
-    return true;
+    return addHistory(c);
 }
 
 // The report of `factor` times the base month (its own month), its orders and the file.
@@ -181,10 +211,12 @@ double floorSeconds(const Size &s, double &cpu)
     return seconds;
 }
 
+// The benchmark's own confirmations go; the year before stays.
 void forgetConfirmations()
 {
     for (const char *table : {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
-        Global::gDBConnection->execute(QStringLiteral("Delete From %1").arg(QLatin1String(table)));
+        Global::gDBConnection->execute(QStringLiteral("Delete From %1 Where IdRaport < ?").arg(QLatin1String(table)),
+                                       {kHistoryReport});
 }
 
 // The check and the import, as the window runs them after the user's Yes; `check` gets
@@ -211,7 +243,7 @@ double median(const std::vector<double> &v) { return benchmain::median(v); }
 // The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, and
 // what the two show today (of CPU time, at 1x and 4x): CTest holds them to half as much
 // again (benchmain::ratioBound).
-constexpr double kGoal = 3.0, kUsualRatio = 2.95;
+constexpr double kGoal = 3.0, kUsualRatio = 2.1;
 constexpr double kGrowthGoal = 1.5, kUsualGrowth = 1.0;
 std::map<int, double> g_ratio;  // median paired ratio by size
 

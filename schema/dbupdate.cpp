@@ -52,6 +52,10 @@ const char *const ExtraIndexes[] = {
     "CREATE INDEX IF NOT EXISTS IxRaportPozModyfIdRaport ON T_RAPORT_POZYCJA_MODYFIKACJA (IdRaport)",
     "CREATE INDEX IF NOT EXISTS IxRaportPozModyfOkres ON T_RAPORT_POZYCJA_MODYFIKACJA (OkresRok, OkresNumer, OkresTyp)",
     "CREATE INDEX IF NOT EXISTS IxWniosekPotwierdzenieIdWniosek ON T_WNIOSEK_POTWIERDZENIE (IdWniosek)",
+    // A confirmation replaces the findings of its own report and reads back the orders it
+    // named: without these every import would read the findings of all the years before.
+    "CREATE INDEX IF NOT EXISTS IxWniosekPotwierdzenieIdRaport ON T_WNIOSEK_POTWIERDZENIE (IdRaport, IdWniosek)",
+    "CREATE INDEX IF NOT EXISTS IxRaportPozPotwierdzenieIdRaport ON T_RAPORT_POZYCJA_POTWIERDZENIE (IdRaport)",
     "CREATE INDEX IF NOT EXISTS IxUmowaRok ON T_UMOWA (Rok)",
     "CREATE INDEX IF NOT EXISTS IxUmowaSrodekUmowa ON T_UMOWA_SRODEK (IDUmowy, KodSrodka)",
     "CREATE INDEX IF NOT EXISTS IxUmowaSrodekOkresSrodek ON T_UMOWA_SRODEK_OKRES (IdSrodek)",

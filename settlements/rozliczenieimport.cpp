@@ -1,6 +1,6 @@
 #include "settlements/rozliczenieimport.h"
-#include "platform/xml/xmldocument.h"
 #include "platform/xml/elementwalk.h"
+#include "platform/xml/xmldocument.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "settlements/rozliczenie.h"

@@ -190,9 +190,8 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                     pozycje.push_back(asInt(st.value(1)));
                 }
             }
-            for (const char *table :
-                 {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE", "T_WNIOSEK_POTWIERDZENIE"})
-                conn.execute(QStringLiteral("Delete From %1 Where IdRaport = ?").arg(QLatin1String(table)), {raport});
+            for (const char *table : kTabelePotwierdzenia)
+                conn.execute(usunPotwierdzenie(table), {raport});
 
             // The marks come from every finding that remains on the orders concerned (those of
             // other reports included): the findings of this confirmation as they are
@@ -244,10 +243,7 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
                     note(asInt(st.value(0)), asInt(st.value(1)), waga::severity(Functions::NzStr(st.value(2))));
             };
             {
-                auto named = conn.prepare(QStringLiteral(
-                    "Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek In "
-                    "(Select IdWniosek From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?) And IdRaport Is Not ? "
-                    "Order By IdWniosek"));
+                auto named = conn.prepare(ustaleniaInnychRaportow());
                 named.bindAll({raport, raport});
                 collect(named);
             }

@@ -149,4 +149,16 @@ QString pozycjeRaportu(bool korekta)
         + (korekta ? QString() : QStringLiteral(" And RP.Aktywny = '1'")) + QStringLiteral(" Order By RP.ZlecData, RP.Id");
 }
 
+QString usunPotwierdzenie(const char *tabela)
+{
+    return QStringLiteral("Delete From %1 Where IdRaport = ?").arg(QLatin1String(tabela));
+}
+
+QString ustaleniaInnychRaportow()
+{
+    return QStringLiteral("Select IdWniosek, IdWniosekPozycja, Waga From T_WNIOSEK_POTWIERDZENIE Where IdWniosek In "
+                          "(Select IdWniosek From T_WNIOSEK_POTWIERDZENIE Where IdRaport = ?) And IdRaport Is Not ? "
+                          "Order By IdWniosek");
+}
+
 }  // namespace rozliczeniesql

@@ -75,4 +75,13 @@ QString userForColumn(const QString &user);
 // `korekta` also those switched off (a correction document shows them marked "X").
 QString pozycjeRaportu(bool korekta);
 
+// The tables of a report's confirmation, each with an IdRaport column.
+inline constexpr const char *kTabelePotwierdzenia[] = {"T_RAPORT_POTWIERDZENIE", "T_RAPORT_POZYCJA_POTWIERDZENIE",
+                                                       "T_WNIOSEK_POTWIERDZENIE"};
+// Deletes a report's rows from one of those tables, one '?' for the report's id.
+QString usunPotwierdzenie(const char *tabela);
+// The findings (order, position, weight) that other reports' confirmations hold on the
+// orders the confirmation of a report names, by order; '?' twice for the report's id.
+QString ustaleniaInnychRaportow();
+
 }  // namespace rozliczeniesql

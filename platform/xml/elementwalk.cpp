@@ -268,9 +268,6 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
     return undecodedRest(captured, ctxt->input ? ctxt->input->line : 0);
 }
 
-int ElementWalk::line() const
-{
-    return m_parsing && m_parsing->input ? m_parsing->input->line : 0;
-}
+int ElementWalk::line() const { return m_parsing && m_parsing->input ? m_parsing->input->line : 0; }
 
 }  // namespace xml

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <array>
 #include <functional>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace raporttest;
 

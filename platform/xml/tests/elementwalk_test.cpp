@@ -85,10 +85,11 @@ TEST(ElementWalk, SeesWhatTheStreamReaderSeesAndRefusesAlike)
         "\t</naglowek>\n</k:komunikat>\n");
     // Runs of text as the parser hands them over in pieces and as they are cut: by
     // references, CDATA sections side by side, comments and instructions, around the root too.
-    const QString nodes = QStringLiteral(
-        "<!-- przed -->\n<?pi przed?>\n<a>tekst &amp; &#937; dalej<![CDATA[x]]><![CDATA[y]]>po\n<!--k-->\n"
-        "<b\n c=\"1\"\n/>  <c><![CDATA[]]></c>%1<?pi?>\n</a>\n<!-- po -->\n")
-                              .arg(QString(5000, QLatin1Char('t')));
+    const QString nodes =
+        QStringLiteral(
+            "<!-- przed -->\n<?pi przed?>\n<a>tekst &amp; &#937; dalej<![CDATA[x]]><![CDATA[y]]>po\n<!--k-->\n"
+            "<b\n c=\"1\"\n/>  <c><![CDATA[]]></c>%1<?pi?>\n</a>\n<!-- po -->\n")
+            .arg(QString(5000, QLatin1Char('t')));
     const struct {
         const char *name;
         QString body;
