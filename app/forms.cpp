@@ -12,6 +12,7 @@
 #include "settings/ustawienia.h"
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
+#include "shell/pytania.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"
@@ -28,6 +29,8 @@ void installServices()
     ActingUser::install();
     // A payer branch already served by a database of the list is refused in the settings.
     ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
+    // The users database and the reopening of a branch database warn over no window.
+    Global::setPytania(Functions::PytaniaOkna(nullptr));
     // What libxml2 has to say goes to the error log, never to the terminal.
     xml::setDiagnosticSink([](const QString &text) {
         Functions::LogMsg(text, Functions::Location(QStringLiteral("xml"), QStringLiteral("parse")));
@@ -45,7 +48,7 @@ void installForms()
     // The migration shows its progress.
     dlgUpdateDB::install();
     // Printed reports go to CUPS, or to a PDF file for the PDF target.
-    report::setPrintSink(std::make_shared<printing::SystemPrintSink>());
+    report::setPrintSink(std::make_shared<printing::SystemPrintSink>(Functions::PytaniaOkna(nullptr)));
 
     Global::StartupForms startup;
     startup.firstRunSettings = [](const std::shared_ptr<ustawieniaProps> &props) {

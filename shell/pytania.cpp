@@ -1,0 +1,38 @@
+#include "shell/pytania.h"
+#include "shell/functions_log.h"
+
+namespace Functions {
+
+ui::Pytania PytaniaOkna(QWidget *owner)
+{
+    ui::Pytania p;
+    p.komunikat = [owner](const QString &prompt, ui::MsgStyle style) { return ShowMsg(prompt, style, owner); };
+    p.plik = [owner](const ui::FileQuestion &q) { return ui::fileDialogs().ask(q, owner); };
+    return p;
+}
+
+}  // namespace Functions
+
+namespace Global {
+
+namespace {
+
+ui::Pytania &installed()
+{
+    static ui::Pytania p;
+    return p;
+}
+
+}  // namespace
+
+void setPytania(ui::Pytania pytania)
+{
+    installed() = std::move(pytania);
+}
+
+const ui::Pytania &pytania()
+{
+    return installed();
+}
+
+}  // namespace Global
