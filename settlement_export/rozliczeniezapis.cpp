@@ -131,12 +131,13 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, const ui::Pytania &py
             QStringList kody;
             if (!RozliczenieEksportPersist::LoadKodySrodkow(reportId, kody, msg))
                 return warn(msg);
-            if (!SaWszystkieSrodkiNaUmowie(kody, umowa.IDUmowy(), firstDay) &&
-                pytania.komunikat(QStringLiteral("W wybranym okresie rozliczeniowym znajdują się wnioski, \n"
-                                                 "których pozycje dotyczą środków nieobecnych we wczytanej umowie.\n"
-                                                 "Wnioski te zostaną pominięte w sprawozdaniu.\n\n"
-                                                 "Czy chcesz kontynuować?"),
-                                  ui::MsgQuestionYesNoDefaultNo) != ui::MsgYes)
+            if (!SaWszystkieSrodkiNaUmowie(kody, umowa.IDUmowy(), firstDay)
+                && pytania.komunikat(QStringLiteral("W wybranym okresie rozliczeniowym znajdują się wnioski, \n"
+                                                    "których pozycje dotyczą środków nieobecnych we wczytanej umowie.\n"
+                                                    "Wnioski te zostaną pominięte w sprawozdaniu.\n\n"
+                                                    "Czy chcesz kontynuować?"),
+                                     ui::MsgQuestionYesNoDefaultNo)
+                    != ui::MsgYes)
                 return false;
         }
 
@@ -198,9 +199,10 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, const ui::Pytania &py
         if (mode == 2)
             targets.push_back({plainCopyPath(chosen), &message});
         for (const Target &t : targets) {
-            if (Functions::FileExists(t.path) &&
-                pytania.komunikat(t.path + QStringLiteral(" już istnieje.\nCzy chcesz go zastąpić?"),
-                                  ui::MsgQuestionYesNo) != ui::MsgYes)
+            if (Functions::FileExists(t.path)
+                && pytania.komunikat(t.path + QStringLiteral(" już istnieje.\nCzy chcesz go zastąpić?"),
+                                     ui::MsgQuestionYesNo)
+                    != ui::MsgYes)
                 return false;
         }
         for (const Target &t : targets) {

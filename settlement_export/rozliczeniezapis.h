@@ -27,8 +27,7 @@ class RozliczenieZapis {
 public:
     // Runs the export of the report `reportId`. `exporter` (may be null) receives the
     // progress of the message. True when the message file (and its copy) was saved.
-    static bool exportReport(std::int32_t reportId, const ui::Pytania &pytania,
-                             RozliczeniaEksport *exporter = nullptr);
+    static bool exportReport(std::int32_t reportId, const ui::Pytania &pytania, RozliczeniaEksport *exporter = nullptr);
 
     // True when every item code names an item that the contract holds on the date. An
     // empty code is never on the contract. Consecutive equal codes are looked up once.

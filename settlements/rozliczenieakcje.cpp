@@ -29,10 +29,7 @@ QDate lastDay(const RaportWiersz &r)
     return firstDay(r).addMonths(1).addDays(-1);
 }
 
-void warn(const QString &text, const ui::Pytania &pytania)
-{
-    pytania.komunikat(text, ui::MsgWarning);
-}
+void warn(const QString &text, const ui::Pytania &pytania) { pytania.komunikat(text, ui::MsgWarning); }
 
 // A refusal because the report is gone or changed asks for a fresh list.
 bool shownFailure(const QString &msg, const ui::Pytania &pytania)
@@ -103,11 +100,12 @@ bool Regeneruj(const RaportWiersz &r, const ui::Pytania &pytania)
         QString paramGen;
         msg.clear();
         if (rozliczenie::ParamGenAreChanged(r.Rok, r.Okres, msg, paramGen)) {
-            warn(QStringLiteral("W wybranym okresie zostało już wygenerowane sprawozdanie wg innych ustawień niż te "
-                                "które są ustawione obecnie!\r\n"
-                                "Zmiany ustawień generacji sprawozdań można modyfikować tylko w nowym okresie "
-                                "rozliczeniowym.\r\n"
-                                "Proszę przywrócić poprzednie ustawienia i ponownie przejść do generacji sprawozdania."),
+            warn(QStringLiteral(
+                     "W wybranym okresie zostało już wygenerowane sprawozdanie wg innych ustawień niż te "
+                     "które są ustawione obecnie!\r\n"
+                     "Zmiany ustawień generacji sprawozdań można modyfikować tylko w nowym okresie "
+                     "rozliczeniowym.\r\n"
+                     "Proszę przywrócić poprzednie ustawienia i ponownie przejść do generacji sprawozdania."),
                  pytania);
             return false;
         }
@@ -121,9 +119,9 @@ bool Regeneruj(const RaportWiersz &r, const ui::Pytania &pytania)
                                 : r.RozliczTyp.trimmed();
         if (wnioski::ExistWnioskiWithUwagami(od, doDnia, typ)
             && pytania.komunikat(QStringLiteral("Do rozliczenia wchodzą wnioski do których zgłoszono uwagi przy "
-                                                 "poprzednim rozliczeniu. \r\nCzy generować rozliczenie?"),
-                                  ui::MsgQuestionYesNo)
-                   != ui::MsgYes)
+                                                "poprzednim rozliczeniu. \r\nCzy generować rozliczenie?"),
+                                 ui::MsgQuestionYesNo)
+                != ui::MsgYes)
             return false;
         if (r.Rok > 2007 && r.IsRozliczPrzyrost == 0) {
             warn(QStringLiteral("Nie można wykonać funkcji Regeneracji sprawozdania z roku 2008, jeśli sprawozdanie "
@@ -136,14 +134,14 @@ bool Regeneruj(const RaportWiersz &r, const ui::Pytania &pytania)
         }
         if (r.Status == 1
             && pytania.komunikat(QStringLiteral("Wybrano funkcję regeneracji zatwierdzonego sprawozdania.\r\n"
-                                                 "Sprawozdanie to mogło być przekazane do O.W. JUV.\r\n"
-                                                 "Wykonanie tej operacji wymaga przekazania nowego sprawozdania do "
-                                                 "O.W. JUV.\r\n"
-                                                 "Fakt regeneracji sprawozdania będzie odnotowany w sprawozdaniu "
-                                                 "elektronicznym dla JUV.\r\n"
-                                                 "Czy chcesz kontynuować?"),
-                                  ui::MsgQuestionYesNo)
-                   != ui::MsgYes)
+                                                "Sprawozdanie to mogło być przekazane do O.W. JUV.\r\n"
+                                                "Wykonanie tej operacji wymaga przekazania nowego sprawozdania do "
+                                                "O.W. JUV.\r\n"
+                                                "Fakt regeneracji sprawozdania będzie odnotowany w sprawozdaniu "
+                                                "elektronicznym dla JUV.\r\n"
+                                                "Czy chcesz kontynuować?"),
+                                 ui::MsgQuestionYesNo)
+                != ui::MsgYes)
             return false;
         std::int64_t id = r.Id;
         std::uint8_t status = std::uint8_t(r.Status);

@@ -1,5 +1,6 @@
 #include "shell/pytania.h"
 #include "shell/functions_log.h"
+#include <utility>
 
 namespace Functions {
 
@@ -25,14 +26,8 @@ ui::Pytania &installed()
 
 }  // namespace
 
-void setPytania(ui::Pytania pytania)
-{
-    installed() = std::move(pytania);
-}
+ui::Pytania setPytania(ui::Pytania pytania) { return std::exchange(installed(), std::move(pytania)); }
 
-const ui::Pytania &pytania()
-{
-    return installed();
-}
+const ui::Pytania &pytania() { return installed(); }
 
 }  // namespace Global

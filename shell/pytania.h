@@ -18,7 +18,8 @@ namespace Global {
 // The questions of the shell's own pieces that run without a window of their own (the
 // users database, the reopening of a branch database after a compaction or a restore).
 // The program installs PytaniaOkna(nullptr) at start-up; until then nobody is asked.
-void setPytania(ui::Pytania pytania);
+// Gives the questions installed before (tests put them back afterwards).
+ui::Pytania setPytania(ui::Pytania pytania);
 const ui::Pytania &pytania();
 
 }  // namespace Global

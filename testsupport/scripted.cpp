@@ -129,8 +129,7 @@ int ScriptedRunner::exec(QDialog &dialog)
     return dialog.result();
 }
 
-Scripted::Scripted(Mode mode)
-    : m_mode(mode), m_state(std::make_unique<State>())
+Scripted::Scripted(Mode mode) : m_mode(mode), m_state(std::make_unique<State>())
 {
     if (mode == PassedIn)
         return;

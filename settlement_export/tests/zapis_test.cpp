@@ -8,6 +8,7 @@
 #include "settlement_export/tests/exportdb.h"
 #include "settlements/rozliczenie.h"
 #include "shell/global.h"
+#include "shell/pytania.h"
 #include "testsupport/scripted.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -342,10 +343,12 @@ TEST_F(Zapis, PayerCertificateFromTheReadmeCommandsIsUsedWithoutAQuestion)
     const dzclock::Pin later(QDateTime(QDate(2027, 1, 15), QTime(12, 0)));
     const QString path = dir.filePath(QStringLiteral("raport.xms"));
     {
-        testsupport::Scripted s(testsupport::Scripted::PassedIn);
+        // Asked as the report window asks, through the program's file dialogs, which
+        // choose where the dialog starts.
+        testsupport::Scripted s;
         s.expectFile({true, path, 1});
         s.expectMessage(kSaved, ui::MsgOk, ui::MsgInformation);
-        ASSERT_TRUE(RozliczenieZapis::exportReport(id, s.pytania()));
+        ASSERT_TRUE(RozliczenieZapis::exportReport(id, Functions::PytaniaOkna(nullptr)));
         ASSERT_EQ(s.fileQuestions().size(), 1u);
         EXPECT_EQ(s.fileQuestions()[0].fileName, QStringLiteral("ABC_2007_11_1_S2.xms"));
         // Never the program's own folder, which the user cannot write to.

@@ -85,10 +85,13 @@ TEST_F(Actions, ApprovalChainStopsAtTheFirstFailingCheck)
         testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(c.text ? QString::fromUtf8(c.text) : kontrakt, ui::MsgOk, ui::MsgWarning);
         bool asked = false;
-        EXPECT_FALSE(rozliczenieAkcje::Zatwierdz(row(report), [&] {
-            asked = true;
-            return c.nrDokFin;
-        }, s.pytania()));
+        EXPECT_FALSE(rozliczenieAkcje::Zatwierdz(
+            row(report),
+            [&] {
+                asked = true;
+                return c.nrDokFin;
+            },
+            s.pytania()));
         // Only the last check asks for the number.
         EXPECT_EQ(asked, QString::fromLatin1(c.name).startsWith(QLatin1String("document")));
         EXPECT_EQ(state(), before);
@@ -98,8 +101,8 @@ TEST_F(Actions, ApprovalChainStopsAtTheFirstFailingCheck)
     db.conn().execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE"));
     const std::int64_t report = db.scalar(QStringLiteral("Select Id From T_RAPORTY")).toInt64().value_or(0);
     testsupport::Scripted s(testsupport::Scripted::PassedIn);
-    EXPECT_TRUE(rozliczenieAkcje::Zatwierdz(row(report), [] { return std::optional<QString>(QStringLiteral(" FV/9 ")); },
-                                            s.pytania()));
+    EXPECT_TRUE(rozliczenieAkcje::Zatwierdz(
+        row(report), [] { return std::optional<QString>(QStringLiteral(" FV/9 ")); }, s.pytania()));
     EXPECT_EQ(db.scalar(QStringLiteral("Select NrDokFin From T_RAPORTY")).toDisplayString(), "FV/9");
 }
 

@@ -122,13 +122,15 @@ TEST_F(Numbering, CreationRulesBeforeWriting)
     QString msg;
 
     std::int64_t id = 0;
-    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg, nikt.pytania()))
+    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg,
+                                               nikt.pytania()))
         << msg.toStdString();
     const std::int64_t first = id;
 
     // While it is in preparation a new one is refused and named.
     id = 0;
-    EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg, nikt.pytania()));
+    EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg,
+                                                nikt.pytania()));
     EXPECT_EQ(id, first);
     EXPECT_EQ(msg, QStringLiteral("W miesiącu: 3 jest niezatwierdzone rozliczenie.\r\n"
                                   "Aby wygenerować nową korektę, należy najpierw zatwierdzić poprzednie rozliczenie.\r\n"
@@ -142,7 +144,8 @@ TEST_F(Numbering, CreationRulesBeforeWriting)
                         ui::MsgQuestionYesNo);
         id = 0;
         msg = QStringLiteral("stale");
-        EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg, s.pytania()));
+        EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status,
+                                                    msg, s.pytania()));
         EXPECT_TRUE(msg.isEmpty());
         // The sentence on the newer format is there only from its start date on.
         EXPECT_FALSE(s.messages().at(0).prompt.contains(QStringLiteral("komplet wygenerowanych")));
@@ -154,7 +157,8 @@ TEST_F(Numbering, CreationRulesBeforeWriting)
         testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(QStringLiteral("komplet wygenerowanych sprawozdań XML"), ui::MsgYes, ui::MsgQuestionYesNo);
         id = 0;
-        ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg, s.pytania()))
+        ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status,
+                                                   msg, s.pytania()))
             << msg.toStdString();
     }
     EXPECT_EQ(db.scalar(QStringLiteral("Select NumerDokumentu || RodzajWysylki From T_RAPORTY Where Id = ?"), {id})
@@ -168,13 +172,15 @@ TEST_F(Numbering, ContractCodeReplacesTheSettingsNumberForTheReportOnly)
     std::uint8_t status = 0;
     QString msg;
     std::int64_t id = 0;
-    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg, nikt.pytania()));
+    ASSERT_TRUE(
+        rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg, nikt.pytania()));
     EXPECT_EQ(db.scalar(QStringLiteral("Select Umowa From T_RAPORTY Where Id = ?"), {id}).toDisplayString(),
               "UM-USTAWIENIA");
     db.conn().execute(QStringLiteral("Delete From T_RAPORTY"));
     db.addUmowa(5, QStringLiteral("KOD-UMOWY-2009-ZBYT-DLUGI-TEKST"), 2009);
     id = 0;
-    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg, nikt.pytania()));
+    ASSERT_TRUE(
+        rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg, nikt.pytania()));
     EXPECT_EQ(db.scalar(QStringLiteral("Select Umowa From T_RAPORTY Where Id = ?"), {id}).toDisplayString(),
               "KOD-UMOWY-2009-ZBYT-DLUG");
     EXPECT_EQ(db.scalar(QStringLiteral("Select NumerUmowy From T_USTAWIENIA")).toDisplayString(), "UM-USTAWIENIA");
@@ -269,8 +275,8 @@ TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
         std::int64_t id = 0;
         std::uint8_t status = 0;
         QString msg;
-        const bool created =
-            rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg, pytania);
+        const bool created = rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id,
+                                                            status, msg, pytania);
         if (c.afterReRead) {
             EXPECT_TRUE(created) << msg.toStdString();
             QString otherMsg;

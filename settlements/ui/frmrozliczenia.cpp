@@ -739,8 +739,9 @@ void frmRozliczenia::showReport(const okresProps &okres, std::int64_t id)
 void frmRozliczenia::cmdZatwierdz_Click()
 {
     const std::optional<RaportWiersz> row = currentRow();
-    if (row && rozliczenieAkcje::Zatwierdz(
-                   *row, [this] { return dlgNrDokFinansowego::Zapytaj(this); }, Functions::PytaniaOkna(this)))
+    if (row
+        && rozliczenieAkcje::Zatwierdz(
+            *row, [this] { return dlgNrDokFinansowego::Zapytaj(this); }, Functions::PytaniaOkna(this)))
         RefreshGrid();
 }
 

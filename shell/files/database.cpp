@@ -17,8 +17,8 @@
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/functions_util.h"
-#include "shell/pytania.h"
 #include "shell/global.h"
+#include "shell/pytania.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
