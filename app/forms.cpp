@@ -29,8 +29,6 @@ void installServices()
     ActingUser::install();
     // A payer branch already served by a database of the list is refused in the settings.
     ustawienia::setBranchListedCheck(&dataBase::OddzialIstnieje);
-    // The users database and the reopening of a branch database warn over no window.
-    Global::setPytania(Functions::PytaniaOkna(nullptr));
     // What libxml2 has to say goes to the error log, never to the terminal.
     xml::setDiagnosticSink([](const QString &text) {
         Functions::LogMsg(text, Functions::Location(QStringLiteral("xml"), QStringLiteral("parse")));

@@ -20,7 +20,7 @@ namespace {
 
 ui::Pytania &installed()
 {
-    static ui::Pytania p;
+    static ui::Pytania p = Functions::PytaniaOkna(nullptr);
     return p;
 }
 

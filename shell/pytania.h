@@ -16,9 +16,9 @@ ui::Pytania PytaniaOkna(QWidget *owner);
 namespace Global {
 
 // The questions of the shell's own pieces that run without a window of their own (the
-// users database, the reopening of a branch database after a compaction or a restore).
-// The program installs PytaniaOkna(nullptr) at start-up; until then nobody is asked.
-// Gives the questions installed before (tests put them back afterwards).
+// users database, the reopening of a branch database after a compaction or a restore):
+// PytaniaOkna(nullptr) unless others were installed. setPytania gives the questions
+// installed before (a test installs its script and puts them back afterwards).
 ui::Pytania setPytania(ui::Pytania pytania);
 const ui::Pytania &pytania();
 
