@@ -12,6 +12,7 @@
 #include "settings/ustawienia.h"
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
+#include "shell/pytania.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"
@@ -45,7 +46,7 @@ void installForms()
     // The migration shows its progress.
     dlgUpdateDB::install();
     // Printed reports go to CUPS, or to a PDF file for the PDF target.
-    report::setPrintSink(std::make_shared<printing::SystemPrintSink>());
+    report::setPrintSink(std::make_shared<printing::SystemPrintSink>(Functions::PytaniaOkna(nullptr)));
 
     Global::StartupForms startup;
     startup.firstRunSettings = [](const std::shared_ptr<ustawieniaProps> &props) {

@@ -9,6 +9,10 @@
 # 2. Every library in a library's DEPS, and every one in a test program's TEST_DEPS, is
 #    included by at least one of its sources.
 # 3. The dz_* libraries do not depend on one another in a loop.
+# 4. No library below the windows asks the user itself: outside the window folders (a
+#    folder named ui or ending in _ui) a library source calls neither Functions::ShowMsg
+#    nor ui::fileDialogs(); it asks through the ui::Pytania its caller passes in, which
+#    shell/pytania.cpp builds over the installed services. Comment lines do not count.
 #
 # The sources and direct links of each target come from <build>/layering.txt, which the
 # configuration writes (cmake/modules.cmake, dz_write_layering); a loop is found by tsort in
@@ -162,6 +166,27 @@ awk -v listing="$build/layering.txt" '
     exit 1
 }
 
+awk '$1 == "target" { type[$2] = $3; next }
+     $1 == "source" && type[$2] == "STATIC_LIBRARY" && $3 != "shell/pytania.cpp" && $3 !~ /(^|\/)([^\/]*_)?ui\// { print $3 }' \
+    "$build/layering.txt" | sort -u |
+    awk -v root="$(awk '$1 == "root" { print substr($0, 6) }' "$build/layering.txt")" '
+    {
+        file = root "/" $0
+        n = 0
+        while ((getline text < file) > 0) {
+            n++
+            if (text ~ /^[ \t]*\/\//) continue
+            if (index(text, "Functions::ShowMsg(") || index(text, "ui::fileDialogs()"))
+                printf "  %s:%d asks the user itself: %s\n", $0, n, text
+        }
+        close(file)
+    }' > "$work/asks"
+if [ -s "$work/asks" ]; then
+    echo "check_layering: a library below the windows asks the user itself instead of through the ui::Pytania it is given:" >&2
+    cat "$work/asks" >&2
+    exit 1
+fi
+
 # Nodes: "nodeN" [ label = "dz_x", shape = octagon ];   Edges: "nodeA" -> "nodeB" ...
 awk '
     /^ *"node[0-9]+" \[ label = "dz_[^"]*", shape = octagon \]/ {
@@ -191,4 +216,4 @@ if ! tsort "$work/edges" > /dev/null 2> "$work/tsort.log"; then
          END { if (loop) print "  " loop }' "$work/tsort.log" >&2
     exit 1
 fi
-echo "check_layering: $libs libraries, each including what it declares, no dependency loop"
+echo "check_layering: $libs libraries, each including what it declares, no dependency loop, none below the windows asking the user itself"

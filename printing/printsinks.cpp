@@ -1,5 +1,4 @@
 #include "printing/printsinks.h"
-#include "platform/ui/messageservice.h"
 #include "printing/printersource.h"
 #include <QPageSize>
 #include <QTemporaryDir>
@@ -57,7 +56,7 @@ bool PdfFileSink::print(const report::PrintJob &job, QString *error)
     q.save = true;
     q.fileName = job.title + QStringLiteral(".pdf");
     q.filter = QStringLiteral("Pliki PDF (*.pdf)|*.pdf");
-    const ui::FileAnswer answer = ui::fileDialogs().ask(q, nullptr);
+    const ui::FileAnswer answer = m_pytania.plik(q);
     if (!answer.accepted)
         return true;  // the user changed their mind: nothing to print, nothing failed
     QString why;

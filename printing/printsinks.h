@@ -2,8 +2,10 @@
 // Where the program's print jobs go: the PDF target writes a file the user names, every
 // other printer gets the engine's PDF through the CUPS scheduler with the job's options.
 #include "platform/report/printsink.h"
+#include "platform/ui/pytania.h"
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace printing {
@@ -24,15 +26,21 @@ private:
     int m_lastJob = 0;
 };
 
-// Asks for a file name (file dialog service) and writes the chosen pages there.
+// Asks for a file name through the file question it is given (the program passes the
+// one over no window) and writes the chosen pages there.
 class PdfFileSink : public report::PrintSink {
 public:
+    explicit PdfFileSink(ui::Pytania pytania) : m_pytania(std::move(pytania)) {}
     bool print(const report::PrintJob &job, QString *error) override;
+
+private:
+    ui::Pytania m_pytania;
 };
 
 // The program's sink: the PDF target to PdfFileSink, every printer to CUPS.
 class SystemPrintSink : public report::PrintSink {
 public:
+    explicit SystemPrintSink(ui::Pytania pytania) : m_file(std::move(pytania)) {}
     bool print(const report::PrintJob &job, QString *error) override;
 
 private:

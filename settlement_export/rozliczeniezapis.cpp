@@ -107,11 +107,11 @@ bool RozliczenieZapis::SaWszystkieSrodkiNaUmowie(const QStringList &kodySrodkow,
     });
 }
 
-bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, RozliczeniaEksport *exporter)
+bool RozliczenieZapis::exportReport(std::int32_t reportId, const ui::Pytania &pytania, RozliczeniaEksport *exporter)
 {
-    auto warn = [owner](const QString &text) {
+    auto warn = [&pytania](const QString &text) {
         if (!text.isEmpty())
-            Functions::ShowMsg(text, ui::MsgWarning, owner);
+            pytania.komunikat(text, ui::MsgWarning);
         return false;
     };
     auto body = [&]() -> bool {
@@ -131,12 +131,13 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
             QStringList kody;
             if (!RozliczenieEksportPersist::LoadKodySrodkow(reportId, kody, msg))
                 return warn(msg);
-            if (!SaWszystkieSrodkiNaUmowie(kody, umowa.IDUmowy(), firstDay) &&
-                Functions::ShowMsg(QStringLiteral("W wybranym okresie rozliczeniowym znajdują się wnioski, \n"
-                                                  "których pozycje dotyczą środków nieobecnych we wczytanej umowie.\n"
-                                                  "Wnioski te zostaną pominięte w sprawozdaniu.\n\n"
-                                                  "Czy chcesz kontynuować?"),
-                                   ui::MsgQuestionYesNoDefaultNo, owner) != ui::MsgYes)
+            if (!SaWszystkieSrodkiNaUmowie(kody, umowa.IDUmowy(), firstDay)
+                && pytania.komunikat(QStringLiteral("W wybranym okresie rozliczeniowym znajdują się wnioski, \n"
+                                                    "których pozycje dotyczą środków nieobecnych we wczytanej umowie.\n"
+                                                    "Wnioski te zostaną pominięte w sprawozdaniu.\n\n"
+                                                    "Czy chcesz kontynuować?"),
+                                     ui::MsgQuestionYesNoDefaultNo)
+                    != ui::MsgYes)
                 return false;
         }
 
@@ -179,7 +180,7 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
                 return warn(QStringLiteral("Nie można zaszyfrować sprawozdania.\n") + error +
                             QStringLiteral("\nSprawozdanie nie zostało zapisane."));
             standIn = PayerKey::isStandIn(key->Binary_Value_P());
-            if (standIn && Functions::ShowMsg(kStandInQuestion, ui::MsgWarningYesNoDefaultNo, owner) != ui::MsgYes)
+            if (standIn && pytania.komunikat(kStandInQuestion, ui::MsgWarningYesNoDefaultNo) != ui::MsgYes)
                 return false;
             proposed = baseName + QStringLiteral("_S") + QString::number(key->wersja()) + QStringLiteral(".xms");
         }
@@ -188,7 +189,7 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
         q.save = true;
         q.fileName = proposed;
         q.filter = mode == 0 ? QStringLiteral("Pliki raportów (*.xml)|*.xml") : QStringLiteral("Pliki raportów (*.xms)|*.xms");
-        const ui::FileAnswer answer = ui::fileDialogs().ask(q, owner);
+        const ui::FileAnswer answer = pytania.plik(q);
         if (!answer.accepted || answer.fileName.trimmed().isEmpty())
             return false;
         const QString chosen = answer.fileName.trimmed();
@@ -198,9 +199,10 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
         if (mode == 2)
             targets.push_back({plainCopyPath(chosen), &message});
         for (const Target &t : targets) {
-            if (Functions::FileExists(t.path) &&
-                Functions::ShowMsg(t.path + QStringLiteral(" już istnieje.\nCzy chcesz go zastąpić?"),
-                                   ui::MsgQuestionYesNo, owner) != ui::MsgYes)
+            if (Functions::FileExists(t.path)
+                && pytania.komunikat(t.path + QStringLiteral(" już istnieje.\nCzy chcesz go zastąpić?"),
+                                     ui::MsgQuestionYesNo)
+                    != ui::MsgYes)
                 return false;
         }
         for (const Target &t : targets) {
@@ -223,7 +225,7 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, QWidget *owner, Rozli
                                    "ze wszystkimi korektami.");
         if (standIn)
             done += QStringLiteral("\n\n") + kStandInSaved;
-        Functions::ShowMsg(done, ui::MsgInformation, owner);
+        pytania.komunikat(done, ui::MsgInformation);
         return true;
     };
     try {

@@ -54,7 +54,7 @@ QString pytanieKorekta(bool qrtek)
 
 bool rozliczenie::UtworzRozliczenie(const QDate &DataOd, const QDate &DataDo, const QString &typRozliczenia,
                                     const QString &paramGen, std::int64_t &idRozliczenia, std::uint8_t &statusRozlicz,
-                                    QString &msg, QWidget *owner)
+                                    QString &msg, const ui::Pytania &pytania)
 {
     return Functions::Logged(kOwner, "UtworzRozliczenie", [&]() -> bool {
         const bool regeneracja = idRozliczenia != 0;
@@ -78,7 +78,7 @@ bool rozliczenie::UtworzRozliczenie(const QDate &DataOd, const QDate &DataDo, co
         if (!regeneracja && rodzaj == QLatin1String("K")) {
             const QDateTime qrtek = settings->DataOdKomunikatQRTEK();
             const bool zdanieQrtek = qrtek.isValid() && qrtek.date() <= DataOd;
-            if (Functions::ShowMsg(pytanieKorekta(zdanieQrtek), ui::MsgQuestionYesNo, owner) != ui::MsgYes) {
+            if (pytania.komunikat(pytanieKorekta(zdanieQrtek), ui::MsgQuestionYesNo) != ui::MsgYes) {
                 msg.clear();
                 return false;
             }

@@ -5,6 +5,7 @@
 // state; every member forwards the database work to RozliczeniePersist. A run-time
 // failure is logged and answers false without touching msg.
 #include "platform/recordset/recordset.h"
+#include "platform/ui/pytania.h"
 #include "settlements/rozliczeniepotwierdzenie.h"
 #include <QDate>
 #include <QDateTime>
@@ -13,8 +14,6 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
-
-class QWidget;
 
 class rozliczenie {
 public:
@@ -25,11 +24,11 @@ public:
     // Creates a new document of the month and type (idRozliczenia 0) or fills the given
     // one again. A new document is refused while the month and type still has one in
     // preparation (idRozliczenia then names it); a new correction is written only after
-    // the user confirmed the question shown over `owner` (No: false with msg empty). A
+    // the user confirmed the question asked through `pytania` (No: false with msg empty). A
     // failed numbering query stops here with its message.
     static bool UtworzRozliczenie(const QDate &DataOd, const QDate &DataDo, const QString &typRozliczenia,
                                   const QString &paramGen, std::int64_t &idRozliczenia, std::uint8_t &statusRozlicz,
-                                  QString &msg, QWidget *owner = nullptr);
+                                  QString &msg, const ui::Pytania &pytania);
 
     // True when the month has a stored, non-empty generation parameter other than the
     // current settings'; paramGen gives the stored value (untouched when there is none).

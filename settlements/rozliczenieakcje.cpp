@@ -29,16 +29,13 @@ QDate lastDay(const RaportWiersz &r)
     return firstDay(r).addMonths(1).addDays(-1);
 }
 
-void warn(const QString &text, QWidget *owner)
-{
-    Functions::ShowMsg(text, ui::MsgWarning, owner);
-}
+void warn(const QString &text, const ui::Pytania &pytania) { pytania.komunikat(text, ui::MsgWarning); }
 
 // A refusal because the report is gone or changed asks for a fresh list.
-bool shownFailure(const QString &msg, QWidget *owner)
+bool shownFailure(const QString &msg, const ui::Pytania &pytania)
 {
     if (!msg.isEmpty())
-        warn(msg, owner);
+        warn(msg, pytania);
     return msg == RozliczeniePersist::ZmienioneWMiedzyczasie();
 }
 
@@ -69,7 +66,7 @@ QString KomunikatBrakUmowyZatwierdzenie()
     return rozliczenie::KomunikatBrakUmowy(QStringLiteral("Nie można zatwierdzić sprawozdania. "));
 }
 
-bool Regeneruj(const RaportWiersz &r, QWidget *owner)
+bool Regeneruj(const RaportWiersz &r, const ui::Pytania &pytania)
 {
     return Functions::Logged(kOwner, "cmdRegeneruj_Click", [&]() -> bool {
         std::shared_ptr<ustawieniaProps> settings;
@@ -85,11 +82,11 @@ bool Regeneruj(const RaportWiersz &r, QWidget *owner)
         if (rozliczenie::SaPozniejszeSprawozdania(r.Rok, r.Okres, r.NrDokumentu, r.RozliczTyp.trimmed(), msg)) {
             warn(QStringLiteral("Uwaga! Nie można przegenerować sprawozdania.\r\n"
                                 "Dla wybranego sprawozdania została już wygenerowana korekta!"),
-                 owner);
+                 pytania);
             return false;
         }
         if (!msg.isEmpty()) {
-            warn(msg, owner);
+            warn(msg, pytania);
             return false;
         }
         // The order checks look at the month that is rebuilt.
@@ -97,22 +94,23 @@ bool Regeneruj(const RaportWiersz &r, QWidget *owner)
             warn(QStringLiteral("Uwaga! Nie można wygenerować rozliczenia.\r\n"
                                 "W wybranym okresie istnieją wnioski z nieokreślonym typem wniosku.\r\n"
                                 "Proszę uzupełnić wnioski i ponownie przejść do generacji rozliczenia."),
-                 owner);
+                 pytania);
             return false;
         }
         QString paramGen;
         msg.clear();
         if (rozliczenie::ParamGenAreChanged(r.Rok, r.Okres, msg, paramGen)) {
-            warn(QStringLiteral("W wybranym okresie zostało już wygenerowane sprawozdanie wg innych ustawień niż te "
-                                "które są ustawione obecnie!\r\n"
-                                "Zmiany ustawień generacji sprawozdań można modyfikować tylko w nowym okresie "
-                                "rozliczeniowym.\r\n"
-                                "Proszę przywrócić poprzednie ustawienia i ponownie przejść do generacji sprawozdania."),
-                 owner);
+            warn(QStringLiteral(
+                     "W wybranym okresie zostało już wygenerowane sprawozdanie wg innych ustawień niż te "
+                     "które są ustawione obecnie!\r\n"
+                     "Zmiany ustawień generacji sprawozdań można modyfikować tylko w nowym okresie "
+                     "rozliczeniowym.\r\n"
+                     "Proszę przywrócić poprzednie ustawienia i ponownie przejść do generacji sprawozdania."),
+                 pytania);
             return false;
         }
         if (!msg.isEmpty()) {
-            warn(msg, nullptr);
+            warn(msg, pytania);
             return false;
         }
         // A report made as "NZ" is stored as "Z"; under "11" it is rebuilt as it was made.
@@ -120,10 +118,10 @@ bool Regeneruj(const RaportWiersz &r, QWidget *owner)
                                 ? QStringLiteral("NZ")
                                 : r.RozliczTyp.trimmed();
         if (wnioski::ExistWnioskiWithUwagami(od, doDnia, typ)
-            && Functions::ShowMsg(QStringLiteral("Do rozliczenia wchodzą wnioski do których zgłoszono uwagi przy "
-                                                 "poprzednim rozliczeniu. \r\nCzy generować rozliczenie?"),
-                                  ui::MsgQuestionYesNo, owner)
-                   != ui::MsgYes)
+            && pytania.komunikat(QStringLiteral("Do rozliczenia wchodzą wnioski do których zgłoszono uwagi przy "
+                                                "poprzednim rozliczeniu. \r\nCzy generować rozliczenie?"),
+                                 ui::MsgQuestionYesNo)
+                != ui::MsgYes)
             return false;
         if (r.Rok > 2007 && r.IsRozliczPrzyrost == 0) {
             warn(QStringLiteral("Nie można wykonać funkcji Regeneracji sprawozdania z roku 2008, jeśli sprawozdanie "
@@ -131,30 +129,30 @@ bool Regeneruj(const RaportWiersz &r, QWidget *owner)
                                 "w wersji aplikacji Duzedaviva Zarevurivevi obowiązującej w roku 2007 (wersja starsza "
                                 "niż 5.0.x).\r\n"
                                 "Należy usunąć sprawozdanie wraz ze wszystkimi korektami i ponownie je wygenerować."),
-                 owner);
+                 pytania);
             return false;
         }
         if (r.Status == 1
-            && Functions::ShowMsg(QStringLiteral("Wybrano funkcję regeneracji zatwierdzonego sprawozdania.\r\n"
-                                                 "Sprawozdanie to mogło być przekazane do O.W. JUV.\r\n"
-                                                 "Wykonanie tej operacji wymaga przekazania nowego sprawozdania do "
-                                                 "O.W. JUV.\r\n"
-                                                 "Fakt regeneracji sprawozdania będzie odnotowany w sprawozdaniu "
-                                                 "elektronicznym dla JUV.\r\n"
-                                                 "Czy chcesz kontynuować?"),
-                                  ui::MsgQuestionYesNo, owner)
-                   != ui::MsgYes)
+            && pytania.komunikat(QStringLiteral("Wybrano funkcję regeneracji zatwierdzonego sprawozdania.\r\n"
+                                                "Sprawozdanie to mogło być przekazane do O.W. JUV.\r\n"
+                                                "Wykonanie tej operacji wymaga przekazania nowego sprawozdania do "
+                                                "O.W. JUV.\r\n"
+                                                "Fakt regeneracji sprawozdania będzie odnotowany w sprawozdaniu "
+                                                "elektronicznym dla JUV.\r\n"
+                                                "Czy chcesz kontynuować?"),
+                                 ui::MsgQuestionYesNo)
+                != ui::MsgYes)
             return false;
         std::int64_t id = r.Id;
         std::uint8_t status = std::uint8_t(r.Status);
         msg.clear();
-        if (!rozliczenie::UtworzRozliczenie(od, doDnia, typ, paramGen, id, status, msg, owner))
-            return shownFailure(msg, owner);
+        if (!rozliczenie::UtworzRozliczenie(od, doDnia, typ, paramGen, id, status, msg, pytania))
+            return shownFailure(msg, pytania);
         return true;
     });
 }
 
-bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, QWidget *owner)
+bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, const ui::Pytania &pytania)
 {
     return Functions::Logged(kOwner, "cmdZatwierdz_Click", [&]() -> bool {
         if (r.Rok < 1 || r.Okres < 1 || r.Okres > 12)
@@ -164,7 +162,7 @@ bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, QWidge
             umowaProps umowa;
             umowaCtr::LoadByRok(umowa, std::int16_t(r.Rok), msg);
             if (umowa.IDUmowy() == 0) {
-                warn(KomunikatBrakUmowyZatwierdzenie(), owner);
+                warn(KomunikatBrakUmowyZatwierdzenie(), pytania);
                 return false;
             }
         }
@@ -175,11 +173,11 @@ bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, QWidge
                                 "Po jego wygenerowaniu były modyfikowane wnioski dotyczące tego samego okresu "
                                 "rozliczeniowego. \r\n"
                                 "Należy wykonać funkcję Regeneruj przed zatwierdzeniem sprawozdania."),
-                 owner);
+                 pytania);
             return false;
         }
         if (!msg.isEmpty()) {
-            warn(msg, owner);
+            warn(msg, pytania);
             return false;
         }
         if (r.Rok >= 2008) {
@@ -193,11 +191,11 @@ bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, QWidge
                          "Proszę usunąć sprawozdanie, uzupełnić wnioski bez identyfikatora produktu handlowego i "
                          "wygenerować sprawozdanie ponownie \r\n"
                          "(lub przegenerować istniejące)."),
-                     owner);
+                     pytania);
                 return false;
             }
             if (!msg.isEmpty()) {
-                warn(msg, owner);
+                warn(msg, pytania);
                 return false;
             }
         }
@@ -209,35 +207,35 @@ bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, QWidge
                                     "Nie można zatwierdzić sprawozdania.\r\n"
                                     "Proszę poprawić numery porządkowe na wnioskach i ponownie wygenerować "
                                     "sprawozdanie."),
-                     owner);
+                     pytania);
                 return false;
             }
             if (!msg.isEmpty()) {
-                warn(msg, owner);
+                warn(msg, pytania);
                 return false;
             }
-            const std::optional<QString> answer = askNrDokFin ? askNrDokFin(owner) : std::nullopt;
+            const std::optional<QString> answer = askNrDokFin ? askNrDokFin() : std::nullopt;
             nrDokFin = answer ? answer->trimmed() : QString();
             if (nrDokFin.isEmpty()) {
                 warn(QStringLiteral("Nie podano numeru dokumnetu finansowego.\r\nNie można zatwierdzić sprawozdania."),
-                     owner);
+                     pytania);
                 return false;
             }
         }
         if (!rozliczenie::ZatwierdzRozliczenie(r.Id, PersistSupport::actingUser(), nrDokFin, msg))
-            return shownFailure(msg, owner);
+            return shownFailure(msg, pytania);
         return true;
     });
 }
 
-bool Usun(const RaportWiersz &r, QWidget *owner)
+bool Usun(const RaportWiersz &r, const ui::Pytania &pytania)
 {
     return Functions::Logged(kOwner, "btnUsun_Click", [&]() -> bool {
         QString msg;
         if (!rozliczenie::CanBeDeleted(r.Id, msg)) {
             if (msg.isEmpty())
                 return true;  // gone meanwhile: the list is out of date
-            Functions::ShowMsg(msg, ui::MsgInformation, owner);
+            pytania.komunikat(msg, ui::MsgInformation);
             return false;
         }
         const QString question =
@@ -251,10 +249,10 @@ bool Usun(const RaportWiersz &r, QWidget *owner)
                                  "wygenerować ponownie.\r\n"
                                  "Czy chcesz usunąć sprawozdanie?")
                 : QStringLiteral("Czy usunąć wybrane rozliczenie?");
-        if (Functions::ShowMsg(question, ui::MsgQuestionYesNoDefaultNo, owner) != ui::MsgYes)
+        if (pytania.komunikat(question, ui::MsgQuestionYesNoDefaultNo) != ui::MsgYes)
             return false;
         if (!rozliczenie::UsunRozliczenie(r.Id, msg)) {
-            warn(msg, owner);
+            warn(msg, pytania);
             return false;
         }
         return true;

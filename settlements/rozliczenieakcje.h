@@ -1,15 +1,14 @@
 #pragma once
 // What the report list window does with the report of its current row: regenerate,
-// approve and delete it, each with its chain of checks and questions. Messages are shown
-// over `owner`; each answers whether the list must be reloaded (the report changed, or
-// it was found deleted or changed meanwhile).
+// approve and delete it, each with its chain of checks and questions. Messages and
+// questions go through the `pytania` the window passes in; each answers whether the list
+// must be reloaded (the report changed, or it was found deleted or changed meanwhile).
 #include "platform/recordset/recordset.h"
+#include "platform/ui/pytania.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 // The columns of a report list row that the actions read.
 struct RaportWiersz {
@@ -31,16 +30,16 @@ struct RaportWiersz {
 namespace rozliczenieAkcje {
 
 // Rebuilds the report from the current orders of its own month.
-bool Regeneruj(const RaportWiersz &r, QWidget *owner);
+bool Regeneruj(const RaportWiersz &r, const ui::Pytania &pytania);
 
 // Asks for the financial document number; nothing when the user cancelled.
-using PytanieNrDokFin = std::function<std::optional<QString>(QWidget *owner)>;
+using PytanieNrDokFin = std::function<std::optional<QString>()>;
 // Approves the report after the checks; the number is asked from the month in which
 // the version 2.1 message applies.
-bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, QWidget *owner);
+bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, const ui::Pytania &pytania);
 
 // Deletes the report when the rules allow it and the user confirms.
-bool Usun(const RaportWiersz &r, QWidget *owner);
+bool Usun(const RaportWiersz &r, const ui::Pytania &pytania);
 
 // The notice of an action that needs the contract of the report year.
 QString KomunikatBrakUmowyZatwierdzenie();

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "shell/functions_log.h"
 #include "shell/functions_util.h"
+#include "shell/pytania.h"
 #include <QFileInfo>
 
 namespace Global {
@@ -84,8 +85,8 @@ std::shared_ptr<db::Connection> OpenUserDB()
     QString error;
     if (auto c = openExisting(path, error, "OpenUserDB"))
         return c;
-    Functions::ShowMsg(QStringLiteral("Wystąpił błąd przy otwarciu bazy z uzytkownikami systemu!\n") + error,
-                       ui::MsgWarning);
+    pytania().komunikat(QStringLiteral("Wystąpił błąd przy otwarciu bazy z uzytkownikami systemu!\n") + error,
+                        ui::MsgWarning);
     return nullptr;
 }
 

@@ -46,8 +46,8 @@ std::shared_ptr<db::Connection> OpenDB(const QString &name = {}, QString *error 
 QString OpenDbFailure(const QString &reason);
 
 // A new connection to "user.dat" in the data folder; null without a message when the
-// file is missing. On failure shows "Wystąpił błąd przy otwarciu bazy z uzytkownikami
-// systemu!" with the reason and gives null.
+// file is missing. On failure warns "Wystąpił błąd przy otwarciu bazy z uzytkownikami
+// systemu!" with the reason through Global::pytania() (shell/pytania.h) and gives null.
 std::shared_ptr<db::Connection> OpenUserDB();
 
 }  // namespace Global

@@ -129,9 +129,10 @@ int ScriptedRunner::exec(QDialog &dialog)
     return dialog.result();
 }
 
-Scripted::Scripted()
-    : m_state(std::make_unique<State>())
+Scripted::Scripted(Mode mode) : m_mode(mode), m_state(std::make_unique<State>())
 {
+    if (mode == PassedIn)
+        return;
     m_prevMsg = ui::setMessageService(std::make_unique<ScriptedMessages>(*m_state));
     m_prevFile = ui::setFileDialogService(std::make_unique<ScriptedFileDialogs>(*m_state));
     m_prevRunner = ui::setDialogRunner(std::make_unique<ScriptedRunner>(*m_state));
@@ -139,9 +140,11 @@ Scripted::Scripted()
 
 Scripted::~Scripted()
 {
-    ui::setMessageService(std::move(m_prevMsg));
-    ui::setFileDialogService(std::move(m_prevFile));
-    ui::setDialogRunner(std::move(m_prevRunner));
+    if (m_mode == Installed) {
+        ui::setMessageService(std::move(m_prevMsg));
+        ui::setFileDialogService(std::move(m_prevFile));
+        ui::setDialogRunner(std::move(m_prevRunner));
+    }
     for (const auto &m : m_state->messages)
         ADD_FAILURE() << "Expected message box never shown: \"" << text(m.part) << "\"";
     for (const auto &f : m_state->files)
@@ -170,6 +173,19 @@ void Scripted::expectFolder(const QString &folder)
 void Scripted::expectDialog(std::function<void(QDialog &)> script)
 {
     m_state->dialogs.push_back(std::move(script));
+}
+
+ui::Pytania Scripted::pytania()
+{
+    // The services hold no state of their own: these answer from the same script.
+    auto messages = std::make_shared<ScriptedMessages>(*m_state);
+    auto files = std::make_shared<ScriptedFileDialogs>(*m_state);
+    ui::Pytania p;
+    p.komunikat = [messages](const QString &prompt, ui::MsgStyle style) {
+        return messages->show(prompt, style, QString(), nullptr);
+    };
+    p.plik = [files](const ui::FileQuestion &q) { return files->ask(q, nullptr); };
+    return p;
 }
 
 const std::vector<ShownMessage> &Scripted::messages() const

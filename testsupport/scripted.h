@@ -10,28 +10,38 @@
 //
 // The global environment installs failing fakes before every test, so a stray message
 // box or dialog fails the test instead of blocking it.
+//
+// A piece that gets its questions passed in (ui::Pytania) is played with
+//   testsupport::Scripted s(testsupport::Scripted::PassedIn);
+//   piece(..., s.pytania());
+// which installs nothing: the failing fakes stay, so the piece fails the test if it asks
+// through the services instead of through what it was given.
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/pytania.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace testsupport {
 
 struct ShownMessage {
     QString prompt;
     int style = 0;
-    QString title;
+    QString title;  // empty for a question asked through pytania()
 };
 
 class Scripted {
 public:
-    Scripted();
+    // Installed: the script answers the message box, file and dialog services. PassedIn:
+    // it answers only through pytania().
+    enum Mode { Installed, PassedIn };
+    explicit Scripted(Mode mode = Installed);
     ~Scripted();
     Scripted(const Scripted &) = delete;
     Scripted &operator=(const Scripted &) = delete;
@@ -45,6 +55,10 @@ public:
     // or its own buttons).
     void expectDialog(std::function<void(QDialog &)> script);
 
+    // The same expectations, answered through the questions a piece is given. The questions
+    // must not outlive this script.
+    ui::Pytania pytania();
+
     // Everything shown so far, in order.
     const std::vector<ShownMessage> &messages() const;
     const std::vector<ui::FileQuestion> &fileQuestions() const;
@@ -52,6 +66,7 @@ public:
     struct State;  // what the installed fakes share; defined in scripted.cpp
 
 private:
+    Mode m_mode;
     std::unique_ptr<State> m_state;
     std::unique_ptr<ui::MessageService> m_prevMsg;
     std::unique_ptr<ui::FileDialogService> m_prevFile;

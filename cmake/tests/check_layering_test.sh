@@ -84,4 +84,18 @@ put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_high)'
 put low/low.cpp '#include "low/low.h"' '#include "high/high.h"'
 check "a loop" 1 "the libraries depend on one another in a loop"
 
+put low/low.cpp '#include "low/low.h"' '// Functions::ShowMsg( in a comment is no call' 'int ask() { return Functions::ShowMsg(QString(), 0); }'
+check "a library below the windows shows a message itself" 1 \
+    '  low/low.cpp:3 asks the user itself: int ask() { return Functions::ShowMsg(QString(), 0); }'
+
+put high/high.cpp '#include "high/high.h"' '#include "low/low.h"' 'int high() { return ui::fileDialogs().ask({}, nullptr).accepted; }'
+check "a library below the windows asks for a file itself" 1 \
+    '  high/high.cpp:3 asks the user itself: int high() { return ui::fileDialogs().ask({}, nullptr).accepted; }'
+
+put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base)' 'add_subdirectory(ui)'
+put low/ui/CMakeLists.txt 'dz_module(dz_low_ui DEPS dz_low)'
+put low/ui/window.cpp '#include "low/low.h"' 'int window() { return Functions::ShowMsg(QString(), 0); }'
+put high/tests/high_test.cpp '#include "high/high.h"' '#include "low/low.h"' 'int t() { return ui::fileDialogs().ask({}, nullptr).accepted; }'
+check "a window and a test may ask" 0 "none below the windows asking the user itself"
+
 exit "$failed"

@@ -40,9 +40,9 @@ TEST_F(Sinks, PdfTargetWritesTheChosenPagesWhereTheUserSays)
 {
     DZ_REQUIRE_POPPLER();
     const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
-    testsupport::Scripted s;
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectFile({true, file, 1});
-    printing::SystemPrintSink sink;
+    printing::SystemPrintSink sink(s.pytania());
     QString error;
     ASSERT_TRUE(sink.print(job, &error)) << error.toStdString();
     ASSERT_EQ(s.fileQuestions().size(), 1u);
@@ -55,9 +55,9 @@ TEST_F(Sinks, PdfTargetWritesTheChosenPagesWhereTheUserSays)
 
 TEST_F(Sinks, PdfTargetCancelledWritesNothingAndIsNoFailure)
 {
-    testsupport::Scripted s;
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectFile({false, QString(), 1});
-    printing::SystemPrintSink sink;
+    printing::SystemPrintSink sink(s.pytania());
     QString error;
     EXPECT_TRUE(sink.print(job, &error));
     EXPECT_TRUE(error.isEmpty());
@@ -66,9 +66,9 @@ TEST_F(Sinks, PdfTargetCancelledWritesNothingAndIsNoFailure)
 
 TEST_F(Sinks, PdfTargetFailureIsReported)
 {
-    testsupport::Scripted s;
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectFile({true, dir.filePath(QStringLiteral("brak/wydruk.pdf")), 1});
-    printing::SystemPrintSink sink;
+    printing::SystemPrintSink sink(s.pytania());
     QString error;
     EXPECT_FALSE(sink.print(job, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("brak/wydruk.pdf"))) << error.toStdString();

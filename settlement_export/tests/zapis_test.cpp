@@ -8,6 +8,7 @@
 #include "settlement_export/tests/exportdb.h"
 #include "settlements/rozliczenie.h"
 #include "shell/global.h"
+#include "shell/pytania.h"
 #include "testsupport/scripted.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -97,7 +98,7 @@ TEST_F(Zapis, ModeKeyAndChosenNameGiveTheseFiles)
 
                 std::vector<Expected> expected;
                 const bool refused = mode != 0 && key != Present;
-                testsupport::Scripted s;
+                testsupport::Scripted s(testsupport::Scripted::PassedIn);
                 if (refused) {
                     s.expectMessage(QStringLiteral("klucz"), ui::MsgOk, ui::MsgWarning);
                 } else {
@@ -109,7 +110,7 @@ TEST_F(Zapis, ModeKeyAndChosenNameGiveTheseFiles)
                     if (mode == 2)
                         expected.push_back({copies[n], Plain});
                 }
-                EXPECT_EQ(RozliczenieZapis::exportReport(id, nullptr), !refused);
+                EXPECT_EQ(RozliczenieZapis::exportReport(id, s.pytania()), !refused);
 
                 QStringList want;
                 for (const Expected &e : expected)
@@ -140,11 +141,11 @@ TEST_F(Zapis, EncryptedFileOpensWithTheOpensslTool)
     setSetting("Szyfrowanie", 1);
     const QString path = dir.filePath(QStringLiteral("raport.xms"));
     {
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(kStandIn, ui::MsgYes);
         s.expectFile({true, path, 1});
         s.expectMessage(kSaved);
-        ASSERT_TRUE(RozliczenieZapis::exportReport(id, nullptr));
+        ASSERT_TRUE(RozliczenieZapis::exportReport(id, s.pytania()));
     }
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"), {QStringLiteral("cms"), QStringLiteral("-decrypt"), QStringLiteral("-inform"),
@@ -186,14 +187,14 @@ TEST_F(Zapis, OverwriteQuestionCoversBothFiles)
                 f.write("old");
             }
         }
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(kStandIn, ui::MsgYes);
         s.expectFile({true, enc, 1});
         for (int a : c.answers)
             s.expectMessage(QStringLiteral("już istnieje.\nCzy chcesz go zastąpić?"), a, ui::MsgQuestionYesNo);
         if (c.written)
             s.expectMessage(kSaved);
-        EXPECT_EQ(RozliczenieZapis::exportReport(id, nullptr), c.written);
+        EXPECT_EQ(RozliczenieZapis::exportReport(id, s.pytania()), c.written);
         for (const auto &[exists, path] : {std::pair{c.encExists, enc}, {c.copyExists, copy}}) {
             if (!c.written) {
                 EXPECT_EQ(readFile(path), exists ? QByteArray("old") : QByteArray()) << path.toStdString();
@@ -226,7 +227,7 @@ TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
         const QString folder = dir.filePath(QString::number(++caseNo));
         ASSERT_TRUE(QDir().mkpath(folder));
         setSetting("Szyfrowanie", c.mode);
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(QStringLiteral("Uwaga! Bieżący klucz szyfrowania jest zastępczym kluczem testowym programu, "
                                        "a nie certyfikatem JUV.\n"
                                        "Plik zostanie zaszyfrowany kluczem testowym, którego JUV nie może odczytać.\n"
@@ -236,7 +237,7 @@ TEST_F(Zapis, StandInKeyIsNamedBeforeAndAfterAnEncryptedExport)
             s.expectFile({true, folder + QStringLiteral("/r.xms"), 1});
             s.expectMessage(kSaved, ui::MsgOk, ui::MsgInformation);
         }
-        EXPECT_EQ(RozliczenieZapis::exportReport(id, nullptr), c.answer == ui::MsgYes);
+        EXPECT_EQ(RozliczenieZapis::exportReport(id, s.pytania()), c.answer == ui::MsgYes);
         EXPECT_EQ(filesIn(folder), c.files);
         ASSERT_FALSE(s.messages().empty());
         for (const auto &m : s.messages()) {
@@ -342,10 +343,12 @@ TEST_F(Zapis, PayerCertificateFromTheReadmeCommandsIsUsedWithoutAQuestion)
     const dzclock::Pin later(QDateTime(QDate(2027, 1, 15), QTime(12, 0)));
     const QString path = dir.filePath(QStringLiteral("raport.xms"));
     {
+        // Asked as the report window asks, through the program's file dialogs, which
+        // choose where the dialog starts.
         testsupport::Scripted s;
         s.expectFile({true, path, 1});
         s.expectMessage(kSaved, ui::MsgOk, ui::MsgInformation);
-        ASSERT_TRUE(RozliczenieZapis::exportReport(id, nullptr));
+        ASSERT_TRUE(RozliczenieZapis::exportReport(id, Functions::PytaniaOkna(nullptr)));
         ASSERT_EQ(s.fileQuestions().size(), 1u);
         EXPECT_EQ(s.fileQuestions()[0].fileName, QStringLiteral("ABC_2007_11_1_S2.xms"));
         // Never the program's own folder, which the user cannot write to.
@@ -399,12 +402,12 @@ TEST_F(Zapis, FailedWriteShowsAMessageAndKeepsTheOldFile)
         if (!c.applicable)
             continue;
         SCOPED_TRACE(c.what);
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectFile({true, path, 1});
         s.expectMessage(QStringLiteral("już istnieje"), ui::MsgYes);
         s.expectMessage(QStringLiteral("Nie można zapisać pliku ") + path, ui::MsgOk, ui::MsgWarning);
         c.breakIt();
-        const bool ok = RozliczenieZapis::exportReport(id, nullptr);
+        const bool ok = RozliczenieZapis::exportReport(id, s.pytania());
         c.mendIt();
         EXPECT_FALSE(ok);
         EXPECT_EQ(readFile(path), "old report");
@@ -431,7 +434,7 @@ TEST_F(Zapis, ContractChecksBeforeAnythingIsWritten)
         SCOPED_TRACE(c.what);
         if (!c.withContract)
             removeContract();
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         if (!c.withContract)
             s.expectMessage(rozliczenie::KomunikatBrakUmowy(
                                 QStringLiteral("Nie można wykonać funkcji Eksport do JUV. ")),
@@ -443,7 +446,7 @@ TEST_F(Zapis, ContractChecksBeforeAnythingIsWritten)
             // An incremental correction reminds the user to send the whole set.
             s.expectMessage(QStringLiteral("Uwaga! W przypadku wygenerowania korekty"), ui::MsgOk, ui::MsgInformation);
         }
-        EXPECT_EQ(RozliczenieZapis::exportReport(reportId, nullptr), c.written);
+        EXPECT_EQ(RozliczenieZapis::exportReport(reportId, s.pytania()), c.written);
         EXPECT_EQ(QFile::exists(path), c.written);
         if (!c.withContract)
             conn->execute(QStringLiteral("Insert Into T_UMOWA (IDUmowy, KodUmowy, Rok) Values (?, 'U-2008', 2008)"),
@@ -503,10 +506,10 @@ TEST_F(Zapis, MonthFromTheVersionDateOnOrdersBySequenceNumber)
         Global::gObowiazujeKomunikat21 = c.versionDate;
         const QString path = dir.filePath(QStringLiteral("order.xml"));
         QFile::remove(path);
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectFile({true, path, 1});
         s.expectMessage(kSaved);
-        ASSERT_TRUE(RozliczenieZapis::exportReport(id, nullptr));
+        ASSERT_TRUE(RozliczenieZapis::exportReport(id, s.pytania()));
         const QByteArray saved = readFile(path);
         ASSERT_TRUE(saved.contains("Z/early") && saved.contains("Z/late"));
         EXPECT_EQ(saved.indexOf("Z/late") < saved.indexOf("Z/early"), c.lateFirst);
@@ -516,9 +519,9 @@ TEST_F(Zapis, MonthFromTheVersionDateOnOrdersBySequenceNumber)
 TEST_F(Zapis, CancelledQuestionWritesNothing)
 {
     const int id = oldReport();
-    testsupport::Scripted s;
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectFile({false, QString(), 1});
-    EXPECT_FALSE(RozliczenieZapis::exportReport(id, nullptr));
+    EXPECT_FALSE(RozliczenieZapis::exportReport(id, s.pytania()));
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "settlements/ui/dlgrozliczeniekomunikat.h"
 #include "settlements/ui/frmrozliczenia.h"
 #include "shell/functions.h"
+#include "shell/pytania.h"
 #include "shell/ui/dlgdialog.h"
 #include <QFileInfo>
 #include <QObject>
@@ -42,7 +43,7 @@ void cmdExport_Click(frmRozliczenia &window)
         return;
     RozliczeniaEksport exporter;
     connectProgress(exporter, window);
-    RozliczenieZapis::exportReport(std::int32_t(row->Id), &window, &exporter);
+    RozliczenieZapis::exportReport(std::int32_t(row->Id), Functions::PytaniaOkna(&window), &exporter);
     window.RefreshGrid();
 }
 

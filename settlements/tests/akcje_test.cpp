@@ -82,13 +82,16 @@ TEST_F(Actions, ApprovalChainStopsAtTheFirstFailingCheck)
         addPosition(db.conn(), report, order, "1.00");
         c.setup(report, order);
         const QString before = state();
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(c.text ? QString::fromUtf8(c.text) : kontrakt, ui::MsgOk, ui::MsgWarning);
         bool asked = false;
-        EXPECT_FALSE(rozliczenieAkcje::Zatwierdz(row(report), [&](QWidget *) {
-            asked = true;
-            return c.nrDokFin;
-        }, nullptr));
+        EXPECT_FALSE(rozliczenieAkcje::Zatwierdz(
+            row(report),
+            [&] {
+                asked = true;
+                return c.nrDokFin;
+            },
+            s.pytania()));
         // Only the last check asks for the number.
         EXPECT_EQ(asked, QString::fromLatin1(c.name).startsWith(QLatin1String("document")));
         EXPECT_EQ(state(), before);
@@ -97,9 +100,9 @@ TEST_F(Actions, ApprovalChainStopsAtTheFirstFailingCheck)
     // All checks passed: approved with the number, the list must be reloaded.
     db.conn().execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE"));
     const std::int64_t report = db.scalar(QStringLiteral("Select Id From T_RAPORTY")).toInt64().value_or(0);
-    testsupport::Scripted s;
-    EXPECT_TRUE(rozliczenieAkcje::Zatwierdz(row(report), [](QWidget *) { return std::optional<QString>(QStringLiteral(" FV/9 ")); },
-                                            nullptr));
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
+    EXPECT_TRUE(rozliczenieAkcje::Zatwierdz(
+        row(report), [] { return std::optional<QString>(QStringLiteral(" FV/9 ")); }, s.pytania()));
     EXPECT_EQ(db.scalar(QStringLiteral("Select NrDokFin From T_RAPORTY")).toDisplayString(), "FV/9");
 }
 
@@ -149,11 +152,11 @@ TEST_F(Actions, RegenerationChainAndTheStoredZUnderEleven)
                                              "Values (2009, 3, ?)"),
                               {QString::fromLatin1(c.paramGen)});
         const QString before = state();
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         for (auto [part, answer] : c.messages)
             s.expectMessage(QString::fromUtf8(part), answer);
         db.tick(10);
-        const bool reload = rozliczenieAkcje::Regeneruj(row(report), nullptr);
+        const bool reload = rozliczenieAkcje::Regeneruj(row(report), s.pytania());
         EXPECT_EQ(reload, c.expectedPositions >= 0);
         if (c.expectedPositions < 0) {
             EXPECT_EQ(state(), before);
@@ -173,9 +176,9 @@ TEST_F(Actions, RegenerationOfAReportGoneMeanwhileIsRefusedAndAsksForAReload)
     const std::int64_t report = addReport(db.conn(), 2009, 3, "", 0, 1);
     const RaportWiersz r = row(report);
     db.conn().execute(QStringLiteral("Delete From T_RAPORTY"));
-    testsupport::Scripted s;
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectMessage(RozliczeniePersist::ZmienioneWMiedzyczasie(), ui::MsgOk, ui::MsgWarning);
-    EXPECT_TRUE(rozliczenieAkcje::Regeneruj(r, nullptr));
+    EXPECT_TRUE(rozliczenieAkcje::Regeneruj(r, s.pytania()));
     EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY")), 0);
 }
 
@@ -197,19 +200,19 @@ TEST_F(Actions, DeletionAsksWithTheQuestionOfItsKind)
         SCOPED_TRACE(c.name);
         Global::gSerwKasSpr = c.serw;
         const std::int64_t report = addReport(db.conn(), 2009, 3, "S", c.status, c.przyrost);
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(QString::fromUtf8(c.question), c.answer, ui::MsgQuestionYesNoDefaultNo);
-        EXPECT_EQ(rozliczenieAkcje::Usun(row(report), nullptr), c.deleted);
+        EXPECT_EQ(rozliczenieAkcje::Usun(row(report), s.pytania()), c.deleted);
         EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY Where Id = ?"), {report}), c.deleted ? 0 : 1);
         db.conn().execute(QStringLiteral("Delete From T_RAPORTY"));
     }
     // Refused by the rules: the reason, as information, and nothing deleted.
     Global::gSerwKasSpr = false;
     const std::int64_t report = addReport(db.conn(), 2009, 3, "S", 1, 1);
-    testsupport::Scripted s;
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectMessage(QStringLiteral("Nie można usunąć sprawozdania QRTEK, które zostało już zatwierdzone."), ui::MsgOk,
                     ui::MsgInformation);
-    EXPECT_FALSE(rozliczenieAkcje::Usun(row(report), nullptr));
+    EXPECT_FALSE(rozliczenieAkcje::Usun(row(report), s.pytania()));
     EXPECT_EQ(db.count(QStringLiteral("Select Count(*) From T_RAPORTY")), 1);
 }
 

@@ -80,12 +80,13 @@ protected:
     std::int64_t generate(const QString &typ, std::int64_t id = 0, std::uint8_t status = 0, bool correction = false)
     {
         db.tick(5);
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         if (correction)
             s.expectMessage(QStringLiteral("Wybrano funkcję generacji korekty"), ui::MsgYes, ui::MsgQuestionYesNo);
         QString msg;
         EXPECT_TRUE(rozliczenie::UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), typ,
-                                                   QString::fromLatin1(GetParam().paramGen), id, status, msg))
+                                                   QString::fromLatin1(GetParam().paramGen), id, status, msg,
+                                                   s.pytania()))
             << msg.toStdString();
         return id;
     }
@@ -179,8 +180,10 @@ TEST_P(Lifecycle, TotalsCorrectionsAndCarriersStayConsistent)
     {
         db.tick(5);
         QString msg;
+        testsupport::Scripted nikt(testsupport::Scripted::PassedIn);
         ASSERT_TRUE(rozliczenie::UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), typ,
-                                                   QString::fromLatin1(GetParam().paramGen), again, approved, msg))
+                                                   QString::fromLatin1(GetParam().paramGen), again, approved, msg,
+                                                   nikt.pytania()))
             << msg.toStdString();
     }
     EXPECT_EQ(again, correction);

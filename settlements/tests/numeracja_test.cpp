@@ -24,6 +24,8 @@ struct Istniejacy {
 class Numbering : public ::testing::Test {
 protected:
     RaportDb db;
+    // Asked where no question is expected: any question fails the test.
+    testsupport::Scripted nikt{testsupport::Scripted::PassedIn};
 
     std::int64_t addReport(const Istniejacy &r, int miesiac = 3)
     {
@@ -102,7 +104,7 @@ TEST_F(Numbering, FailedQueryStopsCreationAndWritesNothing)
         std::uint8_t status = 0;
         QString msg;
         EXPECT_FALSE(rozliczenie::UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), QStringLiteral("S"),
-                                                    QStringLiteral("10"), asked, status, msg));
+                                                    QStringLiteral("10"), asked, status, msg, nikt.pytania()));
         EXPECT_TRUE(msg.startsWith(QStringLiteral("Wystąpił błąd podczas dostępu do rozliczeń!\n["))) << msg.toStdString();
     }
     db.conn().exec(QStringLiteral("Drop View temp.T_RAPORTY"));
@@ -120,13 +122,15 @@ TEST_F(Numbering, CreationRulesBeforeWriting)
     QString msg;
 
     std::int64_t id = 0;
-    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg))
+    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg,
+                                               nikt.pytania()))
         << msg.toStdString();
     const std::int64_t first = id;
 
     // While it is in preparation a new one is refused and named.
     id = 0;
-    EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg));
+    EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg,
+                                                nikt.pytania()));
     EXPECT_EQ(id, first);
     EXPECT_EQ(msg, QStringLiteral("W miesiącu: 3 jest niezatwierdzone rozliczenie.\r\n"
                                   "Aby wygenerować nową korektę, należy najpierw zatwierdzić poprzednie rozliczenie.\r\n"
@@ -135,12 +139,13 @@ TEST_F(Numbering, CreationRulesBeforeWriting)
     db.conn().execute(QStringLiteral("Update T_RAPORTY Set Status = 1"));
     {
         // A correction is asked for; No writes nothing and leaves msg empty.
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(QStringLiteral("Wybrano funkcję generacji korekty do sprawozdania."), ui::MsgNo,
                         ui::MsgQuestionYesNo);
         id = 0;
         msg = QStringLiteral("stale");
-        EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg));
+        EXPECT_FALSE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status,
+                                                    msg, s.pytania()));
         EXPECT_TRUE(msg.isEmpty());
         // The sentence on the newer format is there only from its start date on.
         EXPECT_FALSE(s.messages().at(0).prompt.contains(QStringLiteral("komplet wygenerowanych")));
@@ -149,10 +154,11 @@ TEST_F(Numbering, CreationRulesBeforeWriting)
 
     db.setSettings(Ustawienia{1, 0, QDate(2008, 1, 1), 1});
     {
-        testsupport::Scripted s;
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
         s.expectMessage(QStringLiteral("komplet wygenerowanych sprawozdań XML"), ui::MsgYes, ui::MsgQuestionYesNo);
         id = 0;
-        ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg))
+        ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status,
+                                                   msg, s.pytania()))
             << msg.toStdString();
     }
     EXPECT_EQ(db.scalar(QStringLiteral("Select NumerDokumentu || RodzajWysylki From T_RAPORTY Where Id = ?"), {id})
@@ -166,13 +172,15 @@ TEST_F(Numbering, ContractCodeReplacesTheSettingsNumberForTheReportOnly)
     std::uint8_t status = 0;
     QString msg;
     std::int64_t id = 0;
-    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg));
+    ASSERT_TRUE(
+        rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg, nikt.pytania()));
     EXPECT_EQ(db.scalar(QStringLiteral("Select Umowa From T_RAPORTY Where Id = ?"), {id}).toDisplayString(),
               "UM-USTAWIENIA");
     db.conn().execute(QStringLiteral("Delete From T_RAPORTY"));
     db.addUmowa(5, QStringLiteral("KOD-UMOWY-2009-ZBYT-DLUGI-TEKST"), 2009);
     id = 0;
-    ASSERT_TRUE(rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg));
+    ASSERT_TRUE(
+        rozliczenie::UtworzRozliczenie(od, doDnia, QString(), QStringLiteral("00"), id, status, msg, nikt.pytania()));
     EXPECT_EQ(db.scalar(QStringLiteral("Select Umowa From T_RAPORTY Where Id = ?"), {id}).toDisplayString(),
               "KOD-UMOWY-2009-ZBYT-DLUG");
     EXPECT_EQ(db.scalar(QStringLiteral("Select NumerUmowy From T_USTAWIENIA")).toDisplayString(), "UM-USTAWIENIA");
@@ -180,25 +188,21 @@ TEST_F(Numbering, ContractCodeReplacesTheSettingsNumberForTheReportOnly)
 
 // Answers the correction question Yes, once, after letting `meanwhile` (when given) run:
 // what another connection does while this one's user reads the question.
-class Meanwhile : public ui::MessageService {
-public:
-    explicit Meanwhile(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
-    int show(const QString &prompt, int, const QString &, QWidget *) override
-    {
+ui::Pytania answeredMeanwhile(std::function<void()> meanwhile)
+{
+    ui::Pytania p;
+    p.komunikat = [meanwhile = std::move(meanwhile), asked = false](const QString &prompt, ui::MsgStyle) mutable {
         if (prompt.startsWith(QStringLiteral("Wybrano funkcję generacji korekty do sprawozdania."))
-            && !std::exchange(m_asked, true)) {
-            if (m_meanwhile)
-                m_meanwhile();
-            return ui::MsgYes;
+            && !std::exchange(asked, true)) {
+            if (meanwhile)
+                meanwhile();
+            return int(ui::MsgYes);
         }
         ADD_FAILURE() << "unexpected message: " << prompt.toStdString();
-        return ui::MsgNo;
-    }
-
-private:
-    std::function<void()> m_meanwhile;
-    bool m_asked = false;
-};
+        return int(ui::MsgNo);
+    };
+    return p;
+}
 
 TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
 {
@@ -223,13 +227,8 @@ TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
     second->exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     struct Back {
         std::shared_ptr<db::Connection> conn;
-        std::unique_ptr<ui::MessageService> messages;
-        ~Back()
-        {
-            Global::gDBConnection = conn;
-            ui::setMessageService(std::move(messages));
-        }
-    } back{first, nullptr};
+        ~Back() { Global::gDBConnection = conn; }
+    } back{first};
     struct NoHook {
         ~NoHook() { RozliczeniePersist::setPoOdczycieNumeru(nullptr); }
     } noHook;
@@ -272,16 +271,12 @@ TEST_F(Numbering, TwoConnectionsCreatingOneMonthMakeOneDocumentOfEachNumber)
                                                    "transaction held the month";
             });
         }
-        auto other = std::make_unique<Meanwhile>(c.afterReRead ? nullptr : otherWrites);
-        std::unique_ptr<ui::MessageService> previous = ui::setMessageService(std::move(other));
-        if (!back.messages)
-            back.messages = std::move(previous);
-
+        const ui::Pytania pytania = answeredMeanwhile(c.afterReRead ? nullptr : otherWrites);
         std::int64_t id = 0;
         std::uint8_t status = 0;
         QString msg;
-        const bool created =
-            rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id, status, msg);
+        const bool created = rozliczenie::UtworzRozliczenie(od, doDnia, QStringLiteral("S"), QStringLiteral("10"), id,
+                                                            status, msg, pytania);
         if (c.afterReRead) {
             EXPECT_TRUE(created) << msg.toStdString();
             QString otherMsg;

@@ -13,6 +13,7 @@
 #include "shell/logged.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/okresy.h"
+#include "shell/pytania.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -226,7 +227,7 @@ void dlgRozliczenie::cmdExit_Click()
     std::int64_t id = 0;
     std::uint8_t status = 0;
     msg.clear();
-    if (!rozliczenie::UtworzRozliczenie(od, doDnia, typ, m_ParamGen, id, status, msg, this)) {
+    if (!rozliczenie::UtworzRozliczenie(od, doDnia, typ, m_ParamGen, id, status, msg, Functions::PytaniaOkna(this))) {
         // A declined correction leaves the choices open for another try.
         if (!msg.isEmpty())
             Functions::ShowMsg(msg, ui::MsgWarning, this);

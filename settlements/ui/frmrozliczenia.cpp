@@ -20,6 +20,7 @@
 #include "shell/logged.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/okresy.h"
+#include "shell/pytania.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
@@ -738,21 +739,23 @@ void frmRozliczenia::showReport(const okresProps &okres, std::int64_t id)
 void frmRozliczenia::cmdZatwierdz_Click()
 {
     const std::optional<RaportWiersz> row = currentRow();
-    if (row && rozliczenieAkcje::Zatwierdz(*row, &dlgNrDokFinansowego::Zapytaj, this))
+    if (row
+        && rozliczenieAkcje::Zatwierdz(
+            *row, [this] { return dlgNrDokFinansowego::Zapytaj(this); }, Functions::PytaniaOkna(this)))
         RefreshGrid();
 }
 
 void frmRozliczenia::btnUsun_Click()
 {
     const std::optional<RaportWiersz> row = currentRow();
-    if (row && rozliczenieAkcje::Usun(*row, this))
+    if (row && rozliczenieAkcje::Usun(*row, Functions::PytaniaOkna(this)))
         RefreshGrid();
 }
 
 void frmRozliczenia::cmdRegeneruj_Click()
 {
     const std::optional<RaportWiersz> row = currentRow();
-    if (row && rozliczenieAkcje::Regeneruj(*row, this))
+    if (row && rozliczenieAkcje::Regeneruj(*row, Functions::PytaniaOkna(this)))
         RefreshGrid();
 }
 

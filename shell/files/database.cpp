@@ -18,6 +18,7 @@
 #include "shell/functions_sql.h"
 #include "shell/functions_util.h"
 #include "shell/global.h"
+#include "shell/pytania.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,7 +257,7 @@ public:
         QString why;
         if (reopenQuietly(why))
             return true;
-        Functions::ShowMsg(Global::OpenDbFailure(why), ui::MsgWarning);
+        Global::pytania().komunikat(Global::OpenDbFailure(why), ui::MsgWarning);
         return false;
     }
     // The same without a message of its own: the reason goes to `why`, for a caller
@@ -283,7 +284,7 @@ void rerunMigration()
         DBUpdate update;
         QString msg;
         if (!update.UpdateLocalDB(msg) && !Functions::NzStr(Value(msg)).isEmpty())
-            Functions::ShowMsg(msg, ui::MsgWarning);
+            Global::pytania().komunikat(msg, ui::MsgWarning);
     } catch (const std::exception &e) {
         Functions::LogErr(0, logText(e), location("RestoreBackupDB"));
     }

@@ -2,6 +2,7 @@
 #include "platform/core/datafolder.h"
 #include "platform/db/connection.h"
 #include "shell/global.h"
+#include "shell/pytania.h"
 #include "testsupport/scripted.h"
 #include "testsupport/tempdatafolder.h"
 #include <QFile>
@@ -10,6 +11,18 @@
 namespace {
 
 const QString UserDbMessage = QStringLiteral("Wystąpił błąd przy otwarciu bazy z uzytkownikami systemu!\n");
+
+// The shell's questions answered by a script for one scope, as the program installs its own.
+class Asked {
+public:
+    explicit Asked(ui::Pytania pytania) : m_previous(Global::setPytania(std::move(pytania))) {}
+    ~Asked() { Global::setPytania(std::move(m_previous)); }
+    Asked(const Asked &) = delete;
+    Asked &operator=(const Asked &) = delete;
+
+private:
+    ui::Pytania m_previous;
+};
 
 class GlobalTest : public ::testing::Test {
 protected:
@@ -98,7 +111,8 @@ TEST_F(GlobalTest, OpenDbFailuresGiveTheReasonAndNoConnectionAndShowNothing)
 
 TEST_F(GlobalTest, OpenUserDbWithoutUserDatGivesNothingAndShowsNothing)
 {
-    testsupport::Scripted s;
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
+    const Asked asked(s.pytania());
     EXPECT_EQ(Global::OpenUserDB(), nullptr);
     EXPECT_TRUE(s.messages().empty());
     EXPECT_FALSE(QFile::exists(DataFolder::file(QStringLiteral("user.dat"))));
@@ -110,9 +124,10 @@ TEST_F(GlobalTest, OpenUserDbOpensUserDatOrShowsItsOwnMessage)
     EXPECT_EQ(marker(Global::OpenUserDB()), QStringLiteral("uzytkownicy"));
 
     writeFile(QStringLiteral("user.dat"), QByteArray(2048, 'u'));
-    testsupport::Scripted s;
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectMessage(UserDbMessage + QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony"),
                     ui::MsgOk, 48);
+    const Asked asked(s.pytania());
     EXPECT_EQ(Global::OpenUserDB(), nullptr);
 }
 

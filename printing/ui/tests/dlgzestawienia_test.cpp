@@ -10,6 +10,7 @@
 #include "printing/ui/dlgweryfikacja.h"
 #include "printing/ui/dlgwydrukparametry.h"
 #include "printing/ui/podglad.h"
+#include "shell/pytania.h"
 #include "testsupport/accelerators.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
@@ -177,7 +178,7 @@ protected:
         printing::setPreviewOpener([](report::Report &r, const QString &, QWidget *) {
             EXPECT_TRUE(r.printOut(1, false, 0, 0)) << r.errorString().toStdString();
         });
-        previousSink = report::setPrintSink(std::make_shared<printing::PdfFileSink>());
+        previousSink = report::setPrintSink(std::make_shared<printing::PdfFileSink>(Functions::PytaniaOkna(nullptr)));
     }
     void TearDown() override
     {
@@ -241,7 +242,7 @@ protected:
         auto printers = std::make_unique<printing::testing::FakePrinters>();
         printers->list.push_back(printing::pdfTarget());
         previousSource = printing::setPrinterSource(std::move(printers));
-        previousSink = report::setPrintSink(std::make_shared<printing::PdfFileSink>());
+        previousSink = report::setPrintSink(std::make_shared<printing::PdfFileSink>(Functions::PytaniaOkna(nullptr)));
     }
     void TearDown() override
     {

@@ -2,7 +2,10 @@
 
 #include "shell/files/dbfilework.h"
 #include "shell/files/tests/databasefixture.h"
+#include "shell/global.h"
+#include "shell/pytania.h"
 #include "testsupport/fileops.h"
+#include "testsupport/scripted.h"
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -76,6 +79,25 @@ TEST_F(DataBaseFaults, ADamagedWorkingCopyNeverTakesTheDatabasesPlace)
         ASSERT_TRUE(Global::gDBConnection);
         EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 40);
     }
+}
+
+// The compacted database that cannot be opened again is told to the user at once, through
+// the questions the program installs for the shell (no window of its own is involved).
+TEST_F(DataBaseFaults, ADatabaseThatCannotBeOpenedAgainAfterCompactionIsToldOnce)
+{
+    makeDb(QStringLiteral("baza.mdb"), 40);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    testsupport::Scripted s(testsupport::Scripted::PassedIn);
+    s.expectMessage(QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n["), ui::MsgOk, ui::MsgWarning);
+    const ui::Pytania previous = Global::setPytania(s.pytania());
+    // The current database's name is lost while the copy is made: the one reopened is gone.
+    DbFileWork::setCopyMadeHook([](const QString &) { Global::gNazwaDB = QStringLiteral("brak.mdb"); });
+    const bool compacted = dataBase::CompactDB(QStringLiteral("baza.mdb"));
+    Global::setPytania(previous);
+
+    EXPECT_FALSE(compacted);
+    EXPECT_FALSE(Global::gDBConnection);
+    EXPECT_EQ(s.messages().size(), 1u);
 }
 
 // The list is written beside itself and renamed over the old one: a reader of the list

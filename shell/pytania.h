@@ -1,0 +1,25 @@
+#pragma once
+// The questions of the program's own message box and file dialogs (the installed
+// services), for the pieces below the windows that must ask the user something.
+#include "platform/ui/pytania.h"
+
+class QWidget;
+
+namespace Functions {
+
+// Asks over `owner` as the window itself would: Functions::ShowMsg (titled, busy cursor
+// reset first) and ui::fileDialogs(). The owner must outlive the questions.
+ui::Pytania PytaniaOkna(QWidget *owner);
+
+}  // namespace Functions
+
+namespace Global {
+
+// The questions of the shell's own pieces that run without a window of their own (the
+// users database, the reopening of a branch database after a compaction or a restore):
+// PytaniaOkna(nullptr) unless others were installed. setPytania gives the questions
+// installed before (a test installs its script and puts them back afterwards).
+ui::Pytania setPytania(ui::Pytania pytania);
+const ui::Pytania &pytania();
+
+}  // namespace Global
