@@ -243,7 +243,7 @@ double median(const std::vector<double> &v) { return benchmain::median(v); }
 // The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, and
 // what the two show today (of CPU time, at 1x and 4x): CTest holds them to half as much
 // again (benchmain::ratioBound).
-constexpr double kGoal = 3.0, kUsualRatio = 2.1;
+constexpr double kGoal = 3.0, kUsualRatio = 2.0;
 constexpr double kGrowthGoal = 1.5, kUsualGrowth = 1.0;
 std::map<int, double> g_ratio;  // median paired ratio by size
 
