@@ -1,6 +1,5 @@
 #include "contracts/komunikatkwl.h"
 #include "contracts/contractsql.h"
-#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "shell/functions_sql.h"
 #include "shell/persistsupport.h"
@@ -14,7 +13,7 @@ template <typename F> auto converted(F &&convert) -> decltype(convert())
     try {
         return convert();
     } catch (const db::Error &e) {
-        throw KomunikatKWL::Error(reasons::logOriginal(e.reason(), e.message()));
+        throw KomunikatKWL::Error(e.loggedReason());
     }
 }
 

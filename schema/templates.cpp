@@ -122,7 +122,7 @@ bool copyTo(const QString &name, const QString &targetPath, QString *error)
                 if (key != buildKey())
                     rekey(work, key);
             } catch (const db::Error &e) {
-                why = reasons::logOriginal(e.reason(), e.message());
+                why = e.loggedReason();
                 return false;
             }
             return true;

@@ -396,8 +396,7 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
                     Repaint repaint;
                     bool wPozycji = false;
                     PozycjaPotwierdzenia wzor;
-                    using Atrybuty = xml::ElementWalk::Attributes;
-                    const auto problem = [&](const Atrybuty &a) {
+                    const auto problem = [&](const xml::ElementWalk::Attributes &a) {
                         const auto gdzie = [&wzor] {
                             return QStringLiteral("Pozycja %1").arg(wzor.IdPozycjaRozliczenia);
                         };
@@ -411,7 +410,7 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
                         }
                         dodaj(f);
                     };
-                    const auto pozycja = [&](const Atrybuty &a) {
+                    const auto pozycja = [&](const xml::ElementWalk::Attributes &a) {
                         const int line = walk.line();
                         const auto wLinii = [line] { return QStringLiteral("Pozycja w linii %1").arg(line); };
                         wzor = PozycjaPotwierdzenia();

@@ -69,20 +69,26 @@ public:
             binds = values;
             for (std::size_t i = 0; i < n; ++i)
                 binds.push_back(Value(ids[at + i]));
-            std::optional<db::Statement> rest;
-            if (n < kBatch)
-                rest = prepare(n);
-            else if (!m_full)
+            if (n < kBatch) {
+                db::Statement rest = prepare(n);
+                run(rest, binds);
+                continue;
+            }
+            if (!m_full)
                 m_full = prepare(kBatch);
-            db::Statement &st = n < kBatch ? *rest : *m_full;
-            st.bindAll(binds);
-            st.execute();
-            st.reset();
+            run(*m_full, binds);
         }
     }
 
 private:
     static constexpr std::size_t kBatch = 200;
+
+    static void run(db::Statement &st, const std::vector<Value> &binds)
+    {
+        st.bindAll(binds);
+        st.execute();
+        st.reset();
+    }
 
     db::Statement prepare(std::size_t n)
     {

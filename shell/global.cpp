@@ -1,7 +1,6 @@
 #include "shell/global.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/datafolder.h"
-#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "shell/functions_log.h"
 #include "shell/functions_util.h"
@@ -41,7 +40,7 @@ std::shared_ptr<db::Connection> openExisting(const QString &path, QString &error
             return db::Connection::open(path, AppConfig::databasePassword());
         } catch (const db::Error &e) {
             error = e.reason();
-            logged = reasons::withOriginal(error, e.message());
+            logged = e.logText();
         } catch (const std::exception &e) {
             error = QString::fromLocal8Bit(e.what());
         }

@@ -1,6 +1,5 @@
 #include "shell/persistsupport.h"
 #include "platform/core/clock.h"
-#include "platform/core/reasons.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 
@@ -87,7 +86,7 @@ bool guardedCheck(const QString &owner, const char *operation, const QString &se
     } catch (const db::Error &e) {
         // SQLite's own words go to the log only, beside the reason the user reads.
         reason = e.reason();
-        logged = reasons::withOriginal(reason, e.message());
+        logged = e.logText();
     } catch (const std::exception &e) {
         reason = QString::fromUtf8(e.what());
     } catch (...) {

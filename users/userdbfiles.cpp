@@ -1,9 +1,8 @@
 #include "users/userdbfiles.h"
 #include "platform/core/appconfig.h"
-#include "platform/core/clock.h"
 #include "platform/core/atomicfile.h"
+#include "platform/core/clock.h"
 #include "platform/core/datafolder.h"
-#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "schema/templates.h"
 #include "shell/functions_log.h"
@@ -142,7 +141,7 @@ bool UserDbFiles::isUsersDatabase(const QString &path, QString &error)
             return true;
         error = QStringLiteral("Plik %1 nie jest bazą użytkowników.").arg(path);
     } catch (const db::Error &e) {
-        error = reasons::logOriginal(e.reason(), e.message());
+        error = e.loggedReason();
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }

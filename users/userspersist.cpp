@@ -1,5 +1,4 @@
 #include "users/userspersist.h"
-#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -15,7 +14,7 @@ bool UsersPersist::Load(std::shared_ptr<Recordset> &list, QString &msg)
         list = std::make_shared<Recordset>(conn->query(QStringLiteral("Select Login, PelnaNazwa From T_User")));
         return true;
     } catch (const db::Error &e) {
-        description = reasons::logOriginal(e.reason(), e.message());
+        description = e.loggedReason();
     } catch (const std::exception &e) {
         description = QString::fromUtf8(e.what());
     }

@@ -50,6 +50,11 @@ public:
     int code() const { return m_code; }  // SQLite's extended result code
     // What the user reads: the reason for the engine's code, or the program's own words.
     QString reason() const;
+    // What the error log keeps: the reason with SQLite's own words beside it.
+    QString logText() const;
+    // The reason, SQLite's own words handed to the error log on the way
+    // (reasons::logOriginal), for a caller that writes no log line of its own.
+    QString loggedReason() const;
 
 private:
     int m_code;

@@ -25,6 +25,10 @@ QString Error::message() const
 
 QString Error::reason() const { return m_engine ? reasonOf(m_code) : message(); }
 
+QString Error::logText() const { return reasons::withOriginal(reason(), message()); }
+
+QString Error::loggedReason() const { return reasons::logOriginal(reason(), message()); }
+
 QString reasonOf(int code)
 {
     using reasons::Database;

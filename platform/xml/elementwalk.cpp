@@ -1,7 +1,8 @@
 #include "platform/xml/elementwalk.h"
-#include "platform/xml/readrules.h"
 #include "platform/xml/attributeguard.h"
+#include "platform/xml/readrules.h"
 #include "platform/xml/xmlerrors.h"
+#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -232,10 +233,8 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
     xmlCtxtUseOptions(ctxt.get(), readrules::kOptions);
     ctxt->_private = &state;
     state.ctxt = ctxt.get();
-    struct Parsing {
-        const xmlParserCtxt *&at;
-        ~Parsing() { at = nullptr; }
-    } parsing{m_parsing = ctxt.get()};
+    m_parsing = ctxt.get();
+    const auto parsed = qScopeGuard([this] { m_parsing = nullptr; });
     qsizetype at = first;
     qsizetype told = 0;
     bool ended = false;

@@ -3,7 +3,6 @@
 #include "platform/core/appconfig.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
-#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
@@ -54,7 +53,7 @@ QString describe(const std::exception &e)
 QString logText(const std::exception &e)
 {
     if (const auto *d = dynamic_cast<const db::Error *>(&e))
-        return reasons::withOriginal(d->reason(), d->message());
+        return d->logText();
     return describe(e);
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/appconfig.h"
 #include "platform/core/atomicfile.h"
-#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "shell/dblist/dbfilename.h"
 #include <QFile>
@@ -40,8 +39,7 @@ void checkDatabase(const QString &path, bool needWersja)
         if (needWersja && !c->tableExists(QStringLiteral("T_WERSJA")))
             throw DbFileError(QStringLiteral("Plik %1 nie jest bazą danych programu (brak tabeli T_WERSJA).").arg(path));
     } catch (const db::Error &e) {
-        throw DbFileError(QStringLiteral("Nie można sprawdzić pliku %1: %2")
-                              .arg(path, reasons::logOriginal(e.reason(), e.message())));
+        throw DbFileError(QStringLiteral("Nie można sprawdzić pliku %1: %2").arg(path, e.loggedReason()));
     }
 }
 

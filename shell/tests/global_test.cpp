@@ -12,18 +12,6 @@ namespace {
 
 const QString UserDbMessage = QStringLiteral("Wystąpił błąd przy otwarciu bazy z uzytkownikami systemu!\n");
 
-// The shell's questions answered by a script for one scope, as the program installs its own.
-class Asked {
-public:
-    explicit Asked(ui::Pytania pytania) : m_previous(Global::setPytania(std::move(pytania))) {}
-    ~Asked() { Global::setPytania(std::move(m_previous)); }
-    Asked(const Asked &) = delete;
-    Asked &operator=(const Asked &) = delete;
-
-private:
-    ui::Pytania m_previous;
-};
-
 class GlobalTest : public ::testing::Test {
 protected:
     void TearDown() override { Global::gNazwaDB.clear(); }
@@ -112,7 +100,7 @@ TEST_F(GlobalTest, OpenDbFailuresGiveTheReasonAndNoConnectionAndShowNothing)
 TEST_F(GlobalTest, OpenUserDbWithoutUserDatGivesNothingAndShowsNothing)
 {
     testsupport::Scripted s(testsupport::Scripted::PassedIn);
-    const Asked asked(s.pytania());
+    const Global::PinPytania asked(s.pytania());
     EXPECT_EQ(Global::OpenUserDB(), nullptr);
     EXPECT_TRUE(s.messages().empty());
     EXPECT_FALSE(QFile::exists(DataFolder::file(QStringLiteral("user.dat"))));
@@ -127,7 +115,7 @@ TEST_F(GlobalTest, OpenUserDbOpensUserDatOrShowsItsOwnMessage)
     testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectMessage(UserDbMessage + QStringLiteral("plik nie jest bazą danych programu albo jest uszkodzony"),
                     ui::MsgOk, 48);
-    const Asked asked(s.pytania());
+    const Global::PinPytania asked(s.pytania());
     EXPECT_EQ(Global::OpenUserDB(), nullptr);
 }
 

@@ -89,11 +89,13 @@ TEST_F(DataBaseFaults, ADatabaseThatCannotBeOpenedAgainAfterCompactionIsToldOnce
     openAsCurrent(QStringLiteral("baza.mdb"));
     testsupport::Scripted s(testsupport::Scripted::PassedIn);
     s.expectMessage(QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n["), ui::MsgOk, ui::MsgWarning);
-    const ui::Pytania previous = Global::setPytania(s.pytania());
-    // The current database's name is lost while the copy is made: the one reopened is gone.
-    DbFileWork::setCopyMadeHook([](const QString &) { Global::gNazwaDB = QStringLiteral("brak.mdb"); });
-    const bool compacted = dataBase::CompactDB(QStringLiteral("baza.mdb"));
-    Global::setPytania(previous);
+    bool compacted = false;
+    {
+        const Global::PinPytania asked(s.pytania());
+        // The current database's name is lost while the copy is made: the one reopened is gone.
+        DbFileWork::setCopyMadeHook([](const QString &) { Global::gNazwaDB = QStringLiteral("brak.mdb"); });
+        compacted = dataBase::CompactDB(QStringLiteral("baza.mdb"));
+    }
 
     EXPECT_FALSE(compacted);
     EXPECT_FALSE(Global::gDBConnection);
