@@ -16,7 +16,7 @@
 #
 # The sources and direct links of each target come from <build>/layering.txt, which the
 # configuration writes (cmake/modules.cmake, dz_write_layering); a loop is found by tsort in
-# the target graph that CMake writes with --graphviz.
+# the links between the libraries.
 #
 #   cmake/check_layering.sh [build-folder]      (default: build)
 set -euo pipefail
@@ -31,7 +31,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Configures the build folder again, so that layering.txt is as the CMakeLists.txt are now.
-cmake --graphviz="$work/targets.dot" "$build" > "$work/cmake.log" 2>&1 || {
+cmake "$build" > "$work/cmake.log" 2>&1 || {
     cat "$work/cmake.log" >&2
     exit 2
 }
@@ -39,10 +39,11 @@ if [ ! -f "$build/layering.txt" ]; then
     echo "check_layering: $build/layering.txt is missing (cmake/modules.cmake writes it)" >&2
     exit 2
 fi
+root="$(awk '$1 == "root" { print substr($0, 6) }' "$build/layering.txt")"
 
 # Every source's includes, as "file line header", the header as written.
 awk '$1 == "source" { print $3 }' "$build/layering.txt" | sort -u |
-    awk -v root="$(awk '$1 == "root" { print substr($0, 6) }' "$build/layering.txt")" '
+    awk -v root="$root" '
     {
         file = root "/" $0
         n = 0
@@ -169,7 +170,7 @@ awk -v listing="$build/layering.txt" '
 awk '$1 == "target" { type[$2] = $3; next }
      $1 == "source" && type[$2] == "STATIC_LIBRARY" && $3 != "shell/pytania.cpp" && $3 !~ /(^|\/)([^\/]*_)?ui\// { print $3 }' \
     "$build/layering.txt" | sort -u |
-    awk -v root="$(awk '$1 == "root" { print substr($0, 6) }' "$build/layering.txt")" '
+    awk -v root="$root" '
     {
         file = root "/" $0
         n = 0
@@ -187,24 +188,15 @@ if [ -s "$work/asks" ]; then
     exit 1
 fi
 
-# Nodes: "nodeN" [ label = "dz_x", shape = octagon ];   Edges: "nodeA" -> "nodeB" ...
-awk '
-    /^ *"node[0-9]+" \[ label = "dz_[^"]*", shape = octagon \]/ {
-        match($0, /"node[0-9]+"/); id = substr($0, RSTART + 1, RLENGTH - 2)
-        match($0, /label = "[^"]*"/); name = substr($0, RSTART + 9, RLENGTH - 10)
-        lib[id] = name
-        next
-    }
-    /^ *"node[0-9]+" -> "node[0-9]+"/ {
-        split($0, part, "\"")
-        if ((part[2] in lib) && (part[4] in lib))
-            print lib[part[2]], lib[part[4]]
-    }
-' "$work/targets.dot" | sort -u > "$work/edges"
+# The links of each dz_* library to another (a target may be listed after a link to it).
+awk 'NR == FNR { if ($1 == "target") type[$2] = $3; next }
+     $1 == "link" && $2 ~ /^dz_/ && $3 ~ /^dz_/ && type[$2] == "STATIC_LIBRARY" && type[$3] == "STATIC_LIBRARY" {
+         print $2, $3
+     }' "$build/layering.txt" "$build/layering.txt" | sort -u > "$work/edges"
 
 libs=$(awk '{ print $1; print $2 }' "$work/edges" | sort -u | wc -l)
 if [ "$libs" -eq 0 ]; then
-    echo "check_layering: no dz_* library found in the target graph" >&2
+    echo "check_layering: no dz_* library found in the links of $build/layering.txt" >&2
     exit 2
 fi
 

@@ -134,12 +134,10 @@ void fit(QWidget &window)
     const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
     // What a list gives up does not always shorten the window as much (a column beside it
     // may be as tall): the lists give again, until the window fits or they have no more.
-    for (int need = neededHeight(window, room.width()); need > room.height();) {
-        if (!giveUpRows(window, need - room.height()))
-            break;
+    int need = neededHeight(window, room.width());
+    while (need > room.height() && giveUpRows(window, need - room.height()))
         need = neededHeight(window, room.width());
-    }
-    if (neededHeight(window, room.width()) > room.height())
+    if (need > room.height())
         scrollContents(window);
     if (window.minimumWidth() > room.width() || window.minimumHeight() > room.height())
         window.setMinimumSize(window.minimumSize().boundedTo(room));

@@ -1,4 +1,5 @@
 #include "app/tests/windowfit/boxfit.h"
+#include "app/tests/windowfit/screenfit.h"
 #include "app/tests/windowfit/textfit.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -338,8 +339,7 @@ bool lineAt(const QImage &img, QRect band, bool across, QRgb background)
 bool scrolledOutOfView(const QWidget &w, const QWidget &window)
 {
     for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
-        const auto *area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea *>(p->parentWidget()) : nullptr;
-        if (area && p == area->viewport() && !p->rect().contains(QRect(w.mapTo(p, QPoint(0, 0)), w.size())))
+        if (isScrollViewport(*p) && !p->rect().contains(QRect(w.mapTo(p, QPoint(0, 0)), w.size())))
             return true;
     }
     return false;

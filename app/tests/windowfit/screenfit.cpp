@@ -33,8 +33,7 @@ bool reached(const QWidget &w)
 bool scrolled(const QWidget &w, const QWidget &window)
 {
     for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget())
-        if (p->parentWidget() && qobject_cast<const QAbstractScrollArea *>(p->parentWidget())
-            && p == static_cast<const QAbstractScrollArea *>(p->parentWidget())->viewport())
+        if (isScrollViewport(*p))
             return true;
     return false;
 }
@@ -47,6 +46,12 @@ QString label(const QWidget &w)
 }
 
 }  // namespace
+
+bool isScrollViewport(const QWidget &w)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(w.parentWidget());
+    return area && area->viewport() == &w;
+}
 
 QStringList offScreenParts(const QWidget &window)
 {

@@ -11,4 +11,8 @@ namespace windowfit {
 // One line per fault of the window as it is shown now.
 QStringList offScreenParts(const QWidget &window);
 
+// Whether the widget is the viewport of a scrolled area: what lies in it is brought into
+// view by scrolling.
+bool isScrollViewport(const QWidget &w);
+
 }  // namespace windowfit
