@@ -64,7 +64,7 @@ struct Pairs {
     // The ratio a run holds: by hand of the wall clock, what a user waits for; under CTest of
     // the thread's CPU time, since on a machine loaded beyond its cores the wall clock of a
     // run of some hundred milliseconds is mostly luck.
-    double ratio() const { return underCTest() ? pairedRatio(pathCpu, floorCpu) : pairedRatio(path, floor); }
+    double ratio() const { return pairedRatio(pathHeld(), floorHeld()); }
     // The ratio of the fastest run of each side, for runs that what else the machine does
     // can only lengthen, each in a process of its own.
     double fastestRatio() const
@@ -90,6 +90,14 @@ public:
     {
         wall.push_back(double(m_wall.nsecsElapsed()) / 1e9);
         cpu.push_back(cputime::threadSeconds() - m_cpu);
+    }
+    // Into one side of a pair: the path's or the floor's.
+    void stop(Pairs &p, bool path) const
+    {
+        if (path)
+            stop(p.path, p.pathCpu);
+        else
+            stop(p.floor, p.floorCpu);
     }
 
 private:
