@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace benchmain {
@@ -55,6 +56,10 @@ inline double pairedRatio(const std::vector<double> &path, const std::vector<dou
 // fraction of the sizes, not the goal's measure, so it does not hold the goal: a path whose
 // usual ratio sits at its goal would fail or pass there by luck.
 inline double ratioBound(double goal, double usual) { return underCTest() ? usual * 1.5 : goal; }
+
+// The goal of a ratio that has none of its own: by hand it holds anything, under CTest its
+// usual ratio still bounds it.
+constexpr double kNoGoal = std::numeric_limits<double>::infinity();
 
 // The runs of a path and its floor taken in pairs, in seconds of the wall clock and of
 // the thread's CPU time.
