@@ -23,8 +23,8 @@
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/appconfig.h"
-#include "platform/core/heap.h"
 #include "platform/core/clock.h"
+#include "platform/core/heap.h"
 #include "platform/db/bulkcache.h"
 #include "platform/db/connection.h"
 #include "platform/xml/xmldocument.h"
@@ -33,7 +33,6 @@
 #include "settings/ustawienia.h"
 #include "shell/global.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -227,19 +226,14 @@ bool measure(int runs, Times &t, const std::function<void()> &prepare, const std
         for (int turn = 0; turn < 2; ++turn) {
             const bool pathNow = (turn == 0) == (r % 2 == 0);
             prepare();
-            const double cpu = cputime::threadSeconds();
-            QElapsedTimer timer;
-            timer.start();
+            const benchmain::Stopwatch clock;
             if (pathNow) {
                 if (!path())
                     return false;
-                t.path.push_back(double(timer.nsecsElapsed()) / 1e9);
-                t.pathCpu.push_back(cputime::threadSeconds() - cpu);
             } else {
                 floor();
-                t.floor.push_back(double(timer.nsecsElapsed()) / 1e9);
-                t.floorCpu.push_back(cputime::threadSeconds() - cpu);
             }
+            clock.stop(t, pathNow);
         }
     }
     return true;
