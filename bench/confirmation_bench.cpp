@@ -84,7 +84,7 @@ std::int64_t addReport(db::Connection &c, int miesiac)
 // A year of earlier confirmations, as a branch that has confirmed its months holds them: twelve
 // reports of the base month's findings, on orders of their own.
 constexpr std::int64_t kHistoryReport = 1000000;
-bool addHistory(db::Connection &c)
+void addHistory(db::Connection &c)
 {
     db::Transaction tx(c);
     db::Statement a = c.prepare(QStringLiteral("Insert Into T_RAPORT_POZYCJA_POTWIERDZENIE (IdRaport, "
@@ -107,7 +107,6 @@ bool addHistory(db::Connection &c)
         }
     }
     tx.commit();
-    return true;
 }
 
 bool openDatabase()
@@ -123,7 +122,8 @@ bool openDatabase()
     if (c.scalar(QStringLiteral("Select Count(*) From T_USTAWIENIA")).toInt64().value_or(0) == 0)
         c.execute(QStringLiteral("Insert Into T_USTAWIENIA (KodDuzedavivaa) Values ('DOST1')"));
     c.execute(QStringLiteral("Update T_USTAWIENIA Set KodDuzedavivaa = 'DOST1'"));
-    return addHistory(c);
+    addHistory(c);
+    return true;
 }
 
 // The report of `factor` times the base month (its own month), its orders and the file.
@@ -234,8 +234,6 @@ bool importOnce(const QString &file, std::int64_t expected, QString &msg, double
     return imp.ImportXML(file, id, msg);
 }
 
-double median(const std::vector<double> &v) { return benchmain::median(v); }
-
 // The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, and
 // what the two show today (of CPU time, at 1x and 4x): CTest holds them to half as much
 // again (benchmain::ratioBound).
@@ -287,7 +285,7 @@ void BM_ImportConfirmation(benchmark::State &state)
     const double cpuRatio = benchmain::pairedRatio(pairs.pathCpu, pairs.floorCpu);
     const double ratio = pairs.ratio();
     const double bound = benchmain::ratioBound(kGoal, kUsualRatio);
-    const double perFinding = median(pairs.path) / double(s->findings.size());
+    const double perFinding = benchmain::median(pairs.path) / double(s->findings.size());
     state.counters["findings"] = double(stored);
     state.counters["ratio_to_floor"] = ratio;
     std::fprintf(
@@ -295,11 +293,12 @@ void BM_ImportConfirmation(benchmark::State &state)
         "confirmation %2dx: %7lld findings | path min %7.0f ms median %7.0f ms | floor min %6.0f ms median "
         "%6.0f ms | ratio %.2f (of CPU time %.2f; bound %.2f) | %.1f us a finding (the check alone: median %.0f "
         "ms)\n",
-        factor, static_cast<long long>(stored), benchmain::minimum(pairs.path) * 1000, median(pairs.path) * 1000,
-        benchmain::minimum(pairs.floor) * 1000, median(pairs.floor) * 1000, wallRatio, cpuRatio, bound,
-        perFinding * 1e6, median(checks) * 1000);
+        factor, static_cast<long long>(stored), benchmain::minimum(pairs.path) * 1000,
+        benchmain::median(pairs.path) * 1000, benchmain::minimum(pairs.floor) * 1000,
+        benchmain::median(pairs.floor) * 1000, wallRatio, cpuRatio, bound, perFinding * 1e6,
+        benchmain::median(checks) * 1000);
     bool missed = stored != std::int64_t(s->findings.size()) || ratio > bound;
-    if (factor == 1 && !benchmain::underCTest() && median(pairs.path) >= 1.0)
+    if (factor == 1 && !benchmain::underCTest() && benchmain::median(pairs.path) >= 1.0)
         missed = true;
     // Linear: the ratio at a larger size at most half as much again as at 1x. The ratio
     // rather than the time per finding, so that load that comes and goes between the

@@ -18,13 +18,9 @@
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
 #include "shell/global.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>

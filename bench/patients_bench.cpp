@@ -47,7 +47,6 @@
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -60,7 +59,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -129,8 +127,6 @@ bool makeRegister(const QString &file, int patients)
 
 double ms(const std::vector<double> &seconds, bool least)
 {
-    if (seconds.empty())
-        return 0;
     return 1000 * (least ? benchmain::minimum(seconds) : benchmain::median(seconds));
 }
 

@@ -212,14 +212,12 @@ QByteArray writeFloor(const Element &root, qsizetype bytes)
     return out;
 }
 
-// Its ratio is the median of the pairs' ratios; under CTest of their CPU time, since the runs
-// at the base size take tens of milliseconds and the wall clock of so short a run on a
-// machine loaded beyond its cores is mostly luck.
-using Times = benchmain::Pairs;
-
 // Runs the path and its floor `runs` times, one right after the other, in turns which
-// goes first; `prepare` (untimed) comes before each. False when the path failed.
-bool measure(int runs, Times &t, const std::function<void()> &prepare, const std::function<bool()> &path,
+// goes first; `prepare` (untimed) comes before each. False when the path failed. Their
+// ratio (benchmain::Pairs::ratio) is under CTest of their CPU time, since the runs at the
+// base size take tens of milliseconds and the wall clock of so short a run on a machine
+// loaded beyond its cores is mostly luck.
+bool measure(int runs, benchmain::Pairs &t, const std::function<void()> &prepare, const std::function<bool()> &path,
              const std::function<void()> &floor)
 {
     for (int r = 0; r < runs; ++r) {
@@ -292,7 +290,7 @@ int peakImportChild(const char *dbPath, const char *xmlPath)
 struct Row {
     const char *what;
     int orders;
-    Times t;
+    benchmain::Pairs t;
 };
 
 // The goals of each path, and the paired ratio (of CPU time) and its growth from 1x to 10x
