@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace benchmain {
@@ -56,6 +57,10 @@ inline double pairedRatio(const std::vector<double> &path, const std::vector<dou
 // usual ratio sits at its goal would fail or pass there by luck.
 inline double ratioBound(double goal, double usual) { return underCTest() ? usual * 1.5 : goal; }
 
+// The goal of a ratio that has none of its own: by hand it holds anything, under CTest its
+// usual ratio still bounds it.
+constexpr double kNoGoal = std::numeric_limits<double>::infinity();
+
 // The runs of a path and its floor taken in pairs, in seconds of the wall clock and of
 // the thread's CPU time.
 struct Pairs {
@@ -64,7 +69,7 @@ struct Pairs {
     // The ratio a run holds: by hand of the wall clock, what a user waits for; under CTest of
     // the thread's CPU time, since on a machine loaded beyond its cores the wall clock of a
     // run of some hundred milliseconds is mostly luck.
-    double ratio() const { return underCTest() ? pairedRatio(pathCpu, floorCpu) : pairedRatio(path, floor); }
+    double ratio() const { return pairedRatio(pathHeld(), floorHeld()); }
     // The ratio of the fastest run of each side, for runs that what else the machine does
     // can only lengthen, each in a process of its own.
     double fastestRatio() const
@@ -90,6 +95,14 @@ public:
     {
         wall.push_back(double(m_wall.nsecsElapsed()) / 1e9);
         cpu.push_back(cputime::threadSeconds() - m_cpu);
+    }
+    // Into one side of a pair: the path's or the floor's.
+    void stop(Pairs &p, bool path) const
+    {
+        if (path)
+            stop(p.path, p.pathCpu);
+        else
+            stop(p.floor, p.floorCpu);
     }
 
 private:

@@ -84,7 +84,7 @@ std::int64_t addReport(db::Connection &c, int miesiac)
 // A year of earlier confirmations, as a branch that has confirmed its months holds them: twelve
 // reports of the base month's findings, on orders of their own.
 constexpr std::int64_t kHistoryReport = 1000000;
-bool addHistory(db::Connection &c)
+void addHistory(db::Connection &c)
 {
     db::Transaction tx(c);
     db::Statement a = c.prepare(QStringLiteral("Insert Into T_RAPORT_POZYCJA_POTWIERDZENIE (IdRaport, "
@@ -107,7 +107,6 @@ bool addHistory(db::Connection &c)
         }
     }
     tx.commit();
-    return true;
 }
 
 bool openDatabase()
@@ -123,7 +122,8 @@ bool openDatabase()
     if (c.scalar(QStringLiteral("Select Count(*) From T_USTAWIENIA")).toInt64().value_or(0) == 0)
         c.execute(QStringLiteral("Insert Into T_USTAWIENIA (KodDuzedavivaa) Values ('DOST1')"));
     c.execute(QStringLiteral("Update T_USTAWIENIA Set KodDuzedavivaa = 'DOST1'"));
-    return addHistory(c);
+    addHistory(c);
+    return true;
 }
 
 // The report of `factor` times the base month (its own month), its orders and the file.
@@ -177,14 +177,12 @@ Size *sizeOf(int factor)
 // rozliczeniepersist_potwierdzenie.cpp): the floor writes with the same.
 constexpr qint64 kSaveCacheKib = 64 * 1024;
 
-// The same findings into the two tables, prepared once, bound row by row; `cpu` gets the
-// CPU time the thread spent.
-double floorSeconds(const Size &s, double &cpu)
+// The same findings into the two tables, prepared once, bound row by row; its times go
+// to the floor's side of `pairs`.
+void floorRun(const Size &s, benchmain::Pairs &pairs)
 {
     db::Connection &c = *Global::gDBConnection;
-    const double cpuStart = cputime::threadSeconds();
-    QElapsedTimer t;
-    t.start();
+    const benchmain::Stopwatch clock;
     {
         const db::BulkCacheScope cache(c, kSaveCacheKib);
         db::Transaction tx(c);
@@ -204,11 +202,9 @@ double floorSeconds(const Size &s, double &cpu)
         }
         tx.commit();
     }
-    const double seconds = double(t.nsecsElapsed()) / 1e9;
-    cpu = cputime::threadSeconds() - cpuStart;
+    clock.stop(pairs, false);
     c.execute(QStringLiteral("Delete From T_RAPORT_POZYCJA_POTWIERDZENIE Where IdRaport = -1"));
     c.execute(QStringLiteral("Delete From T_WNIOSEK_POTWIERDZENIE Where IdRaport = -1"));
-    return seconds;
 }
 
 // The benchmark's own confirmations go; the year before stays.
@@ -238,8 +234,6 @@ bool importOnce(const QString &file, std::int64_t expected, QString &msg, double
     return imp.ImportXML(file, id, msg);
 }
 
-double median(const std::vector<double> &v) { return benchmain::median(v); }
-
 // The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, and
 // what the two show today (of CPU time, at 1x and 4x): CTest holds them to half as much
 // again (benchmain::ratioBound).
@@ -256,24 +250,22 @@ void BM_ImportConfirmation(benchmark::State &state)
         g_failed = true;
         return;
     }
-    std::vector<double> paths, floors, checks, pathsCpu, floorsCpu;
+    benchmain::Pairs pairs;
+    std::vector<double> checks;
     std::int64_t stored = 0;
     int run = 0;
     for (auto _ : state) {
         // In turns which goes first, so that neither always finds the pages warm.
         const bool floorFirst = run++ % 2 == 0;
-        double floorCpu = 0;
-        double floor = floorFirst ? floorSeconds(*s, floorCpu) : 0;
+        if (floorFirst)
+            floorRun(*s, pairs);
         forgetConfirmations();  // each run is a first import, as the floor's rows are new
-        const double cpuStart = cputime::threadSeconds();
-        QElapsedTimer t;
-        t.start();
+        const benchmain::Stopwatch clock;
         QString msg;
         double check = 0;
         const bool ok = importOnce(s->file, s->raport, msg, &check);
-        const double path = double(t.nsecsElapsed()) / 1e9;
-        pathsCpu.push_back(cputime::threadSeconds() - cpuStart);
-        state.SetIterationTime(path);
+        clock.stop(pairs, true);
+        state.SetIterationTime(pairs.path.back());
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());
             g_failed = true;
@@ -285,19 +277,15 @@ void BM_ImportConfirmation(benchmark::State &state)
                 .toInt64()
                 .value_or(0);
         if (!floorFirst)
-            floor = floorSeconds(*s, floorCpu);
-        paths.push_back(path);
-        floors.push_back(floor);
-        floorsCpu.push_back(floorCpu);
+            floorRun(*s, pairs);
         checks.push_back(check);
     }
-    // Under CTest the ratio of CPU time: at 1x a run is a few hundred milliseconds, and on
-    // a machine loaded beyond its cores the wall clock of so short a run is mostly luck.
-    const double wallRatio = benchmain::pairedRatio(paths, floors);
-    const double cpuRatio = benchmain::pairedRatio(pathsCpu, floorsCpu);
-    const double ratio = benchmain::underCTest() ? cpuRatio : wallRatio;
+    // The ratio held is Pairs::ratio(); the line shows that of each clock.
+    const double wallRatio = benchmain::pairedRatio(pairs.path, pairs.floor);
+    const double cpuRatio = benchmain::pairedRatio(pairs.pathCpu, pairs.floorCpu);
+    const double ratio = pairs.ratio();
     const double bound = benchmain::ratioBound(kGoal, kUsualRatio);
-    const double perFinding = median(paths) / double(s->findings.size());
+    const double perFinding = benchmain::median(pairs.path) / double(s->findings.size());
     state.counters["findings"] = double(stored);
     state.counters["ratio_to_floor"] = ratio;
     std::fprintf(
@@ -305,11 +293,12 @@ void BM_ImportConfirmation(benchmark::State &state)
         "confirmation %2dx: %7lld findings | path min %7.0f ms median %7.0f ms | floor min %6.0f ms median "
         "%6.0f ms | ratio %.2f (of CPU time %.2f; bound %.2f) | %.1f us a finding (the check alone: median %.0f "
         "ms)\n",
-        factor, static_cast<long long>(stored), benchmain::minimum(paths) * 1000, median(paths) * 1000,
-        benchmain::minimum(floors) * 1000, median(floors) * 1000, wallRatio, cpuRatio, bound, perFinding * 1e6,
-        median(checks) * 1000);
+        factor, static_cast<long long>(stored), benchmain::minimum(pairs.path) * 1000,
+        benchmain::median(pairs.path) * 1000, benchmain::minimum(pairs.floor) * 1000,
+        benchmain::median(pairs.floor) * 1000, wallRatio, cpuRatio, bound, perFinding * 1e6,
+        benchmain::median(checks) * 1000);
     bool missed = stored != std::int64_t(s->findings.size()) || ratio > bound;
-    if (factor == 1 && !benchmain::underCTest() && median(paths) >= 1.0)
+    if (factor == 1 && !benchmain::underCTest() && benchmain::median(pairs.path) >= 1.0)
         missed = true;
     // Linear: the ratio at a larger size at most half as much again as at 1x. The ratio
     // rather than the time per finding, so that load that comes and goes between the

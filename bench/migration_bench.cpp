@@ -18,13 +18,9 @@
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
 #include "shell/global.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
@@ -105,7 +101,7 @@ bool floorRun(db::Connection &c, benchmain::Pairs &pairs, std::string &error)
     try {
         benchmain::Stopwatch t;
         replayWrites(c);
-        t.stop(pairs.floor, pairs.floorCpu);
+        t.stop(pairs, false);
         return true;
     } catch (const std::exception &e) {
         error = std::string("floor failed: ") + e.what();
@@ -140,7 +136,7 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
             goalMissed = true;
             return;
         }
-        t.stop(pairs.path, pairs.pathCpu);
+        t.stop(pairs, true);
         if (!floorFirst && !floorRun(*floorConnection, pairs, error)) {
             state.SkipWithError(error.c_str());
             goalMissed = true;

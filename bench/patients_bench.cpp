@@ -47,7 +47,6 @@
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -60,7 +59,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -129,8 +127,6 @@ bool makeRegister(const QString &file, int patients)
 
 double ms(const std::vector<double> &seconds, bool least)
 {
-    if (seconds.empty())
-        return 0;
     return 1000 * (least ? benchmain::minimum(seconds) : benchmain::median(seconds));
 }
 
@@ -305,22 +301,6 @@ bool saveFloor(pacjentProps &p)
     return rows == 1;
 }
 
-// A path's wall and processor time, from start() to stop(), into one side of a pair.
-class Stopwatch {
-public:
-    void start() { m_clock.restart(); }
-    void stop(benchmain::Pairs &p, bool path) const
-    {
-        if (path)
-            m_clock.stop(p.path, p.pathCpu);
-        else
-            m_clock.stop(p.floor, p.floorCpu);
-    }
-
-private:
-    benchmain::Stopwatch m_clock;
-};
-
 bool complete(const benchmain::Pairs &p) { return !p.path.empty() && p.path.size() == p.floor.size(); }
 
 struct WindowFigures {
@@ -362,7 +342,7 @@ private:
     PlainList &m_plain;
     WindowFigures &m_into;
     std::function<void(QDialog &)> m_patient;
-    Stopwatch m_clock;
+    benchmain::Stopwatch m_clock;
 
     void fail(const char *what)
     {
@@ -390,12 +370,12 @@ private:
 
         // An odd number of clicks leaves the list sorted ascending.
         for (int run = 0; run < kWindowRuns; ++run) {
-            m_clock.start();
+            m_clock.restart();
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSurname);
             QApplication::processEvents();
             grid->viewport()->repaint();
             m_clock.stop(m_into.sort, true);
-            m_clock.start();
+            m_clock.restart();
             m_plain.sortBySurname(run % 2 == 1);
             grid->viewport()->repaint();
             m_clock.stop(m_into.sort, false);
@@ -408,13 +388,13 @@ private:
         for (int run = 0; run < kWindowRuns; ++run) {
             for (std::size_t i = 0; i < m_texts.size(); ++i) {
                 box->setText(m_texts[i]);
-                m_clock.start();
+                m_clock.restart();
                 QTest::keyClick(box, Qt::Key_Return);
                 QApplication::processEvents();
                 grid->viewport()->repaint();
                 m_clock.stop(m_into.searches[i], true);
                 const int shown = grid->model()->rowCount();
-                m_clock.start();
+                m_clock.restart();
                 const std::size_t hits = m_plain.search(m_texts[i]);
                 grid->viewport()->repaint();
                 m_clock.stop(m_into.searches[i], false);
@@ -436,7 +416,7 @@ private:
                 if (!text || !save)
                     return fail("the patient dialog has no surname or no save");
                 text->setText(renamed);
-                m_clock.start();
+                m_clock.restart();
                 save->click();
             };
             QTest::keyClick(grid, Qt::Key_F6);
@@ -462,7 +442,7 @@ private:
                 peselBox->setText(peselAdded);
                 text->setText(surnameAdded);
                 name->setText(QStringLiteral("JAN"));
-                m_clock.start();
+                m_clock.restart();
                 save->click();
             };
             QTest::keyClick(grid, Qt::Key_F7);
@@ -475,7 +455,7 @@ private:
             addedProps->setPesel(pesel(m_size + 2 * run + 1));
             addedProps->setNazwisko(surnameAdded);
             addedProps->setImie(QStringLiteral("JAN"));
-            m_clock.start();
+            m_clock.restart();
             const bool added = saveFloor(*addedProps);
             grid->viewport()->repaint();
             if (!added)
@@ -494,7 +474,7 @@ private:
         if (!pacjent::Load(p, msg, notExist))
             return false;
         p.setNazwisko(renamed);
-        m_clock.start();
+        m_clock.restart();
         const bool ok = saveFloor(p);
         grid.viewport()->repaint();
         m_clock.stop(into, false);
@@ -591,10 +571,7 @@ int main(int argc, char **argv)
                 benchmain::Stopwatch clock;
                 if ((path ? loadList() : plainQuery()) != size)
                     return 1;
-                if (path)
-                    clock.stop(warm.path, warm.pathCpu);
-                else
-                    clock.stop(warm.floor, warm.floorCpu);
+                clock.stop(warm, path);
             }
         }
         ratio("warm load", size, warm, kWarmLoad);

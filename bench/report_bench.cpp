@@ -57,7 +57,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -370,7 +369,6 @@ Figure figure(const std::vector<double> &v) { return {benchmain::minimum(v), ben
 
 // The first page's ratio to its floor (no goal of its own) and the layout's goal, with the
 // ratios (of CPU time) they show today at the sizes of `--fast`.
-constexpr double kNoGoal = std::numeric_limits<double>::infinity();
 constexpr double kFirstPageUsual = 1.35;
 constexpr double kLayoutGoal = 4.0, kLayoutUsual = 1.15;
 
@@ -470,7 +468,7 @@ int main(int argc, char **argv)
             }
         }
     }
-    const double firstPageBound = benchmain::ratioBound(kNoGoal, kFirstPageUsual);
+    const double firstPageBound = benchmain::ratioBound(benchmain::kNoGoal, kFirstPageUsual);
     for (const Line &l : lines)
         if (l.size.scale > 1)
             goal(l.ratio <= firstPageBound, "first page within its bound to its floor");

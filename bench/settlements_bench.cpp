@@ -114,22 +114,12 @@ bool month(benchmark::State &state)
     return false;
 }
 
-// The runs of a path and its floor, taken in pairs: seconds of the wall clock and of the
-// thread's CPU time.
-struct Pairs {
-    std::vector<double> path, floor, pathCpu, floorCpu;
-};
-
 // One line of the table; whether the goals that hold at this size are met: the ratio's
 // bound at every size, the wall-clock `budget` (seconds) at the base size by hand.
-bool reportSize(benchmark::State &state, const char *what, int positions, const Pairs &p, double goal, double usual,
-                double budget, double &ratioAt1x)
+bool reportSize(benchmark::State &state, const char *what, int positions, const benchmain::Pairs &p, double goal,
+                double usual, double budget, double &ratioAt1x)
 {
-    // Under CTest the ratio of the thread's CPU time: the load of a busy machine falls on
-    // the wall clock of so short a run by luck.
-    const bool cpu = benchmain::underCTest();
-    const std::vector<double> &path = cpu ? p.pathCpu : p.path, &floor = cpu ? p.floorCpu : p.floor;
-    const double ratio = benchmain::pairedRatio(path, floor);
+    const double ratio = p.ratio();
     const double bound = benchmain::ratioBound(goal, usual);
     const bool budgeted = g_times == 1 && !benchmain::underCTest();
     if (g_times == 1)
@@ -139,7 +129,8 @@ bool reportSize(benchmark::State &state, const char *what, int positions, const 
     const QString goals = budgeted ? QString::asprintf("ratio <= %.2f, median < %.0f ms", bound, budget * 1000)
                                    : QString::asprintf("ratio <= %.2f", bound);
     benchmain::printSize(what, g_times, QByteArray::number(positions).append(" positions").constData(),
-                         cpu ? "CPU" : "wall", path, floor, ratio, ratioAt1x, goals.toUtf8().constData(), met);
+                         benchmain::Pairs::clock(), p.pathHeld(), p.floorHeld(), ratio, ratioAt1x,
+                         goals.toUtf8().constData(), met);
     return met;
 }
 
@@ -171,7 +162,7 @@ void BM_GenerateMonth(benchmark::State &state)
 {
     if (!month(state))
         return;
-    Pairs pairs;
+    benchmain::Pairs pairs;
     int positions = 0;
     int run = 0;
     for (auto _ : state) {
@@ -286,7 +277,7 @@ void BM_MoveOntoReport(benchmark::State &state)
         return;
     }
     RecordsetModel model;
-    Pairs pairs;
+    benchmain::Pairs pairs;
     int rows = 0, floorRows = 0, run = 0;
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;

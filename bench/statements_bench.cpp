@@ -26,7 +26,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -147,7 +146,6 @@ double floorSeconds()
 // The most the median load may take by hand, in CPU seconds, at the base size.
 constexpr double kBudget = 1.0;
 // The ratios to the floor the loads show today at the base size; no goal of their own.
-constexpr double kNoGoal = std::numeric_limits<double>::infinity();
 constexpr double kUsualSummary = 1.5, kUsualDetail = 1.6;
 
 // `load` loads the statement of the given document and answers the rows it counts: one
@@ -180,7 +178,7 @@ template <typename Load> void measure(benchmark::State &state, const char *what,
     if (p->times == 1)
         ratioAt1x[what] = ratio;
     const bool budgeted = p->times == 1 && !benchmain::underCTest();
-    const double bound = benchmain::ratioBound(kNoGoal, usual);
+    const double bound = benchmain::ratioBound(benchmain::kNoGoal, usual);
     const bool met = rows == p->survivors && !(budgeted && typical >= kBudget) && ratio <= bound;
     state.counters["rows"] = rows;
     state.counters["median_cpu_ms"] = typical * 1000;

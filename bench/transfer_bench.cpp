@@ -23,8 +23,8 @@
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "platform/core/appconfig.h"
-#include "platform/core/heap.h"
 #include "platform/core/clock.h"
+#include "platform/core/heap.h"
 #include "platform/db/bulkcache.h"
 #include "platform/db/connection.h"
 #include "platform/xml/xmldocument.h"
@@ -33,7 +33,6 @@
 #include "settings/ustawienia.h"
 #include "shell/global.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -213,33 +212,26 @@ QByteArray writeFloor(const Element &root, qsizetype bytes)
     return out;
 }
 
-// Its ratio is the median of the pairs' ratios; under CTest of their CPU time, since the runs
-// at the base size take tens of milliseconds and the wall clock of so short a run on a
-// machine loaded beyond its cores is mostly luck.
-using Times = benchmain::Pairs;
-
 // Runs the path and its floor `runs` times, one right after the other, in turns which
-// goes first; `prepare` (untimed) comes before each. False when the path failed.
-bool measure(int runs, Times &t, const std::function<void()> &prepare, const std::function<bool()> &path,
+// goes first; `prepare` (untimed) comes before each. False when the path failed. Their
+// ratio (benchmain::Pairs::ratio) is under CTest of their CPU time, since the runs at the
+// base size take tens of milliseconds and the wall clock of so short a run on a machine
+// loaded beyond its cores is mostly luck.
+bool measure(int runs, benchmain::Pairs &t, const std::function<void()> &prepare, const std::function<bool()> &path,
              const std::function<void()> &floor)
 {
     for (int r = 0; r < runs; ++r) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool pathNow = (turn == 0) == (r % 2 == 0);
             prepare();
-            const double cpu = cputime::threadSeconds();
-            QElapsedTimer timer;
-            timer.start();
+            const benchmain::Stopwatch clock;
             if (pathNow) {
                 if (!path())
                     return false;
-                t.path.push_back(double(timer.nsecsElapsed()) / 1e9);
-                t.pathCpu.push_back(cputime::threadSeconds() - cpu);
             } else {
                 floor();
-                t.floor.push_back(double(timer.nsecsElapsed()) / 1e9);
-                t.floorCpu.push_back(cputime::threadSeconds() - cpu);
             }
+            clock.stop(t, pathNow);
         }
     }
     return true;
@@ -298,7 +290,7 @@ int peakImportChild(const char *dbPath, const char *xmlPath)
 struct Row {
     const char *what;
     int orders;
-    Times t;
+    benchmain::Pairs t;
 };
 
 // The goals of each path, and the paired ratio (of CPU time) and its growth from 1x to 10x
