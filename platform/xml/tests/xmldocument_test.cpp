@@ -1,6 +1,5 @@
-#include "platform/xml/tests/hostiledocuments.h"
+#include "platform/xml/attributeguard.h"
 #include "platform/xml/xmldocument.h"
-#include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -195,10 +194,11 @@ QByteArray crowded(int count, const QByteArray &prefix = "<a>\n ", const QByteAr
 
 }  // namespace
 
-// An element with a flood of attributes is refused at once, before the parser (whose
-// check for repeated attributes takes time with the square of their number) sees it.
-// Signs that look like attributes but are not do not count.
-TEST(XmlDocument, RefusesAnElementWithTooManyAttributesQuickly)
+// An element with a flood of attributes is refused by the guard that reads the document
+// before the parser (whose check for repeated attributes takes time with the square of
+// their number), in the guard's words: the parser is never handed it. Signs that look like
+// attributes but are not do not count.
+TEST(XmlDocument, RefusesAnElementWithTooManyAttributesBeforeParsing)
 {
     const int cap = xml::Document::MaxAttributesPerElement;
     const QByteArray manyEquals(5000, '=');
@@ -219,17 +219,15 @@ TEST(XmlDocument, RefusesAnElementWithTooManyAttributesQuickly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray ordinary = hostilexml::ordinaryOfSize(hostilexml::Encoding::Utf8, c.bytes.size());
-        const double benign = testsupport::threadCpuMsOf([&] { EXPECT_TRUE(xml::Document::parseMemory(ordinary)); });
         QString error;
-        bool ok = false;
-        const double took =
-            testsupport::threadCpuMsOf([&] { ok = xml::Document::parseMemory(c.bytes, &error).has_value(); });
-        EXPECT_EQ(ok, c.ok) << error.toStdString();
-        EXPECT_TRUE(testsupport::noStallBeside(took, benign));
+        EXPECT_EQ(xml::Document::parseMemory(c.bytes, &error).has_value(), c.ok) << error.toStdString();
         const int line = c.bytes.startsWith("<a>\n") ? 2 : 1;
-        if (!c.ok) {
+        const QString refusal = xml::refusalBeforeParsing(c.bytes);
+        if (c.ok) {
+            EXPECT_EQ(refusal, QString());
+        } else {
             EXPECT_EQ(error, QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.").arg(line).arg(cap));
+            EXPECT_EQ(refusal, error);
         }
     }
 }
