@@ -193,7 +193,8 @@ void dlgViewReport::layOutMore()
     // the page count stays unknown rather than the window retrying for ever.
     m_layoutTimer->stop();
     Functions::Logged(kOwner, "Form_Load", [&] {
-        if (m_report && !m_report->layOutPages(-1, QDeadlineTimer(25))) {
+        const int upTo = m_report && m_layoutStep > 0 ? m_report->pagesReady() + m_layoutStep : -1;
+        if (m_report && !m_report->layOutPages(upTo, QDeadlineTimer(25))) {
             m_layoutTimer->start();
         } else {
             if (m_report) {

@@ -47,6 +47,10 @@ public:
     // with what it chose. Tests replace the dialog (it gets the options object).
     void runPrint();
     void setPrintDialogOpener(std::function<int(Printers &)> opener) { m_opener = std::move(opener); }
+    // The most pages one step of laying out the rest adds while the window waits for the
+    // user; 0 (as the program has it) for as many as the step's few milliseconds give. A
+    // test sets a number, so that a fast machine too takes several steps.
+    void setLayoutStep(int pages) { m_layoutStep = pages; }
 
 protected:
     void changeEvent(QEvent *e) override;
@@ -64,6 +68,7 @@ private:
     QLabel *lblZoom = nullptr;
     QTimer *m_layoutTimer = nullptr;
     int m_blockStart = 0;  // 0-based first page of the block shown
+    int m_layoutStep = 0;  // pages a step adds at most; 0 for no limit but its time
     std::function<int(Printers &)> m_opener;
 
     void Form_Load();

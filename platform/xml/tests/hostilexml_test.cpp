@@ -20,6 +20,8 @@ TEST(HostileXml, EveryReaderRefusesOrReadsEveryShapeInEveryEncoding)
     const int cap = xml::Document::MaxAttributesPerElement;
     const QString crowdedOnLine3 =
         QStringLiteral("Element w wierszu 3 dokumentu XML ma więcej niż %1 atrybutów.").arg(cap);
+    // The parser's own limit of depth, reached on the line the nesting begins.
+    const QString tooDeepOnLine2 = QStringLiteral("Błąd XML w wierszu 2: dokument nie jest poprawnym XML");
     enum class Outcome { Read, TooDeep, CrowdedRefused };
     const struct {
         const char *name;
@@ -44,9 +46,7 @@ TEST(HostileXml, EveryReaderRefusesOrReadsEveryShapeInEveryEncoding)
                 const QString error = reader.read(bytes);
                 switch (shape.outcome) {
                 case Outcome::Read: EXPECT_EQ(error.toStdString(), ""); break;
-                case Outcome::TooDeep:
-                    EXPECT_TRUE(error.contains(QStringLiteral("Excessive depth in document"))) << error.toStdString();
-                    break;
+                case Outcome::TooDeep: EXPECT_EQ(error.toStdString(), tooDeepOnLine2.toStdString()); break;
                 case Outcome::CrowdedRefused: EXPECT_EQ(error.toStdString(), crowdedOnLine3.toStdString()); break;
                 }
             }

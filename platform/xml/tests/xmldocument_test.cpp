@@ -222,12 +222,13 @@ TEST(XmlDocument, RefusesAnElementWithTooManyAttributesBeforeParsing)
         QString error;
         EXPECT_EQ(xml::Document::parseMemory(c.bytes, &error).has_value(), c.ok) << error.toStdString();
         const int line = c.bytes.startsWith("<a>\n") ? 2 : 1;
-        const QString refusal = xml::refusalBeforeParsing(c.bytes);
+        const std::string refusal = xml::refusalBeforeParsing(c.bytes).toStdString();
         if (c.ok) {
-            EXPECT_EQ(refusal, QString());
+            EXPECT_EQ(refusal, "");
         } else {
-            EXPECT_EQ(error, QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.").arg(line).arg(cap));
-            EXPECT_EQ(refusal, error);
+            EXPECT_EQ(error.toStdString(),
+                      QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.").arg(line).arg(cap).toStdString());
+            EXPECT_EQ(refusal, error.toStdString());
         }
     }
 }

@@ -76,6 +76,8 @@ protected:
     report::Report rpt;
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     testsupport::Scripted s;
+    // The window's step of laying out the rest, in pages; 0 for the program's own.
+    int layoutStep = 0;
 
     void SetUp() override
     {
@@ -108,7 +110,17 @@ protected:
             d.close();
         });
         printing::dlgViewReport w;
+        w.setLayoutStep(layoutStep);
         w.Init(shown, QStringLiteral("Zestawienie szczegółowe"));
+    }
+    // Runs the event loop a pass at a time until `done` holds, and says whether it does.
+    // The bound is a number of passes, far more than any test needs: a slow machine takes
+    // longer, never fails for it.
+    static bool runEventsUntil(const std::function<bool()> &done)
+    {
+        for (int pass = 0; pass < 100000 && !done(); ++pass)
+            QApplication::processEvents();
+        return done();
     }
 
 private:
@@ -338,9 +350,7 @@ TEST_F(PreviewWindow, FirstPagesShowBeforeTheWholeReportIsLaidOut)
         EXPECT_EQ(viewer->pageCount(), printing::dlgViewReport::PagesPerBlock);
         EXPECT_FALSE(rpt.laidOut());
         EXPECT_TRUE(child<QLabel>(w, "lblPages")->text().endsWith(QStringLiteral("…")));
-        for (int i = 0; i < 600 && !rpt.laidOut(); ++i)
-            QTest::qWait(50);
-        ASSERT_TRUE(rpt.laidOut());
+        ASSERT_TRUE(runEventsUntil([&] { return rpt.laidOut(); }));
         EXPECT_EQ(child<QLabel>(w, "lblPages")->text(), QStringLiteral("z %1").arg(rpt.pageCount()));
         EXPECT_EQ(child<QSpinBox>(w, "spnPage")->maximum(), rpt.pageCount());
         EXPECT_EQ(w.currentPage(), 1);
@@ -349,9 +359,11 @@ TEST_F(PreviewWindow, FirstPagesShowBeforeTheWholeReportIsLaidOut)
 
 // While the rest of a long report is laid out, the window answers the user: a key pages at
 // once, and the page count it shows grows in steps from the event loop up to the whole.
+// The steps are of at most a hundred pages, however fast the machine lays them out.
 TEST_F(PreviewWindow, AnswersKeysAndCountsPagesInStepsWhileTheRestIsLaidOut)
 {
     rpt.setData(rows(100000));
+    layoutStep = 100;
     view([&](printing::dlgViewReport &w) {
         auto *pages = child<QLabel>(w, "lblPages");
         ASSERT_FALSE(rpt.laidOut());
@@ -367,14 +379,11 @@ TEST_F(PreviewWindow, AnswersKeysAndCountsPagesInStepsWhileTheRestIsLaidOut)
                 counts.push_back(n);
             return partial;
         };
-        int partials = 0;
-        while (note() && partials < 100000) {
-            ++partials;
-            QApplication::processEvents();
-        }
+        ASSERT_TRUE(runEventsUntil([&] { return !note(); }));
         ASSERT_TRUE(rpt.laidOut());
         EXPECT_EQ(counts.back(), rpt.pageCount());
-        // The first block, at least one count between it and the end, the end; never less.
+        ASSERT_GT(rpt.pageCount(), 10 * layoutStep);
+        // The first block, counts between it and the end, the end; never less.
         EXPECT_GE(counts.size(), 3u) << ::testing::PrintToString(counts);
         EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end())) << ::testing::PrintToString(counts);
         EXPECT_EQ(counts.front(), printing::dlgViewReport::PagesPerBlock);
@@ -409,9 +418,7 @@ TEST_F(PreviewWindow, StatementShowsItsFirstPagesBeforeEveryRowIsRead)
         EXPECT_TRUE(pages->text().endsWith(QStringLiteral("…"))) << pages->text().toStdString();
         key(w, Qt::Key_PageDown);
         EXPECT_EQ(w.currentPage(), 2);
-        for (int i = 0; i < 600 && !statement->laidOut(); ++i)
-            QTest::qWait(50);
-        ASSERT_TRUE(statement->laidOut());
+        ASSERT_TRUE(runEventsUntil([&] { return statement->laidOut(); }));
         EXPECT_EQ(rows.ready(), rows.count());
         EXPECT_EQ(statement->pageCount(), eager.pageCount());
         EXPECT_EQ(pages->text(), QStringLiteral("z %1").arg(eager.pageCount()));
@@ -436,8 +443,7 @@ TEST_F(PreviewWindow, StatementWhoseRestCannotBeReadKeepsItsFirstPages)
         auto *pages = child<QLabel>(w, "lblPages");
         key(w, Qt::Key_PageDown);
         EXPECT_EQ(w.currentPage(), 2);
-        for (int i = 0; i < 100 && !log.exists(); ++i)
-            QTest::qWait(50);
+        ASSERT_TRUE(runEventsUntil([&] { return log.exists(); }));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         EXPECT_TRUE(log.readAll().contains("zmieniły się w trakcie odczytu"));
         log.close();
