@@ -2,7 +2,6 @@
 #include "catalogue/srodkiimport.h"
 #include "catalogue/tests/cataloguedb.h"
 #include "platform/xml/tests/hostiledocuments.h"
-#include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -230,32 +229,23 @@ TEST_F(SrodkiImportTest, AnUnreadableFileEndsTheProgress)
 }
 
 // One item with fifty thousand attributes (half a megabyte) would hold the window for
-// most of a minute in the parser; the check and the import refuse it at once, in no more
-// time than an ordinary dictionary of its size takes.
-TEST_F(SrodkiImportTest, AFloodOfAttributesIsRefusedWithoutStalling)
+// most of a minute in the parser; the check and the import refuse it in the words of the
+// guard that reads a document before the parser, naming the item's line, and store nothing.
+TEST_F(SrodkiImportTest, AFloodOfAttributesIsRefusedBeforeParsing)
 {
     QByteArray item = " <przedmiot kod=\"A01\"";
     for (int i = 0; i < 50000; ++i)
         item += " x" + QByteArray::number(i) + "=\"1\"";
     item += "/>\n";
-    const auto checkAndImport = [this](const QString &path) {
-        QString msg;
-        import.CheckXMLHead(path, msg);
-        import.ImportXML(path, msg);
-        return msg;
-    };
-    const double benign = testsupport::threadCpuMsOf(
-        [&] { checkAndImport(dictionary(" <!-- " + QByteArray(item.size(), 'x') + " -->\n")); });
+    // The item's line: the fourth of the dictionary.
+    const QString refusal = QStringLiteral("Element w wierszu 4 dokumentu XML ma więcej niż %1 atrybutów.]")
+                                .arg(xml::Document::MaxAttributesPerElement);
     const QString path = dictionary(item);
-    const QString refusal = QStringLiteral("ma więcej niż %1 atrybutów.]").arg(xml::Document::MaxAttributesPerElement);
     QString checked, imported;
-    const double took = testsupport::threadCpuMsOf([&] {
-        EXPECT_FALSE(import.CheckXMLHead(path, checked));
-        EXPECT_FALSE(import.ImportXML(path, imported));
-    });
+    EXPECT_FALSE(import.CheckXMLHead(path, checked));
+    EXPECT_FALSE(import.ImportXML(path, imported));
     EXPECT_TRUE(checked.endsWith(refusal)) << checked.toStdString();
     EXPECT_TRUE(imported.endsWith(refusal)) << imported.toStdString();
-    EXPECT_TRUE(testsupport::noStallBeside(took, benign));
     EXPECT_EQ(db.items(), 0);
 }
 

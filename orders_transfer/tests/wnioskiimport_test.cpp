@@ -7,7 +7,6 @@
 #include "platform/core/clock.h"
 #include "shell/functions.h"
 #include "shell/global.h"
-#include "testsupport/resourcechecks.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -518,9 +517,11 @@ TEST_F(Import, AFileOfTensOfMegabytesIsTakenIn)
     EXPECT_EQ(b.count(QStringLiteral("T_WNIOSKI_POZYCJE")), 2);
 }
 
-// A file of some forty megabytes of orders is read through, header check and orders,
-// without the process ever holding most of it: what the readers have passed is let go.
-TEST_F(Import, AFileOfTensOfMegabytesOfOrdersIsReadWithoutHoldingIt)
+// A file of some forty megabytes of orders is read through in two passes over its copy,
+// the header check's and the orders': each order is shown to the check and then handed
+// out whole, one at a time, in the file's order. (What the process holds meanwhile is
+// held by the transfer benchmark: the import's peak memory in a process of its own.)
+TEST_F(Import, AFileOfTensOfMegabytesOfOrdersIsReadOrderByOrder)
 {
     b.use();
     QString path;
@@ -531,34 +532,28 @@ TEST_F(Import, AFileOfTensOfMegabytesOfOrdersIsReadWithoutHoldingIt)
             orders += wniosek(++sent);
         path = writeFile(dir, QStringLiteral("duzy.xml"), pxd(orders));
     }
-    // Taken as the passes go: what the process holds on the heap and in pages of the
-    // mapped copy, not its resident set, which a sanitizer's allocator inflates.
-    testsupport::HeldGrowth held;
-    int seen = 0;
-    const auto sample = [&] {
-        if ((++seen & 255) == 0)
-            held.sample();
+    // The n-th order of the file is "D/n".
+    const auto isNumber = [](const PxdFile::Wniosek &w, int n) {
+        const QString *nr = atrybut(w.atrybuty, "dok-nr");
+        return nr && *nr == QStringLiteral("D/%1").arg(n);
     };
     QString error;
-    int checked = 0, read = 0;
-    const auto plik = PxdFile::open(path, WnioskiImport::MaxFileBytes, error, [&](const PxdFile::Wniosek &) {
-        ++checked;
-        sample();
-    });
+    int checked = 0, checkedInOrder = 0, read = 0, readInOrder = 0;
+    const auto plik = PxdFile::open(
+        path, WnioskiImport::MaxFileBytes, error,
+        [&](const PxdFile::Wniosek &w) { checkedInOrder += isNumber(w, ++checked); }, {"dok-nr"});
     ASSERT_TRUE(plik) << error.toStdString();
-    held.sample();
+    EXPECT_EQ(plik->liczbaWnioskow(), sent);
     ASSERT_TRUE(plik->wnioski(
         [&](const PxdFile::Wniosek &w) {
-            read += int(w.pozycje.size());
-            sample();
+            readInOrder += isNumber(w, ++read) && w.pozycje.size() == 1;
         },
         error))
         << error.toStdString();
-    held.sample();
     EXPECT_EQ(checked, sent);
+    EXPECT_EQ(checkedInOrder, sent);
     EXPECT_EQ(read, sent);
-    EXPECT_LT(held.heapMib(), 20.0) << "the readers held most of the 40 MB file on the heap at once";
-    EXPECT_LT(held.mappedFilesMib(), 20.0) << "the readers kept most of the pages of the 40 MB copy";
+    EXPECT_EQ(readInOrder, sent);
 }
 
 // Without branch ranges the new orders take this database's next numbers of their
