@@ -539,16 +539,14 @@ TEST_F(Import, AFileOfTensOfMegabytesOfOrdersIsReadOrderByOrder)
     };
     QString error;
     int checked = 0, checkedInOrder = 0, read = 0, readInOrder = 0;
-    const auto plik = PxdFile::open(
-        path, WnioskiImport::MaxFileBytes, error,
-        [&](const PxdFile::Wniosek &w) { checkedInOrder += isNumber(w, ++checked); }, {"dok-nr"});
+    const auto plik =
+        PxdFile::open(path, WnioskiImport::MaxFileBytes, error,
+                      [&](const PxdFile::Wniosek &w) { checkedInOrder += isNumber(w, ++checked); }, {"dok-nr"});
     ASSERT_TRUE(plik) << error.toStdString();
     EXPECT_EQ(plik->liczbaWnioskow(), sent);
-    ASSERT_TRUE(plik->wnioski(
-        [&](const PxdFile::Wniosek &w) {
-            readInOrder += isNumber(w, ++read) && w.pozycje.size() == 1;
-        },
-        error))
+    ASSERT_TRUE(
+        plik->wnioski([&](const PxdFile::Wniosek &w) { readInOrder += isNumber(w, ++read) && w.pozycje.size() == 1; },
+                      error))
         << error.toStdString();
     EXPECT_EQ(checked, sent);
     EXPECT_EQ(checkedInOrder, sent);

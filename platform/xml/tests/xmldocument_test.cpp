@@ -227,7 +227,10 @@ TEST(XmlDocument, RefusesAnElementWithTooManyAttributesBeforeParsing)
             EXPECT_EQ(refusal, "");
         } else {
             EXPECT_EQ(error.toStdString(),
-                      QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.").arg(line).arg(cap).toStdString());
+                      QStringLiteral("Element w wierszu %1 dokumentu XML ma więcej niż %2 atrybutów.")
+                          .arg(line)
+                          .arg(cap)
+                          .toStdString());
             EXPECT_EQ(refusal, error.toStdString());
         }
     }
