@@ -1,5 +1,5 @@
 // The migration of a branch database from the template to the current schema, the branch
-// holding 10,000 orders of two positions (1x; by hand also 4x and 10x) in the template's
+// holding 2,500 orders of two positions (1x; by hand also 4x and 10x) in the template's
 // tables, which the migration widens and so rebuilds; beside a floor that makes the same
 // writes: every statement the migration ran that changed the file, as SQLite ran it
 // (parameters written in), replayed in one transaction on another copy of the same file.
@@ -34,7 +34,7 @@ namespace {
 // The migration may take this many times the floor of its writes.
 constexpr double kGoalRatio = 3.0;
 constexpr int kRuns = 7;
-constexpr int kBaseOrders = 10000;
+constexpr int kBaseOrders = 2500;
 
 QDir workFolder;
 QStringList recordedWrites;

@@ -30,8 +30,8 @@
 // Path and floor run in turn in the same process (paired, in turns which goes first), seven
 // pairs each, timed by benchmain::Stopwatch; a figure is the minimum and median, a ratio the
 // median of the pairs' ratios (the first page's has no goal of its own: its goals are
-// absolute). `--fast` runs a twentieth of each size, as CTest does; the goals are held by
-// hand, at the full sizes. Under CTest, where neither a ratio of two kinds of work nor a
+// absolute). `--fast` runs a twentieth of each size, as CTest does (at 1x and 4x); the goals
+// are held by hand, at the full sizes. Under CTest, where neither a ratio of two kinds of work nor a
 // time a user waits for holds on every machine, the run fails instead when the first page's
 // or the layout's processor time grows faster than the positions (benchmain::Growth), or no
 // page is painted. Exits 1 when a goal is missed. `--times=N` runs one size;

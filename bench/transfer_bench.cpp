@@ -19,8 +19,8 @@
 // memory under 100 MB, which no machine moves. Under CTest, where a ratio of two kinds of
 // work moves with the machine, each path's CPU time must grow no faster than the orders
 // (benchmain::Growth) instead. Options: --fast, --orders=N, --runs=N (at least 5),
-// --export-only, --times=N (one size; benchmain::sizes). --fast is what CTest runs, at a
-// tenth of the sizes.
+// --export-only, --times=N (one size; benchmain::sizes). CTest runs --fast --times=1,4: a
+// tenth of the sizes, at 1x and 4x.
 #include "bench/benchmain.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
