@@ -103,46 +103,52 @@ struct Pairs {
     static const char *clock() { return underCTest() ? "CPU" : "wall"; }
 };
 
-// How a path's processor time grows with its size, within one process: the least CPU time
-// of the thread over its runs at each size, per unit of size, at each larger size against
-// the smallest. A linear path stays near 1 on any machine (less where a fixed cost is
-// spread over more rows); a quadratic one shows the factor between the sizes (4 from 1x to
-// 4x). The least run, because the load of a busy machine can only lengthen a run. Held
-// under CTest (within kGrowthBound), printed by hand.
+// How a path grows with its size, within one process, from the smallest size it ran at to
+// each larger one, in the thread's CPU time: per unit of size, the least run at each size
+// (a linear path stays near 1, less where a fixed cost is spread over more rows; a
+// quadratic one shows the factor between the sizes, 4 from 1x to 4x), and the growth of its
+// paired ratio to the floor. The caches of the machine and its load move the first (a size
+// that no longer fits the cache of one machine fits that of another) and leave the second
+// alone, since the floor meets them too; a floor's own luck moves only the second. A path
+// gone quadratic raises both: the lesser of the two is held under CTest, within
+// kGrowthBound, and printed by hand.
 constexpr double kGrowthBound = 2.0;
 
 class Growth {
 public:
     explicit Growth(std::string what) : m_what(std::move(what)) {}
 
-    // Notes the CPU times of the path's runs at `times` its base size; from the second size
-    // on prints the growth against the smallest. False when the growth is over its bound
-    // under CTest, or cannot be told.
-    bool add(int times, const std::vector<double> &cpu)
+    // Notes the path's runs at `times` its base size (their CPU times, and the paired ratio
+    // of CPU time to its floor); from the second size on prints the growth against the
+    // smallest. False when the growth is over its bound under CTest, or cannot be told.
+    bool add(int times, const std::vector<double> &cpu, double cpuRatio)
     {
         const double least = minimum(cpu);
         if (m_times == 0 || times < m_times) {
             m_times = times;
             m_least = least;
-            return !std::isnan(least);
+            m_ratio = cpuRatio;
+            return !std::isnan(least) && !std::isnan(cpuRatio);
         }
         if (times == m_times)
-            return !std::isnan(least);
-        const double growth = m_least > 0 ? (least / times) / (m_least / m_times)
-                                          : unknown("a growth from a size that took no time");
-        const bool met = !underCTest() || within(growth, kGrowthBound);
+            return !std::isnan(least) && !std::isnan(cpuRatio);
+        const double perUnit = m_least > 0 ? (least / times) / (m_least / m_times)
+                                           : unknown("a growth from a size that took no time");
+        const double ofRatio = m_ratio > 0 ? cpuRatio / m_ratio : unknown("a growth from a ratio of nothing");
+        const double held = std::isnan(perUnit) || std::isnan(ofRatio) ? perUnit + ofRatio : std::min(perUnit, ofRatio);
+        const bool met = !underCTest() || within(held, kGrowthBound);
         std::printf("%-12s %3dx against %dx: CPU time per unit of size %.2f times (least run %.1f ms against %.1f "
-                    "ms); %s %.2f  %s\n",
-                    m_what.c_str(), times, m_times, growth, least * 1000, m_least * 1000,
+                    "ms), ratio to the floor %.2f times; the lesser %.2f, %s %.2f  %s\n",
+                    m_what.c_str(), times, m_times, perUnit, least * 1000, m_least * 1000, ofRatio, held,
                     underCTest() ? "bound" : "held under CTest within", kGrowthBound, met ? "met" : "GOAL MISSED");
         std::fflush(stdout);
-        return met && !std::isnan(growth);
+        return met && !std::isnan(held);
     }
 
 private:
     std::string m_what;
     int m_times = 0;
-    double m_least = 0;
+    double m_least = 0, m_ratio = 0;
 };
 
 // Wall-clock and CPU time of this thread from its making (or restart()) to stop().

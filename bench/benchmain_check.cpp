@@ -1,5 +1,6 @@
 // The figures every benchmark holds its bounds with: a figure that cannot be told (no runs,
-// a floor of no time, a growth from nothing) must fail every bound, the loosest too, and
+// a floor of no time, a growth from nothing) must fail every bound, the loosest too; a path
+// gone quadratic must fail its growth while the caches or a floor's luck alone do not; and
 // the sizes a benchmark is asked for must come out as asked.
 #include "bench/benchmain.h"
 #include <gtest/gtest.h>
@@ -39,20 +40,26 @@ TEST(BenchFigures, ARatioOfPairsIsTheMedianOfThePairs)
     EXPECT_FALSE(benchmain::within(ratio, 2.9));
 }
 
-TEST(BenchFigures, GrowthPerUnitOfSize)
+TEST(BenchFigures, GrowthFromOneSizeToALarger)
 {
     qputenv("DZ_BENCH_CTEST", "1");  // where growth is held
     benchmain::Growth linear("linear");
-    EXPECT_TRUE(linear.add(1, {0.012, 0.010, 0.011}));
-    EXPECT_TRUE(linear.add(4, {0.045, 0.041, 0.050}));  // 1.03 a unit
+    EXPECT_TRUE(linear.add(1, {0.012, 0.010, 0.011}, 1.5));
+    EXPECT_TRUE(linear.add(4, {0.045, 0.041, 0.050}, 1.6));  // 1.03 a unit, the ratio 1.07 times
     benchmain::Growth quadratic("quadratic");
-    EXPECT_TRUE(quadratic.add(1, {0.010}));
-    EXPECT_FALSE(quadratic.add(4, {0.160}));  // 4 a unit
+    EXPECT_TRUE(quadratic.add(1, {0.010}, 1.5));
+    EXPECT_FALSE(quadratic.add(4, {0.160}, 6.0));  // 4 a unit, the ratio 4 times
+    benchmain::Growth outOfTheCache("out of the cache");  // the floor slowed alike
+    EXPECT_TRUE(outOfTheCache.add(1, {0.010}, 1.5));
+    EXPECT_TRUE(outOfTheCache.add(4, {0.100}, 1.6));
+    benchmain::Growth luckyFloor("a lucky floor");  // the path linear
+    EXPECT_TRUE(luckyFloor.add(1, {0.010}, 1.0));
+    EXPECT_TRUE(luckyFloor.add(4, {0.040}, 3.0));
     benchmain::Growth fromNothing("from nothing");
-    EXPECT_TRUE(fromNothing.add(1, {0.0}));
-    EXPECT_FALSE(fromNothing.add(4, {0.040}));
+    EXPECT_TRUE(fromNothing.add(1, {0.0}, 1.5));
+    EXPECT_FALSE(fromNothing.add(4, {0.040}, 1.5));
     benchmain::Growth noRuns("no runs");
-    EXPECT_FALSE(noRuns.add(1, {}));
+    EXPECT_FALSE(noRuns.add(1, {}, benchmain::pairedRatio({}, {})));
     qunsetenv("DZ_BENCH_CTEST");
 }
 

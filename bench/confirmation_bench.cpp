@@ -315,7 +315,7 @@ void BM_ImportConfirmation(benchmark::State &state)
         missed = missed || !linear;
     }
     static benchmain::Growth growth("confirmation");
-    if (!growth.add(factor, pairs.pathCpu))
+    if (!growth.add(factor, pairs.pathCpu, cpuRatio))
         missed = true;
     if (missed) {
         state.SkipWithError("findings missing, the import over its goals, or its time growing faster than the "

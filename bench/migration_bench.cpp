@@ -231,7 +231,7 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
                                                  : QString::asprintf("ratio <= %.2f, orders kept", kGoalRatio);
     benchmain::printSize("migration", times, size.constData(), benchmain::Pairs::clock(), pairs.pathHeld(),
                          pairs.floorHeld(), ratio, 0, goal.toUtf8().constData(), met);
-    if (!growth.add(times, pairs.pathCpu) || !met) {
+    if (!growth.add(times, pairs.pathCpu, pairs.cpuRatio()) || !met) {
         goalMissed = true;
         state.SkipWithError("orders lost, the ratio to the floor over its goal, or the time growing faster than the "
                             "orders");

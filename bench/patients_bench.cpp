@@ -593,7 +593,7 @@ int main(int argc, char **argv)
             failed = true;
         }
     };
-    // How each path's processor time grows with the register, by its line's name.
+    // How each path grows with the register (benchmain::Growth), by its line's name.
     std::map<std::string, benchmain::Growth> growths;
     // A line of the table, the ratio held to its goal (by hand) and the growth of the path's
     // processor time (held under CTest). `fastest`: the ratio of the least run of each side
@@ -603,7 +603,8 @@ int main(int argc, char **argv)
         const double held = fastest ? p.fastestRatio() : p.ratio();
         row(what, size, p, held, g.goal);
         goal(benchmain::goalMet(held, g.goal), g.what, size);
-        goal(growths.try_emplace(what, what).first->second.add(times, p.pathCpu),
+        const double cpuRatio = fastest ? benchmain::minimum(p.pathCpu) / benchmain::minimum(p.floorCpu) : p.cpuRatio();
+        goal(growths.try_emplace(what, what).first->second.add(times, p.pathCpu, cpuRatio),
              "the processor time growing no faster than the register", size);
     };
     std::printf("%-38s %9s  %s\n", "path", "patients", "min / median of the runs; ratio: median of paired runs");

@@ -453,7 +453,7 @@ int main(int argc, char **argv)
                     l.peak, l.peakAll, l.step);
         std::fflush(stdout);
         lines.push_back(l);
-        goal(firstPageGrowth.add(s.scale, pairs.pathCpu), "first page's time growing no faster than the positions");
+        goal(firstPageGrowth.add(s.scale, pairs.pathCpu, pairs.cpuRatio()), "first page's time growing no faster than the positions");
         if (!fast && !benchmain::underCTest()) {
             if (s.scale == 1)
                 goal(l.path.median < 500, "first page painted within 0.5 s at 100,000 positions");
@@ -495,7 +495,7 @@ int main(int argc, char **argv)
         std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %.2f\n", s.scale, s.positions, a.min,
                     a.median, b.min, b.median, ratio);
         goal(benchmain::goalMet(ratio, kLayoutGoal), "layout within its goal beside its floor");
-        goal(layoutGrowth.add(s.scale, pairs.pathCpu), "layout's time growing no faster than the positions");
+        goal(layoutGrowth.add(s.scale, pairs.pathCpu, pairs.cpuRatio()), "layout's time growing no faster than the positions");
     }
 
     {

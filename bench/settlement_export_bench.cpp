@@ -252,7 +252,7 @@ void BM_QrtekPaired(benchmark::State &state)
     static benchmain::Growth growth("QRTEK");
     state.counters["rows"] = f->rows;
     state.counters["ratio_to_floor"] = ratio;
-    if (!growth.add(f->times, pairs.pathCpu) || !met) {
+    if (!growth.add(f->times, pairs.pathCpu, ratio) || !met) {
         state.SkipWithError("the message is over its goal to the floor, or its time grows faster than its rows");
         g_failed = true;
     }

@@ -131,7 +131,7 @@ bool reportSize(benchmark::State &state, const char *what, int positions, const 
     benchmain::printSize(what, g_times, QByteArray::number(positions).append(" positions").constData(),
                          benchmain::Pairs::clock(), p.pathHeld(), p.floorHeld(), ratio, ratioAt1x,
                          goals.toUtf8().constData(), met);
-    return growth.add(g_times, p.pathCpu) && met;
+    return growth.add(g_times, p.pathCpu, p.cpuRatio()) && met;
 }
 
 // The floor of a generation: the same rows copied with one bare INSERT ... SELECT, into

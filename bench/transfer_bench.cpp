@@ -326,7 +326,7 @@ bool report(const std::vector<Row> &rows, int baseOrders)
         for (const Row &big : rows) {
             if (std::strcmp(big.what, r.what) != 0)
                 continue;
-            ok = growth.add(big.times, big.t.pathCpu) && ok;
+            ok = growth.add(big.times, big.t.pathCpu, big.t.cpuRatio()) && ok;
             if (big.times == smallest)
                 continue;
             const double ratioGrowth = big.t.ratio() / r.t.ratio();
