@@ -12,53 +12,72 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <limits>
 #include <vector>
 
 namespace benchmain {
 
 // A run under CTest: bench/CMakeLists.txt registers every benchmark with DZ_BENCH_CTEST=1
-// in its environment. The machine may then be loaded far beyond its cores (by the suite or
-// by other work), so a run there holds ratios to a floor measured beside the path only,
-// never a wall-clock budget of a path alone.
+// in its environment. The machine may then be loaded far beyond its cores, and it may be
+// any machine: a ratio of the time of two kinds of work (a model that loads, binds and
+// sorts beside a bare read) moves with the processor, its caches and its memory, so CTest
+// holds no ratio to a floor and no time a user waits for. It holds what a correct program
+// meets anywhere: the rows and results, how a path's processor time grows with its size
+// (`Growth`), and where a benchmark measures it, peak memory. The goals are held by hand.
 inline bool underCTest() { return qEnvironmentVariableIntValue("DZ_BENCH_CTEST") == 1; }
 
-// The middle of the runs (the upper middle of an even count); 0 when there are none.
+// A figure that cannot be told (no runs, a floor of no time): it fails every bound, since
+// every comparison with NaN is false. Held with `within`, never with `>`.
+inline double unknown(const char *why)
+{
+    std::fprintf(stderr, "no figure: %s\n", why);
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// Whether a figure is within its bound; false for a figure that cannot be told.
+inline bool within(double figure, double bound) { return figure <= bound; }
+
+// The middle of the runs (the upper middle of an even count); unknown when there are none.
 inline double median(std::vector<double> v)
 {
     if (v.empty())
-        return 0;
+        return unknown("a median of no runs");
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-// The least of the runs; 0 when there are none.
-inline double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+// The least of the runs; unknown when there are none.
+inline double minimum(const std::vector<double> &v)
+{
+    return v.empty() ? unknown("a minimum of no runs") : *std::min_element(v.begin(), v.end());
+}
 
 // The median of the ratios of runs taken in pairs, path beside floor: load that falls on
-// one pair falls on both of its sides.
+// one pair falls on both of its sides. Unknown when there are no pairs, the two sides
+// differ in their count or a floor took no time.
 inline double pairedRatio(const std::vector<double> &path, const std::vector<double> &floor)
 {
+    if (path.empty() || path.size() != floor.size())
+        return unknown("a ratio without its pairs (a side has no runs or fewer than the other)");
     std::vector<double> ratios;
-    for (std::size_t i = 0; i < path.size() && i < floor.size(); ++i)
-        ratios.push_back(floor[i] > 0 ? path[i] / floor[i] : 0);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (!(floor[i] > 0))
+            return unknown("a ratio to a floor that took no time");
+        ratios.push_back(path[i] / floor[i]);
+    }
     return median(ratios);
 }
 
-// The most a paired ratio to the floor may be. By hand: the goal, which is stated in what a
-// user waits for (the wall clock at the full sizes). Under CTest: half as much again as the
-// ratio the path shows today (`usual`, measured under CTest's arguments with
-// DZ_BENCH_CTEST=1), so that a path made twice as slow fails there while load, which moves
-// the median of paired ratios far less, does not. CTest measures the thread's CPU time at a
-// fraction of the sizes, not the goal's measure, so it does not hold the goal: a path whose
-// usual ratio sits at its goal would fail or pass there by luck.
-inline double ratioBound(double goal, double usual) { return underCTest() ? usual * 1.5 : goal; }
+// Whether a ratio to the floor meets its goal: by hand, at the goal's sizes on a quiet
+// machine; under CTest only that it could be told (the path and the floor both ran).
+inline bool goalMet(double ratio, double goal) { return underCTest() ? !std::isnan(ratio) : within(ratio, goal); }
 
-// The goal of a ratio that has none of its own: by hand it holds anything, under CTest its
-// usual ratio still bounds it.
+// The goal of a ratio that has none of its own: printed, never missed once it is told.
 constexpr double kNoGoal = std::numeric_limits<double>::infinity();
 
 // The runs of a path and its floor taken in pairs, in seconds of the wall clock and of
@@ -66,20 +85,70 @@ constexpr double kNoGoal = std::numeric_limits<double>::infinity();
 struct Pairs {
     std::vector<double> path, floor, pathCpu, floorCpu;
 
-    // The ratio a run holds: by hand of the wall clock, what a user waits for; under CTest of
-    // the thread's CPU time, since on a machine loaded beyond its cores the wall clock of a
-    // run of some hundred milliseconds is mostly luck.
+    // The ratio by hand: of the wall clock, what a user waits for. Under CTest it is of the
+    // thread's CPU time (printed, not held): on a machine loaded beyond its cores the wall
+    // clock of a run of some hundred milliseconds is mostly luck.
     double ratio() const { return pairedRatio(pathHeld(), floorHeld()); }
+    // The ratio of the thread's CPU time, by hand too.
+    double cpuRatio() const { return pairedRatio(pathCpu, floorCpu); }
     // The ratio of the fastest run of each side, for runs that what else the machine does
     // can only lengthen, each in a process of its own.
     double fastestRatio() const
     {
         const double f = minimum(floorHeld());
-        return f > 0 ? minimum(pathHeld()) / f : 0;
+        return f > 0 ? minimum(pathHeld()) / f : unknown("a fastest floor of no time");
     }
     const std::vector<double> &pathHeld() const { return underCTest() ? pathCpu : path; }
     const std::vector<double> &floorHeld() const { return underCTest() ? floorCpu : floor; }
     static const char *clock() { return underCTest() ? "CPU" : "wall"; }
+};
+
+// How a path grows with its size, within one process, from the smallest size it ran at to
+// each larger one, in the thread's CPU time: per unit of size, the least run at each size
+// (a linear path stays near 1, less where a fixed cost is spread over more rows; a
+// quadratic one shows the factor between the sizes, 4 from 1x to 4x), and the growth of its
+// paired ratio to the floor. The caches of the machine and its load move the first (a size
+// that no longer fits the cache of one machine fits that of another) and leave the second
+// alone, since the floor meets them too; a floor's own luck moves only the second. A path
+// gone quadratic raises both: the lesser of the two is held under CTest, within
+// kGrowthBound, and printed by hand.
+constexpr double kGrowthBound = 2.0;
+
+class Growth {
+public:
+    explicit Growth(std::string what) : m_what(std::move(what)) {}
+
+    // Notes the path's runs at `times` its base size (their CPU times, and the paired ratio
+    // of CPU time to its floor); from the second size on prints the growth against the
+    // smallest. False when the growth is over its bound under CTest, or cannot be told.
+    bool add(int times, const std::vector<double> &cpu, double cpuRatio)
+    {
+        const double least = minimum(cpu);
+        if (m_times == 0 || times < m_times) {
+            m_times = times;
+            m_least = least;
+            m_ratio = cpuRatio;
+            return !std::isnan(least) && !std::isnan(cpuRatio);
+        }
+        if (times == m_times)
+            return !std::isnan(least) && !std::isnan(cpuRatio);
+        const double perUnit = m_least > 0 ? (least / times) / (m_least / m_times)
+                                           : unknown("a growth from a size that took no time");
+        const double ofRatio = m_ratio > 0 ? cpuRatio / m_ratio : unknown("a growth from a ratio of nothing");
+        const double held = std::isnan(perUnit) || std::isnan(ofRatio) ? perUnit + ofRatio : std::min(perUnit, ofRatio);
+        const bool met = !underCTest() || within(held, kGrowthBound);
+        std::printf("%-12s %3dx against %dx: CPU time per unit of size %.2f times (least run %.1f ms against %.1f "
+                    "ms), ratio to the floor %.2f times; the lesser %.2f, %s %.2f  %s\n",
+                    m_what.c_str(), times, m_times, perUnit, least * 1000, m_least * 1000, ofRatio, held,
+                    underCTest() ? "bound" : "held under CTest within", kGrowthBound, met ? "met" : "GOAL MISSED");
+        std::fflush(stdout);
+        return met && !std::isnan(held);
+    }
+
+private:
+    std::string m_what;
+    int m_times = 0;
+    double m_least = 0, m_ratio = 0;
 };
 
 // Wall-clock and CPU time of this thread from its making (or restart()) to stop().
@@ -110,10 +179,11 @@ private:
     double m_cpu = 0;
 };
 
-// The sizes a benchmark runs at, in times its base size: `usual` (1, 4 and 10) by hand; `--times=N`
-// (or `--times N`, as the patients benchmark takes it) runs that one size alone, as CTest
-// runs the base size. The option is taken out of the arguments, so Google Benchmark never
-// sees it. Empty, with the reason on stderr, when N is not a whole number of 1 or more.
+// The sizes a benchmark runs at, in times its base size: `usual` (1, 4 and 10) by hand;
+// `--times=N` (or `--times N`) runs that one size alone, `--times=1,4` those sizes in that
+// order (CTest runs two sizes, so that `Growth` can be held). The option is taken out of the
+// arguments, so Google Benchmark never sees it. Empty, with the reason on stderr, when a
+// size is not a whole number of 1 or more.
 inline std::vector<int> sizes(int &argc, char **argv, std::vector<int> usual = {1, 4, 10})
 {
     std::vector<int> chosen = std::move(usual);
@@ -129,13 +199,16 @@ inline std::vector<int> sizes(int &argc, char **argv, std::vector<int> usual = {
             argv[kept++] = argv[i];
             continue;
         }
-        bool ok = false;
-        const int times = value.toInt(&ok);
-        if (!ok || times < 1) {
-            std::fprintf(stderr, "--times wants a whole number of 1 or more, not \"%s\"\n", value.constData());
-            return {};
+        chosen.clear();
+        for (const QByteArray &one : value.split(',')) {
+            bool ok = false;
+            const int times = one.toInt(&ok);
+            if (!ok || times < 1) {
+                std::fprintf(stderr, "--times wants whole numbers of 1 or more, not \"%s\"\n", value.constData());
+                return {};
+            }
+            chosen.push_back(times);
         }
-        chosen = {times};
     }
     argc = kept;
     argv[argc] = nullptr;

@@ -6,10 +6,14 @@
 // marked). The finding tables hold a year of earlier confirmations, which the import must
 // not read. Beside each, the floor: the same rows inserted into the two finding tables with
 // bare prepared statements in one transaction, with the page cache the import's save sets
-// (on the same connection). Goals: the whole road within three times
-// the floor at every size (so it grows with the rows), under a second at 1x. A last case
-// reads a file at the size cap (about 900,000 findings) and checks the peak memory of the
-// process during the import stays under 200 MB.
+// (on the same connection). Goals, held by hand: the whole road within 2.5 times the floor
+// at every size, its ratio at a larger size within 1.5 times that at 1x (so it grows with
+// the rows), under a second at 1x. Under CTest, where a ratio of two kinds of work moves
+// with the machine: the findings stored and the import's CPU time growing no faster than
+// the findings (benchmain::Growth). A last case, by hand and under CTest alike, reads a file
+// at the size cap (about 900,000 findings) and checks the peak memory of the process during
+// the import stays under 200 MB, which no machine moves. `--times=N` runs one size of
+// report; CTest runs `--times=1,4`.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -234,11 +238,10 @@ bool importOnce(const QString &file, std::int64_t expected, QString &msg, double
     return imp.ImportXML(file, id, msg);
 }
 
-// The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, and
-// what the two show today (of CPU time, at 1x and 4x): CTest holds them to half as much
-// again (benchmain::ratioBound).
-constexpr double kGoal = 3.0, kUsualRatio = 2.0;
-constexpr double kGrowthGoal = 1.5, kUsualGrowth = 1.0;
+// The goals of the import's paired ratio and of how it grows from 1x to 4x or 10x, held by
+// hand.
+constexpr double kGoal = 2.5;
+constexpr double kGrowthGoal = 1.5;
 std::map<int, double> g_ratio;  // median paired ratio by size
 
 void BM_ImportConfirmation(benchmark::State &state)
@@ -282,37 +285,41 @@ void BM_ImportConfirmation(benchmark::State &state)
     }
     // The ratio held is Pairs::ratio(); the line shows that of each clock.
     const double wallRatio = benchmain::pairedRatio(pairs.path, pairs.floor);
-    const double cpuRatio = benchmain::pairedRatio(pairs.pathCpu, pairs.floorCpu);
+    const double cpuRatio = pairs.cpuRatio();
     const double ratio = pairs.ratio();
-    const double bound = benchmain::ratioBound(kGoal, kUsualRatio);
     const double perFinding = benchmain::median(pairs.path) / double(s->findings.size());
     state.counters["findings"] = double(stored);
     state.counters["ratio_to_floor"] = ratio;
     std::fprintf(
         stderr,
         "confirmation %2dx: %7lld findings | path min %7.0f ms median %7.0f ms | floor min %6.0f ms median "
-        "%6.0f ms | ratio %.2f (of CPU time %.2f; bound %.2f) | %.1f us a finding (the check alone: median %.0f "
+        "%6.0f ms | ratio %.2f (of CPU time %.2f; goal %.2f%s) | %.1f us a finding (the check alone: median %.0f "
         "ms)\n",
         factor, static_cast<long long>(stored), benchmain::minimum(pairs.path) * 1000,
         benchmain::median(pairs.path) * 1000, benchmain::minimum(pairs.floor) * 1000,
-        benchmain::median(pairs.floor) * 1000, wallRatio, cpuRatio, bound, perFinding * 1e6,
-        benchmain::median(checks) * 1000);
-    bool missed = stored != std::int64_t(s->findings.size()) || ratio > bound;
-    if (factor == 1 && !benchmain::underCTest() && benchmain::median(pairs.path) >= 1.0)
+        benchmain::median(pairs.floor) * 1000, wallRatio, cpuRatio, kGoal,
+        benchmain::underCTest() ? ", held by hand" : "", perFinding * 1e6, benchmain::median(checks) * 1000);
+    bool missed = stored != std::int64_t(s->findings.size()) || !benchmain::goalMet(ratio, kGoal);
+    if (factor == 1 && !benchmain::underCTest() && !benchmain::within(benchmain::median(pairs.path), 1.0))
         missed = true;
-    // Linear: the ratio at a larger size at most half as much again as at 1x. The ratio
-    // rather than the time per finding, so that load that comes and goes between the
+    // Linear, by hand: the ratio at a larger size at most half as much again as at 1x. The
+    // ratio rather than the time per finding, so that load that comes and goes between the
     // sizes does not count; the floor is linear itself once its fixed costs are paid.
     g_ratio[factor] = ratio;
     if (factor > 1 && g_ratio.count(1)) {
         const double growth = ratio / g_ratio[1];
-        const double growthBound = benchmain::ratioBound(kGrowthGoal, kUsualGrowth);
-        std::fprintf(stderr, "confirmation %2dx against 1x: the ratio grows %.2f times (bound %.2f)%s\n", factor,
-                     growth, growthBound, growth > growthBound ? "  NOT LINEAR" : "");
-        missed = missed || growth > growthBound;
+        const bool linear = benchmain::goalMet(growth, kGrowthGoal);
+        std::fprintf(stderr, "confirmation %2dx against 1x: the ratio grows %.2f times (goal %.2f%s)%s\n", factor,
+                     growth, kGrowthGoal, benchmain::underCTest() ? ", held by hand" : "",
+                     linear ? "" : "  NOT LINEAR");
+        missed = missed || !linear;
     }
+    static benchmain::Growth growth("confirmation");
+    if (!growth.add(factor, pairs.pathCpu, cpuRatio))
+        missed = true;
     if (missed) {
-        state.SkipWithError("import over its bound to the floor, not linear, over 1 s at 1x, or findings missing");
+        state.SkipWithError("findings missing, the import over its goals, or its time growing faster than the "
+                            "findings");
         g_failed = true;
     }
 }
@@ -379,25 +386,29 @@ void BM_FileAtTheCap(benchmark::State &state)
     state.counters["peak_MB"] = double(peak) / 1024;
     std::fprintf(stderr, "confirmation at the cap: %lld bytes, %lld findings, %.1f s, peak %.0f MB\n",
                  static_cast<long long>(bytes), static_cast<long long>(findings), seconds, double(peak) / 1024);
-    if (peak < 0 || peak > 200 * 1024) {
+    if (!(peak >= 0 && benchmain::within(double(peak), 200 * 1024))) {
         state.SkipWithError("the import at the size cap took 200 MB or more");
         g_failed = true;
     }
 }
 
-BENCHMARK(BM_ImportConfirmation)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
-BENCHMARK(BM_FileAtTheCap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    const std::vector<int> sizes = benchmain::sizes(argc, argv);
+    if (sizes.empty())
+        return 2;
+    for (const int times : sizes)
+        benchmark::RegisterBenchmark("BM_ImportConfirmation", BM_ImportConfirmation)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_FileAtTheCap", BM_FileAtTheCap)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
     return benchmain::runInTemporaryFolder(
         argc, argv,
         [](const QDir &dir) {

@@ -1,20 +1,23 @@
-// The migration of a new branch database from the template to the current schema, beside
-// a floor that makes the same writes: every statement the migration ran that changed the
-// file, as SQLite ran it (parameters written in), replayed in one transaction on another
-// copy of the template. What the migration spends beyond the floor is its own work:
-// looking at the schema, preparing, step bookkeeping, its transactions.
+// The migration of a branch database from the template to the current schema, the branch
+// holding 2,500 orders of two positions (1x; by hand also 4x and 10x) in the template's
+// tables, which the migration widens and so rebuilds; beside a floor that makes the same
+// writes: every statement the migration ran that changed the file, as SQLite ran it
+// (parameters written in), replayed in one transaction on another copy of the same file.
+// What the migration spends beyond the floor is its own work: looking at the schema,
+// preparing, step bookkeeping, its transactions.
 //
 // Both files are opened (and their key derived) before the clocks start and closed after
 // they stop: the program opens its database once, and the migration is what follows.
 // Each run times the migration and the floor side by side, in turns which goes first, so
 // that the load of the machine falls on both and neither always finds the pages warm; the
 // binary prints the sizes, path, floor and ratio (min and median over the runs, the ratio
-// the median of the pairs') and fails when the ratio is above its bound
-// (benchmain::ratioBound: the goal by hand; under CTest, in the thread's CPU time, half as
-// much again as it is today).
+// the median of the pairs') and fails when the orders did not come through, by hand when
+// the ratio is over its goal, under CTest when the migration's CPU time grows faster than
+// the orders (benchmain::Growth). `--times=N` runs one size; CTest runs `--times=1,4`.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
+#include "platform/value/currency.h"
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
 #include "shell/global.h"
@@ -28,20 +31,66 @@
 
 namespace {
 
-// The migration may take this many times the floor of its writes; the ratio (of CPU time)
-// it shows today at CTest's size.
-constexpr double kGoalRatio = 3.0, kUsualRatio = 1.8;
+// The migration may take this many times the floor of its writes.
+constexpr double kGoalRatio = 3.0;
 constexpr int kRuns = 7;
+constexpr int kBaseOrders = 2500;
 
 QDir workFolder;
 QStringList recordedWrites;
 bool goalMissed = false;
 int fileNumber = 0;
 
-QString freshCopy()
+// The template holding the orders of one size, made once; the runs migrate copies of it.
+QString filledTemplate(int times)
+{
+    return workFolder.filePath(QStringLiteral("szablon%1.mdb").arg(times));
+}
+
+bool makeFilledTemplate(int times)
+{
+    const QString file = filledTemplate(times);
+    if (!Templates::copyTo(Templates::BranchTemplate, file))
+        return false;
+    auto c = db::Connection::open(file, AppConfig::databasePassword());
+    db::Transaction tx(*c);
+    db::Statement order = c->prepare(
+        QStringLiteral("Insert Into T_WNIOSKI (Data, Pesel, Nazwisko, Imie, Uprawnienie, ZlecRodzaj, ZlecNumer, "
+                       "RazemIlosc, RazemBrutto, Aktywny) Values (?, '44051401359', 'NOWAK', 'ANNA', 'U', 'Z', ?, 2, "
+                       "?, '1')"));
+    db::Statement pos = c->prepare(
+        QStringLiteral("Insert Into T_WNIOSKI_POZYCJE (IdWniosku, Kod, Ilosc, [Limit], Brutto, Refundacja, Doplata, "
+                       "Aktywny) Values (?, ?, 1, ?, ?, ?, ?, '1')"));
+    for (int i = 0; i < kBaseOrders * times; ++i) {
+        const QDateTime data(QDate(2009, 3, 1 + i % 28), QTime(i % 24, 0));
+        order.bindAll({Value(data), QStringLiteral("Z/%1/2009").arg(i), Value(Currency::fromRaw(2000000 + i))});
+        order.execute();
+        order.reset();
+        const std::int64_t id = c->lastInsertRowId();
+        for (int p = 0; p < 2; ++p) {
+            const Currency brutto = Currency::fromRaw(1000000 + i + p);
+            pos.bindAll({id, QStringLiteral("P%1").arg((i + p) % 50), Value(brutto), Value(brutto),
+                         Value(Currency::fromRaw(brutto.raw() * 9 / 10)), Value(Currency::fromRaw(brutto.raw() / 10))});
+            pos.execute();
+            pos.reset();
+        }
+    }
+    tx.commit();
+    return true;
+}
+
+QString freshCopy(int times)
 {
     const QString file = workFolder.filePath(QStringLiteral("baza%1.mdb").arg(++fileNumber));
-    return Templates::copyTo(Templates::BranchTemplate, file) ? file : QString();
+    return QFile::copy(filledTemplate(times), file) ? file : QString();
+}
+
+// Whether every order and position of the template came through the migration.
+bool ordersKept(db::Connection &c, int times)
+{
+    return c.scalar(QStringLiteral("Select Count(*) From T_WNIOSKI")).toInt64() == std::int64_t(kBaseOrders) * times
+        && c.scalar(QStringLiteral("Select Count(*) From T_WNIOSKI_POZYCJE")).toInt64()
+        == 2 * std::int64_t(kBaseOrders) * times;
 }
 
 // Notes every statement that changes the file; transaction control is left out, the
@@ -109,15 +158,36 @@ bool floorRun(db::Connection &c, benchmain::Pairs &pairs, std::string &error)
     }
 }
 
+// The writes of one migration at the size, untimed: what the floor makes.
+bool recordWrites(int times)
+{
+    recordedWrites.clear();
+    const QString first = freshCopy(times);
+    if (first.isEmpty())
+        return false;
+    Global::gDBConnection = openAsTheProgram(first);
+    const bool recorded = migrate(true) && ordersKept(*Global::gDBConnection, times);
+    Global::gDBConnection.reset();
+    QFile::remove(first);
+    return recorded && !recordedWrites.isEmpty();
+}
+
 void BM_MigrationBesideItsWrites(benchmark::State &state)
 {
+    const int times = int(state.range(0));
+    if (!makeFilledTemplate(times) || !recordWrites(times)) {
+        state.SkipWithError("no template, or its first migration failed");
+        goalMissed = true;
+        return;
+    }
     benchmain::Pairs pairs;
     int run = 0;
+    bool kept = true;
     for (auto _ : state) {
-        const QString a = freshCopy();
-        const QString b = freshCopy();
+        const QString a = freshCopy(times);
+        const QString b = freshCopy(times);
         if (a.isEmpty() || b.isEmpty()) {
-            state.SkipWithError("no template");
+            state.SkipWithError("no copy of the template");
             goalMissed = true;
             return;
         }
@@ -137,6 +207,7 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
             return;
         }
         t.stop(pairs, true);
+        kept = kept && ordersKept(*Global::gDBConnection, times);
         if (!floorFirst && !floorRun(*floorConnection, pairs, error)) {
             state.SkipWithError(error.c_str());
             goalMissed = true;
@@ -148,40 +219,43 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
         QFile::remove(b);
         state.SetIterationTime(pairs.path.back());
     }
+    QFile::remove(filledTemplate(times));
+    static benchmain::Growth growth("migration");
     const double ratio = pairs.ratio();
-    const double bound = benchmain::ratioBound(kGoalRatio, kUsualRatio);
     state.counters["writes"] = double(recordedWrites.size());
     state.counters["floor_ms"] = benchmain::median(pairs.floor) * 1000;
     state.counters["ratio_to_floor"] = ratio;
-    const QByteArray size = QByteArray::number(recordedWrites.size()) + " writes";
-    benchmain::printSize("migration", 1, size.constData(), benchmain::Pairs::clock(), pairs.pathHeld(),
-                         pairs.floorHeld(), ratio, 0, QString::asprintf("ratio <= %.2f", bound).toUtf8().constData(),
-                         ratio <= bound);
-    if (ratio > bound) {
+    const QByteArray size = QByteArray::number(kBaseOrders * times) + " orders";
+    const bool met = benchmain::goalMet(ratio, kGoalRatio) && kept;
+    const QString goal = benchmain::underCTest() ? QStringLiteral("orders kept")
+                                                 : QString::asprintf("ratio <= %.2f, orders kept", kGoalRatio);
+    benchmain::printSize("migration", times, size.constData(), benchmain::Pairs::clock(), pairs.pathHeld(),
+                         pairs.floorHeld(), ratio, 0, goal.toUtf8().constData(), met);
+    if (!growth.add(times, pairs.pathCpu, pairs.cpuRatio()) || !met) {
         goalMissed = true;
-        state.SkipWithError("ratio to the floor above its bound");
+        state.SkipWithError("orders lost, the ratio to the floor over its goal, or the time growing faster than the "
+                            "orders");
     }
 }
-
-BENCHMARK(BM_MigrationBesideItsWrites)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    const std::vector<int> sizes = benchmain::sizes(argc, argv);
+    if (sizes.empty())
+        return 2;
+    for (const int times : sizes)
+        benchmark::RegisterBenchmark("BM_MigrationBesideItsWrites", BM_MigrationBesideItsWrites)
+            ->Arg(times)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(kRuns);
     return benchmain::runInTemporaryFolder(
         argc, argv,
         [](const QDir &dir) {
             workFolder = dir;
-            // One migration, untimed, tells which writes the floor makes.
-            const QString first = freshCopy();
-            if (first.isEmpty())
-                return false;
-            Global::gDBConnection = openAsTheProgram(first);
-            const bool recorded = migrate(true);
-            Global::gDBConnection.reset();
-            QFile::remove(first);
-            return recorded && !recordedWrites.isEmpty();
+            return true;
         },
-        "the record of the migration's writes", &goalMissed);
+        "the data folder", &goalMissed);
 }

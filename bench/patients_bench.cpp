@@ -4,23 +4,24 @@
 //   - warm loads of the list beside the same SELECT, paired in one process;
 //   - in the list window, what a user waits for, each beside a floor doing the same
 //     essential work with plain strings and statements and then painting the same grid,
-//     the two taking turns:
+//     the two taking turns which goes first:
 //       a header click on "Nazwisko", from the click to the repainted grid, beside the
 //         surnames ordered by the same Polish collation;
 //       a search in the list sorted by surname, from Enter to the repainted grid, beside a
 //         scan of the same texts for the same search text, hits gathered in sorted order;
 //       saving an edited patient and adding one, from the click on "Zapisz" to the
-//         repainted grid, beside the same check and write of the record through the rules
-//         and a read of its one row.
+//         repainted grid, beside the same record's write in plain SQL through the same
+//         connection (its PESEL looked up, the row and its log row written in one
+//         transaction) and a read of its one row.
 // Each figure is the min and median of the runs; a ratio is the median of the ratios of
-// paired runs, path and floor taking turns which goes first. The run fails when a ratio
-// is over its bound (benchmain::ratioBound): a load more than twice its floor, or an
-// operation in the window more than its goal beside its floor; by hand, also when a sorted
-// search or a save takes 50 ms or more at one time the register (a search 150 ms at ten
-// times). `--fast` runs the same at a fifth of the sizes (one and four times), as CTest
-// does; there the ratios are of the thread's processor time and held to half as much
-// again as they are today, and the absolute budgets are left out. `--times N` runs one
-// size alone (`--times 10` by hand: a million).
+// paired runs. By hand the run fails when a ratio is over its goal (a load more than twice
+// its floor, an operation in the window more than its goal beside its floor), or when a
+// sorted search or a save takes 50 ms or more at one time the register (a search 150 ms at
+// ten times). Under CTest, where a ratio of two kinds of work moves with the machine, it
+// fails instead when a path's processor time grows faster than the register
+// (benchmain::Growth), or a step finds or shows the wrong rows. `--fast` runs the same at
+// a fifth of the sizes (one and four times), as CTest does. `--times N` runs one size
+// alone (`--times 10` by hand: a million).
 //
 // A first load runs in a new process, which reads the whole database file through before
 // its clock starts, so that the path and its floor both find it in the page cache; the two
@@ -31,8 +32,6 @@
 #include "bench/benchmain.h"
 #include "patients/pacjenci.h"
 #include "patients/pacjencipersist.h"
-#include "patients/pacjent.h"
-#include "patients/pacjentprops.h"
 #include "patients/ui/frmpacjenci.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -56,12 +55,15 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,18 +71,17 @@ namespace {
 constexpr int kRuns = 7;
 constexpr int kWindowRuns = 7;
 
-// Each path's goal beside its floor, and the ratio (of the thread's processor time) it
-// shows today at the sizes of `--fast`: CTest holds it to half as much again.
+// Each path's goal beside its floor, held by hand.
 struct Goal {
     const char *what;
-    double goal, usual;
+    double goal;
 };
-constexpr Goal kFirstLoad{"first load within twice one plain SELECT", 2.0, 1.5};
-constexpr Goal kWarmLoad{"warm load within twice one plain SELECT", 2.0, 1.15};
-constexpr Goal kSort{"header click within its ratio to the collation sort", 2.5, 1.65};
-constexpr Goal kSearch{"sorted search within its ratio to the scan", 3.75, 2.5};
-constexpr Goal kSave{"save within its ratio to the record's write", 6, 2.2};
-constexpr Goal kAdd{"addition within its ratio to the record's write", 6, 2.05};
+constexpr Goal kFirstLoad{"first load within twice one plain SELECT", 2.0};
+constexpr Goal kWarmLoad{"warm load within twice one plain SELECT", 2.0};
+constexpr Goal kSort{"header click within its ratio to the collation sort", 2.5};
+constexpr Goal kSearch{"sorted search within its ratio to the scan", 3.75};
+constexpr Goal kSave{"save within its ratio to the record's write", 6};
+constexpr Goal kAdd{"addition within its ratio to the record's write", 6};
 
 QString pesel(int n)
 {
@@ -280,25 +281,68 @@ struct PlainList {
     }
 };
 
-// A save's essential work: the record checked and written by the rules as the dialog
-// does, and its one row read back as the list shows it.
-bool saveFloor(pacjentProps &p)
+// A save's essential work in plain SQL through the program's connection, none of the
+// path's own code: the PESEL looked up among the others, the row and its log row written in
+// one transaction, and its one row read back as the list shows it. An edited patient
+// (`id` not 0) is updated, a new one inserted. False when a statement failed or the row is
+// not there.
+bool saveFloor(std::int64_t id, const QString &pesel, const QString &surname, const QString &name)
 {
-    std::int32_t invalid = -1;
-    QString msg;
-    if (!pacjent::ValidPacjent(p, invalid, msg) || !pacjent::Save(p, msg))
-        return false;
-    db::Statement st = Global::gDBConnection->prepare(PacjenciPersist::OneSql());
-    st.bindAll({Value(QStringLiteral("1")), Value(p.id())});
-    int rows = 0;
-    while (st.step()) {
-        for (int col = 0; col < 8; ++col) {
-            if (st.value(col).isMissing())
-                return false;
+    try {
+        db::Connection &c = *Global::gDBConnection;
+        if (c.scalar(QStringLiteral("Select Count(*) From T_Pacjenci Where Pesel = ? And Id <> ?"), {pesel, Value(id)})
+                .toInt64()
+                .value_or(-1)
+            != 0)
+            return false;
+        const Value user(QStringLiteral("Admin"));
+        const Value now(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+        const Value gid(QUuid::createUuid().toString(QUuid::WithBraces).toUpper());
+        db::Transaction tx(c);
+        if (id != 0) {
+            c.execute(QStringLiteral("Update T_Pacjenci Set Pesel = ?, Nazwisko = ?, Imie = ?, Uprawnienie = ?, "
+                                     "AdrKod = ?, AdrUlica = ?, AdrMiasto = ?, Inne = ?, ZgodaNaPrzetwarzanie = 1, "
+                                     "UpdUser = ?, UpdData = ? Where Id = ?"),
+                      {pesel, surname, name, QStringLiteral("U"), QStringLiteral("00-950"), QStringLiteral("DŁUGA 1"),
+                       QStringLiteral("ŁÓDŹ"), Value::null(), user, now, Value(id)});
+            c.execute(QStringLiteral("Insert Into T_Pacjenci_Log (GID, Id, Pesel, DataUrodzenia, Nazwisko, Imie, "
+                                     "Uprawnienie, AdrKod, AdrUlica, AdrMiasto, Inne, Aktywny, ZgodaNaPrzetwarzanie, "
+                                     "InsUser, UpdUser, InsData, UpdData) Select ?, Id, Pesel, DataUrodzenia, Nazwisko, "
+                                     "Imie, Uprawnienie, AdrKod, AdrUlica, AdrMiasto, Inne, Aktywny, "
+                                     "ZgodaNaPrzetwarzanie, InsUser, UpdUser, InsData, UpdData From T_Pacjenci "
+                                     "Where Id = ?"),
+                      {gid, Value(id)});
+        } else {
+            const std::vector<Value> row{pesel, surname, name, QStringLiteral("U"), Value::null(), Value::null(),
+                                         Value::null(), Value::null(), Value(1), user, now, user, now};
+            c.execute(QStringLiteral("Insert Into T_Pacjenci (Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, AdrUlica, "
+                                     "AdrMiasto, Inne, ZgodaNaPrzetwarzanie, InsUser, InsData, UpdUser, UpdData) "
+                                     "Values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                      row);
+            id = c.lastInsertRowId();
+            std::vector<Value> log{gid, Value(id)};
+            log.insert(log.end(), row.begin(), row.end());
+            c.execute(QStringLiteral("Insert Into T_Pacjenci_Log (GID, Id, Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, "
+                                     "AdrUlica, AdrMiasto, Inne, ZgodaNaPrzetwarzanie, InsUser, InsData, UpdUser, "
+                                     "UpdData) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                      log);
         }
-        ++rows;
+        tx.commit();
+        db::Statement st = c.prepare(QStringLiteral("Select Id, Pesel, Nazwisko, Imie, Uprawnienie, AdrKod, AdrUlica, "
+                                                    "AdrMiasto From T_Pacjenci Where Aktywny = '1' And Id = ?"));
+        st.bind(1, Value(id));
+        int rows = 0;
+        while (st.step()) {
+            for (int col = 0; col < 8; ++col) {
+                if (st.value(col).isMissing())
+                    return false;
+            }
+            ++rows;
+        }
+        return rows == 1;
+    } catch (const db::Error &) {
+        return false;
     }
-    return rows == 1;
 }
 
 bool complete(const benchmain::Pairs &p) { return !p.path.empty() && p.path.size() == p.floor.size(); }
@@ -370,15 +414,19 @@ private:
 
         // An odd number of clicks leaves the list sorted ascending.
         for (int run = 0; run < kWindowRuns; ++run) {
-            m_clock.restart();
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSurname);
-            QApplication::processEvents();
-            grid->viewport()->repaint();
-            m_clock.stop(m_into.sort, true);
-            m_clock.restart();
-            m_plain.sortBySurname(run % 2 == 1);
-            grid->viewport()->repaint();
-            m_clock.stop(m_into.sort, false);
+            const bool pathFirst = run % 2 == 0;
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool path = (turn == 0) == pathFirst;
+                m_clock.restart();
+                if (path) {
+                    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSurname);
+                    QApplication::processEvents();
+                } else {
+                    m_plain.sortBySurname(run % 2 == 1);
+                }
+                grid->viewport()->repaint();
+                m_clock.stop(m_into.sort, path);
+            }
         }
         const QString first = model->index(0, surname).data().toString();
         if (first != m_plain.columns[PlainList::kSurname][std::size_t(m_plain.bySurname.front())].toString())
@@ -386,18 +434,26 @@ private:
 
         m_into.searches.assign(m_texts.size(), benchmain::Pairs());
         for (int run = 0; run < kWindowRuns; ++run) {
+            const bool pathFirst = run % 2 == 0;
             for (std::size_t i = 0; i < m_texts.size(); ++i) {
-                box->setText(m_texts[i]);
-                m_clock.restart();
-                QTest::keyClick(box, Qt::Key_Return);
-                QApplication::processEvents();
-                grid->viewport()->repaint();
-                m_clock.stop(m_into.searches[i], true);
-                const int shown = grid->model()->rowCount();
-                m_clock.restart();
-                const std::size_t hits = m_plain.search(m_texts[i]);
-                grid->viewport()->repaint();
-                m_clock.stop(m_into.searches[i], false);
+                int shown = -1;
+                std::size_t hits = 0;
+                for (int turn = 0; turn < 2; ++turn) {
+                    const bool path = (turn == 0) == pathFirst;
+                    if (path)
+                        box->setText(m_texts[i]);
+                    m_clock.restart();
+                    if (path) {
+                        QTest::keyClick(box, Qt::Key_Return);
+                        QApplication::processEvents();
+                    } else {
+                        hits = m_plain.search(m_texts[i]);
+                    }
+                    grid->viewport()->repaint();
+                    m_clock.stop(m_into.searches[i], path);
+                    if (path)
+                        shown = grid->model()->rowCount();
+                }
                 if (hits == 0 || std::size_t(shown) != hits)
                     return fail("the search found otherwise than the scan");
             }
@@ -407,8 +463,12 @@ private:
         box->clear();
         QTest::keyClick(box, Qt::Key_Return);
         for (int run = 0; run < kWindowRuns; ++run) {
+            const bool pathFirst = run % 2 == 0;
             // Each save moves its patient to another place in the sorted list.
             const QString renamed = QStringLiteral("ŻUK%1").arg(run);
+            const std::int64_t floorId = m_plain.ids[std::size_t(m_size / 2 + run)];
+            if (!pathFirst && !saveFloorRun(m_into.save, floorId, renamed, *grid))
+                return fail("the floor of a save failed");
             grid->setCurrentIndex(model->index(grid->model()->rowCount() / 3 + run, surname));
             m_patient = [&](QDialog &dlg) {
                 auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("txtNazwisko"));
@@ -425,13 +485,16 @@ private:
             m_clock.stop(m_into.save, true);
             if (currentText(*grid, "Nazwisko") != renamed)
                 return fail("the saved patient is not the current row");
-            if (!saveFloorRun(m_into.save, m_plain.ids[std::size_t(m_size / 2 + run)], renamed, *grid))
+            if (pathFirst && !saveFloorRun(m_into.save, floorId, renamed, *grid))
                 return fail("the floor of a save failed");
         }
 
         for (int run = 0; run < kWindowRuns; ++run) {
+            const bool pathFirst = run % 2 == 0;
             const QString surnameAdded = QStringLiteral("DODANY%1").arg(run);
             const QString peselAdded = pesel(m_size + 2 * run);
+            if (!pathFirst && !addFloorRun(m_into.add, pesel(m_size + 2 * run + 1), surnameAdded, *grid))
+                return fail("the floor of an addition failed");
             m_patient = [&](QDialog &dlg) {
                 auto *peselBox = dlg.findChild<QLineEdit *>(QStringLiteral("txtPesel"));
                 auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("txtNazwisko"));
@@ -451,39 +514,42 @@ private:
             m_clock.stop(m_into.add, true);
             if (currentText(*grid, "Nazwisko") != surnameAdded)
                 return fail("the added patient is not the current row");
-            auto addedProps = std::make_shared<pacjentProps>();
-            addedProps->setPesel(pesel(m_size + 2 * run + 1));
-            addedProps->setNazwisko(surnameAdded);
-            addedProps->setImie(QStringLiteral("JAN"));
-            m_clock.restart();
-            const bool added = saveFloor(*addedProps);
-            grid->viewport()->repaint();
-            if (!added)
+            if (pathFirst && !addFloorRun(m_into.add, pesel(m_size + 2 * run + 1), surnameAdded, *grid))
                 return fail("the floor of an addition failed");
-            m_clock.stop(m_into.add, false);
         }
         m_patient = {};
     }
 
-    bool saveFloorRun(benchmain::Pairs &into, qint64 id, const QString &renamed, QTableView &grid)
+    // The floor of a save of the patient `id` renamed: his PESEL and first name read
+    // before the clock, as the dialog has them when its save is clicked.
+    bool saveFloorRun(benchmain::Pairs &into, std::int64_t id, const QString &renamed, QTableView &grid)
     {
-        pacjentProps p;
-        p.setid(std::int32_t(id));
-        QString msg;
-        bool notExist = false;
-        if (!pacjent::Load(p, msg, notExist))
+        db::Statement st = Global::gDBConnection->prepare(QStringLiteral("Select Pesel, Imie From T_Pacjenci Where Id = ?"));
+        st.bind(1, Value(id));
+        if (!st.step())
             return false;
-        p.setNazwisko(renamed);
+        const QString peselOf = st.value(0).text(), name = st.value(1).text();
+        st.reset();
         m_clock.restart();
-        const bool ok = saveFloor(p);
+        const bool ok = saveFloor(id, peselOf, renamed, name);
+        grid.viewport()->repaint();
+        m_clock.stop(into, false);
+        return ok;
+    }
+
+    bool addFloorRun(benchmain::Pairs &into, const QString &peselAdded, const QString &surnameAdded, QTableView &grid)
+    {
+        m_clock.restart();
+        const bool ok = saveFloor(0, peselAdded, surnameAdded, QStringLiteral("JAN"));
         grid.viewport()->repaint();
         m_clock.stop(into, false);
         return ok;
     }
 };
 
-// One line of the table: min / median of path and floor, the ratio held and its bound; by
-// hand also the ratio of CPU time, which the load of a busy machine moves less.
+// One line of the table: min / median of path and floor, the ratio and its goal (`bound`,
+// held by hand); by hand also the ratio of CPU time, which the load of a busy machine moves
+// less.
 void row(const char *what, int size, const benchmain::Pairs &p, double held, double bound)
 {
     const std::vector<double> &path = p.pathHeld(), &floor = p.floorHeld();
@@ -491,8 +557,8 @@ void row(const char *what, int size, const benchmain::Pairs &p, double held, dou
                 ms(path, true), ms(path, false), ms(floor, true), ms(floor, false), benchmain::Pairs::clock(),
                 held);
     if (!benchmain::underCTest())
-        std::printf(" (of CPU time %5.2f)", benchmain::pairedRatio(p.pathCpu, p.floorCpu));
-    std::printf("  bound %6.2f\n", bound);
+        std::printf(" (of CPU time %5.2f)", p.cpuRatio());
+    std::printf("  goal %6.2f%s\n", bound, benchmain::underCTest() ? " (held by hand)" : "");
 }
 
 }  // namespace
@@ -527,13 +593,19 @@ int main(int argc, char **argv)
             failed = true;
         }
     };
-    // A line of the table, and the ratio held to its bound.
-    // `fastest`: the ratio of the least run of each side rather than the median of the pairs'.
-    auto ratio = [&](const char *what, int size, const benchmain::Pairs &p, const Goal &g, bool fastest = false) {
-        const double bound = benchmain::ratioBound(g.goal, g.usual);
+    // How each path grows with the register (benchmain::Growth), by its line's name.
+    std::map<std::string, benchmain::Growth> growths;
+    // A line of the table, the ratio held to its goal (by hand) and the growth of the path's
+    // processor time (held under CTest). `fastest`: the ratio of the least run of each side
+    // rather than the median of the pairs'.
+    auto ratio = [&](const char *what, int times, int size, const benchmain::Pairs &p, const Goal &g,
+                     bool fastest = false) {
         const double held = fastest ? p.fastestRatio() : p.ratio();
-        row(what, size, p, held, bound);
-        goal(held <= bound, g.what, size);
+        row(what, size, p, held, g.goal);
+        goal(benchmain::goalMet(held, g.goal), g.what, size);
+        const double cpuRatio = fastest ? benchmain::minimum(p.pathCpu) / benchmain::minimum(p.floorCpu) : p.cpuRatio();
+        goal(growths.try_emplace(what, what).first->second.add(times, p.pathCpu, cpuRatio),
+             "the processor time growing no faster than the register", size);
     };
     std::printf("%-38s %9s  %s\n", "path", "patients", "min / median of the runs; ratio: median of paired runs");
     for (const int times : sizes) {
@@ -562,7 +634,7 @@ int main(int argc, char **argv)
         // it, and under CTest the median of the pairs moved between 1.3 and 2.3 from run to
         // run while the least of each side held its ratio to a few hundredths. So the first
         // load is held by its fastest runs.
-        ratio("first load (new process)", size, first, kFirstLoad, true);
+        ratio("first load (new process)", times, size, first, kFirstLoad, true);
 
         benchmain::Pairs warm;
         for (int run = 0; run < kRuns; ++run) {
@@ -574,7 +646,7 @@ int main(int argc, char **argv)
                 clock.stop(warm, path);
             }
         }
-        ratio("warm load", size, warm, kWarmLoad);
+        ratio("warm load", times, size, warm, kWarmLoad);
 
         PlainList plain;
         plain.read();
@@ -591,16 +663,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the window's steps did not run: %s\n", window.failed);
             return 1;
         }
-        ratio("header click on Nazwisko (to paint)", size, window.sort, kSort);
+        ratio("header click on Nazwisko (to paint)", times, size, window.sort, kSort);
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const benchmain::Pairs &s = window.searches[i];
             const QByteArray what = "sorted search \"" + texts[i].toUtf8() + "\" (Enter to paint)";
-            ratio(what.constData(), size, s, kSearch);
+            ratio(what.constData(), times, size, s, kSearch);
             if (budgets && times != 4)
                 goal(ms(s.path, false) < (times == 10 ? 150 : 50), "sorted search within its budget", size);
         }
-        ratio("save an edited patient (to paint)", size, window.save, kSave);
-        ratio("add a patient (to paint)", size, window.add, kAdd);
+        ratio("save an edited patient (to paint)", times, size, window.save, kSave);
+        ratio("add a patient (to paint)", times, size, window.add, kAdd);
         if (budgets && times == 1) {
             goal(ms(window.save.path, false) < 50, "save within 50 ms", size);
             goal(ms(window.add.path, false) < 50, "addition within 50 ms", size);

@@ -28,13 +28,14 @@
 // - The PDF of 100,000 positions. Goal: within 10 ms a page.
 //
 // Path and floor run in turn in the same process (paired, in turns which goes first), seven
-// pairs each; a figure is the minimum and median, a ratio the median of the pairs' ratios.
-// `--fast` runs a twentieth of each size, as CTest does; the absolute goals are the full
-// run's by hand. Under CTest the ratios are of the thread's CPU time and held within
-// benchmain::ratioBound: the layout's to its goal, the first page's (no goal of its own:
-// its goals are absolute) at the two larger sizes, the smallest being mostly the window's
-// own work; both no more than half as much again as today, which a path twice as slow
-// breaks. Exits 1 when a goal is missed. `--path-only` runs the path alone, for a profiler.
+// pairs each, timed by benchmain::Stopwatch; a figure is the minimum and median, a ratio the
+// median of the pairs' ratios (the first page's has no goal of its own: its goals are
+// absolute). `--fast` runs a twentieth of each size, as CTest does (at 1x and 4x); the goals
+// are held by hand, at the full sizes. Under CTest, where neither a ratio of two kinds of work nor a
+// time a user waits for holds on every machine, the run fails instead when the first page's
+// or the layout's processor time grows faster than the positions (benchmain::Growth), or no
+// page is painted. Exits 1 when a goal is missed. `--times=N` runs one size;
+// `--path-only` runs the path alone, for a profiler.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -188,8 +189,9 @@ public:
     }
 };
 
-// Shows the report in the preview window until its first page is painted.
-void showFirstPage(report::Report &r, const QElapsedTimer &t)
+// Shows the report in the preview window until its first page is painted (two minutes at
+// the most).
+void showFirstPage(report::Report &r, const QDeadlineTimer &t)
 {
     printing::dlgViewReport w;
     w.Load(r, kTitle);
@@ -198,7 +200,7 @@ void showFirstPage(report::Report &r, const QElapsedTimer &t)
     for (QWidget *child : viewer->findChildren<QWidget *>())
         child->installEventFilter(&watch);
     w.show();
-    while (!watch.painted && t.elapsed() < 120000)
+    while (!watch.painted && !t.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!watch.painted || viewer->pageCount() < 1) {
         std::fprintf(stderr, "no preview page painted\n");
@@ -212,23 +214,20 @@ struct AfterFirst {
     double peakFirst = -1, peakAll = -1, longestStepMs = 0;
 };
 
-// Milliseconds from asking for the statement to its first page painted; `cpuMs` gets the
-// thread's CPU time of the same.
-double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after = nullptr, double *cpuMs = nullptr)
+// From asking for the statement to its first page painted, into the path's side of
+// `pairs` when it is given.
+void pathRun(std::int64_t raport, benchmain::Pairs *pairs, int *pagesShown = nullptr, AfterFirst *after = nullptr)
 {
-    const double cpuStart = cputime::threadSeconds();
-    QElapsedTimer t;
-    t.start();
+    const benchmain::Stopwatch clock;
     std::unique_ptr<report::Report> r;
     QString msg;
     if (!ZestawienieSzczegolyRpt().ShowReportVer10(raport, QString(), QString(), kSort, r, msg)) {
         std::fprintf(stderr, "statement failed: %s\n", qPrintable(msg));
         std::exit(1);
     }
-    showFirstPage(*r, t);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (cpuMs)
-        *cpuMs = (cputime::threadSeconds() - cpuStart) * 1000;
+    showFirstPage(*r, QDeadlineTimer(120000));
+    if (pairs)
+        clock.stop(*pairs, true);
     if (pagesShown)
         *pagesShown = r->pagesReady();
     if (after) {
@@ -241,7 +240,6 @@ double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after 
         }
         after->peakAll = statusMb("VmHWM");
     }
-    return ms;
 }
 
 // The least the first page needs, read with the statement's own key query on the same
@@ -249,11 +247,9 @@ double pathMs(std::int64_t raport, int *pagesShown = nullptr, AfterFirst *after 
 // date does); the merge and the order on those; the rows of the pages the preview paints
 // first read again by id into a set of the statement's fields; the same window painting
 // the same pages.
-double floorMs(std::int64_t raport, int shownRows, double &cpuMs)
+void floorRun(std::int64_t raport, int shownRows, benchmain::Pairs &pairs)
 {
-    const double cpuStart = cputime::threadSeconds();
-    QElapsedTimer t;
-    t.start();
+    const benchmain::Stopwatch clock;
     const std::optional<zestawienie::Naglowek> n = zestawienie::czytajNaglowek(raport);
     db::Connection &c = *Global::gDBConnection;
     struct Row {
@@ -320,31 +316,25 @@ double floorMs(std::int64_t raport, int shownRows, double &cpuMs)
         std::exit(1);
     r.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("w miesiącu Styczeń 2026 r."));
     r.setData(page);
-    showFirstPage(r, t);
-    cpuMs = (cputime::threadSeconds() - cpuStart) * 1000;
-    return double(t.nsecsElapsed()) / 1e6;
+    showFirstPage(r, QDeadlineTimer(120000));
+    clock.stop(pairs, false);
 }
 
 // --- the layout
 
-double layoutMs(report::Report &r, const std::shared_ptr<const report::Rows> &rows, double &cpuMs)
+void layoutRun(report::Report &r, const std::shared_ptr<const report::Rows> &rows, benchmain::Pairs &pairs)
 {
     r.setRows(rows);  // laid out anew
-    const double cpuStart = cputime::threadSeconds();
-    QElapsedTimer t;
-    t.start();
+    const benchmain::Stopwatch clock;
     r.pageCount();
-    cpuMs = (cputime::threadSeconds() - cpuStart) * 1000;
-    return double(t.nsecsElapsed()) / 1e6;
+    clock.stop(pairs, true);
 }
 
 // What the layout of this definition must do for every row: read the summed values from
 // the rows the report holds and add them up as the footer shows them.
-double sumsMs(const report::Rows &rows, double &cpuMs)
+void sumsRun(const report::Rows &rows, benchmain::Pairs &pairs)
 {
-    const double cpuStart = cputime::threadSeconds();
-    QElapsedTimer t;
-    t.start();
+    const benchmain::Stopwatch clock;
     std::vector<int> columns;
     for (const char *f : {"Ilosc", "Brutto", "Refundacja", "Doplata"})
         columns.push_back(rows.fieldIndex(QLatin1String(f)));
@@ -357,20 +347,18 @@ double sumsMs(const report::Rows &rows, double &cpuMs)
         }
     if (sums[0].isZero() && rows.count() > 0)
         std::fprintf(stderr, "nothing summed\n");
-    cpuMs = (cputime::threadSeconds() - cpuStart) * 1000;
-    return double(t.nsecsElapsed()) / 1e6;
+    clock.stop(pairs, false);
 }
 
 struct Figure {
     double min = 0, median = 0;
 };
 
-Figure figure(const std::vector<double> &v) { return {benchmain::minimum(v), benchmain::median(v)}; }
+// In milliseconds, from runs in seconds.
+Figure figure(const std::vector<double> &v) { return {benchmain::minimum(v) * 1000, benchmain::median(v) * 1000}; }
 
-// The first page's ratio to its floor (no goal of its own) and the layout's goal, with the
-// ratios (of CPU time) they show today at the sizes of `--fast`.
-constexpr double kFirstPageUsual = 1.35;
-constexpr double kLayoutGoal = 4.0, kLayoutUsual = 1.15;
+// The layout's goal beside its floor, held by hand.
+constexpr double kLayoutGoal = 4.0;
 
 struct Size {
     int scale, positions;
@@ -384,6 +372,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     dzclock::keepLocalZone();  // as the program does
     heap::keepFreedMemory();
+    const std::vector<int> scales = benchmain::sizes(argc, argv);
+    if (scales.empty())
+        return 2;
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const bool fast = app.arguments().contains(QStringLiteral("--fast"));
@@ -397,17 +388,23 @@ int main(int argc, char **argv)
     if (app.arguments().contains(QStringLiteral("--path-only"))) {
         // For a profiler: the path alone, ten times at the base size.
         const std::int64_t raport = seedPeriod(*Global::gDBConnection, 1, base);
-        for (int i = 0; i < 10; ++i)
-            std::printf("%.1f ms\n", pathMs(raport));
+        for (int i = 0; i < 10; ++i) {
+            benchmain::Pairs one;
+            pathRun(raport, &one);
+            std::printf("%.1f ms\n", one.path.back() * 1000);
+        }
         return g_failed ? 1 : 0;
     }
     std::vector<Size> sizes;
     QElapsedTimer seeding;
     seeding.start();
-    for (int scale : {1, 4, 10})
+    for (int scale : scales)
         sizes.push_back({scale, base * scale, seedPeriod(*Global::gDBConnection, int(sizes.size()) + 1, base * scale)});
+    int seeded = 0;
+    for (const Size &s : sizes)
+        seeded += s.positions;
     std::printf("Detail statement from the database (%d positions seeded in %.1f s; %s times, %d paired runs)\n",
-                base * 15, double(seeding.elapsed()) / 1000, benchmain::Pairs::clock(), kRuns);
+                seeded, double(seeding.elapsed()) / 1000, benchmain::Pairs::clock(), kRuns);
     std::printf("%-5s %9s | %-23s | %-23s | %-11s | %-6s | %-21s | %s\n", "scale", "positions", "first page ms min/med",
                 "floor ms min/med", "ratio med", "ready", "peak RSS MB first/all", "step ms");
 
@@ -431,22 +428,20 @@ int main(int argc, char **argv)
         int pages;
     };
     std::vector<Line> lines;
+    benchmain::Growth firstPageGrowth("first page");
     for (const Size &s : sizes) {
         benchmain::Pairs pairs;
         double peak = 0, peakAll = 0, step = 0;
         int pages = 0;
         for (int i = 0; i < kRuns; ++i) {
             for (int turn = 0; turn < 2; ++turn) {
-                double cpu = 0;
                 if ((turn == 0) == (i % 2 == 0)) {
-                    pairs.floor.push_back(floorMs(s.raport, firstBlockRows, cpu));
-                    pairs.floorCpu.push_back(cpu);
+                    floorRun(s.raport, firstBlockRows, pairs);
                     continue;
                 }
                 const bool peakKnown = resetPeak();
                 AfterFirst after;
-                pairs.path.push_back(pathMs(s.raport, &pages, &after, &cpu));
-                pairs.pathCpu.push_back(cpu);
+                pathRun(s.raport, &pairs, &pages, &after);
                 peak = std::max(peak, peakKnown ? after.peakFirst : -1);
                 peakAll = std::max(peakAll, peakKnown ? after.peakAll : -1);
                 step = std::max(step, after.longestStepMs);
@@ -458,6 +453,7 @@ int main(int argc, char **argv)
                     l.peak, l.peakAll, l.step);
         std::fflush(stdout);
         lines.push_back(l);
+        goal(firstPageGrowth.add(s.scale, pairs.pathCpu, pairs.cpuRatio()), "first page's time growing no faster than the positions");
         if (!fast && !benchmain::underCTest()) {
             if (s.scale == 1)
                 goal(l.path.median < 500, "first page painted within 0.5 s at 100,000 positions");
@@ -468,17 +464,14 @@ int main(int argc, char **argv)
             }
         }
     }
-    const double firstPageBound = benchmain::ratioBound(benchmain::kNoGoal, kFirstPageUsual);
     for (const Line &l : lines)
-        if (l.size.scale > 1)
-            goal(l.ratio <= firstPageBound, "first page within its bound to its floor");
-    if (benchmain::underCTest())
-        std::printf("(%s time; the first page's bound at 4x and 10x: %.2f)\n", benchmain::Pairs::clock(),
-                    firstPageBound);
+        goal(benchmain::goalMet(l.ratio, benchmain::kNoGoal), "first page's ratio to its floor told");
 
-    std::printf("\nLayout of every page beside its floor: the summed values read and added (goal: within 4x)\n");
+    std::printf("\nLayout of every page beside its floor: the summed values read and added (goal: within 4x%s)\n",
+                benchmain::underCTest() ? ", held by hand" : "");
     std::printf("%-5s %9s | %-23s | %-23s | %s\n", "scale", "positions", "layout ms min/med", "floor ms min/med",
                 "ratio med");
+    benchmain::Growth layoutGrowth("layout");
     for (const Size &s : sizes) {
         std::shared_ptr<const report::Rows> rows;
         QString kod, umowa, rodzaj, okres, typ, msg;
@@ -491,22 +484,18 @@ int main(int argc, char **argv)
         benchmain::Pairs pairs;
         for (int i = 0; i < kRuns; ++i) {
             for (int turn = 0; turn < 2; ++turn) {
-                double cpu = 0;
-                if ((turn == 0) == (i % 2 == 0)) {
-                    pairs.floor.push_back(sumsMs(*rows, cpu));
-                    pairs.floorCpu.push_back(cpu);
-                } else {
-                    pairs.path.push_back(layoutMs(r, rows, cpu));
-                    pairs.pathCpu.push_back(cpu);
-                }
+                if ((turn == 0) == (i % 2 == 0))
+                    sumsRun(*rows, pairs);
+                else
+                    layoutRun(r, rows, pairs);
             }
         }
         const Figure a = figure(pairs.pathHeld()), b = figure(pairs.floorHeld());
         const double ratio = pairs.ratio();
-        const double bound = benchmain::ratioBound(kLayoutGoal, kLayoutUsual);
-        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %.2f (bound %.2f)\n", s.scale, s.positions,
-                    a.min, a.median, b.min, b.median, ratio, bound);
-        goal(ratio <= bound, "layout within its bound to its floor");
+        std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %.2f\n", s.scale, s.positions, a.min,
+                    a.median, b.min, b.median, ratio);
+        goal(benchmain::goalMet(ratio, kLayoutGoal), "layout within its goal beside its floor");
+        goal(layoutGrowth.add(s.scale, pairs.pathCpu, pairs.cpuRatio()), "layout's time growing no faster than the positions");
     }
 
     {
@@ -515,20 +504,19 @@ int main(int argc, char **argv)
         ZestawienieSzczegolyRpt().ShowReportVer10(sizes.front().raport, QString(), QString(), kSort, r, msg);
         const int pages = r->pageCount();
         QTemporaryDir out;
-        std::vector<double> v;
+        std::vector<double> wall, cpu;
         for (int i = 0; i < kRuns; ++i) {
-            QElapsedTimer t;
-            t.start();
+            const benchmain::Stopwatch clock;
             if (!r->exportPdf(out.filePath(QStringLiteral("statement.pdf"))))
                 goal(false, "PDF written");
-            v.push_back(double(t.nsecsElapsed()) / 1e6);
+            clock.stop(wall, cpu);
         }
-        const Figure pdf = figure(v);
+        const Figure pdf = figure(wall);
         std::printf("\nPDF of %d positions, %d pages: %.0f / %.0f ms (min/med), %.2f ms a page (goal: under 10)\n",
                     sizes.front().positions, pages, pdf.min, pdf.median, pdf.min / pages);
         // A budget in wall time: a machine busy with other work breaks it whatever the code
-        // does, so CTest's run prints it and only a run by hand holds it.
-        if (!fast && !benchmain::underCTest())
+        // does, so CTest's run prints it and only a run by hand at the base size holds it.
+        if (!fast && !benchmain::underCTest() && sizes.front().scale == 1)
             goal(pdf.min / pages < 10, "PDF within 10 ms a page");
     }
     Global::gDBConnection.reset();

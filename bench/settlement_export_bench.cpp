@@ -1,13 +1,14 @@
 // Writing the newer payer message of a large report (20,000 rows, 1,000 of them
 // corrections) and of four and ten times one, beside the floor of a bare libxml2 text
 // writer writing the very same bytes from values prepared in advance (checked byte for
-// byte before anything is timed). The two are timed in nine pairs a size, in turns which
-// goes first, by the CPU time of the thread, so that other work on a busy machine counts
-// against neither; the run fails when the median of the pairs' ratios is more than twice
-// the floor at any size (under CTest: more than half as much again as it is today).
-// Google Benchmark also times each of the two alone, for its own table. By hand it runs
-// the three sizes, each made once before its clocks start, and prints a line for each;
-// `--times=N` runs one size alone: CTest runs `--times=1`, the base size.
+// byte before anything is timed). The two are timed with benchmain::Stopwatch in nine
+// pairs a size, in turns which goes first, and compared in the CPU time of the thread, so
+// that other work on a busy machine counts against neither; by hand the run fails when the
+// median of the pairs' ratios is more than twice the floor at any size, under CTest when
+// the message's CPU time grows faster than its rows (benchmain::Growth). Google Benchmark
+// also times each of the two alone, for its own table. By hand it runs the three sizes,
+// each made once before its clocks start, and prints a line for each; `--times=N` runs one
+// size alone: CTest runs `--times=1,4`.
 #include "bench/benchmain.h"
 #include "platform/value/currency.h"
 #include "settings/ustawieniaprops.h"
@@ -216,9 +217,8 @@ void BM_QrtekMessage(benchmark::State &state)
     state.counters["rows"] = f->rows;
 }
 
-// The paired ratio the message shows today: CTest holds it to half as
-// much again (benchmain::ratioBound).
-constexpr double kGoal = 2.0, kUsual = 1.9;
+// The goal of the message's paired ratio, held by hand.
+constexpr double kGoal = 2.0;
 double g_ratioAt1x = 0;
 
 // Each iteration one pair, in turns which goes first.
@@ -227,34 +227,33 @@ void BM_QrtekPaired(benchmark::State &state)
     Fixture *f = fixture(state);
     if (!f)
         return;
-    std::vector<double> floors, messages;
+    benchmain::Pairs pairs;
     int run = 0;
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
-            const double start = cputime::threadSeconds();
-            if ((turn == 0) == floorFirst) {
+            const bool floor = (turn == 0) == floorFirst;
+            const benchmain::Stopwatch clock;
+            if (floor)
                 benchmark::DoNotOptimize(writeBare(f->steps, f->expected.size()));
-                floors.push_back(cputime::threadSeconds() - start);
-            } else {
+            else
                 benchmark::DoNotOptimize(f->writeMessage());
-                messages.push_back(cputime::threadSeconds() - start);
-                state.SetIterationTime(messages.back());
-            }
+            clock.stop(pairs, !floor);
         }
+        state.SetIterationTime(pairs.pathCpu.back());
     }
-    const double ratio = benchmain::pairedRatio(messages, floors);
-    const double bound = benchmain::ratioBound(kGoal, kUsual);
+    const double ratio = pairs.cpuRatio();
     if (f->times == 1)
         g_ratioAt1x = ratio;
-    const bool met = ratio <= bound;
-    benchmain::printSize("QRTEK", f->times, QByteArray::number(f->rows).append(" rows").constData(), "CPU", messages,
-                         floors, ratio, g_ratioAt1x, QString::asprintf("ratio <= %.2f", bound).toUtf8().constData(),
-                         met);
+    const bool met = benchmain::goalMet(ratio, kGoal);
+    const QString goal = benchmain::underCTest() ? QStringLiteral("growth") : QString::asprintf("ratio <= %.2f", kGoal);
+    benchmain::printSize("QRTEK", f->times, QByteArray::number(f->rows).append(" rows").constData(), "CPU",
+                         pairs.pathCpu, pairs.floorCpu, ratio, g_ratioAt1x, goal.toUtf8().constData(), met);
+    static benchmain::Growth growth("QRTEK");
     state.counters["rows"] = f->rows;
     state.counters["ratio_to_floor"] = ratio;
-    if (!met) {
-        state.SkipWithError("the message is over its bound to the floor");
+    if (!growth.add(f->times, pairs.pathCpu, ratio) || !met) {
+        state.SkipWithError("the message is over its goal to the floor, or its time grows faster than its rows");
         g_failed = true;
     }
 }

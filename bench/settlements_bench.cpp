@@ -3,15 +3,15 @@
 // INSERT ... SELECT, and moving the report window onto such a report (its positions
 // loaded, bound and sorted) beside the floor of reading the same rows with a bare
 // statement and sorting their indices. Path and floor run in five pairs a size, in turns
-// which goes first; the ratio is the median of the pairs'. The run fails when a generation
-// takes more than twice the floor, or moving onto the report more than three times its
-// floor, at any size; or, at the base size, when a generation takes a second or more or
-// moving onto the report 300 ms or more (budgets set for that size alone). Under CTest the
-// wall-clock budgets are left out (the machine may be loaded far beyond its cores) and the
-// ratios, of the thread's CPU time, are held to half as much again as they are today.
-// By hand it runs the three sizes, each month in a database of its own made before its
-// clocks start, and prints a line for each; `--times=N` runs one size alone: CTest runs
-// `--times=1`, the base size.
+// which goes first; the ratio is the median of the pairs'. The run fails when rows are
+// missing; by hand also when a generation takes more than twice the floor, or moving onto
+// the report more than three times its floor, at any size; or, at the base size, when a
+// generation takes a second or more or moving onto the report 300 ms or more. Under CTest
+// it fails instead when the thread's CPU time of either path grows faster than the orders
+// (benchmain::Growth): a ratio of two kinds of work moves with the machine, and the machine
+// may be loaded far beyond its cores. By hand it runs the three sizes, each month in a
+// database of its own made before its clocks start, and prints a line for each;
+// `--times=N` runs one size alone: CTest runs `--times=1,4`.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -24,7 +24,6 @@
 #include "settlements/rozliczeniesql.h"
 #include "shell/global.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -114,47 +113,45 @@ bool month(benchmark::State &state)
     return false;
 }
 
-// One line of the table; whether the goals that hold at this size are met: the ratio's
-// bound at every size, the wall-clock `budget` (seconds) at the base size by hand.
+// One line of the table; whether the goals that hold at this size are met: by hand the
+// ratio's goal at every size and the wall-clock `budget` (seconds) at the base size; under
+// CTest the growth of the path's CPU time from the smaller size.
 bool reportSize(benchmark::State &state, const char *what, int positions, const benchmain::Pairs &p, double goal,
-                double usual, double budget, double &ratioAt1x)
+                double budget, double &ratioAt1x, benchmain::Growth &growth)
 {
     const double ratio = p.ratio();
-    const double bound = benchmain::ratioBound(goal, usual);
     const bool budgeted = g_times == 1 && !benchmain::underCTest();
     if (g_times == 1)
         ratioAt1x = ratio;
     state.counters["ratio_to_floor"] = ratio;
-    const bool met = ratio <= bound && !(budgeted && benchmain::median(p.path) >= budget);
-    const QString goals = budgeted ? QString::asprintf("ratio <= %.2f, median < %.0f ms", bound, budget * 1000)
-                                   : QString::asprintf("ratio <= %.2f", bound);
+    const bool met = benchmain::goalMet(ratio, goal) && !(budgeted && !benchmain::within(benchmain::median(p.path), budget));
+    const QString goals = benchmain::underCTest() ? QStringLiteral("rows, growth")
+        : budgeted ? QString::asprintf("ratio <= %.2f, median < %.0f ms", goal, budget * 1000)
+                   : QString::asprintf("ratio <= %.2f", goal);
     benchmain::printSize(what, g_times, QByteArray::number(positions).append(" positions").constData(),
                          benchmain::Pairs::clock(), p.pathHeld(), p.floorHeld(), ratio, ratioAt1x,
                          goals.toUtf8().constData(), met);
-    return met;
+    return growth.add(g_times, p.pathCpu, p.cpuRatio()) && met;
 }
 
-double floorSeconds(double &cpu)
+// The floor of a generation: the same rows copied with one bare INSERT ... SELECT, into
+// the floor's side of `pairs`; then removed, untimed.
+void floorRun(benchmain::Pairs &pairs)
 {
     db::Connection &c = *Global::gDBConnection;
-    const double cpuStart = cputime::threadSeconds();
-    QElapsedTimer t;
-    t.start();
+    const benchmain::Stopwatch clock;
     {
         db::Transaction tx(c);
         c.execute(kFloorSql);
         tx.commit();
     }
-    const double s = double(t.nsecsElapsed()) / 1e9;
-    cpu = cputime::threadSeconds() - cpuStart;
+    clock.stop(pairs, false);
     c.execute(QStringLiteral("Delete From T_RAPORTY_POZYCJE Where RaportId = 0"));
-    return s;
 }
 
-// The paired ratios (of CPU time) these paths show today: CTest holds them to half as
-// much again (benchmain::ratioBound).
-constexpr double kGenerationGoal = 2.0, kGenerationUsual = 1.4;
-constexpr double kMoveGoal = 3.0, kMoveUsual = 1.0;
+// The goals of the paths' ratios to their floors, held by hand.
+constexpr double kGenerationGoal = 2.0;
+constexpr double kMoveGoal = 3.0;
 
 // One report of all orders of March 2009, generated anew and removed after each run,
 // beside its floor, the two in turns which goes first.
@@ -167,22 +164,19 @@ void BM_GenerateMonth(benchmark::State &state)
     int run = 0;
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;
-        double floorCpu = 0;
-        double floor = floorFirst ? floorSeconds(floorCpu) : 0;
+        if (floorFirst)
+            floorRun(pairs);
         NaglowekRozliczenia n;
         n.KodDuzedavivaa = QStringLiteral("DOST1");
         n.IdInstalacji = QStringLiteral("{INST-1}");
         std::int64_t id = 0;
         QString msg;
-        const double cpuStart = cputime::threadSeconds();
-        QElapsedTimer t;
-        t.start();
+        const benchmain::Stopwatch clock;
         const bool ok = RozliczeniePersist().UtworzRozliczenie(QDate(2009, 3, 1), QDate(2009, 3, 31), QString(),
                                                                QStringLiteral("00"), id, QStringLiteral("1"),
                                                                QStringLiteral("S"), n, 0, 0, msg);
-        const double s = double(t.nsecsElapsed()) / 1e9;
-        pairs.pathCpu.push_back(cputime::threadSeconds() - cpuStart);
-        state.SetIterationTime(s);
+        clock.stop(pairs, true);
+        state.SetIterationTime(pairs.path.back());
         if (!ok) {
             state.SkipWithError(msg.toStdString().c_str());
             g_failed = true;
@@ -194,18 +188,15 @@ void BM_GenerateMonth(benchmark::State &state)
                             .value_or(0));
         RozliczeniePersist().UsunRozliczenie(id, msg);
         if (!floorFirst)
-            floor = floorSeconds(floorCpu);
-        pairs.floor.push_back(floor);
-        pairs.floorCpu.push_back(floorCpu);
-        pairs.path.push_back(s);
+            floorRun(pairs);
     }
     // Medians: one slow run on a busy machine says little.
     static double ratioAt1x = 0;
+    static benchmain::Growth growth("generation");
     state.counters["positions"] = positions;
-    const bool met =
-        reportSize(state, "generation", positions, pairs, kGenerationGoal, kGenerationUsual, 1.0, ratioAt1x);
+    const bool met = reportSize(state, "generation", positions, pairs, kGenerationGoal, 1.0, ratioAt1x, growth);
     if (positions != 2 * kBaseOrders * g_times || !met) {
-        state.SkipWithError("generation slower than 1 s or its bound to the floor, or rows missing");
+        state.SkipWithError("rows missing, the generation over its goals, or its time growing faster than the rows");
         g_failed = true;
     }
 }
@@ -218,12 +209,10 @@ constexpr int kMoveFloorColumns = 24, kMoveFloorLp = 22;
 
 // The rows as SQLite hands them over, packed one after another into one buffer (a type
 // byte, then the number or the text's length and bytes); then the row indices in the
-// order of LpWniosku.
-double moveFloorSeconds(std::int64_t id, int &rows, double &cpu)
+// order of LpWniosku; its times go to the floor's side of `pairs`.
+void moveFloorRun(std::int64_t id, int &rows, benchmain::Pairs &pairs)
 {
-    const double cpuStart = cputime::threadSeconds();
-    QElapsedTimer t;
-    t.start();
+    const benchmain::Stopwatch clock;
     std::string packed;
     std::vector<std::pair<double, int>> order;
     sqlite3 *db = Global::gDBConnection->handle();
@@ -256,8 +245,7 @@ double moveFloorSeconds(std::int64_t id, int &rows, double &cpu)
     std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     benchmark::DoNotOptimize(order.data());
     benchmark::DoNotOptimize(packed.data());
-    cpu = cputime::threadSeconds() - cpuStart;
-    return double(t.nsecsElapsed()) / 1e9;
+    clock.stop(pairs, false);
 }
 
 // What the report window does when its current row moves onto a report: the positions
@@ -281,11 +269,9 @@ void BM_MoveOntoReport(benchmark::State &state)
     int rows = 0, floorRows = 0, run = 0;
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;
-        double floorCpu = 0;
-        double floor = floorFirst ? moveFloorSeconds(id, floorRows, floorCpu) : 0;
-        const double cpuStart = cputime::threadSeconds();
-        QElapsedTimer t;
-        t.start();
+        if (floorFirst)
+            moveFloorRun(id, floorRows, pairs);
+        const benchmain::Stopwatch clock;
         std::optional<Recordset> rs;
         if (!rozliczenie::LoadPozycje(id, QStringLiteral("Sprawozdanie"), rs, msg) || !rs) {
             state.SkipWithError("load failed");
@@ -296,24 +282,21 @@ void BM_MoveOntoReport(benchmark::State &state)
         model.setRecordset(shown);
         shown->sort(Recordset::parseSort(QStringLiteral("LpWniosku ASC")));
         rows = model.rowCount();
-        const double s = double(t.nsecsElapsed()) / 1e9;
-        pairs.pathCpu.push_back(cputime::threadSeconds() - cpuStart);
-        state.SetIterationTime(s);
+        clock.stop(pairs, true);
+        state.SetIterationTime(pairs.path.back());
         model.setRecordset(nullptr);
         if (!floorFirst)
-            floor = moveFloorSeconds(id, floorRows, floorCpu);
-        pairs.path.push_back(s);
-        pairs.floor.push_back(floor);
-        pairs.floorCpu.push_back(floorCpu);
+            moveFloorRun(id, floorRows, pairs);
     }
     RozliczeniePersist().UsunRozliczenie(id, msg);
     static double ratioAt1x = 0;
+    static benchmain::Growth growth("moving onto");
     state.counters["positions"] = rows;
     state.counters["median_ms"] = benchmain::median(pairs.path) * 1000;
-    const bool met = reportSize(state, "moving onto", rows, pairs, kMoveGoal, kMoveUsual, 0.3, ratioAt1x);
+    const bool met = reportSize(state, "moving onto", rows, pairs, kMoveGoal, 0.3, ratioAt1x, growth);
     if (rows != 2 * kBaseOrders * g_times || floorRows != rows || !met) {
-        state.SkipWithError("moving onto the report took 300 ms or more, or over its bound to the floor, or rows "
-                            "missing");
+        state.SkipWithError("rows missing, moving onto the report over its goals, or its time growing faster than "
+                            "the rows");
         g_failed = true;
     }
 }

@@ -3,14 +3,15 @@
 // and the same month at four and ten times the rows of each document. The summary (merge,
 // scratch table, totals) and the detail (merge, rows, date order) of the last document are
 // each loaded beside the floor of reading the same rows bare, in five pairs a size, in
-// turns which goes first, timed by the working thread's CPU time (so tests running in
-// parallel do not fail it; the wall time goes to Google Benchmark's table); the ratio is
-// the median of the pairs'. The run fails when rows are missing; by hand also when, at the
-// base size, the median load takes a second or more (the time of the larger sizes has no
-// goal); under CTest, instead, when the ratio is more than half as much again as it is
-// today (benchmain::ratioBound; the ratio has no goal of its own). By hand it runs the
-// three sizes, each in a database of its own made before its clocks start, and prints a
-// line for each; `--times=N` runs one size alone: CTest runs `--times=1`, the base size.
+// turns which goes first, timed by benchmain::Stopwatch and compared in the working
+// thread's CPU time (so tests running in parallel do not fail it; the wall time goes to
+// Google Benchmark's table); the ratio is the median of the pairs' and has no goal of its
+// own. The run fails when rows are missing; by hand also when, at the base size, the
+// median load takes a second of CPU time or more (the time of the larger sizes has no
+// goal); under CTest when a load's CPU time grows faster than the rows
+// (benchmain::Growth). By hand it runs the three sizes, each in a database of its own made
+// before its clocks start, and prints a line for each; `--times=N` runs one size alone:
+// CTest runs `--times=1,4`.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -21,7 +22,6 @@
 #include "schema/templates.h"
 #include "shell/global.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -125,10 +125,11 @@ const Period *period(benchmark::State &state)
     return nullptr;
 }
 
-// Reading every row of the period's documents once, nothing more.
-double floorSeconds()
+// Reading every row of the period's documents once, nothing more; its times go to the
+// floor's side of `pairs`.
+void floorRun(benchmain::Pairs &pairs)
 {
-    const double start = cputime::threadSeconds();
+    const benchmain::Stopwatch clock;
     auto st = Global::gDBConnection->prepare(
         QStringLiteral("Select Pesel, Imie, Nazwisko, ZlecNumer, ZlecData, ZlecKod, ZlecIlosc, ZlecBrutto, "
                        "ZlecRefundacja, ZlecDoplata, ZlecLimit, Id, IdPozKoryg, LpWniosku, Aktywny "
@@ -140,64 +141,61 @@ double floorSeconds()
         ++rows;
     }
     benchmark::DoNotOptimize(rows);
-    return cputime::threadSeconds() - start;
+    clock.stop(pairs, false);
 }
 
 // The most the median load may take by hand, in CPU seconds, at the base size.
 constexpr double kBudget = 1.0;
-// The ratios to the floor the loads show today at the base size; no goal of their own.
-constexpr double kUsualSummary = 1.5, kUsualDetail = 1.6;
 
 // `load` loads the statement of the given document and answers the rows it counts: one
 // for each surviving position, -1 when the load failed.
-template <typename Load> void measure(benchmark::State &state, const char *what, double usual, Load load)
+template <typename Load> void measure(benchmark::State &state, const char *what, Load load)
 {
     const Period *p = period(state);
     if (!p)
         return;
-    std::vector<double> paths, floors;
+    benchmain::Pairs pairs;
     int rows = -1, run = 0;
     for (auto _ : state) {
         const bool floorFirst = run++ % 2 == 0;
-        double floor = floorFirst ? floorSeconds() : 0;
-        QElapsedTimer t;
-        t.start();
-        const double cpu = cputime::threadSeconds();
+        if (floorFirst)
+            floorRun(pairs);
+        const benchmain::Stopwatch clock;
         rows = load(p->last);
-        const double s = cputime::threadSeconds() - cpu;
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        clock.stop(pairs, true);
+        state.SetIterationTime(pairs.path.back());
         if (!floorFirst)
-            floor = floorSeconds();
-        paths.push_back(s);
-        floors.push_back(floor);
+            floorRun(pairs);
     }
     // Medians: one slow run on a busy machine says little.
-    const double typical = benchmain::median(paths);
-    const double ratio = benchmain::pairedRatio(paths, floors);
+    const double typical = benchmain::median(pairs.pathCpu);
+    const double ratio = pairs.cpuRatio();
     static std::map<std::string, double> ratioAt1x;
+    static std::map<std::string, benchmain::Growth> growth;
     if (p->times == 1)
         ratioAt1x[what] = ratio;
     const bool budgeted = p->times == 1 && !benchmain::underCTest();
-    const double bound = benchmain::ratioBound(benchmain::kNoGoal, usual);
-    const bool met = rows == p->survivors && !(budgeted && typical >= kBudget) && ratio <= bound;
+    const bool met = rows == p->survivors && !(budgeted && !benchmain::within(typical, kBudget))
+        && benchmain::goalMet(ratio, benchmain::kNoGoal);
     state.counters["rows"] = rows;
     state.counters["median_cpu_ms"] = typical * 1000;
     state.counters["ratio_to_floor"] = ratio;
     const QByteArray size = QByteArray::number(kDocuments) + " x " + QByteArray::number(p->rows) + " rows";
     const QByteArray goal = budgeted ? QString::asprintf("median < %.0f ms, rows", kBudget * 1000).toUtf8()
-        : benchmain::underCTest()    ? QString::asprintf("ratio <= %.2f, rows", bound).toUtf8()
+        : benchmain::underCTest()    ? QByteArray("rows, growth")
                                      : QByteArray("rows");
-    benchmain::printSize(what, p->times, size.constData(), "CPU", paths, floors, ratio, ratioAt1x[what],
-                         goal.constData(), met);
-    if (!met) {
-        state.SkipWithError("loading took a second or more, over its bound to the floor, or rows are wrong");
+    benchmain::printSize(what, p->times, size.constData(), "CPU", pairs.pathCpu, pairs.floorCpu, ratio,
+                         ratioAt1x[what], goal.constData(), met);
+    const bool grows = growth.try_emplace(what, what).first->second.add(p->times, pairs.pathCpu, ratio);
+    if (!met || !grows) {
+        state.SkipWithError("rows are wrong, loading took a second or more, or its time grows faster than the rows");
         g_failed = true;
     }
 }
 
 void BM_Summary(benchmark::State &state)
 {
-    measure(state, "summary", kUsualSummary, [](std::int64_t last) {
+    measure(state, "summary", [](std::int64_t last) {
         std::optional<Recordset> rs;
         QString kod, umowa, rodzaj, okres, msg;
         std::int32_t nr = 0;
@@ -213,7 +211,7 @@ void BM_Summary(benchmark::State &state)
 
 void BM_Detail(benchmark::State &state)
 {
-    measure(state, "detail", kUsualDetail, [](std::int64_t last) {
+    measure(state, "detail", [](std::int64_t last) {
         std::optional<Recordset> rs;
         QString kod, umowa, rodzaj, okres, typ, msg;
         std::int32_t nr = 0;

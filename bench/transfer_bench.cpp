@@ -8,17 +8,19 @@
 //     elements from memory (checked to write the very same bytes);
 //   - import: what the orders window runs for a chosen file - CheckXMLHead, the sender
 //     and the range check, ImportXML - beside bare inserts of the same rows in one
-//     transaction, on the same fresh copy with the page cache the import sets; once with the settings of a fresh database (numbers mandatory from
-//     2007-06-01, no branch ranges: this database numbers the orders) and once with
-//     branch ranges (the numbers come from the file);
+//     transaction, on the same fresh copy with the page cache the import sets; once with
+//     the settings of a fresh database (numbers mandatory from 2007-06-01, no branch
+//     ranges: this database numbers the orders) and once with branch ranges (the numbers
+//     come from the file);
 //   - the import's peak memory, in a process of its own.
-// The run fails when a goal is missed: each path within four times its floor at every
-// size and linear to ten times (its ratio at 10x within 1.5 times that at 1x), the import
-// of N orders under 6 s (by hand only: CTest may load the machine far beyond its cores),
-// the import's peak memory under 100 MB. Under CTest the ratios and their growth are held
-// to half as much again as they are today, so that a path twice as slow fails there.
-// Options: --fast, --orders=N, --runs=N (at least 5), --export-only. --fast is what CTest
-// runs, at a tenth of the sizes, with the room bench/CMakeLists.txt gives the budgets there.
+// Goals, held by hand: each path within four times its floor at every size and linear to
+// ten times (its ratio at the largest size within 1.5 times that at the smallest), the
+// import of N orders under 6 s. Held by hand and under CTest alike: the import's peak
+// memory under 100 MB, which no machine moves. Under CTest, where a ratio of two kinds of
+// work moves with the machine, each path's CPU time must grow no faster than the orders
+// (benchmain::Growth) instead. Options: --fast, --orders=N, --runs=N (at least 5),
+// --export-only, --times=N (one size; benchmain::sizes). CTest runs --fast --times=1,4: a
+// tenth of the sizes, at 1x and 4x.
 #include "bench/benchmain.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
@@ -289,62 +291,54 @@ int peakImportChild(const char *dbPath, const char *xmlPath)
 
 struct Row {
     const char *what;
-    int orders;
+    int times, orders;
     benchmain::Pairs t;
 };
 
-// The goals of each path, and the paired ratio (of CPU time) and its growth from 1x to 10x
-// it shows today: CTest holds both to half as much again (benchmain::ratioBound).
-struct Goal {
-    const char *what;
-    double ratio, usualRatio, usualGrowth;
-};
+// The goals of every path, held by hand: its paired ratio to the floor, and how that grows
+// from the smallest size to the largest.
 constexpr double kGoalRatio = 4.0, kGoalGrowth = 1.5;
-const Goal kGoals[] = {
-    {"export", kGoalRatio, 3.7, 1.15},
-    {"import (fresh settings)", kGoalRatio, 3.9, 1.0},
-    {"import (branch ranges)", kGoalRatio, 3.8, 1.0},
-};
-
-const Goal &goalOf(const char *what)
-{
-    for (const Goal &g : kGoals)
-        if (std::strcmp(g.what, what) == 0)
-            return g;
-    std::abort();  // every row's path has its goal above
-}
 
 bool report(const std::vector<Row> &rows, int baseOrders)
 {
     bool ok = true;
     std::printf("\n%-26s %8s %19s %19s %7s %7s\n", "path", "orders", "path min/median s", "floor min/median s", "ratio",
-                "bound");
+                "goal");
     for (const Row &r : rows) {
-        const double bound = benchmain::ratioBound(goalOf(r.what).ratio, goalOf(r.what).usualRatio);
-        const bool within = r.t.ratio() <= bound;
+        const bool within = benchmain::goalMet(r.t.ratio(), kGoalRatio);
         ok = ok && within;
-        std::printf("%-26s %8d %9.3f/%-9.3f %9.3f/%-9.3f %6.2fx %6.2fx%s\n", r.what, r.orders,
+        std::printf("%-26s %8d %9.3f/%-9.3f %9.3f/%-9.3f %6.2fx %6.2fx%s%s\n", r.what, r.orders,
                     benchmain::minimum(r.t.path), benchmain::median(r.t.path), benchmain::minimum(r.t.floor),
-                    benchmain::median(r.t.floor), r.t.ratio(), bound, within ? "" : "  ABOVE THE BOUND");
+                    benchmain::median(r.t.floor), r.t.ratio(), kGoalRatio,
+                    benchmain::underCTest() ? " (held by hand)" : "", within ? "" : "  ABOVE THE GOAL");
     }
-    // Linear: the ratio at ten times at most half as much again as at the base size. The
-    // ratio rather than the time, so that load that comes and goes between the sizes does
-    // not count; a loop over the orders within each order shows as a ratio that grows.
+    // Linear, by hand: the ratio at the largest size at most half as much again as at the
+    // smallest. The ratio rather than the time, so that load that comes and goes between
+    // the sizes does not count; a loop over the orders within each order shows as a ratio
+    // that grows. Under CTest: the CPU time per order (benchmain::Growth).
+    int smallest = 0;
+    for (const Row &r : rows)
+        smallest = smallest == 0 ? r.times : std::min(smallest, r.times);
     for (const Row &r : rows) {
-        if (r.orders != baseOrders)
+        if (r.times != smallest)
             continue;
+        benchmain::Growth growth(r.what);
         for (const Row &big : rows) {
-            if (std::strcmp(big.what, r.what) != 0 || big.orders != 10 * baseOrders)
+            if (std::strcmp(big.what, r.what) != 0)
                 continue;
-            const double growth = big.t.ratio() / r.t.ratio();
-            const double bound = benchmain::ratioBound(kGoalGrowth, goalOf(r.what).usualGrowth);
-            const bool linear = growth <= bound;
+            ok = growth.add(big.times, big.t.pathCpu, big.t.cpuRatio()) && ok;
+            if (big.times == smallest)
+                continue;
+            const double ratioGrowth = big.t.ratio() / r.t.ratio();
+            const bool linear = benchmain::goalMet(ratioGrowth, kGoalGrowth);
             ok = ok && linear;
-            std::printf("%-26s 10x the orders: %.1fx the time, the ratio %.2fx that at 1x (bound %.2fx)%s\n", r.what,
-                        benchmain::median(big.t.path) / benchmain::median(r.t.path), growth, bound,
+            std::printf("%-26s %dx the orders: %.1fx the time, the ratio %.2fx that at %dx (goal %.2fx%s)%s\n", r.what,
+                        big.times / smallest, benchmain::median(big.t.path) / benchmain::median(r.t.path), ratioGrowth,
+                        smallest, kGoalGrowth, benchmain::underCTest() ? ", held by hand" : "",
                         linear ? "" : "  NOT LINEAR");
         }
-        if (std::strncmp(r.what, "import", 6) == 0 && !benchmain::underCTest() && benchmain::median(r.t.path) >= 6.0) {
+        if (std::strncmp(r.what, "import", 6) == 0 && r.orders == baseOrders && !benchmain::underCTest()
+            && !benchmain::within(benchmain::median(r.t.path), 6.0)) {
             ok = false;
             std::printf("%-26s %d orders take %.2f s: 6 s or more\n", r.what, r.orders, benchmain::median(r.t.path));
         }
@@ -361,6 +355,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--peak-import") == 0)
         return peakImportChild(argv[2], argv[3]);
+    const std::vector<int> sizes = benchmain::sizes(argc, argv);
+    if (sizes.empty())
+        return 2;
     int baseOrders = 20000, runs = 5;
     bool exportOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -384,7 +381,7 @@ int main(int argc, char **argv)
     std::vector<Row> rows;
     std::vector<std::pair<int, double>> peaks;
     bool ok = true;
-    for (const int times : {1, 4, 10}) {
+    for (const int times : sizes) {
         const int orders = baseOrders * times;
         const QString sender = QStringLiteral("a%1.mdb").arg(times);
         auto c = openMigrated(file(sender));
@@ -397,7 +394,7 @@ int main(int argc, char **argv)
 
         // Export.
         QByteArray message;
-        Row exportRow{"export", orders, {}};
+        Row exportRow{"export", times, orders, {}};
         {
             QByteArray first;
             wnioskiEksport e;
@@ -464,7 +461,7 @@ int main(int argc, char **argv)
             const char *receiver;
         } variants[] = {{"import (fresh settings)", "b0.mdb"}, {"import (branch ranges)", "bz.mdb"}};
         for (const auto &v : variants) {
-            Row row{v.what, orders, {}};
+            Row row{v.what, times, orders, {}};
             const QString receiver = QString::fromLatin1(v.receiver);
             QString failure;
             const bool measured = measure(
