@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
@@ -29,13 +30,15 @@ bool reached(const QWidget &w)
         || qobject_cast<const QPlainTextEdit *>(&w);
 }
 
-// Content of a scrolled area is brought into view by scrolling, not by the window's size.
-bool scrolled(const QWidget &w, const QWidget &window)
+// Content of a scrolled area is brought into view by scrolling, not by the window's size:
+// the viewport it is seen through, the outermost one.
+const QWidget *scrolledBy(const QWidget &w, const QWidget &window)
 {
+    const QWidget *viewport = nullptr;
     for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget())
         if (isScrollViewport(*p))
-            return true;
-    return false;
+            viewport = p;
+    return viewport;
 }
 
 QString label(const QWidget &w)
@@ -53,7 +56,7 @@ bool isScrollViewport(const QWidget &w)
     return area && area->viewport() == &w;
 }
 
-QStringList offScreenParts(const QWidget &window)
+QStringList offScreenParts(const QWidget &window, QMargins frame)
 {
     QStringList out;
     const QScreen *screen = window.screen();
@@ -63,15 +66,30 @@ QStringList offScreenParts(const QWidget &window)
     // rounding: a maximised window is then a pixel larger than the area.
     const int rounding = screen->devicePixelRatio() == std::floor(screen->devicePixelRatio()) ? 0 : 1;
     const QRect area = screen->availableGeometry().adjusted(0, 0, rounding, rounding);
-    const QRect frame = window.frameGeometry();
-    if (!area.contains(frame))
+    const qreal scale = screen->devicePixelRatio();
+    const QMargins drawn(std::ceil(frame.left() / scale), std::ceil(frame.top() / scale),
+                         std::ceil(frame.right() / scale), std::ceil(frame.bottom() / scale));
+    // A window is put where its frame goes (as a window manager places it).
+    const QRect framed = window.frameGeometry() == window.geometry()
+        ? QRect(window.pos(), window.size().grownBy(drawn))
+        : window.frameGeometry();
+    if (!area.contains(framed))
         out << QStringLiteral("window %1 stands out of the screen's available area: frame %2 in %3")
-                   .arg(window.objectName(), rectText(frame), rectText(area));
+                   .arg(window.objectName(), rectText(framed), rectText(area));
     const QRect inside = window.rect();
     for (const QWidget *w : window.findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(&window) || w->window() != &window || !reached(*w) || w->size().isEmpty()
-            || scrolled(*w, window))
+        if (!w->isVisibleTo(&window) || w->window() != &window || !reached(*w) || w->size().isEmpty())
             continue;
+        if (const QWidget *viewport = scrolledBy(*w, window)) {
+            // Fields scroll into view with Tab; the buttons that finish the window are there
+            // to be seen from the start.
+            const QRect seen(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            if (qobject_cast<const QPushButton *>(w) && !viewport->rect().contains(seen))
+                out << QStringLiteral("%1 %2%3 scrolls out of sight with the fields: %4 in %5")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName(), label(*w),
+                                rectText(seen), rectText(viewport->rect()));
+            continue;
+        }
         const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
         const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
         if (!inside.contains(at))

@@ -4,8 +4,10 @@
 #include "app/tests/windowfit/smallscreen.h"
 #include "testsupport/uitest.h"
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
@@ -62,6 +64,46 @@ TEST(ScreenFit, SeesWhatTheScreenOrTheWindowCutsOff)
             }
         }
     }
+}
+
+// A window with no frame of its own is held inside with the frame it is given; a button in a
+// scrolled area is seen only while it is in the area's view.
+TEST(ScreenFit, SeesTheFrameAndTheButtonsScrolledAway)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog d;
+    d.setObjectName(QStringLiteral("dlgTest"));
+    auto *layout = new QVBoxLayout(&d);
+    auto *scroll = new QScrollArea(&d);
+    layout->addWidget(scroll);
+    auto *content = new QWidget;
+    auto *fields = new QVBoxLayout(content);
+    for (int i = 0; i < 40; ++i)
+        fields->addWidget(new QLineEdit(content));
+    auto *save = new QPushButton(QStringLiteral("&Zapisz"), content);
+    save->setObjectName(QStringLiteral("cmdZapisz"));
+    fields->addWidget(save);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    d.setGeometry(area.x(), area.y(), 400, area.height());
+    d.show();
+    ASSERT_TRUE(testsupport::activate(d));
+    const QStringList faults = windowfit::offScreenParts(d, QMargins(4, 30, 4, 4));
+    const auto has = [&faults](const QString &start) {
+        return faults.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(start))).size() == 1;
+    };
+    if (d.frameGeometry() == d.geometry())
+        EXPECT_TRUE(has(QStringLiteral("window dlgTest stands out of the screen's available area")))
+            << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(has(QStringLiteral("QPushButton cmdZapisz \"&Zapisz\" scrolls out of sight with the fields")))
+        << faults.join(QLatin1Char('\n')).toStdString();
+    // Scrolled to, the button is in sight; a window with room for its frame stands inside.
+    scroll->ensureWidgetVisible(save);
+    d.setGeometry(area.x(), area.y(), 400, area.height() - 40);
+    QCoreApplication::processEvents();
+    const QStringList after = windowfit::offScreenParts(d, QMargins(4, 30, 4, 4));
+    EXPECT_TRUE(after.filter(QStringLiteral("stands out")).isEmpty()) << after.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(after.filter(QStringLiteral("cmdZapisz")).isEmpty()) << after.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
