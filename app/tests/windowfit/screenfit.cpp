@@ -56,7 +56,7 @@ bool isScrollViewport(const QWidget &w)
     return area && area->viewport() == &w;
 }
 
-QStringList offScreenParts(const QWidget &window, QMargins frame)
+QStringList offScreenParts(const QWidget &window)
 {
     QStringList out;
     const QScreen *screen = window.screen();
@@ -66,16 +66,10 @@ QStringList offScreenParts(const QWidget &window, QMargins frame)
     // rounding: a maximised window is then a pixel larger than the area.
     const int rounding = screen->devicePixelRatio() == std::floor(screen->devicePixelRatio()) ? 0 : 1;
     const QRect area = screen->availableGeometry().adjusted(0, 0, rounding, rounding);
-    const qreal scale = screen->devicePixelRatio();
-    const QMargins drawn(std::ceil(frame.left() / scale), std::ceil(frame.top() / scale),
-                         std::ceil(frame.right() / scale), std::ceil(frame.bottom() / scale));
-    // A window is put where its frame goes (as a window manager places it).
-    const QRect framed = window.frameGeometry() == window.geometry()
-        ? QRect(window.pos(), window.size().grownBy(drawn))
-        : window.frameGeometry();
-    if (!area.contains(framed))
+    const QRect frame = window.frameGeometry();
+    if (!area.contains(frame))
         out << QStringLiteral("window %1 stands out of the screen's available area: frame %2 in %3")
-                   .arg(window.objectName(), rectText(framed), rectText(area));
+                   .arg(window.objectName(), rectText(frame), rectText(area));
     const QRect inside = window.rect();
     for (const QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&window) || w->window() != &window || !reached(*w) || w->size().isEmpty())

@@ -66,11 +66,9 @@ TEST(ScreenFit, SeesWhatTheScreenOrTheWindowCutsOff)
     }
 }
 
-// A window with no frame of its own is held inside with the frame it is given; a button in a
-// scrolled area is seen only while it is in the area's view.
-TEST(ScreenFit, SeesTheFrameAndTheButtonsScrolledAway)
+// A button in a scrolled area is seen only while it is in the area's view.
+TEST(ScreenFit, SeesTheButtonsScrolledAway)
 {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QDialog d;
     d.setObjectName(QStringLiteral("dlgTest"));
     auto *layout = new QVBoxLayout(&d);
@@ -85,25 +83,23 @@ TEST(ScreenFit, SeesTheFrameAndTheButtonsScrolledAway)
     fields->addWidget(save);
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
-    d.setGeometry(area.x(), area.y(), 400, area.height());
+    d.resize(400, 400);
     d.show();
     ASSERT_TRUE(testsupport::activate(d));
-    const QStringList faults = windowfit::offScreenParts(d, QMargins(4, 30, 4, 4));
-    const auto has = [&faults](const QString &start) {
-        return faults.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(start))).size() == 1;
-    };
-    if (d.frameGeometry() == d.geometry())
-        EXPECT_TRUE(has(QStringLiteral("window dlgTest stands out of the screen's available area")))
-            << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(has(QStringLiteral("QPushButton cmdZapisz \"&Zapisz\" scrolls out of sight with the fields")))
+    const QStringList faults = windowfit::offScreenParts(d);
+    EXPECT_EQ(faults, QStringList(QStringLiteral("QPushButton cmdZapisz \"&Zapisz\" scrolls out of sight with the "
+                                                 "fields: %1,%2 %3x%4 in 0,0 %5x%6")
+                                      .arg(save->x())
+                                      .arg(save->y())
+                                      .arg(save->width())
+                                      .arg(save->height())
+                                      .arg(scroll->viewport()->width())
+                                      .arg(scroll->viewport()->height())))
         << faults.join(QLatin1Char('\n')).toStdString();
-    // Scrolled to, the button is in sight; a window with room for its frame stands inside.
+    // Scrolled to, the button is in sight.
     scroll->ensureWidgetVisible(save);
-    d.setGeometry(area.x(), area.y(), 400, area.height() - 40);
     QCoreApplication::processEvents();
-    const QStringList after = windowfit::offScreenParts(d, QMargins(4, 30, 4, 4));
-    EXPECT_TRUE(after.filter(QStringLiteral("stands out")).isEmpty()) << after.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(after.filter(QStringLiteral("cmdZapisz")).isEmpty()) << after.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(windowfit::offScreenParts(d).isEmpty()) << windowfit::offScreenParts(d).join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ std::vector<Case> cases()
 QStringList fitFaults(QWidget &w)
 {
     QStringList faults = windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
-    faults += windowfit::offScreenParts(w, windowfit::kWindowManagerFrame);
+    faults += windowfit::offScreenParts(w);
     faults += windowfit::unseenBorders(w, 1.25);
     faults += windowfit::comboListFaults(w);
     return faults;

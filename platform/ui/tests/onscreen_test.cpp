@@ -193,7 +193,9 @@ TEST(OnScreen, ButtonsStayInSightWhileTheFieldsScroll)
 }
 
 // The first window of a run has no frame of another to go by: it leaves room for the title
-// bar and borders a window manager puts around it, rather than taking the whole height.
+// bar and borders a window manager puts around it, rather than taking the whole height. A
+// window manager tells the frame only once the window is shown: the run under one (see
+// app/CMakeLists.txt) sees the frame it puts; offscreen, Qt draws a frame of its own.
 TEST(OnScreen, TheFirstWindowLeavesRoomForItsFrame)
 {
     QDialog d;
@@ -202,9 +204,7 @@ TEST(OnScreen, TheFirstWindowLeavesRoomForItsFrame)
     d.show();
     ASSERT_TRUE(testsupport::activate(d));
     const QRect area = d.screen()->availableGeometry();
-    // Without a frame drawn here, one is put where the window was put.
-    const QRect frame = d.frameGeometry() == d.geometry() ? QRect(d.pos(), d.size().grownBy(QMargins(1, 20, 1, 1)))
-                                                          : d.frameGeometry();
+    const QRect frame = d.frameGeometry();
     EXPECT_TRUE(area.contains(frame)) << frame.top() << ".." << frame.bottom() << " in " << area.top() << ".."
                                       << area.bottom();
 }
