@@ -1,6 +1,7 @@
 #include "platform/ui/onscreen.h"
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -128,26 +129,37 @@ bool onlyButtons(const QLayout &layout)
     return any;
 }
 
-// The row or column of buttons that finish the window: the last box layout of push buttons
-// alone, in the order of the window's layouts. Pages of tabs and scrolled areas lay out
-// their own controls; their buttons are none of the window's.
-QBoxLayout *buttonRow(QLayout &layout)
+// The row or column of buttons that finish the window, and the layout it stands in.
+struct ButtonRow {
+    QLayout *owner = nullptr;
+    QLayoutItem *item = nullptr;  // a layout of buttons, or a widget holding them
+    bool column = false;
+};
+
+// The last box of buttons in the order of the window's layouts: a box layout of push buttons
+// alone, or a button box. Pages of tabs and scrolled areas lay out their own controls;
+// their buttons are none of the window's.
+void findButtonRow(QLayout &layout, ButtonRow &found)
 {
-    QBoxLayout *found = nullptr;
     for (int i = 0; i < layout.count(); ++i) {
         QLayoutItem *item = layout.itemAt(i);
+        QWidget *widget = item->widget();
+        if (auto *box = qobject_cast<QDialogButtonBox *>(widget)) {
+            found = {&layout, item, box->orientation() == Qt::Vertical};
+            continue;
+        }
         QLayout *inner = item->layout();
-        if (!inner && item->widget() && !qobject_cast<QScrollArea *>(item->widget()))
-            inner = item->widget()->layout();
+        if (!inner && widget && !qobject_cast<QScrollArea *>(widget))
+            inner = widget->layout();
         if (!inner || qobject_cast<QStackedLayout *>(inner))
             continue;
-        auto *box = qobject_cast<QBoxLayout *>(inner);
-        if (box && onlyButtons(*box))
-            found = box;
-        else if (QBoxLayout *deeper = buttonRow(*inner))
-            found = deeper;
+        auto *row = qobject_cast<QBoxLayout *>(inner);
+        if (row && onlyButtons(*row))
+            found = {&layout, item,
+                     row->direction() == QBoxLayout::TopToBottom || row->direction() == QBoxLayout::BottomToTop};
+        else
+            findButtonRow(*inner, found);
     }
-    return found;
 }
 
 // A window whose fields alone are taller than the screen shows them in a scrolled area, with
@@ -160,15 +172,15 @@ void scrollContents(QWidget &window)
         return;
     const QSize whole = window.size();
     const QMargins margins = layout->contentsMargins();
-    QBoxLayout *buttons = buttonRow(*layout);
-    if (buttons) {
-        auto *owner = qobject_cast<QLayout *>(buttons->parent());
-        if (owner) {
-            owner->removeItem(buttons);
-            buttons->setParent(nullptr);
-        } else {
-            buttons = nullptr;  // the window is its buttons
-        }
+    ButtonRow buttons;
+    findButtonRow(*layout, buttons);
+    QWidget *rowWidget = buttons.item ? buttons.item->widget() : nullptr;
+    QLayout *rowLayout = buttons.item ? buttons.item->layout() : nullptr;
+    if (rowWidget) {
+        buttons.owner->removeWidget(rowWidget);
+    } else if (rowLayout) {
+        buttons.owner->removeItem(rowLayout);
+        rowLayout->setParent(nullptr);
     }
     auto *area = new QScrollArea(&window);
     area->setObjectName(QStringLiteral("keepOnScreenArea"));
@@ -179,18 +191,23 @@ void scrollContents(QWidget &window)
     auto *content = new QWidget(area);
     content->setLayout(layout);  // takes the layout and the controls in it from the window
     area->setWidget(content);
-    const bool column = buttons && (buttons->direction() == QBoxLayout::TopToBottom
-                                    || buttons->direction() == QBoxLayout::BottomToTop);
-    QBoxLayout *outer = column ? static_cast<QBoxLayout *>(new QHBoxLayout(&window)) : new QVBoxLayout(&window);
+    QBoxLayout *outer = buttons.column ? static_cast<QBoxLayout *>(new QHBoxLayout(&window))
+                                       : new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(area, 1);
-    if (buttons) {
-        if (column)
-            buttons->setContentsMargins(0, margins.top(), margins.right(), margins.bottom());
+    if (rowWidget || rowLayout) {
+        // The buttons come back to the window, in sight, with the margins they had.
+        auto *holder = new QVBoxLayout;
+        outer->addLayout(holder);
+        if (buttons.column)
+            holder->setContentsMargins(0, margins.top(), margins.right(), margins.bottom());
         else
-            buttons->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
-        outer->addLayout(buttons);  // the buttons come back to the window, in sight
+            holder->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+        if (rowWidget)
+            holder->addWidget(rowWidget);
+        else
+            holder->addLayout(rowLayout);
     }
     area->show();
     window.setMinimumSize(0, 0);

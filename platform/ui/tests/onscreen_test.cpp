@@ -5,6 +5,7 @@
 #include "testsupport/uitest.h"
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,13 +118,15 @@ TEST(OnScreen, FieldsTallerThanTheScreenScrollIntoViewWithTab)
 }
 
 // A form of fields taller than the screen, and its buttons as the window lays them out: a row
-// under the fields, or a column beside a list in a frame of its own.
+// under the fields, a column beside a list in a frame of its own, or a button box.
+enum class Buttons { Row, Column, Box };
+
 struct Form {
     std::vector<QLineEdit *> fields;
     std::vector<QPushButton *> buttons;
 };
 
-Form tallForm(QDialog &d, bool column)
+Form tallForm(QDialog &d, Buttons kind)
 {
     Form f;
     auto *root = new QVBoxLayout(&d);
@@ -130,8 +135,16 @@ Form tallForm(QDialog &d, bool column)
         f.fields.back()->setMinimumHeight(30);
         root->addWidget(f.fields.back());
     }
-    QBoxLayout *buttons = column ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
-    if (column) {
+    const char *const texts[] = {"&Zapisz", "Zapisz i &Nowy", "&Anuluj"};
+    if (kind == Buttons::Box) {
+        auto *box = new QDialogButtonBox(&d);
+        for (const char *text : texts)
+            f.buttons.push_back(box->addButton(QString::fromUtf8(text), QDialogButtonBox::ActionRole));
+        root->addWidget(box);
+        return f;
+    }
+    QBoxLayout *buttons = kind == Buttons::Column ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
+    if (kind == Buttons::Column) {
         auto *frame = new QGroupBox(QStringLiteral("Pozycje"), &d);
         auto *beside = new QHBoxLayout(frame);
         beside->addWidget(new QTableView(frame), 1);
@@ -141,7 +154,7 @@ Form tallForm(QDialog &d, bool column)
         root->addLayout(buttons);
     }
     buttons->addStretch();
-    for (const char *text : {"&Zapisz", "Zapisz i &Nowy", "&Anuluj"}) {
+    for (const char *text : texts) {
         f.buttons.push_back(new QPushButton(QString::fromUtf8(text), &d));
         buttons->addWidget(f.buttons.back());
     }
@@ -151,13 +164,15 @@ Form tallForm(QDialog &d, bool column)
 QRect inWindow(const QWidget &w) { return {w.mapTo(w.window(), QPoint(0, 0)), w.size()}; }
 
 // The fields scroll; the buttons that finish the window stay in sight, beside the scrolled
-// area and not in it, whether they stand under the fields or in a column of a frame.
+// area and not in it, wherever the window lays them out.
 TEST(OnScreen, ButtonsStayInSightWhileTheFieldsScroll)
 {
-    for (const bool column : {false, true}) {
-        SCOPED_TRACE(column ? "a column in a frame" : "a row under the fields");
+    const std::pair<Buttons, const char *> kinds[] = {
+        {Buttons::Row, "a row under the fields"}, {Buttons::Column, "a column in a frame"}, {Buttons::Box, "a box"}};
+    for (const auto &[kind, name] : kinds) {
+        SCOPED_TRACE(name);
         QDialog d;
-        const Form f = tallForm(d, column);
+        const Form f = tallForm(d, kind);
         ui::keepOnScreen(d);
         d.show();
         ASSERT_TRUE(testsupport::activate(d));
@@ -199,7 +214,7 @@ TEST(OnScreen, ButtonsStayInSightWhileTheFieldsScroll)
 TEST(OnScreen, TheFirstWindowLeavesRoomForItsFrame)
 {
     QDialog d;
-    tallForm(d, false);
+    tallForm(d, Buttons::Row);
     ui::keepOnScreen(d);
     d.show();
     ASSERT_TRUE(testsupport::activate(d));
