@@ -196,9 +196,10 @@ void scrollContents(QWidget &window)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(area, 1);
+    QVBoxLayout *holder = nullptr;
     if (rowWidget || rowLayout) {
         // The buttons come back to the window, in sight, with the margins they had.
-        auto *holder = new QVBoxLayout;
+        holder = new QVBoxLayout;
         outer->addLayout(holder);
         if (buttons.column)
             holder->setContentsMargins(0, margins.top(), margins.right(), margins.bottom());
@@ -212,8 +213,10 @@ void scrollContents(QWidget &window)
     area->show();
     window.setMinimumSize(0, 0);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // As wide as the fields and the scroll bar beside them, with a column of buttons beside that.
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    window.resize(whole + QSize(bar, 0));
+    const int besideFields = buttons.column && holder ? holder->sizeHint().width() : 0;
+    window.resize(std::max(whole.width(), content->minimumSizeHint().width() + besideFields) + bar, whole.height());
 }
 
 // Fits the window into the available area, sized with the frame it has, or the frame it is
