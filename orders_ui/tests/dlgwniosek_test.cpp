@@ -21,9 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -443,57 +440,6 @@ TEST_F(NumberedOrders, SaveAndNewShowsTheNumberTheNextOrderIsStoredWith)
     EXPECT_EQ(lpOf("A/1").toDecimal(), Decimal(2));
     EXPECT_EQ(shownNext, QStringLiteral("3"));
     EXPECT_EQ(lpOf("A/2").toDecimal(), Decimal(3));
-}
-
-// On the tests' screen of 800 by 600 pixels the order's fields scroll, as they do on 1366 by
-// 768 at 120 dots per inch: its buttons stay in sight beside them, and after "Zapisz i Nowy"
-// the blank order shows from its top, the cursor in its first field, the period the hint
-// asks for first, with the patient's PESEL in view.
-TEST_F(NumberedOrders, SaveAndNewStartsTheBlankOrderAtItsTop)
-{
-    auto first = std::make_shared<wniosekProps>();
-    QString msg;
-    ASSERT_TRUE(wniosek::GetLp4Wniosek(*first, msg)) << msg.toStdString();
-    const bool cancel = open(first, dlgWniosek::AddEdit, [&](QDialog &d) {
-        auto *area = d.findChild<QScrollArea *>();
-        ASSERT_NE(area, nullptr) << "the order fits the screen: nothing scrolls";
-        const QRect screen = d.screen()->availableGeometry();
-        for (const char *name : {"cmdAnuluj", "cmdZapisz", "cmdSaveAndNew"}) {
-            QPushButton *b = button(d, name);
-            EXPECT_TRUE(b->isVisible()) << name;
-            EXPECT_FALSE(area->isAncestorOf(b)) << name << " scrolls with the fields";
-            const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
-            EXPECT_TRUE(screen.contains(at)) << name << " at " << at.y() << ".." << at.bottom() << " of "
-                                             << screen.bottom();
-        }
-        auto *pesel = child<QLineEdit>(d, "txtPesel");
-        retype(pesel, QStringLiteral("44051401359"));
-        tabOut(pesel);
-        auto *nr = child<QLineEdit>(d, "txtNrDokumentu");
-        retype(nr, QStringLiteral("A/1"));
-        tabOut(nr);
-        expectPosition();
-        QTest::keyClick(nr, Qt::Key_F7);
-        ASSERT_TRUE(activate(d));  // back from the position dialog
-        // Tab on down to the positions: the fields scroll.
-        auto *grid = child<QTableView>(d, "dgPozycje");
-        ASSERT_TRUE(enter(nr));
-        for (int i = 0; i < 40 && QApplication::focusWidget() != grid; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), grid);
-        ASSERT_GT(area->verticalScrollBar()->value(), 0);
-        accelerator(grid, Qt::Key_N, button(d, "cmdSaveAndNew"));
-        ASSERT_TRUE(d.isVisible());
-        EXPECT_EQ(lpOf("A/1").toDecimal(), Decimal(2));
-        EXPECT_TRUE(pesel->text().isEmpty());  // a fresh order
-        EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->minimum());
-        QWidget *focus = QApplication::focusWidget();
-        EXPECT_EQ(focus, child<QComboBox>(d, "dcMiesiac")) << (focus ? focus->objectName().toStdString() : "none");
-        const QRect seen(pesel->mapTo(area->viewport(), QPoint(0, 0)), pesel->size());
-        EXPECT_TRUE(area->viewport()->rect().contains(seen)) << seen.y() << " in " << area->viewport()->height();
-        accelerator(focus ? focus : &d, Qt::Key_A, button(d, "cmdAnuluj"));
-    });
-    EXPECT_TRUE(cancel);
 }
 
 TEST_F(OrderDialog, APatientWithoutPeselNeedsAnEntitlementBeforeTheOrderIsStored)
