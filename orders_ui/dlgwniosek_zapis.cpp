@@ -8,6 +8,7 @@
 #include "orders/wniosek.h"
 #include "orders/wniosekprops.h"
 #include "orders/wniosekrules.h"
+#include "platform/ui/onscreen.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/functions.h"
@@ -132,6 +133,8 @@ void dlgWniosek::Impl::prepareNext()
     wniosek::GetLp4Wniosek(*next, msg);
     InitValue(std::move(next), workMode);
     m_SaveAndNew = false;
+    // The blank order starts where its hint says: the period, then the patient.
+    ui::showFromTop(q);
 }
 
 bool dlgWniosek::Impl::QueryUnload()

@@ -9,8 +9,10 @@
 
 int main(int argc, char **argv)
 {
-    // A test program may have chosen the offscreen platform with screens of its own.
-    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen:")))
+    // A test program may have chosen the offscreen platform with screens of its own, or a run
+    // on an X server under a window manager the xcb one.
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.startsWith(QLatin1String("offscreen:")) && platform != QLatin1String("xcb"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));

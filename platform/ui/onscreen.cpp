@@ -1,34 +1,50 @@
 #include "platform/ui/onscreen.h"
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace ui {
 
 namespace {
 
+// The frame a window manager is likely to give a window before it has shown one: a title bar
+// and thin borders, in the screen's own pixels.
+constexpr QMargins kLikelyFrame(4, 32, 4, 4);
+
 // The frame the window manager puts around the window: its own once it was shown, else that
-// of another window shown now (as Qt places a dialog), else none.
+// of another window shown now (as Qt places a dialog), else a likely one; a window drawn
+// without a frame has none.
 QMargins frameOf(const QWidget &window)
 {
+    if (window.windowFlags() & Qt::FramelessWindowHint || window.windowType() == Qt::Popup
+        || window.windowType() == Qt::ToolTip || window.windowType() == Qt::SplashScreen)
+        return {};
     if (const QWindow *own = window.windowHandle(); own && !own->frameMargins().isNull())
         return own->frameMargins();
     for (const QWindow *other : QGuiApplication::topLevelWindows())
         if (other->isVisible() && !other->frameMargins().isNull())
             return other->frameMargins();
-    return {};
+    const qreal scale = window.screen() ? window.screen()->devicePixelRatio() : 1.0;
+    const auto logical = [scale](int pixels) { return int(std::ceil(pixels / scale)); };
+    return {logical(kLikelyFrame.left()), logical(kLikelyFrame.top()), logical(kLikelyFrame.right()),
+            logical(kLikelyFrame.bottom())};
 }
 
 // The height of a list with its header, its frame, a scroll bar across and `rows` rows.
@@ -98,37 +114,121 @@ int neededHeight(const QWidget &window, int width)
     return std::max(window.minimumHeight(), layout->totalHeightForWidth(std::min(window.width(), width)));
 }
 
+// Whether the layout holds push buttons and nothing but spacing beside them.
+bool onlyButtons(const QLayout &layout)
+{
+    bool any = false;
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem *item = layout.itemAt(i);
+        if (item->spacerItem())
+            continue;
+        if (!qobject_cast<const QPushButton *>(item->widget()))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// The row or column of buttons that finish the window, and the layout it stands in.
+struct ButtonRow {
+    QLayout *owner = nullptr;
+    QLayoutItem *item = nullptr;  // a layout of buttons, or a widget holding them
+    bool column = false;
+};
+
+// The last box of buttons in the order of the window's layouts: a box layout of push buttons
+// alone, or a button box. Pages of tabs and scrolled areas lay out their own controls;
+// their buttons are none of the window's.
+void findButtonRow(QLayout &layout, ButtonRow &found)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem *item = layout.itemAt(i);
+        QWidget *widget = item->widget();
+        if (auto *box = qobject_cast<QDialogButtonBox *>(widget)) {
+            found = {&layout, item, box->orientation() == Qt::Vertical};
+            continue;
+        }
+        QLayout *inner = item->layout();
+        if (!inner && widget && !qobject_cast<QScrollArea *>(widget))
+            inner = widget->layout();
+        if (!inner || qobject_cast<QStackedLayout *>(inner))
+            continue;
+        auto *row = qobject_cast<QBoxLayout *>(inner);
+        if (row && onlyButtons(*row))
+            found = {&layout, item,
+                     row->direction() == QBoxLayout::TopToBottom || row->direction() == QBoxLayout::BottomToTop};
+        else
+            findButtonRow(*inner, found);
+    }
+}
+
 // A window whose fields alone are taller than the screen shows them in a scrolled area, with
-// the whole of its layout in it: Tab brings each field into view.
+// the whole of its layout in it but for its row of buttons, which stays in sight beside the
+// area: below it, or right of it for a column. Tab brings each field into view.
 void scrollContents(QWidget &window)
 {
     QLayout *layout = window.layout();
     if (!layout || window.findChild<QScrollArea *>(QStringLiteral("keepOnScreenArea"), Qt::FindDirectChildrenOnly))
         return;
     const QSize whole = window.size();
+    const QMargins margins = layout->contentsMargins();
+    ButtonRow buttons;
+    findButtonRow(*layout, buttons);
+    QWidget *rowWidget = buttons.item ? buttons.item->widget() : nullptr;
+    QLayout *rowLayout = buttons.item ? buttons.item->layout() : nullptr;
+    if (rowWidget) {
+        buttons.owner->removeWidget(rowWidget);
+    } else if (rowLayout) {
+        buttons.owner->removeItem(rowLayout);
+        rowLayout->setParent(nullptr);
+    }
     auto *area = new QScrollArea(&window);
     area->setObjectName(QStringLiteral("keepOnScreenArea"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
-    auto *content = new QWidget;
+    area->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field, scrolling
+    // Created within the window, so that its controls keep their Tab order as they move in.
+    auto *content = new QWidget(area);
     content->setLayout(layout);  // takes the layout and the controls in it from the window
     area->setWidget(content);
-    auto *outer = new QVBoxLayout(&window);
+    QBoxLayout *outer = buttons.column ? static_cast<QBoxLayout *>(new QHBoxLayout(&window))
+                                       : new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(area);
+    outer->setSpacing(0);
+    outer->addWidget(area, 1);
+    QVBoxLayout *holder = nullptr;
+    if (rowWidget || rowLayout) {
+        // The buttons come back to the window, in sight, with the margins they had.
+        holder = new QVBoxLayout;
+        outer->addLayout(holder);
+        if (buttons.column)
+            holder->setContentsMargins(0, margins.top(), margins.right(), margins.bottom());
+        else
+            holder->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+        if (rowWidget)
+            holder->addWidget(rowWidget);
+        else
+            holder->addLayout(rowLayout);
+    }
     area->show();
     window.setMinimumSize(0, 0);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // As wide as the fields and the scroll bar beside them, with a column of buttons beside that.
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    window.resize(whole + QSize(bar, 0));
+    const int besideFields = buttons.column && holder ? holder->sizeHint().width() : 0;
+    window.resize(std::max(whole.width(), content->minimumSizeHint().width() + besideFields) + bar, whole.height());
 }
 
-void fit(QWidget &window)
+// Fits the window into the available area, sized with the frame it has, or the frame it is
+// likely to get; returns that frame. A dialog shown for the first time is placed over its
+// parent or the screen next (within the area, now that it fits); any other window, and a
+// dialog fitted again, is moved inside here.
+QMargins fit(QWidget &window, bool again)
 {
     const QWidget *parent = window.parentWidget();
     const QScreen *screen = parent ? parent->screen() : window.screen();
     if (!screen)
-        return;
+        return {};
     const QRect area = screen->availableGeometry();
     const QMargins frame = frameOf(window);
     const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
@@ -143,31 +243,54 @@ void fit(QWidget &window)
         window.setMinimumSize(window.minimumSize().boundedTo(room));
     if (window.width() > room.width() || window.height() > room.height())
         window.resize(window.size().boundedTo(room));
-    // A dialog shown for the first time is placed over its parent or the screen next (within
-    // the area, now that it fits); any other window is moved inside here.
     auto *dialog = qobject_cast<QDialog *>(&window);
-    if (dialog && !dialog->testAttribute(Qt::WA_Moved))
-        return;
-    const QRect at = window.frameGeometry();
+    if (dialog && !dialog->testAttribute(Qt::WA_Moved) && !again)
+        return frame;
+    // A window is put where its frame goes: the frame known, or the one assumed.
+    const QSize outer = window.frameGeometry() == window.geometry() ? window.size().grownBy(frame)
+                                                                    : window.frameGeometry().size();
+    const QRect at(window.pos(), outer);
     const int x = std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - at.width()));
     const int y = std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - at.height()));
     if (x != at.x() || y != at.y())
         window.move(x, y);
+    return frame;
 }
 
+// Fits the window each time it is shown, and again once its frame turns out other than the
+// one it was fitted with: a window manager tells the frame only after the window is shown,
+// and the first window of a run has no other's to go by.
 class Keeper final : public QObject {
 public:
     explicit Keeper(QWidget &window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &m_window && event->type() == QEvent::Show)
-            fit(m_window);
+        if (watched != &m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            m_frame = fit(m_window, false);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+        case QEvent::UpdateRequest:
+            if (const QWindow *own = m_window.windowHandle(); m_window.isVisible() && own
+                && !own->frameMargins().isNull() && own->frameMargins() != m_frame) {
+                m_frame = own->frameMargins();
+                fit(m_window, true);
+            }
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     QWidget &m_window;
+    QMargins m_frame;
 };
 
 }  // namespace
@@ -177,6 +300,17 @@ void keepOnScreen(QWidget &window)
     const QString name = QStringLiteral("keepOnScreen");
     if (!window.findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
         (new Keeper(window))->setObjectName(name);  // owned by the window
+}
+
+void showFromTop(QWidget &window)
+{
+    if (auto *area = window.findChild<QScrollArea *>(QStringLiteral("keepOnScreenArea"), Qt::FindDirectChildrenOnly))
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+    for (QWidget *w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (w->window() == &window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 }  // namespace ui

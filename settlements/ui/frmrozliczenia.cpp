@@ -300,11 +300,15 @@ void frmRozliczenia::buildUi()
     print->addWidget(cmbSortBy);
     print->addWidget(cmdSzczegolowy);
     print->addWidget(cmdZbiorczy);
+    // The buttons that finish the window in a column of their own: it stays in sight when the
+    // window's fields scroll on a small screen.
+    auto *finish = new QVBoxLayout;
+    for (QPushButton *b : {cmdExport, btnKomunikatZwrotny, btnExport2Excel, cmdExit})
+        finish->addWidget(b);
     auto *side = new QVBoxLayout;
     side->addWidget(frame2);
     side->addStretch();
-    for (QPushButton *b : {cmdExport, btnKomunikatZwrotny, btnExport2Excel, cmdExit})
-        side->addWidget(b);
+    side->addLayout(finish);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(frame1, 1);
     bottom->addLayout(side);

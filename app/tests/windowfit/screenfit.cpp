@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
@@ -29,13 +30,15 @@ bool reached(const QWidget &w)
         || qobject_cast<const QPlainTextEdit *>(&w);
 }
 
-// Content of a scrolled area is brought into view by scrolling, not by the window's size.
-bool scrolled(const QWidget &w, const QWidget &window)
+// Content of a scrolled area is brought into view by scrolling, not by the window's size:
+// the viewport it is seen through, the outermost one.
+const QWidget *scrolledBy(const QWidget &w, const QWidget &window)
 {
+    const QWidget *viewport = nullptr;
     for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget())
         if (isScrollViewport(*p))
-            return true;
-    return false;
+            viewport = p;
+    return viewport;
 }
 
 QString label(const QWidget &w)
@@ -69,9 +72,18 @@ QStringList offScreenParts(const QWidget &window)
                    .arg(window.objectName(), rectText(frame), rectText(area));
     const QRect inside = window.rect();
     for (const QWidget *w : window.findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(&window) || w->window() != &window || !reached(*w) || w->size().isEmpty()
-            || scrolled(*w, window))
+        if (!w->isVisibleTo(&window) || w->window() != &window || !reached(*w) || w->size().isEmpty())
             continue;
+        if (const QWidget *viewport = scrolledBy(*w, window)) {
+            // Fields scroll into view with Tab; the buttons that finish the window are there
+            // to be seen from the start.
+            const QRect seen(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            if (qobject_cast<const QPushButton *>(w) && !viewport->rect().contains(seen))
+                out << QStringLiteral("%1 %2%3 scrolls out of sight with the fields: %4 in %5")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName(), label(*w),
+                                rectText(seen), rectText(viewport->rect()));
+            continue;
+        }
         const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
         const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
         if (!inside.contains(at))

@@ -1,7 +1,7 @@
 #pragma once
 // Finds what of a window lies beyond the available area of its screen: the window's frame,
-// and every control a person must reach (buttons, fields, lists) that the screen or the
-// window's own edges cut off.
+// every control a person must reach (buttons, fields, lists) that the screen or the
+// window's own edges cut off, and the buttons its scrolled fields take out of sight.
 #include <QStringList>
 
 class QWidget;

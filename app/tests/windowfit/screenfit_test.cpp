@@ -4,8 +4,10 @@
 #include "app/tests/windowfit/smallscreen.h"
 #include "testsupport/uitest.h"
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
@@ -62,6 +64,42 @@ TEST(ScreenFit, SeesWhatTheScreenOrTheWindowCutsOff)
             }
         }
     }
+}
+
+// A button in a scrolled area is seen only while it is in the area's view.
+TEST(ScreenFit, SeesTheButtonsScrolledAway)
+{
+    QDialog d;
+    d.setObjectName(QStringLiteral("dlgTest"));
+    auto *layout = new QVBoxLayout(&d);
+    auto *scroll = new QScrollArea(&d);
+    layout->addWidget(scroll);
+    auto *content = new QWidget;
+    auto *fields = new QVBoxLayout(content);
+    for (int i = 0; i < 40; ++i)
+        fields->addWidget(new QLineEdit(content));
+    auto *save = new QPushButton(QStringLiteral("&Zapisz"), content);
+    save->setObjectName(QStringLiteral("cmdZapisz"));
+    fields->addWidget(save);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    d.resize(400, 400);
+    d.show();
+    ASSERT_TRUE(testsupport::activate(d));
+    const QStringList faults = windowfit::offScreenParts(d);
+    EXPECT_EQ(faults, QStringList(QStringLiteral("QPushButton cmdZapisz \"&Zapisz\" scrolls out of sight with the "
+                                                 "fields: %1,%2 %3x%4 in 0,0 %5x%6")
+                                      .arg(save->x())
+                                      .arg(save->y())
+                                      .arg(save->width())
+                                      .arg(save->height())
+                                      .arg(scroll->viewport()->width())
+                                      .arg(scroll->viewport()->height())))
+        << faults.join(QLatin1Char('\n')).toStdString();
+    // Scrolled to, the button is in sight.
+    scroll->ensureWidgetVisible(save);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(windowfit::offScreenParts(d).isEmpty()) << windowfit::offScreenParts(d).join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -3,17 +3,23 @@
 // with room it stays as designed.
 #include "platform/ui/onscreen.h"
 #include "testsupport/uitest.h"
+#include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,6 +115,113 @@ TEST(OnScreen, FieldsTallerThanTheScreenScrollIntoViewWithTab)
     ASSERT_EQ(QApplication::focusWidget(), save);
     const QRect seen(save->mapTo(area->viewport(), QPoint(0, 0)), save->size());
     EXPECT_TRUE(area->viewport()->rect().contains(seen)) << seen.bottom() << " in " << area->viewport()->height();
+}
+
+// A form of fields taller than the screen, and its buttons as the window lays them out: a row
+// under the fields, a column beside a list in a frame of its own, or a button box.
+enum class Buttons { Row, Column, Box };
+
+struct Form {
+    std::vector<QLineEdit *> fields;
+    std::vector<QPushButton *> buttons;
+};
+
+Form tallForm(QDialog &d, Buttons kind)
+{
+    Form f;
+    auto *root = new QVBoxLayout(&d);
+    while (int(f.fields.size()) * 30 < screenHeight() + 300) {
+        f.fields.push_back(new QLineEdit(&d));
+        f.fields.back()->setMinimumHeight(30);
+        root->addWidget(f.fields.back());
+    }
+    const char *const texts[] = {"&Zapisz", "Zapisz i &Nowy", "&Anuluj"};
+    if (kind == Buttons::Box) {
+        auto *box = new QDialogButtonBox(&d);
+        for (const char *text : texts)
+            f.buttons.push_back(box->addButton(QString::fromUtf8(text), QDialogButtonBox::ActionRole));
+        root->addWidget(box);
+        return f;
+    }
+    QBoxLayout *buttons = kind == Buttons::Column ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
+    if (kind == Buttons::Column) {
+        auto *frame = new QGroupBox(QStringLiteral("Pozycje"), &d);
+        auto *beside = new QHBoxLayout(frame);
+        beside->addWidget(new QTableView(frame), 1);
+        beside->addLayout(buttons);
+        root->addWidget(frame);
+    } else {
+        root->addLayout(buttons);
+    }
+    buttons->addStretch();
+    for (const char *text : texts) {
+        f.buttons.push_back(new QPushButton(QString::fromUtf8(text), &d));
+        buttons->addWidget(f.buttons.back());
+    }
+    return f;
+}
+
+QRect inWindow(const QWidget &w) { return {w.mapTo(w.window(), QPoint(0, 0)), w.size()}; }
+
+// The fields scroll; the buttons that finish the window stay in sight, beside the scrolled
+// area and not in it, wherever the window lays them out.
+TEST(OnScreen, ButtonsStayInSightWhileTheFieldsScroll)
+{
+    const std::pair<Buttons, const char *> kinds[] = {
+        {Buttons::Row, "a row under the fields"}, {Buttons::Column, "a column in a frame"}, {Buttons::Box, "a box"}};
+    for (const auto &[kind, name] : kinds) {
+        SCOPED_TRACE(name);
+        QDialog d;
+        const Form f = tallForm(d, kind);
+        ui::keepOnScreen(d);
+        d.show();
+        ASSERT_TRUE(testsupport::activate(d));
+        auto *area = d.findChild<QScrollArea *>();
+        ASSERT_NE(area, nullptr);
+        for (QPushButton *b : f.buttons) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_FALSE(area->isAncestorOf(b));
+            EXPECT_TRUE(d.rect().contains(inWindow(*b)));
+            expectWithinScreen(d, *b);
+        }
+        const QRect fields(area->mapTo(&d, QPoint(0, 0)), area->size());
+        EXPECT_FALSE(fields.intersects(inWindow(*f.buttons.front())));
+        // The fields still reach their last with Tab.
+        ASSERT_TRUE(testsupport::enter(f.fields.front()));
+        while (QApplication::focusWidget() != f.fields.back()) {
+            QWidget *was = QApplication::focusWidget();
+            QTest::keyClick(was, Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), was);
+        }
+        const QRect seen(f.fields.back()->mapTo(area->viewport(), QPoint(0, 0)), f.fields.back()->size());
+        // Qt brings the text cursor into view: the field is seen, to its last pixel or so.
+        EXPECT_TRUE(area->viewport()->rect().contains(seen.center()))
+            << seen.y() << ".." << seen.bottom() << " in " << area->viewport()->height();
+        // A fresh start shows the fields from the top, the cursor in the first.
+        ASSERT_GT(area->verticalScrollBar()->value(), 0);
+        ui::showFromTop(d);
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), f.fields.front())
+            << QApplication::focusWidget()->metaObject()->className();
+    }
+}
+
+// The first window of a run has no frame of another to go by: it leaves room for the title
+// bar and borders a window manager puts around it, rather than taking the whole height. A
+// window manager tells the frame only once the window is shown: the run under one (see
+// app/CMakeLists.txt) sees the frame it puts; offscreen, Qt draws a frame of its own.
+TEST(OnScreen, TheFirstWindowLeavesRoomForItsFrame)
+{
+    QDialog d;
+    tallForm(d, Buttons::Row);
+    ui::keepOnScreen(d);
+    d.show();
+    ASSERT_TRUE(testsupport::activate(d));
+    const QRect area = d.screen()->availableGeometry();
+    const QRect frame = d.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.top() << ".." << frame.bottom() << " in " << area.top() << ".."
+                                      << area.bottom();
 }
 
 // A window put partly beyond the screen's edge comes back inside when shown.
