@@ -90,14 +90,15 @@ std::optional<QString> text(const A &a, const char *name, int size, const Where 
     return v;
 }
 
-// A long walk lets the window repaint its progress every 50 ms or so; what the user does
-// meanwhile waits until the import is done, so nothing can change the data under it.
+// A long walk lets the window repaint its progress once it is under way and then every 50 ms
+// or so; what the user does meanwhile waits until the import is done, so nothing can change
+// the data under it. The first repaint waits for no clock, so a walk of some thousand nodes
+// shows its progress however fast the machine is.
 class Repaint {
 public:
-    Repaint() { m_last.start(); }
     void operator()()
     {
-        if ((++m_nodes & 1023) != 0 || m_last.elapsed() < 50)
+        if ((++m_nodes & 1023) != 0 || (m_last.isValid() && m_last.elapsed() < 50))
             return;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_last.restart();

@@ -613,9 +613,10 @@ TEST_F(Confirmation, ProgressCountsTheContainersChildNodesAndTheWindowRepaintsMe
     EXPECT_EQ(events, (QStringList{"I6", "C", "C", "C", "C", "C", "C", "E"}));
     EXPECT_EQ(marks(), QStringLiteral("101B/B/ 000//"));
 
-    // A long import lets queued work (the window's repaint) run while it goes on.
+    // A long import lets queued work (the window's repaint) run while it goes on, on a fast
+    // machine too: a few thousand positions take less than the repaint's 50 ms there.
     QString big;
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 3000; ++i)
         big += position(pozycje[i % 2][i / 2 % 2], {{"I", "K1", "opis uwagi do pozycji"}});
     const QString bigPath = write(message(QString(), big), "duzy.xml");
     ASSERT_TRUE(imp.CheckXMLHead(bigPath, id, msg)) << msg.toStdString();
