@@ -160,7 +160,11 @@ bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, const 
         QString msg;
         if (r.Rok >= 2008) {
             umowaProps umowa;
-            umowaCtr::LoadByRok(umowa, std::int16_t(r.Rok), msg);
+            // A contract that cannot be read is told as that failure, not as a missing one.
+            if (!umowaCtr::LoadByRok(umowa, std::int16_t(r.Rok), msg)) {
+                warn(msg, pytania);
+                return false;
+            }
             if (umowa.IDUmowy() == 0) {
                 warn(KomunikatBrakUmowyZatwierdzenie(), pytania);
                 return false;

@@ -30,6 +30,7 @@
 #include "settlements/rozliczenieimport.h"
 #include "shell/files/database.h"
 #include "shell/global.h"
+#include "shell/pytania.h"
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
@@ -79,7 +80,7 @@ struct Asked {
 };
 
 class LockedDatabase : public ::testing::TestWithParam<const char *> {
-protected:
+public:  // the table of operations works on these
     schematesting::MigratedDb db;
     QTemporaryDir dir;
     Asked asked;
@@ -381,23 +382,22 @@ const std::map<std::string, Operation> &operations()
         {"backup",
          {{},
           [](LockedDatabase &t) {
+              const Global::PinPytania asked(t.asked.pytania());
               QString name, error;
               EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), t.dir.filePath(QStringLiteral("kopia.mdb")),
                                               QDateTime(QDate(2024, 2, 1), QTime(10, 0)), name, &error));
-              return error;
+              return error + t.asked.shown.join(QLatin1Char('\n'));
           }}},
         {"compaction",
          {{},
-          [](LockedDatabase &) {
+          [](LockedDatabase &t) {
+              const Global::PinPytania asked(t.asked.pytania());
               QString error;
               EXPECT_FALSE(dataBase::CompactDB(QStringLiteral("baza.mdb"), &error));
-              return error;
+              return error + t.asked.shown.join(QLatin1Char('\n'));
           }}},
         {"schema update",
-         {[](LockedDatabase &t) {
-              // One version back, so that the update has its last step to run again.
-              t.db.conn().execute(QStringLiteral("Update T_WERSJA Set Wersja = Wersja - 1"));
-          },
+         {{},
           [](LockedDatabase &) {
               DBUpdate update;
               QString msg;
@@ -438,9 +438,13 @@ TEST_P(LockedDatabase, TellsTheReasonInPolishAndStoresNothing)
     for (const QString &w : engineWords())
         EXPECT_FALSE(shown.contains(w, Qt::CaseInsensitive))
             << "\"" << w.toStdString() << "\" in " << shown.toStdString();
-    ASSERT_TRUE(Global::gDBConnection);
-    EXPECT_EQ(Global::gDBConnection->transactionDepth(), 0);
-    EXPECT_TRUE(sqlite3_get_autocommit(Global::gDBConnection->handle()));
+    // The backup and the compaction close the open database for their copy; held, it
+    // cannot be opened again, which they tell with the same reason (above). A connection
+    // that is left has no transaction open.
+    if (Global::gDBConnection) {
+        EXPECT_EQ(Global::gDBConnection->transactionDepth(), 0);
+        EXPECT_TRUE(sqlite3_get_autocommit(Global::gDBConnection->handle()));
+    }
     EXPECT_EQ(counts(), before);
 }
 

@@ -86,15 +86,15 @@ TEST_F(DataBaseFaults, ADamagedWorkingCopyNeverTakesTheDatabasesPlace)
 // Polish from the program's table, and the file stays as it was.
 TEST_F(DataBaseFaults, TheCompactionOfADamagedDatabaseTellsWhy)
 {
-    makeDb(QStringLiteral("baza.mdb"), 400);
-    damage(folder.file(QStringLiteral("baza.mdb")));
-    const QByteArray damaged = bytes(folder.file(QStringLiteral("baza.mdb")));
+    makeDb(QStringLiteral("baza2.mdb"), 400);
+    damage(folder.file(QStringLiteral("baza2.mdb")));
+    const QByteArray damaged = bytes(folder.file(QStringLiteral("baza2.mdb")));
 
     QString why;
-    EXPECT_FALSE(dataBase::CompactDB(QStringLiteral("baza.mdb"), &why));
+    EXPECT_FALSE(dataBase::CompactDB(QStringLiteral("baza2.mdb"), &why));
 
     EXPECT_EQ(why, reasons::database(reasons::Database::Damaged));
-    EXPECT_EQ(bytes(folder.file(QStringLiteral("baza.mdb"))), damaged);
+    EXPECT_EQ(bytes(folder.file(QStringLiteral("baza2.mdb"))), damaged);
     EXPECT_FALSE(exists(QStringLiteral("tmpdb.mdb")));
 }
 
