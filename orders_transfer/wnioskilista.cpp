@@ -1,6 +1,5 @@
 #include "orders_transfer/wnioskilista.h"
 #include "platform/core/csvcell.h"
-#include "platform/core/reasons.h"
 #include "shell/functions.h"
 #include <stdexcept>
 
@@ -35,7 +34,7 @@ QDate startMonth(const QString &yyyymm)
     const int rok = yyyymm.left(4).toInt(&okRok);
     const int mies = yyyymm.right(2).toInt(&okMies);
     if (!okRok || !okMies)
-        throw reasons::Failure(QStringLiteral("okres zaopatrzenia nie jest liczbą"));
+        throw std::invalid_argument("okres zaopatrzenia nie jest liczbą");
     return QDate(rok, 1, 1).addMonths(mies - 1);
 }
 

@@ -160,13 +160,10 @@ bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, const 
         QString msg;
         if (r.Rok >= 2008) {
             umowaProps umowa;
-            // A contract that cannot be read is told as that failure, not as a missing one.
-            if (!umowaCtr::LoadByRok(umowa, std::int16_t(r.Rok), msg)) {
-                warn(msg, pytania);
-                return false;
-            }
+            umowaCtr::LoadByRok(umowa, std::int16_t(r.Rok), msg);
             if (umowa.IDUmowy() == 0) {
-                warn(KomunikatBrakUmowyZatwierdzenie(), pytania);
+                // A contract that cannot be read is told as that failure, not as a missing one.
+                warn(msg.isEmpty() ? KomunikatBrakUmowyZatwierdzenie() : msg, pytania);
                 return false;
             }
         }
