@@ -93,8 +93,9 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
                 // Only an aid to speed; the next start tries again.
             }
         }
-        // A version that cannot be read is a failure of the update, told with its reason.
-        if (m_checkFailed)
+        // A version that cannot be read is a failure of the update, told with its reason
+        // (without a connection there is nothing to tell: nobody opened a database).
+        if (m_checkFailed && !m_checkReason.isEmpty())
             msg = failureMessage(m_checkReason);
         return !m_checkFailed;
     }
@@ -167,8 +168,7 @@ bool DBUpdate::CheckDBVersion()
 {
     const QString location = Functions::Location(Owner, QStringLiteral("CheckDBVersion"));
     if (!m_conn) {
-        m_checkReason = QStringLiteral("Brak połączenia z bazą danych.");
-        Functions::LogErr(0, m_checkReason, location);
+        Functions::LogErr(0, QStringLiteral("Brak połączenia z bazą danych."), location);
         m_checkFailed = true;
         return false;
     }
