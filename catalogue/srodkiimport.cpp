@@ -2,6 +2,7 @@
 #include "catalogue/cataloguesql.h"
 #include "catalogue/srodek.h"
 #include "catalogue/srodekprops.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/xmldocument.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
@@ -102,12 +103,12 @@ void store(const xml::Node &item)
     if (!p.IsDirty())
         return;
     if (p.Kod().isEmpty())
-        throw std::runtime_error("pozycja bez kodu");
+        throw reasons::Failure(QStringLiteral("pozycja bez kodu"));
     QString msg;
     if (srodek::ExistKod(p.Kod(), msg))
         p.setid(1);  // update the row with this code
     if (!srodek::Save(p, msg))
-        throw std::runtime_error(msg.isEmpty() ? "zapis nie powiódł się" : msg.toStdString());
+        throw reasons::Failure(msg.isEmpty() ? QStringLiteral("zapis nie powiódł się") : msg);
 }
 
 }  // namespace
@@ -216,8 +217,9 @@ bool SrodkiImport::ImportXML(const xml::Document &doc, const QString &xmlFile, Q
 {
     msg.clear();
     const QString failed = QStringLiteral("Wystąpił błąd podczas importu z pliku: ") + xmlFile;
-    auto fail = [&](const QString &reason, const QString &detail) {
-        logErr("ImportXML", reason);
+    const QString rolledBack = QStringLiteral("Import został wycofany, kartoteka środków nie zmieniła się.");
+    auto fail = [&](const QString &logText, const QString &detail) {
+        logErr("ImportXML", logText);
         msg = detail.isEmpty() ? failed : failed + QLatin1Char('\n') + detail;
         emit EndProgressBar();
         return false;
@@ -239,21 +241,25 @@ bool SrodkiImport::ImportXML(const xml::Document &doc, const QString &xmlFile, Q
             if (isItem(n)) {
                 try {
                     store(n);
-                } catch (const std::exception &e) {
-                    const QString why = QString::fromUtf8(e.what());
+                } catch (const std::exception &) {
+                    const reasons::Told why = reasons::caught();
                     const QString kod = nz(n.attribute(QStringLiteral("kod")).value_or(QString()));
-                    return fail(why, QStringLiteral("Nie udało się zapisać pozycji %1 (wiersz %2 pliku):\n%3\n"
-                                                    "Import został wycofany, kartoteka środków nie zmieniła się.")
-                                         .arg(kod.isEmpty() ? QStringLiteral("bez kodu") : QStringLiteral("o kodzie ") + kod)
-                                         .arg(n.line())
-                                         .arg(why));
+                    return fail(why.logText,
+                                QStringLiteral("Nie udało się zapisać pozycji %1 (wiersz %2 pliku):\n%3\n")
+                                        .arg(kod.isEmpty() ? QStringLiteral("bez kodu")
+                                                           : QStringLiteral("o kodzie ") + kod)
+                                        .arg(n.line())
+                                        .arg(why.reason)
+                                    + rolledBack);
                 }
             }
             emit ChangeProgresBar();
         }
         tx.commit();
-    } catch (const std::exception &e) {
-        return fail(QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
+    } catch (const std::exception &) {
+        // Nothing was written: the transaction did not begin, or it ends undone.
+        const reasons::Told why = reasons::caught();
+        return fail(why.logText, QLatin1Char('[') + why.reason + QStringLiteral("]\n") + rolledBack);
     }
     msg = QStringLiteral("Import przedmiotów pomocniczych zakończony pomyślnie.");
     emit EndProgressBar();

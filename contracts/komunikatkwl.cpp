@@ -19,11 +19,6 @@ template <typename F> auto converted(F &&convert) -> decltype(convert())
 
 }  // namespace
 
-KomunikatKWL::Error::Error(const QString &description)
-    : std::runtime_error(description.toStdString()), m_description(description)
-{
-}
-
 std::optional<QString> KomunikatKWL::byName(const xml::Node &element, const char *name)
 {
     for (const xml::Node::Attribute &a : element.attributes()) {

@@ -13,10 +13,11 @@
 // and a required attribute that is missing throw KomunikatKWL::Error.
 #include "contracts/umowafiliaprops.h"
 #include "contracts/umowapakietprops.h"
-#include "contracts/umowaprops.h"
 #include "contracts/umowaproduktprops.h"
+#include "contracts/umowaprops.h"
 #include "contracts/umowasrodekokresprops.h"
 #include "contracts/umowasrodekprops.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/xmlnode.h"
 #include <QDateTime>
 #include <QString>
@@ -27,13 +28,10 @@
 
 class KomunikatKWL {
 public:
-    class Error : public std::runtime_error {
+    class Error : public reasons::Failure {
     public:
-        explicit Error(const QString &description);
-        QString description() const { return m_description; }
-
-    private:
-        QString m_description;
+        explicit Error(const QString &description) : reasons::Failure(description) {}
+        QString description() const { return reason(); }
     };
 
     // --- finding attributes

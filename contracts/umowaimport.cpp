@@ -2,6 +2,7 @@
 #include "branches/oddzial.h"
 #include "contracts/komunikatkwl.h"
 #include "contracts/umowactr.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/xmldocument.h"
 #include "platform/zip/zipextraction.h"
 #include "shell/functions.h"
@@ -71,15 +72,6 @@ xml::Node parseRoot(const QString &xmlFile, std::optional<xml::Document> &doc)
     if (!doc)
         throw KomunikatKWL::Error(error);
     return doc->root();
-}
-
-QString describe(const std::exception &e)
-{
-    if (const auto *k = dynamic_cast<const KomunikatKWL::Error *>(&e))
-        return k->description();
-    if (const auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
 }
 
 bool ImportSrodek(const xml::Node &e, umowaSrodekProps &item, umowaSrodekOkresProps &period, QString &msg)
@@ -209,9 +201,10 @@ bool UmowaImport::CheckXMLHead(const QString &xmlFile, const QString &kodDuzedav
     std::optional<xml::Document> doc;
     try {
         parseRoot(xmlFile, doc);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, describe(e), Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
-        msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + describe(e)
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
+        msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + told.reason
             + QStringLiteral("]");
         return false;
     }
@@ -322,10 +315,11 @@ bool UmowaImport::CheckXMLHead(const xml::Document &doc, const QString &xmlFile,
         }
         header.setIDUmowy(stored.IDUmowy());
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, describe(e), Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
-        msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + describe(e)
-              + QStringLiteral("]");
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
+        msg = QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile + QStringLiteral("\n[") + told.reason
+            + QStringLiteral("]");
         return false;
     }
 }
@@ -339,9 +333,10 @@ bool UmowaImport::ImportXML(const QString &xmlFile, umowaProps &header, QString 
     if (!doc) {
         try {
             parseRoot(xmlFile, doc);
-        } catch (const std::exception &e) {
-            Functions::LogMsg(describe(e), Functions::Location(kOwner, QStringLiteral("ImportXML")));
-            msg = QStringLiteral("Wystąpił błąd podczas importu umowy!\n[") + describe(e) + QStringLiteral("]");
+        } catch (const std::exception &) {
+            const reasons::Told told = reasons::caught();
+            Functions::LogMsg(told.logText, Functions::Location(kOwner, QStringLiteral("ImportXML")));
+            msg = QStringLiteral("Wystąpił błąd podczas importu umowy!\n[") + told.reason + QStringLiteral("]");
             emit EndProgressBar();
             return false;
         }
@@ -428,10 +423,10 @@ bool UmowaImport::ImportXML(const xml::Document &doc, umowaProps &header, QStrin
         transaction.commit();
         msg = Success;
         return true;
-    } catch (const std::exception &e) {
-        const QString description = describe(e);
-        Functions::LogMsg(description, Functions::Location(kOwner, QStringLiteral("ImportXML")));
-        msg = QStringLiteral("Wystąpił błąd podczas importu umowy!\n[") + description + QStringLiteral("]");
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogMsg(told.logText, Functions::Location(kOwner, QStringLiteral("ImportXML")));
+        msg = QStringLiteral("Wystąpił błąd podczas importu umowy!\n[") + told.reason + QStringLiteral("]");
         return false;
     }
 }

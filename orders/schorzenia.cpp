@@ -1,5 +1,6 @@
 #include "orders/schorzenia.h"
 #include "orders/schorzeniapersist.h"
+#include "platform/core/reasons.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
 #include <exception>
@@ -37,8 +38,8 @@ QString schorzenia::GetSchorzenieOpis(const QString &kod)
             if (Functions::NzStr(rs->valueAt(row, 0)) == kod)
                 return Functions::NzStr(rs->valueAt(row, 1));
         }
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText,
                           Functions::Location(QStringLiteral("schorzenia"), QStringLiteral("GetSchorzenieOpis")));
     }
     return {};

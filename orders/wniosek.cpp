@@ -4,6 +4,7 @@
 #include "orders/wniosekpersist.h"
 #include "orders/wniosekpozycje.h"
 #include "orders/wniosekrules.h"
+#include "platform/core/reasons.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -157,7 +158,7 @@ bool wniosek::AddPozycja(wniosekProps &props, wniosekPozycjaProps &poz)
         poz.setid(int(lowest - 1));
         set->addNew();
         if (!wniosekPozycje::WriteRow(*set, poz, false))
-            throw std::runtime_error("Pozycja nie mieści się w zestawie pozycji.");
+            throw reasons::Failure(QStringLiteral("Pozycja nie mieści się w zestawie pozycji."));
         set->update();
         ustaw(props, set->copy());
         return true;
@@ -173,7 +174,7 @@ bool wniosek::UpdatePozycja(wniosekProps &props, const wniosekPozycjaProps &poz)
         if (!findId(*set, poz.id()))
             return false;
         if (!wniosekPozycje::WriteRow(*set, poz, true))
-            throw std::runtime_error("Pozycja nie mieści się w zestawie pozycji.");
+            throw reasons::Failure(QStringLiteral("Pozycja nie mieści się w zestawie pozycji."));
         set->update();
         ustaw(props, set->copy());
         return true;

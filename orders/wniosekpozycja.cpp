@@ -4,6 +4,7 @@
 #include "orders/pozycjakwoty.h"
 #include "orders/wniosekokresy.h"
 #include "orders/wniosekwidths.h"
+#include "platform/core/reasons.h"
 #include "platform/value/value.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
@@ -163,11 +164,8 @@ bool wniosekPozycja::ValidWniosekPozycja(const wniosekPozycjaProps &p, std::int3
         if (dlugosc > 3)
             return fail(PoleOkresDo, QStringLiteral("Okres vivedizirade nie może być dłuższy jak trzy miesiące."));
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
-                          Functions::Location(QStringLiteral("wniosekPozycja"), QStringLiteral("ValidWniosekPozycja")));
     } catch (...) {
-        Functions::LogErr(0, QStringLiteral("Nieoczekiwany błąd"),
+        Functions::LogErr(0, reasons::caught().logText,
                           Functions::Location(QStringLiteral("wniosekPozycja"), QStringLiteral("ValidWniosekPozycja")));
     }
     return false;

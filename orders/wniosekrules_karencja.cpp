@@ -9,6 +9,7 @@
 #include "orders/wniosekprops.h"
 #include "orders/wniosekrules.h"
 #include "orders/wniosekrulesdetail.h"
+#include "platform/core/reasons.h"
 #include <algorithm>
 #include <stdexcept>
 
@@ -73,7 +74,7 @@ void wniosekRules::WyznaczDatyKarencjiDlaPrzedmiotow(wniosekProps &props)
             CalculateDataKarencji(props.Data(), str(*rs, "KodSrodka"), props.idUmowa(), dec(*rs, "Ilosc"), koniec, msg,
                                   str(*rs, "Umiejscowienie"));
             if (koniec.isValid() && !rs->setValue(QStringLiteral("Karencja"), Value(koniec)))
-                throw std::runtime_error("nie można zapisać daty karencji pozycji");
+                throw reasons::Failure(QStringLiteral("nie można zapisać daty karencji pozycji"));
             rs->update();
         }
         props.setPozycje(rs->copy());
@@ -110,7 +111,7 @@ void wniosekRules::PrzeliczKwotyRefundacji(wniosekProps &props)
             wniosekPozycja::CalculateRefundacja(poz, true, &props);
             if (!rs->setValue(QStringLiteral("Refundacja"), poz.Refundacja()) ||
                 !rs->setValue(QStringLiteral("Doplata"), poz.Doplata()))
-                throw std::runtime_error("nie można zapisać kwot pozycji");
+                throw reasons::Failure(QStringLiteral("nie można zapisać kwot pozycji"));
             rs->update();
         }
         props.setPozycje(rs->copy());

@@ -5,6 +5,7 @@
 #include "orders/wniosekprops.h"
 #include "orders/wniosekrules.h"
 #include "orders/wniosekrulesdetail.h"
+#include "platform/core/reasons.h"
 #include <functional>
 
 using namespace wniosekRulesDetail;
@@ -177,7 +178,7 @@ bool wniosekRules::SaPokrywajaceSieOkresyVivedizirade(const wniosekProps &props,
     return Functions::Logged(RulesOwner, "SaPokrywajaceSieOkresyVivedizirade", [&] {
         auto rs = props.Pozycje();
         if (!rs)
-            throw std::runtime_error("brak pozycji wniosku");
+            throw reasons::Failure(QStringLiteral("brak pozycji wniosku"));
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             const QString kod = str(*rs, "KodSrodka");
             Recordset wczesniejsze;

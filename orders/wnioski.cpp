@@ -1,5 +1,6 @@
 #include "orders/wnioski.h"
 #include "orders/wnioskipersist.h"
+#include "platform/core/reasons.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
 #include <QLocale>
@@ -114,7 +115,7 @@ void wnioski::Filter(std::optional<Recordset> &rsWnioski, const QString &search,
         if (text) {
             auto copy = Functions::CopyRecordset(*rsWnioski);
             if (!copy)
-                throw std::runtime_error("Nie udało się skopiować listy wniosków.");
+                throw reasons::Failure(QStringLiteral("Nie udało się skopiować listy wniosków."));
             rsWnioski = std::move(copy);
         }
         rsWnioski->setFilter([flags](const Recordset::RowView &row) {

@@ -4,6 +4,7 @@
 #include "orders_transfer/pxdfile.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/transfersupport.h"
+#include "platform/core/reasons.h"
 #include "platform/value/amount.h"
 #include "shell/functions.h"
 #include <QDate>
@@ -16,9 +17,9 @@
 namespace pxd {
 
 // A fault of the file or of one order: the import ends with this message.
-class Refusal : public std::runtime_error {
+class Refusal : public reasons::Failure {
 public:
-    explicit Refusal(const QString &m) : std::runtime_error(m.toStdString()), message(m) {}
+    explicit Refusal(const QString &m) : reasons::Failure(m), message(m) {}
     QString message;
 };
 

@@ -1,5 +1,6 @@
 #include "orders_transfer/pxdfile.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/elementwalk.h"
 #include <QByteArray>
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString reason(int err) { return QString::fromLocal8Bit(strerror(err)); }
+QString reason(int err) { return reasons::logOriginal(reasons::system(err), QString::fromLocal8Bit(strerror(err))); }
 
 // An unnamed file in the folder, readable and writable by this process only; -1 when
 // none can be made.

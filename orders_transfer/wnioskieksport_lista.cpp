@@ -2,11 +2,12 @@
 #include "catalogue/srodek.h"
 #include "contracts/umowactr.h"
 #include "orders/wnioskipersist.h"
-#include "platform/core/atomicfile.h"
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskilista.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/reasons.h"
 #include "platform/xlsx/xlsxworkbook.h"
 #include "shell/functions.h"
 #include <QFileInfo>
@@ -52,11 +53,12 @@ private:
     std::map<std::tuple<QString, QString, QDate>, QString> m_znane;
 };
 
-QString failure(const char *location, const std::exception &e)
+// Called while the failure is handled.
+QString failure(const char *location)
 {
-    const QString reason = QString::fromUtf8(e.what());
-    Functions::LogMsg(reason, Functions::Location(kOwner, QString::fromLatin1(location)));
-    return transfer::withReason(QStringLiteral("Wystąpił błąd podczas eksportu!"), reason);
+    const reasons::Told told = reasons::caught();
+    Functions::LogMsg(told.logText, Functions::Location(kOwner, QString::fromLatin1(location)));
+    return transfer::withReason(QStringLiteral("Wystąpił błąd podczas eksportu!"), told.reason);
 }
 
 }  // namespace
@@ -91,10 +93,10 @@ bool wnioskiEksport::Eksport2CSV(const QDate &DataOd, const QDate &DataDo, const
         // as it was.
         QString reason;
         if (!AtomicFile::write(fileName, bytes, &reason))
-            throw std::runtime_error(reason.toStdString());
+            throw reasons::Failure(reason);
         return true;
-    } catch (const std::exception &e) {
-        msg = failure("Export2CSV", e);
+    } catch (const std::exception &) {
+        msg = failure("Export2CSV");
         return false;
     }
 }
@@ -170,8 +172,8 @@ bool wnioskiEksport::Eksport2XLS(const QDate &DataOd, const QDate &DataDo, const
         book.defineName(QStringLiteral("Wnioski"), QStringLiteral("=Wnioski!$A$1:$X$%1").arg(row));
         book.commit();
         return true;
-    } catch (const std::exception &e) {
-        msg = failure("Export2XLS", e);
+    } catch (const std::exception &) {
+        msg = failure("Export2XLS");
         return false;
     }
 }

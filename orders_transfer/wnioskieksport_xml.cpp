@@ -4,6 +4,7 @@
 #include "orders_transfer/wnioskieksport.h"
 #include "platform/core/clock.h"
 #include "platform/core/nazwapliku.h"
+#include "platform/core/reasons.h"
 #include "platform/db/bulkcache.h"
 #include "platform/xml/xmlwriter.h"
 #include "settings/ustawienia.h"
@@ -337,7 +338,7 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         w.endElement();  // naglowek
         w.endElement();  // komunikat
         if (!w.endDocument())
-            throw std::runtime_error(w.errorString().toStdString());
+            throw reasons::Failure(w.errorString());
 
         nrPrzeslania = nr;
         fileName = nazwaPliku::bezZakazanych(settings->KodDuzedavivaa() + QLatin1Char('_') + KodFilii + QLatin1Char('_')
@@ -346,10 +347,10 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
                                              + QStringLiteral(".xml"));
         oFile.append(bytes);
         return true;
-    } catch (const std::exception &e) {
-        const QString reason = QString::fromUtf8(e.what());
-        Functions::LogErr(0, reason, Functions::Location(kOwner, QStringLiteral("Eksport2XML")));
-        msg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas eksportu!"), reason);
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(kOwner, QStringLiteral("Eksport2XML")));
+        msg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas eksportu!"), told.reason);
         return false;
     }
 }

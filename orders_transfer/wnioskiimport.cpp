@@ -4,6 +4,7 @@
 #include "orders_transfer/pxdfile.h"
 #include "orders_transfer/pxdread.h"
 #include "orders_transfer/transfersupport.h"
+#include "platform/core/reasons.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
@@ -40,9 +41,8 @@ qint64 headerWhole(const PxdFile::Atrybuty &n, const char *name, const QString &
         return 0;
     const auto v = pxd::readWhole(t);
     if (!v)
-        throw std::invalid_argument(
-            niepoprawny(path, QStringLiteral("Niepoprawna wartość atrybutu %1: %2").arg(QLatin1String(name), t))
-                .toStdString());
+        throw reasons::Failure(
+            niepoprawny(path, QStringLiteral("Niepoprawna wartość atrybutu %1: %2").arg(QLatin1String(name), t)));
     return *v;
 }
 
@@ -120,7 +120,7 @@ std::shared_ptr<oddzialProps> WnioskiImport::Nadawca(const QString &xmlFile, con
         QString error;
         const auto plik = read(xmlFile, error);
         if (!plik)
-            throw std::runtime_error(error.toStdString());
+            throw reasons::Failure(error);
         return nadawcaZPliku(plik->plik->naglowek(), KodOddzialu, xmlFile);
     });
 }
@@ -157,11 +157,16 @@ bool WnioskiImport::CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, b
         const QString taSamaFilia = QStringLiteral("Import nie może zostać wykonany!") + CrLf +
                                     QStringLiteral("Wnioski zostały wyeksportowane z tej samej filii, do której "
                                                    "teraz wykonywany jest import!");
-        QString ignored;
+        // A read that fails is told as the failure it is, never as an answer about the file.
+        const QString refused = QStringLiteral("Import nie może zostać wykonany!");
+        QString readMsg;
         auto branch = std::make_shared<oddzialProps>();
         if (okres->rok >= 2008) {
-            branch->setidUmowa(umowaCtr::GetUmowaIdByRok(okres->pierwszyDzien(), ignored));
-            oddzial::LoadDomyslny(branch, ignored);
+            branch->setidUmowa(umowaCtr::GetUmowaIdByRok(okres->pierwszyDzien(), readMsg));
+            if (!readMsg.isEmpty() || !oddzial::LoadDomyslny(branch, readMsg)) {
+                strMsg = refused + CrLf + readMsg;
+                return false;
+            }
             if (branch->Kod() == nadawca) {
                 strMsg = taSamaFilia;
                 return false;
@@ -169,16 +174,18 @@ bool WnioskiImport::CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, b
             branch->setKod(nadawca);
         } else {
             std::shared_ptr<ustawieniaProps> settings;
-            if (ustawienia::Load(settings, ignored) && settings && settings->KodOddzialu() == nadawca) {
+            if (!ustawienia::Load(settings, readMsg) && !readMsg.isEmpty()) {
+                strMsg = refused + CrLf + readMsg;
+                return false;
+            }
+            if (settings && settings->KodOddzialu() == nadawca) {
                 strMsg = taSamaFilia;
                 return false;
             }
             branch->setKod(nadawca);
         }
-        if (!oddzial::Load(branch, ignored)) {
-            strMsg = QStringLiteral("Import nie może zostać wykonany!") + CrLf +
-                     QStringLiteral("Wnioski zostały wyeksportowane z filii o kodzie: ") + nadawca + CrLf +
-                     QStringLiteral("Filli z takim kodem nie ma na loklanej liście filii!");
+        if (!oddzial::Load(branch, readMsg)) {
+            strMsg = refused + CrLf + readMsg;
             return false;
         }
         KodOddzialu = branch->Kod();
@@ -193,11 +200,11 @@ bool WnioskiImport::CheckXMLHead(const QString &xmlFile, QString &KodOddzialu, b
                  QStringLiteral("Kontynuować import?");
         m_checked = Checked{QFileInfo(xmlFile).absoluteFilePath(), std::move(plik)};
         return true;
-    } catch (const std::exception &e) {
-        const QString reason = QString::fromUtf8(e.what());
-        Functions::LogErr(0, reason, Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
         KodOddzialu.clear();
-        strMsg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile, reason);
+        strMsg = transfer::withReason(QStringLiteral("Wystąpił błąd podczas otwarcia pliku: ") + xmlFile, told.reason);
         return false;
     }
 }
@@ -209,7 +216,7 @@ bool WnioskiImport::WszystkieLpWXMLSaZeZdefinowanegoZakresu(const QString &xmlFi
         QString error;
         const auto plik = read(xmlFile, error);
         if (!plik)
-            throw std::runtime_error(error.toStdString());
+            throw reasons::Failure(error);
         const auto branch = nadawcaZPliku(plik->plik->naglowek(), KodOddzialu, xmlFile);
         const Decimal od = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuOd();
         const Decimal doLp = branch->Kod().isEmpty() ? Decimal() : branch->LpWnioskuDo();
@@ -219,10 +226,10 @@ bool WnioskiImport::WszystkieLpWXMLSaZeZdefinowanegoZakresu(const QString &xmlFi
         if (n.najnizszy && (*n.najnizszy <= od || *n.najwyzszy > doLp))
             return false;
         if (n.nieczytelny)
-            throw std::invalid_argument("Niepoprawny numer porządkowy: " + n.nieczytelny->toStdString());
+            throw reasons::Failure(QStringLiteral("Niepoprawny numer porządkowy: ") + *n.nieczytelny);
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText,
                           Functions::Location(kOwner, QStringLiteral("WszystkieLpWXMLSaZeZdefinowanegoZakresu")));
         strMsg = QStringLiteral("Wystąpił błąd podczas sprawdzania zakresow Lp w pliku: ") + xmlFile;
         return true;

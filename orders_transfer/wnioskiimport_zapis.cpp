@@ -12,6 +12,7 @@
 #include "orders_transfer/transfersupport.h"
 #include "orders_transfer/wnioskiimport.h"
 #include "orders_transfer/wnioskiimportpersist.h"
+#include "platform/core/reasons.h"
 #include "platform/db/bulkcache.h"
 #include "platform/value/amount.h"
 #include "settings/ustawienia.h"
@@ -258,10 +259,10 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
                         if (w.IsNew()) {
                             try {
                                 nowe.Insert(w);
-                            } catch (const std::exception &e) {
+                            } catch (const std::exception &) {
                                 throw Refusal(
                                     transfer::withReason(QStringLiteral("Wystąpił błąd podczas zapisywania wniosku!"),
-                                                         QString::fromUtf8(e.what())));
+                                                         reasons::caughtReason()));
                             }
                         } else {
                             licznik.przedZapisem(w.id());
@@ -284,7 +285,7 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
             },
             error);
         if (!przeszedl)
-            throw std::runtime_error(error.toStdString());
+            throw reasons::Failure(error);
 
         auto branch = std::make_shared<oddzialProps>();
         branch->setKod(KodOddzialu);
@@ -299,8 +300,8 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         try {
             WnioskiImportPersist::LogImport(KodOddzialu, Functions::GetWindowsUserName(), h.idInst, h.dataGen, h.rok,
                                             h.miesiac, h.nrPrzeslania);
-        } catch (const std::exception &e) {
-            Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kOwner, QStringLiteral("LogImport")));
+        } catch (const std::exception &) {
+            Functions::LogErr(0, reasons::caught().logText, Functions::Location(kOwner, QStringLiteral("LogImport")));
             throw Refusal(QStringLiteral("Wystąpił błąd podczas rejestracji w logu informacji o wykonanym imporcie!"));
         }
         tx.commit();
@@ -310,10 +311,10 @@ bool WnioskiImport::ImportXML(const QString &xmlFile, const QString &KodOddzialu
         Functions::LogMsg(r.message, Functions::Location(kOwner, QStringLiteral("ImportXML")));
         strMsg = r.message;
         return false;
-    } catch (const std::exception &e) {
-        const QString reason = QString::fromUtf8(e.what());
-        Functions::LogErr(0, reason, Functions::Location(kOwner, QStringLiteral("ImportXML")));
-        strMsg = transfer::withReason(failed, reason);
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(kOwner, QStringLiteral("ImportXML")));
+        strMsg = transfer::withReason(failed, told.reason);
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "printing/zestawieniedane.h"
+#include "platform/core/reasons.h"
 #include "platform/value/currency.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
@@ -218,7 +219,7 @@ Value grosze(const Value &stored)
     const std::optional<Decimal> d = stored.toDecimal();
     const std::optional<Currency> c = Currency::fromDecimal(d.value_or(Decimal()));
     if (!c)
-        throw std::runtime_error("Kwota poza zakresem.");
+        throw reasons::Failure(QStringLiteral("Kwota poza zakresem."));
     return Value(c->roundedTo2());
 }
 

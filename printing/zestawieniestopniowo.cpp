@@ -1,4 +1,5 @@
 #include "printing/zestawieniestopniowo.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "printing/zestawieniedane.h"
 #include "shell/global.h"
@@ -69,7 +70,7 @@ std::shared_ptr<PozycjeStopniowo> PozycjeStopniowo::czytaj(std::unique_ptr<db::R
     for (std::size_t r = 0; r < pierwsze; ++r) {
         st.bind(1, Value(ids[kolejnosc[r]]));
         if (!st.step())
-            throw std::runtime_error("Pozycja zestawienia zniknęła w trakcie odczytu.");
+            throw reasons::Failure(QStringLiteral("Pozycja zestawienia zniknęła w trakcie odczytu."));
         p->m_pierwsze.dopisz(st);
         st.reset();
     }
@@ -121,7 +122,7 @@ bool PozycjeStopniowo::readMore(QDeadlineTimer deadline) const
             return false;
     }
     if (nastepny != r.ids.size())
-        throw std::runtime_error("Pozycje zestawienia zmieniły się w trakcie odczytu.");
+        throw reasons::Failure(QStringLiteral("Pozycje zestawienia zmieniły się w trakcie odczytu."));
     m_wszystkie.pokaz(std::move(r.kolejnosc));
     m_gotowe = true;
     m_reszta.reset();  // ends the read transaction, frees the ids

@@ -1,5 +1,6 @@
 #include "schema/dbupdate.h"
 #include "platform/core/clock.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "schema/tablerebuild.h"
 #include "shell/functions_log.h"
@@ -80,6 +81,7 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
     m_statementsRun = 0;
     m_is1x = false;
     m_checkFailed = false;
+    m_checkReason.clear();
     m_conn = Global::gDBConnection;
 
     if (!CheckDBVersion()) {
@@ -91,6 +93,10 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
                 // Only an aid to speed; the next start tries again.
             }
         }
+        // A version that cannot be read is a failure of the update, told with its reason
+        // (without a connection there is nothing to tell: nobody opened a database).
+        if (m_checkFailed && !m_checkReason.isEmpty())
+            msg = failureMessage(m_checkReason);
         return !m_checkFailed;
     }
 
@@ -110,8 +116,8 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
             progress.window->setMaxProgress(script->size());
             progress.window->showProgress();
         }
-    } catch (const std::exception &e) {
-        msg = failureMessage(QString::fromUtf8(e.what()));
+    } catch (const std::exception &) {
+        msg = failureMessage(reasons::caughtReason());
         return false;
     }
 
@@ -142,9 +148,10 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
             }
         }
         tx.commit();
-    } catch (const db::Error &e) {
-        Functions::LogErr(e.code(), e.message(), Functions::Location(Owner, QStringLiteral("UpdateLocalDB")));
-        msg = failureMessage(e.reason());
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(Owner, QStringLiteral("UpdateLocalDB")));
+        msg = failureMessage(told.reason);
         return false;
     }
 
@@ -182,10 +189,12 @@ bool DBUpdate::CheckDBVersion()
         const Value stored = rs.value(0);
         needed = stored.text().trimmed() != SchemaVersion;
         if (stored.isNull())
-            throw db::Error(QStringLiteral("Invalid use of Null"));
+            throw db::Error(QStringLiteral("w bazie danych brak zapisu jej wersji"));
         m_is1x = stored.text().startsWith(QLatin1Char('1'));
-    } catch (const db::Error &e) {
-        Functions::LogErr(e.code(), e.message(), location);
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, location);
+        m_checkReason = told.reason;
         m_checkFailed = true;
     }
     return needed;
@@ -229,8 +238,8 @@ std::optional<schema::Script> DBUpdate::GetScript()
         addSteps3(s);
         addSteps4(s);
         return s;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(Owner, QStringLiteral("GetScript")));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText, Functions::Location(Owner, QStringLiteral("GetScript")));
         return std::nullopt;
     }
 }
@@ -243,8 +252,8 @@ std::optional<schema::Script> DBUpdate::GetScript(std::optional<schema::Script> 
         schema::Script s = list ? std::move(*list) : schema::Script();
         addSteps5(s);
         return s;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(Owner, QStringLiteral("GetScript")));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText, Functions::Location(Owner, QStringLiteral("GetScript")));
         return std::nullopt;
     }
 }

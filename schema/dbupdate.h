@@ -74,6 +74,7 @@ private:
     QDate m_today;
     bool m_is1x = false;
     bool m_checkFailed = false;
+    QString m_checkReason;  // why the version could not be read, for the user
     std::vector<Failure> m_failures;
     int m_statementsRun = 0;
 };

@@ -31,7 +31,7 @@ void rekey(const QString &file, const QString &key)
     const int rc = sqlite3_rekey(conn->handle(), k.constData(), int(k.size()));
     k.fill('\0');
     if (rc != SQLITE_OK)
-        throw db::Error(QString::fromUtf8(sqlite3_errmsg(conn->handle())), rc);
+        throw db::Error::engine(rc, QString::fromUtf8(sqlite3_errmsg(conn->handle())));
 }
 
 // Copies the file byte for byte; 0, or the C library's error number of the step that

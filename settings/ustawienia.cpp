@@ -1,6 +1,7 @@
 #include "settings/ustawienia.h"
 #include "branches/oddzial.h"
 #include "platform/core/clock.h"
+#include "platform/core/reasons.h"
 #include "settings/klucz.h"
 #include "settings/ustawieniapersist.h"
 #include "settings/ustawieniawidths.h"
@@ -26,10 +27,8 @@ QString location(const char *operation)
     return Functions::Location(kOwner, QLatin1String(operation));
 }
 
-void logErr(const std::exception &e, const char *operation)
-{
-    Functions::LogErr(0, QString::fromUtf8(e.what()), location(operation));
-}
+// Called while the failure is handled.
+void logErr(const char *operation) { Functions::LogErr(0, reasons::caught().logText, location(operation)); }
 
 bool fits(const QString &v, int most)
 {
@@ -48,8 +47,8 @@ bool ustawienia::Load(std::shared_ptr<ustawieniaProps> &props, QString &strMsg)
         // with the first save, so two loads of an empty database give two identifiers.
         if (props && props->IsEmpty())
             props->setidInstalacji(Functions::GetGloballyUniqueIdentifier());
-    } catch (const std::exception &e) {
-        logErr(e, "Load");
+    } catch (const std::exception &) {
+        logErr("Load");
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "settings/ustawieniapersist.h"
 #include "platform/core/clock.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/crypt/secrethash.h"
 #include "platform/db/connection.h"
 #include "settings/ustawieniawidths.h"
@@ -336,10 +337,8 @@ bool UstawieniaPersist::SprawdzHasloSerwisowe(const QString &haslo)
                              : QStringLiteral("Podano nieprawidłowe hasło serwisowe."),
                           where);
         return ok;
-    } catch (const db::Error &e) {
-        Functions::LogMsg(QStringLiteral("Nie można sprawdzić hasła serwisowego: ") + e.message(), where);
-    } catch (const std::exception &e) {
-        Functions::LogMsg(QStringLiteral("Nie można sprawdzić hasła serwisowego: ") + QString::fromUtf8(e.what()), where);
+    } catch (const std::exception &) {
+        Functions::LogMsg(QStringLiteral("Nie można sprawdzić hasła serwisowego: ") + reasons::caught().logText, where);
     }
     return false;
 }

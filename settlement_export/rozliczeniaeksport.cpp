@@ -1,11 +1,12 @@
 #include "settlement_export/rozliczeniaeksport.h"
 #include "platform/core/nazwapliku.h"
-#include "settlement_export/eksportpersist.h"
-#include "settlement_export/eksportramka.h"
-#include "settlement_export/eksportwartosci.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/xmlwriter.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
+#include "settlement_export/eksportpersist.h"
+#include "settlement_export/eksportramka.h"
+#include "settlement_export/eksportwartosci.h"
 #include "shell/functions.h"
 
 const QString RozliczeniaEksport::NazwaProgramu = QStringLiteral("Duzedaviva Vivedizirade");
@@ -58,10 +59,11 @@ bool Ramka::run(RozliczeniaEksport &e, const char *operation, std::uint8_t statu
     bool ok = false;
     try {
         ok = body(msg);
-    } catch (const std::exception &ex) {
-        const QString reason = QString::fromUtf8(ex.what());
-        Functions::LogErr(0, reason, Functions::Location(QStringLiteral("RozliczeniaEksport"), QLatin1String(operation)));
-        msg = QStringLiteral("Wystąpił błąd podczas eksportu rozliczenia!\n[") + reason + QLatin1Char(']');
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText,
+                          Functions::Location(QStringLiteral("RozliczeniaEksport"), QLatin1String(operation)));
+        msg = QStringLiteral("Wystąpił błąd podczas eksportu rozliczenia!\n[") + told.reason + QLatin1Char(']');
         ok = false;
     }
     if (!ok)
@@ -73,7 +75,7 @@ bool Ramka::run(RozliczeniaEksport &e, const char *operation, std::uint8_t statu
 void Ramka::finish(xml::XmlWriter &w)
 {
     if (!w.endDocument())
-        throw std::runtime_error(w.errorString().toStdString());
+        throw reasons::Failure(w.errorString());
 }
 
 }  // namespace eksport

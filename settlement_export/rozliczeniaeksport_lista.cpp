@@ -2,6 +2,7 @@
 #include "platform/core/atomicfile.h"
 #include "platform/core/cp1250.h"
 #include "platform/core/csvcell.h"
+#include "platform/core/reasons.h"
 #include "platform/xlsx/xlsxworkbook.h"
 #include "settlement_export/rozliczeniaeksport.h"
 #include "settlements/rozliczeniepersist.h"
@@ -29,10 +30,13 @@ private:
     RozliczeniaEksport &m_e;
 };
 
-QString failure(const char *location, const QString &reason)
+// Called while the failure is handled.
+QString failure(const char *location)
 {
-    Functions::LogMsg(reason, Functions::Location(kOwner, QString::fromLatin1(location)));
-    return QStringLiteral("Wystąpił błąd podczas eksportu!") + kCrLf + QLatin1Char('[') + reason + QLatin1Char(']');
+    const reasons::Told told = reasons::caught();
+    Functions::LogMsg(told.logText, Functions::Location(kOwner, QString::fromLatin1(location)));
+    return QStringLiteral("Wystąpił błąd podczas eksportu!") + kCrLf + QLatin1Char('[') + told.reason
+        + QLatin1Char(']');
 }
 
 // One listing row: four texts and five numbers rounded to grosze.
@@ -112,10 +116,10 @@ bool RozliczeniaEksport::Eksport2CSV(std::int32_t idRozliczenie, const QString &
         }
         QString error;
         if (!AtomicFile::write(fileName, cp1250::encode(text), &error))
-            throw std::runtime_error(error.toStdString());
+            throw reasons::Failure(error);
         return true;
-    } catch (const std::exception &ex) {
-        msg = failure("Export2CSV", QString::fromUtf8(ex.what()));
+    } catch (const std::exception &) {
+        msg = failure("Export2CSV");
         return false;
     }
 }
@@ -163,8 +167,8 @@ bool RozliczeniaEksport::Eksport2XLS(std::int32_t idRozliczenie, const QString &
         book.defineName(QStringLiteral("Rozliczenie"), QStringLiteral("=Rozliczenie!$A$1:$I$%1").arg(row));
         book.commit();
         return true;
-    } catch (const std::exception &ex) {
-        msg = failure("Export2XLS", QString::fromUtf8(ex.what()));
+    } catch (const std::exception &) {
+        msg = failure("Export2XLS");
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "contracts/umowactr.h"
 #include "contracts/umowaprops.h"
 #include "platform/core/atomicfile.h"
+#include "platform/core/reasons.h"
 #include "platform/crypt/cmsenvelope.h"
 #include "platform/ui/messageservice.h"
 #include "schema/payerkey.h"
@@ -230,9 +231,9 @@ bool RozliczenieZapis::exportReport(std::int32_t reportId, const ui::Pytania &py
     };
     try {
         return body();
-    } catch (const std::exception &e) {
-        const QString reason = QString::fromUtf8(e.what());
-        Functions::LogErr(0, reason, Functions::Location(kOwner, QStringLiteral("exportReport")));
-        return warn(QStringLiteral("Wystąpił błąd podczas eksportu sprawozdania.\n[") + reason + QLatin1Char(']'));
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(kOwner, QStringLiteral("exportReport")));
+        return warn(QStringLiteral("Wystąpił błąd podczas eksportu sprawozdania.\n[") + told.reason + QLatin1Char(']'));
     }
 }

@@ -162,7 +162,8 @@ bool Zatwierdz(const RaportWiersz &r, const PytanieNrDokFin &askNrDokFin, const 
             umowaProps umowa;
             umowaCtr::LoadByRok(umowa, std::int16_t(r.Rok), msg);
             if (umowa.IDUmowy() == 0) {
-                warn(KomunikatBrakUmowyZatwierdzenie(), pytania);
+                // A contract that cannot be read is told as that failure, not as a missing one.
+                warn(msg.isEmpty() ? KomunikatBrakUmowyZatwierdzenie() : msg, pytania);
                 return false;
             }
         }

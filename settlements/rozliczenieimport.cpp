@@ -1,4 +1,5 @@
 #include "settlements/rozliczenieimport.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/elementwalk.h"
 #include "platform/xml/xmldocument.h"
 #include "settings/ustawienia.h"
@@ -28,9 +29,8 @@ QString badFormat(const QString &file, const QString &what)
 }
 
 // A refusal with its own reason for the user (a value out of range, a text too long).
-struct Odmowa : std::runtime_error {
-    explicit Odmowa(const QString &reason) : std::runtime_error(reason.toStdString()) {}
-    QString reason() const { return QString::fromUtf8(what()); }
+struct Odmowa : reasons::Failure {
+    explicit Odmowa(const QString &reason) : reasons::Failure(reason) {}
 };
 
 using Atrybuty = std::vector<xml::Node::Attribute>;
@@ -256,8 +256,13 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
             return false;
         }
         std::shared_ptr<ustawieniaProps> settings;
-        QString ignored;
-        ustawienia::Load(settings, ignored);
+        QString settingsMsg;
+        // Settings that cannot be read are told as the failure they are, not as a
+        // provider the file does not match.
+        if (!ustawienia::Load(settings, settingsMsg) && !settingsMsg.isEmpty()) {
+            msg = QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf + settingsMsg;
+            return false;
+        }
         if (!settings || attr(*h->swiadczeniodawca, "id-swd") != settings->KodDuzedavivaa()) {
             msg = QStringLiteral("Import komunikatu nie zostanie wykonany.") + kCrLf
                 + QStringLiteral("Identyfikator świadczeniodawcy zawarty w komunikacie nie zgadza się z "
@@ -303,9 +308,10 @@ bool RozliczenieImport::CheckXMLHead(const QString &xmlFile, std::int64_t &idRoz
     } catch (const Odmowa &e) {
         msg = catchAll + kCrLf + e.reason();
         return false;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
-        msg = catchAll;
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(kOwner, QStringLiteral("CheckXMLHead")));
+        msg = catchAll + kCrLf + QLatin1Char('[') + told.reason + QLatin1Char(']');
         return false;
     }
 }
@@ -484,9 +490,10 @@ bool RozliczenieImport::ImportXML(const QString &xmlFile, std::int64_t idRozlicz
     } catch (const Odmowa &e) {
         msg = catchAll + kCrLf + e.reason();
         return false;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(kOwner, QStringLiteral("ImportXML")));
-        msg = catchAll;
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogErr(0, told.logText, Functions::Location(kOwner, QStringLiteral("ImportXML")));
+        msg = catchAll + kCrLf + QLatin1Char('[') + told.reason + QLatin1Char(']');
         return false;
     }
 }

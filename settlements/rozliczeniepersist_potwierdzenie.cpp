@@ -1,6 +1,7 @@
 // The payer's confirmation of a report: finding the report it names, storing it with the
 // marks on orders and order positions, and reading it back; and the listing rows.
 #include "platform/core/clock.h"
+#include "platform/core/reasons.h"
 #include "platform/db/bulkcache.h"
 #include "platform/db/connection.h"
 #include "settlements/rozliczeniepersist.h"
@@ -36,11 +37,10 @@ Value column(const std::optional<QString> &v, int size, const char *field, std::
 {
     const QString t = v.value_or(QString()).trimmed();
     if (t.size() > size)
-        throw std::runtime_error(QStringLiteral("Pole %1 pozycji %2 ma więcej niż %3 znaków.")
-                                     .arg(QString::fromLatin1(field))
-                                     .arg(idPozycji)
-                                     .arg(size)
-                                     .toStdString());
+        throw reasons::Failure(QStringLiteral("Pole %1 pozycji %2 ma więcej niż %3 znaków.")
+                                   .arg(QString::fromLatin1(field))
+                                   .arg(idPozycji)
+                                   .arg(size));
     return Value(t);
 }
 
@@ -182,7 +182,8 @@ bool RozliczeniePersist::SavePotwierdzenie(const PotwierdzenieRozliczenia &p, co
             db::Transaction tx(conn);
             const Value raport(std::int64_t(p.idRozliczenie));
             if (asInt(conn.scalar(QStringLiteral("Select Count(*) From T_RAPORTY Where Id = ?"), {raport})) == 0)
-                throw std::runtime_error("Sprawozdanie, którego dotyczy potwierdzenie, zostało usunięte.");
+                throw reasons::Failure(
+                    QStringLiteral("Sprawozdanie, którego dotyczy potwierdzenie, zostało usunięte."));
 
             // The orders and positions the earlier confirmation named get their marks
             // recomputed as well, so none keeps a finding that is gone.
@@ -347,7 +348,7 @@ bool RozliczeniePersist::Load2Excel(std::int64_t idRozliczenia, const QString &r
                     const QString name = QString::fromLatin1(field);
                     if (!rs.value(name).isNothing()
                         && !rs.setValue(rs.fieldIndex(name), Value(-PersistSupport::money(rs.value(name)))))
-                        throw std::runtime_error("Nie można zapisać kwoty pozycji.");
+                        throw reasons::Failure(QStringLiteral("Nie można zapisać kwoty pozycji."));
                 }
             }
             rs.moveFirst();

@@ -1,5 +1,6 @@
 #include "shell/functions_sql.h"
 
+#include "platform/core/reasons.h"
 #include "shell/functions_log.h"
 
 #include <QLocale>
@@ -18,10 +19,8 @@ QString fail(const QString &operation, const QString &description)
     return QString();
 }
 
-QString failUnexpected(const QString &operation, const std::exception *e)
-{
-    return fail(operation, e ? QString::fromLocal8Bit(e->what()) : QStringLiteral("Nieoczekiwany błąd"));
-}
+// Called while the failure is handled.
+QString failUnexpected(const QString &operation) { return fail(operation, reasons::caught().logText); }
 
 // Removes blanks (character 32) only, at both ends.
 QString trimBlanks(const QString &s)
@@ -171,10 +170,8 @@ QString SQLStr(const Value &value)
         QString quoted = trimmed;
         quoted.replace(QLatin1Char('\''), QLatin1String("''"));
         return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-    } catch (const std::exception &e) {
-        return failUnexpected(op, &e);
     } catch (...) {
-        return failUnexpected(op, nullptr);
+        return failUnexpected(op);
     }
 }
 
@@ -212,10 +209,8 @@ QString SQLData(const Value &value, bool &dateOnly)
         const QString text = dateOnly ? dt.date().toString(QStringLiteral("yyyy-MM-dd"))
                                       : dt.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"));
         return QLatin1Char('#') + text + QLatin1Char('#');
-    } catch (const std::exception &e) {
-        return failUnexpected(op, &e);
     } catch (...) {
-        return failUnexpected(op, nullptr);
+        return failUnexpected(op);
     }
 }
 
@@ -240,10 +235,8 @@ QString SQLDec(const Value &value)
         if (!Decimal::parse(text))
             return fail(op, QStringLiteral("Niezgodność typów: wartość nie jest liczbą"));
         return text;
-    } catch (const std::exception &e) {
-        return failUnexpected(op, &e);
     } catch (...) {
-        return failUnexpected(op, nullptr);
+        return failUnexpected(op);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/global.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "shell/functions_log.h"
 #include "shell/functions_util.h"
@@ -38,11 +39,10 @@ std::shared_ptr<db::Connection> openExisting(const QString &path, QString &error
     } else {
         try {
             return db::Connection::open(path, AppConfig::databasePassword());
-        } catch (const db::Error &e) {
-            error = e.reason();
-            logged = e.logText();
-        } catch (const std::exception &e) {
-            error = QString::fromLocal8Bit(e.what());
+        } catch (const std::exception &) {
+            const reasons::Told told = reasons::caught();
+            error = told.reason;
+            logged = told.logText;
         }
     }
     Functions::LogMsg(QStringLiteral("%1: %2").arg(path, logged.isEmpty() ? error : logged),

@@ -7,9 +7,9 @@
 // This is the guard of windows and rules; the storage classes guard with
 // PersistSupport::guarded (shell/persistsupport.h), which also turns the failure into the
 // message the window shows. That header describes the whole convention.
+#include "platform/core/reasons.h"
 #include "shell/functions_log.h"
 #include <QString>
-#include <exception>
 #include <type_traits>
 
 namespace Functions {
@@ -18,10 +18,8 @@ template <typename F> auto Logged(const QString &owner, const char *operation, F
 {
     try {
         return body();
-    } catch (const std::exception &e) {
-        LogErr(0, QString::fromUtf8(e.what()), Location(owner, QLatin1String(operation)));
     } catch (...) {
-        LogErr(0, UnexpectedFailure, Location(owner, QLatin1String(operation)));
+        LogErr(0, reasons::caught().logText, Location(owner, QLatin1String(operation)));
     }
     if constexpr (!std::is_void_v<decltype(body())>)
         return {};

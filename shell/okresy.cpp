@@ -1,4 +1,5 @@
 #include "shell/okresy.h"
+#include "platform/core/reasons.h"
 #include "shell/functions_copy.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
@@ -31,7 +32,7 @@ bool okresy::Load(Recordset &rsOkresy, bool addEmpty)
         rs.moveFirst();
         std::optional<Recordset> copy = Functions::CopyRecordset(rs);
         if (!copy)
-            throw std::runtime_error("Nie udało się skopiować listy miesięcy.");
+            throw reasons::Failure(QStringLiteral("Nie udało się skopiować listy miesięcy."));
         copy->moveFirst();
         rsOkresy = std::move(*copy);
         return true;

@@ -1,5 +1,6 @@
 #include "shell/persistsupport.h"
 #include "platform/core/clock.h"
+#include "platform/core/reasons.h"
 #include "shell/functions.h"
 #include "shell/global.h"
 
@@ -79,21 +80,15 @@ Currency money(const Value &v)
 bool guardedCheck(const QString &owner, const char *operation, const QString &sentence, QString &msg,
                   const std::function<bool()> &body)
 {
-    QString reason;
-    QString logged;
+    reasons::Told told;
     try {
         return body();
-    } catch (const db::Error &e) {
-        // SQLite's own words go to the log only, beside the reason the user reads.
-        reason = e.reason();
-        logged = e.logText();
-    } catch (const std::exception &e) {
-        reason = QString::fromUtf8(e.what());
     } catch (...) {
-        reason = Functions::UnexpectedFailure;
+        // The library's own words go to the log only, beside the reason the user reads.
+        told = reasons::caught();
     }
-    Functions::LogMsg(logged.isEmpty() ? reason : logged, Functions::Location(owner, QLatin1String(operation)));
-    msg = sentence.isEmpty() ? reason : sentence + QStringLiteral("\n[") + reason + QStringLiteral("]");
+    Functions::LogMsg(told.logText, Functions::Location(owner, QLatin1String(operation)));
+    msg = sentence.isEmpty() ? told.reason : sentence + QStringLiteral("\n[") + told.reason + QStringLiteral("]");
     return false;
 }
 

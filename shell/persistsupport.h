@@ -6,11 +6,11 @@
 //
 // How a failure travels (the one convention of the program):
 // - Storage (the *persist classes and the facades over them) runs every operation inside
-//   guarded() below: any exception (db::Error, std::exception, anything else) is written
-//   to Error.Log as a message line "Duzedaviva.<owner>.<operation>" with its reason, and
-//   the operation answers false with `msg` set to its sentence and the reason in
-//   brackets. A database failure is told by its Polish reason (db::Error::reason); the
-//   engine's own words are in the log line only. The caller shows `msg`
+//   guarded() below: any exception is written to Error.Log as a message line
+//   "Duzedaviva.<owner>.<operation>" with its reason, and the operation answers false
+//   with `msg` set to its sentence and the reason in brackets. The reason is the one
+//   reasons::caught() gives (platform/core/reasons.h), Polish from the program's table;
+//   the engine's or the library's own words are in the log line only. The caller shows `msg`
 //   (Functions::ShowMsg with ui::MsgWarning) or passes it on; storage never shows
 //   anything itself. logged() is the same where nobody is told.
 // - Windows and the rules over the storage wrap a handler in Functions::Logged

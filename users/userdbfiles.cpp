@@ -3,6 +3,7 @@
 #include "platform/core/atomicfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "schema/templates.h"
 #include "shell/functions_log.h"
@@ -140,10 +141,8 @@ bool UserDbFiles::isUsersDatabase(const QString &path, QString &error)
         if (conn->tableExists(QStringLiteral("T_User")))
             return true;
         error = QStringLiteral("Plik %1 nie jest bazą użytkowników.").arg(path);
-    } catch (const db::Error &e) {
-        error = e.loggedReason();
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
+    } catch (const std::exception &) {
+        error = reasons::caughtReason();
     }
     return false;
 }

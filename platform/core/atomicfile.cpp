@@ -1,4 +1,5 @@
 #include "platform/core/atomicfile.h"
+#include "platform/core/reasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,10 @@ std::shared_ptr<Operations> ops()
     return currentOps();
 }
 
+// The reason a user reads; the C library's own words go to the error log.
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return reasons::logOriginal(reasons::system(code), QString::fromLocal8Bit(std::strerror(code)));
 }
 
 QByteArray encoded(const QString &path)

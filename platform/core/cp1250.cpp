@@ -1,4 +1,5 @@
 #include "platform/core/cp1250.h"
+#include "platform/core/reasons.h"
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -11,7 +12,7 @@ public:
     Converter() : m_cd(iconv_open("WINDOWS-1250", "UTF-8"))
     {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("Brak konwersji do strony kodowej Windows-1250.");
+            throw reasons::Failure(QStringLiteral("Brak konwersji do strony kodowej Windows-1250."));
     }
     ~Converter() { iconv_close(m_cd); }
     Converter(const Converter &) = delete;
@@ -57,7 +58,7 @@ QByteArray encode(const QString &text)
             left -= size_t(len);
             continue;
         }
-        throw std::runtime_error("Błąd konwersji do strony kodowej Windows-1250.");
+        throw reasons::Failure(QStringLiteral("Błąd konwersji do strony kodowej Windows-1250."));
     }
     return out;
 }

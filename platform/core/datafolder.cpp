@@ -1,4 +1,5 @@
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,8 +83,10 @@ bool checkWritable(QString &why)
     QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.zapis.XXXXXX"));
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) {
+        const int failed = errno;
         why = QStringLiteral("W folderze danych programu %1 nie można zapisywać plików (%2).")
-                  .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno)));
+                  .arg(QDir::toNativeSeparators(folder),
+                       reasons::logOriginal(reasons::system(failed), QString::fromLocal8Bit(std::strerror(failed))));
         return false;
     }
     ::close(fd);

@@ -1,6 +1,8 @@
 #include "platform/core/reasons.h"
 #include <cerrno>
+#include <exception>
 #include <mutex>
+#include <new>
 
 namespace reasons {
 
@@ -87,6 +89,44 @@ QString database(Database kind)
     case Database::Other: break;
     }
     return QStringLiteral("błąd bazy danych");
+}
+
+Failure::Failure(const QString &reason, const QString &original)
+    : std::runtime_error((original.isEmpty() ? reason : original).toStdString()),
+      m_reason(reason),
+      m_original(original)
+{
+}
+
+QString unexpected() { return QStringLiteral("nieoczekiwany błąd programu"); }
+
+Told caught()
+{
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return {unexpected(), unexpected()};
+    try {
+        std::rethrow_exception(current);
+    } catch (const Failure &f) {
+        return {f.reason(), withOriginal(f.reason(), f.original())};
+    } catch (const std::bad_alloc &e) {
+        return {system(ENOMEM), withOriginal(system(ENOMEM), QString::fromUtf8(e.what()))};
+    } catch (const std::exception &e) {
+        return {unexpected(), withOriginal(unexpected(), QString::fromUtf8(e.what()))};
+    } catch (...) {
+        return {unexpected(), unexpected()};
+    }
+}
+
+QString caughtReason()
+{
+    const Told told = caught();
+    if (told.logText != told.reason) {
+        std::lock_guard<std::mutex> lock(gSinkMutex);
+        if (sinkRef())
+            sinkRef()(told.logText);
+    }
+    return told.reason;
 }
 
 QString workbook() { return QStringLiteral("biblioteka arkuszy nie przyjęła danych skoroszytu"); }

@@ -8,6 +8,7 @@
 //                   .arg(path, reasons::logOriginal(reasons::system(errno), libraryText)));
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace reasons {
 
@@ -50,6 +51,38 @@ QString database(Database kind);
 // A workbook the spreadsheet library refused to write for a reason of its own (a text
 // too long for a cell, a sheet name it does not take ...).
 QString workbook();
+
+// A failure told to a user by its reason: the program's own words in Polish, or a
+// library's failure told by its reason from this table with the library's own words kept
+// for the error log. Every exception of the program that a user may hear of is one
+// (db::Error, the file and document errors of the subsystems).
+class Failure : public std::runtime_error {
+public:
+    // `reason` is what a user reads; `original` the library's own words, when it said any.
+    explicit Failure(const QString &reason, const QString &original = QString());
+    QString reason() const { return m_reason; }
+    QString original() const { return m_original; }
+
+private:
+    QString m_reason;
+    QString m_original;
+};
+
+// A failure nothing told more of: an exception that is no Failure.
+QString unexpected();
+
+// The one way an exception becomes words for a user. Called inside a catch block, it
+// tells the exception being handled: a Failure by its reason, a lack of memory by
+// system(ENOMEM), anything else by unexpected(); whatever the exception itself says
+// (SQLite's, the C library's, the standard library's English) is in logText only.
+struct Told {
+    QString reason;   // what a user reads
+    QString logText;  // what the error log keeps: the reason with the exception's own words
+};
+Told caught();
+// caught().reason, with what the exception said handed to the error log on the way
+// (logOriginal), for a caller that writes no log line of its own.
+QString caughtReason();
 
 // Hands `original` (the library's own text, when it says more than the reason) to the
 // error log and gives back `reason`.

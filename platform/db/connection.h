@@ -20,6 +20,7 @@
 // Collations registered on every connection:
 //   CODE   case-insensitive, Polish letters folded with their capitals (codes, logins)
 //   PL     Polish alphabetical order, case-insensitive (names)
+#include "platform/core/reasons.h"
 #include "platform/db/storage.h"
 #include "platform/recordset/recordset.h"
 #include "platform/value/value.h"
@@ -39,8 +40,8 @@ namespace db {
 
 // Thrown by the data layer; every operation of the program catches it at its boundary.
 // The words of an error the engine reports are SQLite's own English: the user reads
-// reason() instead, and message() goes to the log.
-class Error : public std::runtime_error {
+// reason() (reasons::Failure) instead, and message() goes to the log.
+class Error : public reasons::Failure {
 public:
     // The program's own words, in Polish, shown as they are.
     Error(const QString &message, int code = 0);
@@ -48,8 +49,6 @@ public:
     static Error engine(int code, const QString &said);
     QString message() const;             // the words as given
     int code() const { return m_code; }  // SQLite's extended result code
-    // What the user reads: the reason for the engine's code, or the program's own words.
-    QString reason() const;
     // What the error log keeps: the reason with SQLite's own words beside it.
     QString logText() const;
     // The reason, SQLite's own words handed to the error log on the way
@@ -57,8 +56,8 @@ public:
     QString loggedReason() const;
 
 private:
+    Error(const QString &reason, const QString &said, int code);
     int m_code;
-    bool m_engine = false;
 };
 
 // The reason a user reads for an SQLite result code (an extended code counts as its

@@ -5,25 +5,19 @@
 
 namespace db {
 
-Error::Error(const QString &message, int code)
-    : std::runtime_error(message.toStdString()), m_code(code)
-{
-}
+Error::Error(const QString &message, int code) : reasons::Failure(message), m_code(code) {}
+
+Error::Error(const QString &reason, const QString &said, int code) : reasons::Failure(reason, said), m_code(code) {}
 
 Error Error::engine(int code, const QString &said)
 {
-    Error e(said, code);
     // A trigger's RAISE speaks in the words the schema gave it, not in SQLite's.
-    e.m_engine = code != SQLITE_CONSTRAINT_TRIGGER;
-    return e;
+    if (code == SQLITE_CONSTRAINT_TRIGGER)
+        return Error(said, code);
+    return Error(reasonOf(code), said, code);
 }
 
-QString Error::message() const
-{
-    return QString::fromStdString(what());
-}
-
-QString Error::reason() const { return m_engine ? reasonOf(m_code) : message(); }
+QString Error::message() const { return original().isEmpty() ? reason() : original(); }
 
 QString Error::logText() const { return reasons::withOriginal(reason(), message()); }
 

@@ -1,39 +1,29 @@
 #include "platform/report/filereason.h"
+#include "platform/core/reasons.h"
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 namespace report {
 namespace {
 
-const std::pair<int, const char *> kReasons[] = {
-    {ENOSPC, "brak miejsca na dysku"},
-    {EDQUOT, "przekroczony przydział miejsca na dysku"},
-    {EFBIG, "plik przekracza dopuszczalny rozmiar"},
-    {EACCES, "brak uprawnień do zapisu"},
-    {EPERM, "brak uprawnień do zapisu"},
-    {EROFS, "nośnik jest tylko do odczytu"},
-    {ENOENT, "folder nie istnieje"},
-    {ENOTDIR, "folder nie istnieje"},
-    {EIO, "błąd odczytu lub zapisu nośnika"},
-};
+// The C library's codes a failed write of a file names most often.
+const int kCodes[] = {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT, ENOTDIR, EIO};
 
 }  // namespace
 
 QString polishReason(int errnum)
 {
-    for (const auto &[code, text] : kReasons)
-        if (code == errnum)
-            return QString::fromUtf8(text);
-    return QStringLiteral("błąd systemu nr %1").arg(errnum);
+    return reasons::system(errnum);
 }
 
 QString polishReason(const QString &systemText)
 {
-    for (const auto &[code, text] : kReasons) {
-        const QString words = QString::fromLocal8Bit(std::strerror(code));
-        if (systemText == words || systemText.endsWith(QStringLiteral(": ") + words))
-            return QString::fromUtf8(text);
+    for (const int code : kCodes) {
+        // The C library's own words, or the reason the program's table already gave them.
+        for (const QString &words : {QString::fromLocal8Bit(std::strerror(code)), reasons::system(code)}) {
+            if (systemText == words || systemText.endsWith(QStringLiteral(": ") + words))
+                return reasons::system(code);
+        }
     }
     return QStringLiteral("błąd zapisu pliku");
 }

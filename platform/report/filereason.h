@@ -1,15 +1,16 @@
 #pragma once
 // Why writing a file failed, in Polish, for the brackets of a message: the C library's
 // reasons a user can act on (a full disk, no permission, a read-only medium, a missing
-// folder). The library's own words go to the error log beside it.
+// folder), from the program's one table (reasons::system). The library's own words go to
+// the error log beside it.
 #include <QString>
 
 namespace report {
 
 QString polishReason(int errnum);
-// The same for a reason handed on as the C library's own text (strerror), alone or at the
-// end of a sentence after a colon; a text that names none of the codes above comes back
-// as a general sentence.
+// The same for a reason handed on as the C library's own text (strerror) or as the
+// table's reason for it, alone or at the end of a sentence after a colon; a text that
+// names none of those codes comes back as a general sentence.
 QString polishReason(const QString &systemText);
 
 }  // namespace report

@@ -1,4 +1,5 @@
 #include "platform/report/reportdefinition.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/xmldocument.h"
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +9,8 @@ namespace report {
 namespace {
 
 // A fault in the definition: the message names the line so that a definition can be fixed.
-struct DefinitionError : std::runtime_error {
-    explicit DefinitionError(const QString &text) : std::runtime_error(text.toStdString()) {}
+struct DefinitionError : reasons::Failure {
+    explicit DefinitionError(const QString &text) : reasons::Failure(text) {}
 };
 
 [[noreturn]] void fault(const xml::Node &n, const QString &what)
@@ -341,7 +342,7 @@ std::optional<Definition> Definition::parse(const QByteArray &bytes, QString *er
         return std::move(r.def);
     } catch (const DefinitionError &e) {
         if (error)
-            *error = QString::fromStdString(e.what());
+            *error = e.reason();
         return std::nullopt;
     }
 }

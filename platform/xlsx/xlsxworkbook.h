@@ -11,6 +11,7 @@
 //   sheet.writeNumber(1, 0, 12.5, money);
 //   book.defineName(QStringLiteral("Wnioski"), QStringLiteral("=Wnioski!$A$1:$X$2"));
 //   book.commit();                                     // throws xlsx::Error on failure
+#include "platform/core/reasons.h"
 #include <QDate>
 #include <QString>
 #include <memory>
@@ -26,9 +27,10 @@ struct lxw_format;
 
 namespace xlsx {
 
-class Error : public std::runtime_error {
+// The words are Polish, the library's reason from the program's table (reasons).
+class Error : public reasons::Failure {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string &words) : reasons::Failure(QString::fromStdString(words)) {}
 };
 
 enum class HAlign { General, Left, Center, Right };

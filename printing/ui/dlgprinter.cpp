@@ -1,4 +1,5 @@
 #include "printing/ui/dlgprinter.h"
+#include "platform/core/reasons.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
 #include "printing/printers.h"
@@ -269,8 +270,9 @@ int dlgPrinter::Init(Printers &printers)
         disconnect(&printers, nullptr, this, nullptr);
         m_printers = nullptr;
         return m_cancel ? 1 : 0;
-    } catch (const std::exception &e) {
-        Functions::LogErr(5, QString::fromUtf8(e.what()), Functions::Location(QStringLiteral("dlgPrinter"), QStringLiteral("Init")));
+    } catch (const std::exception &) {
+        Functions::LogErr(5, reasons::caught().logText,
+                          Functions::Location(QStringLiteral("dlgPrinter"), QStringLiteral("Init")));
         m_printers = nullptr;
         return 5;
     }

@@ -1,6 +1,7 @@
 #include "settings/ui/dlgustawienia.h"
 #include "controls/ui/innumeric.h"
 #include "platform/core/clock.h"
+#include "platform/core/reasons.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
@@ -368,8 +369,8 @@ void dlgUstawienia::Init(std::shared_ptr<ustawieniaProps> props, bool lockAddDB)
         m_usersTab->prepare(lockAddDB, m_ustawieniaProps->SystemUzytkownikow());
         fillDane();
         fillParametry();
-    } catch (const std::exception &e) {
-        logErr(e, "Init");
+    } catch (const std::exception &) {
+        logErr("Init");
         m_Loading = false;
         return;
     }
@@ -467,8 +468,8 @@ bool dlgUstawienia::QueryUnload()
         afterSave();
         m_cancel = false;
         return true;
-    } catch (const std::exception &e) {
-        logErr(e, "Form_QueryUnload");
+    } catch (const std::exception &) {
+        logErr("Form_QueryUnload");
         return true;
     }
 }
@@ -484,8 +485,8 @@ void dlgUstawienia::afterSave()
         mainForm->SetCaption();
 }
 
-void dlgUstawienia::logErr(const std::exception &e, const char *operation) const
+void dlgUstawienia::logErr(const char *operation) const
 {
-    Functions::LogErr(0, QString::fromUtf8(e.what()),
+    Functions::LogErr(0, reasons::caught().logText,
                       Functions::Location(QStringLiteral("dlgUstawienia"), QLatin1String(operation)));
 }

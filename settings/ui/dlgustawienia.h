@@ -132,7 +132,8 @@ private:
     void showKomunikatQRTEK();
     // Runs the leave-the-field check of the focused control, as leaving it would.
     void commitFocusedField();
-    void logErr(const std::exception &e, const char *operation) const;
+    // Called while the failure is handled.
+    void logErr(const char *operation) const;
 
     // The selected database of the list ("" when none) and the administrator guard of
     // the destructive actions.

@@ -107,10 +107,12 @@ void dlgUstawienia::cmdKompaktowanie_Click()
                            "Czy kontynuować operację?");
         if (Functions::ShowMsg(question, ui::MsgQuestionYesNo, this) != ui::MsgYes)
             return;
-        // A failed compaction leaves the file as it was; the user is told so.
-        if (!dataBase::CompactDB(selectedDB()))
-            Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas kompaktowania bazy danych!\n"
-                                              "Baza danych pozostała bez zmian."),
+        // A failed compaction leaves the file as it was; the user is told so, and why.
+        QString why;
+        if (!dataBase::CompactDB(selectedDB(), &why))
+            Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas kompaktowania bazy danych!\n[%1]\n"
+                                              "Baza danych pozostała bez zmian.")
+                                   .arg(why),
                                ui::MsgWarning, this);
     });
 }

@@ -321,9 +321,9 @@ void dlgUstawienia::ValidProperty(int code, QWidget *control)
         m_Loading = true;
         box->setText((p.*(rule->get))());
         m_Loading = false;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         m_Loading = false;
-        logErr(e, "ValidProperty");
+        logErr("ValidProperty");
     }
 }
 

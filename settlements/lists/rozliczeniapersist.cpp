@@ -1,4 +1,5 @@
 #include "settlements/lists/rozliczeniapersist.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "shell/functions_log.h"
 #include "shell/global.h"
@@ -32,10 +33,12 @@ bool RozliczeniaPersist::PobranieDatyOstatnioWygenerowanegoRozliczenia(QDate &Da
             : QDate::fromString(latest.toDisplayString().left(10), QStringLiteral("yyyy-MM-dd"));
         DataRozliczenia = month.isValid() ? month : NoReportMonth;
         return true;
-    } catch (const db::Error &e) {
-        Functions::LogMsg(e.message(), Functions::Location(QStringLiteral("RozliczeniaPersist"),
-                                                           QStringLiteral("PobranieDatyOstatnioWygenerowanegoRozliczenia")));
-        msg = QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!\r\n[") + e.reason() + QLatin1Char(']');
+    } catch (const db::Error &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogMsg(told.logText,
+                          Functions::Location(QStringLiteral("RozliczeniaPersist"),
+                                              QStringLiteral("PobranieDatyOstatnioWygenerowanegoRozliczenia")));
+        msg = QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!\r\n[") + told.reason + QLatin1Char(']');
         return false;
     }
 }

@@ -1,7 +1,8 @@
 // RozliczeniaPersist: the report list of a month and the question whether older-format
 // reports exist from a given month on.
-#include "settlements/lists/rozliczeniapersist.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
+#include "settlements/lists/rozliczeniapersist.h"
 #include "shell/functions.h"
 #include "shell/persistsupport.h"
 
@@ -26,18 +27,12 @@ const QString kListSql = QStringLiteral(
     "From T_RAPORTY R LEFT JOIN T_RAPORT_POTWIERDZENIE RP ON R.Id = RP.IdRaport "
     "Where R.OkresRok = ? AND ");
 
-QString describe(const std::exception &e)
+// Called while the failure is handled.
+void fail(const char *operation, const QString &sentence, QString &msg)
 {
-    if (const auto *dbe = dynamic_cast<const db::Error *>(&e))
-        return dbe->message();
-    return QString::fromUtf8(e.what());
-}
-
-void fail(const char *operation, const QString &sentence, const std::exception &e, QString &msg)
-{
-    const QString description = describe(e);
-    Functions::LogMsg(description, Functions::Location(kOwner, QLatin1String(operation)));
-    msg = sentence + QStringLiteral("\r\n[") + description + QLatin1Char(']');
+    const reasons::Told told = reasons::caught();
+    Functions::LogMsg(told.logText, Functions::Location(kOwner, QLatin1String(operation)));
+    msg = sentence + QStringLiteral("\r\n[") + told.reason + QLatin1Char(']');
 }
 
 // The two totals are shown rounded to whole grosze, halves to even.
@@ -74,8 +69,8 @@ bool RozliczeniaPersist::Load(const QString &rok, const QString &okres, std::opt
         rs.moveFirst();
         rsRozliczenia = std::move(rs);
         return true;
-    } catch (const std::exception &e) {
-        fail("Load", QStringLiteral("Wystąpił błąd podczas wczytywania listy rozliczeń!"), e, msg);
+    } catch (const std::exception &) {
+        fail("Load", QStringLiteral("Wystąpił błąd podczas wczytywania listy rozliczeń!"), msg);
         return false;
     }
 }
@@ -88,8 +83,8 @@ bool RozliczeniaPersist::IstniejaRozliczeniaPoDataRozlicz(const QDateTime &DataR
                                                 + QStringLiteral(" >= ? AND IsRozliczPrzyrost = 0"));
         st.bind(1, Value(DataRozlicz));
         return st.step();
-    } catch (const std::exception &e) {
-        fail("IstniejaRozliczeniaPoDataRozlicz", QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!"), e, msg);
+    } catch (const std::exception &) {
+        fail("IstniejaRozliczeniaPoDataRozlicz", QStringLiteral("Wystąpił błąd podczas sprawdzania rozliczeń!"), msg);
         return false;
     }
 }

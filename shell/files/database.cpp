@@ -3,6 +3,7 @@
 #include "platform/core/appconfig.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
@@ -37,24 +38,6 @@ const QString RestoreFile = QStringLiteral("tmprestore.mdb");
 QString location(const char *operation)
 {
     return Functions::Location(QStringLiteral("dataBase"), QLatin1String(operation));
-}
-
-// What the user reads of a failure: a database error by its reason in Polish.
-QString describe(const std::exception &e)
-{
-    if (const auto *f = dynamic_cast<const DbFileError *>(&e))
-        return f->message();
-    if (const auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->reason();
-    return QString::fromUtf8(e.what());
-}
-
-// What the log keeps of it: the same, with SQLite's own words beside the reason.
-QString logText(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->logText();
-    return describe(e);
 }
 
 [[noreturn]] void fail(const QString &message)
@@ -284,8 +267,8 @@ void rerunMigration()
         QString msg;
         if (!update.UpdateLocalDB(msg) && !Functions::NzStr(Value(msg)).isEmpty())
             Global::pytania().komunikat(msg, ui::MsgWarning);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, logText(e), location("RestoreBackupDB"));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText, location("RestoreBackupDB"));
     }
 }
 
@@ -433,10 +416,10 @@ bool dataBase::LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJ
         DbListLock lock(DbListFile::FileName);
         requireLock(lock);
         return LoadDBListLocked(rsDB, aktywnaDB, OddzialJuv);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, logText(e), location("LoadDBList"));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText, location("LoadDBList"));
         if (error)
-            *error = describe(e);
+            *error = reasons::caught().reason;
         return false;
     }
 }
@@ -451,8 +434,8 @@ void dataBase::SetAsActivate(const QString &NazwaDB)
             return;
         if (markActive(*rs, NazwaDB))
             saveList(*rs);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, logText(e), location("SetAsActivate"));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText, location("SetAsActivate"));
     }
 }
 
@@ -469,8 +452,8 @@ void dataBase::SetNazwaOddzJUV(int Kod, QString &OddzialJuv)
             saveList(*rs);
             OddzialJuv = description;
         }
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, logText(e), location("SetNazwaOddzJUV"));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText, location("SetNazwaOddzJUV"));
     }
 }
 
@@ -494,8 +477,8 @@ bool dataBase::RestoreDB()
         if (!Templates::copyTo(Templates::BranchTemplate, *path, &error))
             fail(error);
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogMsg(logText(e), location("RestoreDB"));
+    } catch (const std::exception &) {
+        Functions::LogMsg(reasons::caught().logText, location("RestoreDB"));
         return false;
     }
 }
@@ -540,9 +523,9 @@ bool dataBase::CreateDB(const QString &Kod, const QString &oddzial, QString &msg
             throw;
         }
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogMsg(logText(e), location("CreateDB"));
-        msg = QStringLiteral("Wystąpił błąd podczas tworzenia bazy danych dla oddziału!\n[") + describe(e)
+    } catch (const std::exception &) {
+        Functions::LogMsg(reasons::caught().logText, location("CreateDB"));
+        msg = QStringLiteral("Wystąpił błąd podczas tworzenia bazy danych dla oddziału!\n[") + reasons::caught().reason
             + QStringLiteral("]");
         return false;
     }
@@ -558,15 +541,15 @@ bool dataBase::OddzialIstnieje(int code, QString &msg)
             return false;
         msg = QStringLiteral("Nie można zmienić oddziału!\nOddział ten jest już na liście oddziałów obsługiwanych.");
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogMsg(logText(e), location("OddzialIstnieje"));
+    } catch (const std::exception &) {
+        Functions::LogMsg(reasons::caught().logText, location("OddzialIstnieje"));
         return false;
     }
 }
 
 // --- compaction, backups, restores
 
-bool dataBase::CompactDB(const QString &dbName)
+bool dataBase::CompactDB(const QString &dbName, QString *error)
 {
     try {
         const QString path = existingDatabase(dbName);
@@ -592,8 +575,11 @@ bool dataBase::CompactDB(const QString &dbName)
         if (!pause.reopen())
             fail(QStringLiteral("Nie udało się ponownie otworzyć bazy danych %1.").arg(dbName));
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogMsg(logText(e), location("CompactDB"));
+    } catch (const std::exception &) {
+        const reasons::Told told = reasons::caught();
+        Functions::LogMsg(told.logText, location("CompactDB"));
+        if (error)
+            *error = told.reason;
         return false;
     }
 }
@@ -638,18 +624,19 @@ bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDat
         QStringList problems;
         try {
             RecordBackup(dbName, backupName, czas);
-        } catch (const std::exception &e) {
-            problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii (%1).").arg(describe(e));
+        } catch (const std::exception &) {
+            problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii (%1).")
+                            .arg(reasons::caught().reason);
         }
         if (!reopened)
             problems << QStringLiteral("Nie udało się jednak ponownie otworzyć bazy danych %1 (%2).").arg(dbName, reopenError);
         if (!problems.isEmpty())
             fail(made + problems.join(QLatin1Char('\n')));
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogMsg(logText(e), location("BackupDB"));
+    } catch (const std::exception &) {
+        Functions::LogMsg(reasons::caught().logText, location("BackupDB"));
         if (error)
-            *error = describe(e);
+            *error = reasons::caught().reason;
         return false;
     }
 }
@@ -694,8 +681,8 @@ bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbNam
         if (current)
             rerunMigration();
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogMsg(logText(e), location("RestoreBackupDB"));
+    } catch (const std::exception &) {
+        Functions::LogMsg(reasons::caught().logText, location("RestoreBackupDB"));
         return false;
     }
 }
@@ -743,8 +730,8 @@ bool dataBase::LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB)
         }
         rsBackup.moveFirst();
         return true;
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, logText(e), location("LoadBackupDBList"));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText, location("LoadBackupDBList"));
         return false;
     }
 }
@@ -770,8 +757,8 @@ void dataBase::GetTime4LastBackup(QDateTime &backupTime, const QString &dbName)
         }
         rs.moveFirst();
         backupTime = rs.value(F_Czas).dateTime();
-    } catch (const std::exception &e) {
-        Functions::LogMsg(logText(e), location("GetTime4LastBackup"));
+    } catch (const std::exception &) {
+        Functions::LogMsg(reasons::caught().logText, location("GetTime4LastBackup"));
     }
 }
 

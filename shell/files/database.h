@@ -41,8 +41,9 @@ public:
     // Makes the database Global::gNazwaDB from the template; never replaces a file.
     static bool RestoreDB();
     // Rewrites the database into a fresh keyed file through "tmpdb.mdb", which then takes
-    // the database's place. On failure the database file is as it was.
-    static bool CompactDB(const QString &dbName);
+    // the database's place. On failure the database file is as it was, and `error` (when
+    // given) receives the reason.
+    static bool CompactDB(const QString &dbName, QString *error = nullptr);
     // Removes the work copies a compaction or restore that was killed midway left in the
     // data folder ("tmpdb.mdb", "tmprestore.mdb" and their SQLite companions): whole
     // copies of a branch's patients that nothing else would remove until the next such

@@ -7,10 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-DbFileError::DbFileError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 namespace DbFileWork {
 
 namespace {

@@ -3,17 +3,15 @@
 // the check that a file is a database of this program, and the replacement of a
 // database by a new file in one rename. Every function throws DbFileError with a
 // description for the log when it fails.
+#include "platform/core/reasons.h"
 #include <QString>
 #include <functional>
-#include <stdexcept>
 
-class DbFileError : public std::runtime_error {
+// Its message is in Polish, a library's words only through its reasons.
+class DbFileError : public reasons::Failure {
 public:
-    explicit DbFileError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit DbFileError(const QString &message) : reasons::Failure(message) {}
+    QString message() const { return reason(); }
 };
 
 namespace DbFileWork {

@@ -1,3 +1,4 @@
+#include "platform/core/reasons.h"
 #include "shell/functions_util.h"
 #include "shell/global.h"
 #include "shell/persistsupport.h"
@@ -65,11 +66,13 @@ TEST_F(PersistSupportTest, GuardLogsTheFailureAndBuildsTheMessage)
     EXPECT_TRUE(errorLog().contains("Wlasciciel.Zapis"));
     EXPECT_TRUE(errorLog().contains("powód"));
 
-    // Without a sentence the reason stands alone; any exception counts.
+    // Without a sentence the reason stands alone; any exception counts, and one that is no
+    // reasons::Failure is told by the generic reason, its own words in the log only.
     EXPECT_FALSE(PersistSupport::guarded(QStringLiteral("Wlasciciel"), "Odczyt", QString(), msg,
                                          [] { throw std::runtime_error("inny"); }));
-    EXPECT_EQ(msg, QStringLiteral("inny"));
+    EXPECT_EQ(msg, reasons::unexpected());
     EXPECT_TRUE(errorLog().contains("Wlasciciel.Odczyt"));
+    EXPECT_TRUE(errorLog().contains("inny"));
 }
 
 // Another program writing the same database for longer than the wait for it: the save
@@ -176,7 +179,7 @@ TEST_F(PersistSupportTest, CheckGuardGivesTheAnswerOrFalseWithTheLoggedReason)
     // Whatever is thrown, also what is not a std::exception, is logged and reported.
     EXPECT_FALSE(PersistSupport::guardedCheck(QStringLiteral("W"), "Rzut", QStringLiteral("Zdanie!"), msg,
                                               []() -> bool { throw 42; }));
-    EXPECT_EQ(msg, QStringLiteral("Zdanie!\n[Nieoczekiwany błąd]"));
+    EXPECT_EQ(msg, QStringLiteral("Zdanie!\n[") + reasons::unexpected() + QLatin1Char(']'));
     EXPECT_TRUE(errorLog().contains("Duzedaviva.W.Rzut"));
     EXPECT_FALSE(PersistSupport::loggedCheck(QStringLiteral("W"), "Cicho",
                                              []() -> bool { throw std::runtime_error("x"); }));

@@ -1,6 +1,7 @@
 #include "shell/ui/dlgbackuprestore.h"
 #include "controls/ui/listgrid.h"
 
+#include "platform/core/reasons.h"
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
@@ -11,8 +12,8 @@
 #include "shell/ui/dlgrestoredb.h"
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QIdentityProxyModel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -93,8 +94,8 @@ void dlgBackupRestore::Init(const QString &dbName)
         listgrid::fitSection(*m_dbBackup, backup, 340);
         if (rs->recordCount() > 0)
             m_dbBackup->setCurrentIndex(m_view->index(0, backup));
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText,
                           Functions::Location(QStringLiteral("dlgBackupRestore"), QStringLiteral("Init")));
         return;
     }

@@ -1,5 +1,6 @@
 #include "shell/ui/dlgcreatedb.h"
 
+#include "platform/core/reasons.h"
 #include "platform/ui/dialogrunner.h"
 #include "settings/oddzialyjuv.h"
 #include "shell/files/database.h"
@@ -53,8 +54,8 @@ void dlgCreateDB::Init()
             }
         }
         m_dcOddzialJUV->setCurrentIndex(m_dcOddzialJUV->count() > 0 ? 0 : -1);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()),
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText,
                           Functions::Location(QStringLiteral("dlgCreateDB"), QStringLiteral("Init")));
         return;
     }

@@ -1,5 +1,6 @@
 #include "shell/ui/dlgwyboroddzialu.h"
 
+#include "platform/core/reasons.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/titlewidth.h"
 #include "shell/files/database.h"
@@ -55,9 +56,9 @@ void dlgWyborOddzialu::Init(const Recordset &rsDB, const QString &dbName)
                                  Functions::NzStr(rows.value(QStringLiteral("NazwaDB"))));
         }
         m_dblDBList->setCurrentIndex(m_dblDBList->findData(dbName));
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), Functions::Location(QStringLiteral("dlgWyborOddzialu"),
-                                                                             QStringLiteral("Init")));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText,
+                          Functions::Location(QStringLiteral("dlgWyborOddzialu"), QStringLiteral("Init")));
         return;
     }
     ui::execDialog(*this);

@@ -1,6 +1,7 @@
 #include "shell/ui/sdimain.h"
 #include "controls/ui/innumeric.h"
 #include "platform/core/clock.h"
+#include "platform/core/reasons.h"
 #include "platform/recordset/recordset.h"
 #include "platform/ui/onscreen.h"
 #include "shell/files/database.h"
@@ -352,8 +353,8 @@ void SDIMain::openRegister(Register r, const QString &handler)
         // A copy: the window may replace the openers while it is open.
         const Opener open = it->second;
         open(this);
-    } catch (const std::exception &e) {
-        Functions::LogErr(0, QString::fromUtf8(e.what()), location(handler));
+    } catch (const std::exception &) {
+        Functions::LogErr(0, reasons::caught().logText, location(handler));
     }
 }
 

@@ -1,18 +1,19 @@
 #include "shell/ui/startup.h"
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "platform/recordset/recordset.h"
 #include "platform/ui/messageservice.h"
+#include "schema/dbupdate.h"
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
-#include "shell/files/database.h"
 #include "shell/dblist/dbfilelock.h"
 #include "shell/dblist/dblistfile.h"
+#include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/global.h"
-#include "schema/dbupdate.h"
 #include "shell/ui/dlgwyboroddzialu.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/singleinstance.h"
@@ -39,10 +40,8 @@ QString location(const char *operation)
     return Functions::Location(QStringLiteral("Global"), QString::fromLatin1(operation));
 }
 
-void logUnexpected(const std::exception &e, const char *operation)
-{
-    Functions::LogErr(0, QString::fromUtf8(e.what()), location(operation));
-}
+// Called while the failure is handled.
+void logUnexpected(const char *operation) { Functions::LogErr(0, reasons::caught().logText, location(operation)); }
 
 // A failure that ends the start: on standard error as well, where it can be read when
 // no window can be shown, and in the log when the log can be written.
@@ -167,7 +166,9 @@ StartResult Main()
             return StartResult::Ended;
         }
 
-        AktualizacjaBazy();
+        // A failed migration is told once: nothing after it would read the database right.
+        if (!AktualizacjaBazy())
+            return StartResult::Ended;
         if (!UstawieniaOK())
             return StartResult::Ended;
         if (!LogowanieOK())
@@ -177,8 +178,8 @@ StartResult Main()
         gMainForm = g_mainForm.get();
         g_mainForm->show();
         return StartResult::Started;
-    } catch (const std::exception &e) {
-        logUnexpected(e, "Main");
+    } catch (const std::exception &) {
+        logUnexpected("Main");
         return StartResult::Ended;
     }
 }
@@ -201,8 +202,8 @@ bool checkDataBase()
                                ui::MsgWarning);
         }
         return true;
-    } catch (const std::exception &e) {
-        logUnexpected(e, "checkDataBase");
+    } catch (const std::exception &) {
+        logUnexpected("checkDataBase");
         return false;
     }
 }
@@ -228,22 +229,24 @@ bool loadListDB()
             }
         }
         return ok;
-    } catch (const std::exception &e) {
-        logUnexpected(e, "loadListDB");
+    } catch (const std::exception &) {
+        logUnexpected("loadListDB");
         return false;
     }
 }
 
-void AktualizacjaBazy()
+bool AktualizacjaBazy()
 {
     try {
         DBUpdate update;
         QString msg;
-        if (!update.UpdateLocalDB(msg))
-            showWhenNotEmpty(msg, ui::MsgWarning);
-    } catch (const std::exception &e) {
-        logUnexpected(e, "AktualizacjaBazy");
+        if (update.UpdateLocalDB(msg))
+            return true;
+        showWhenNotEmpty(msg, ui::MsgWarning);
+    } catch (const std::exception &) {
+        logUnexpected("AktualizacjaBazy");
     }
+    return false;
 }
 
 namespace {
@@ -277,7 +280,7 @@ bool UstawieniaOK()
             return false;
         }
         if (!props)
-            throw std::runtime_error("Brak rekordu ustawień.");
+            throw reasons::Failure(QStringLiteral("Brak rekordu ustawień."));
 
         int invalidProperty = 0;
         QString validMsg;
@@ -317,8 +320,8 @@ bool UstawieniaOK()
         gDataOdKomunikatQRTEK = props->DataOdKomunikatQRTEK().date();
         gIdInstalacji = props->idInstalacji();
         return true;
-    } catch (const std::exception &e) {
-        logUnexpected(e, "UstawieniaOK");
+    } catch (const std::exception &) {
+        logUnexpected("UstawieniaOK");
         return false;
     }
 }
@@ -327,8 +330,8 @@ bool LogowanieOK()
 {
     try {
         return Logowanie::LogowanieOK();
-    } catch (const std::exception &e) {
-        logUnexpected(e, "LogowanieOK");
+    } catch (const std::exception &) {
+        logUnexpected("LogowanieOK");
         return false;
     }
 }

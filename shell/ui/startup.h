@@ -29,8 +29,9 @@ bool checkDataBase();
 // gNazwaDB and gNazwaOddzJUV from the list of branch databases; asks which one to open
 // when the list names more than one.
 bool loadListDB();
-// Migrates the open database; shows the migration's message when it fails.
-void AktualizacjaBazy();
+// Migrates the open database; shows the migration's message when it fails, and then
+// answers false: a database that is not at the program's schema cannot be worked on.
+bool AktualizacjaBazy();
 // Loads and checks the settings, with the first-run settings dialog when they are
 // missing or incomplete, and takes the process-wide copies of settings values.
 bool UstawieniaOK();

@@ -1,12 +1,16 @@
 #include "platform/core/atomicfile.h"
 #include "platform/core/ownerfiles.h"
+#include "platform/core/reasons.h"
 #include "testsupport/fileops.h"
+#include "testsupport/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -151,6 +155,28 @@ TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndReportsIt)
 
     EXPECT_FALSE(AtomicFile::write(tmp.filePath(QStringLiteral("missing/x.dat")), "new", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing/x.dat")));
+}
+
+// A disk that fills up while the file is written: the user reads why in Polish from the
+// program's table, the C library's own words go to the error log only, and the old file
+// stays.
+TEST_F(AtomicFileTest, AFullDiskIsToldInPolishAndTheLibrarysWordsAreLogged)
+{
+    QStringList logged;
+    reasons::setLogSink([&](const QString &line) { logged << line; });
+    put("old");
+    QString error;
+    {
+        testsupport::FileSizeLimit full(1024);
+        EXPECT_FALSE(AtomicFile::write(target, QByteArray(64 * 1024, 'x'), &error));
+    }
+    reasons::setLogSink({});
+    const QString library = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_TRUE(error.contains(reasons::system(EFBIG))) << error.toStdString();
+    EXPECT_FALSE(error.contains(library)) << error.toStdString();
+    EXPECT_TRUE(logged.join(QLatin1Char('\n')).contains(library)) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_TRUE(leftovers().isEmpty());
 }
 
 TEST_F(AtomicFileTest, KeepExistingNeverReplaces)

@@ -412,7 +412,7 @@ TEST_F(ReportPdf, FailedWriteSaysWhyInPolishAndKeepsTheSystemsWords)
 
     EXPECT_FALSE(rpt.exportPdf(dir.filePath(QStringLiteral("brak/x.pdf"))));
     EXPECT_EQ(rpt.errorString().toStdString(),
-              QStringLiteral("Nie można zapisać pliku %1.\r\n[folder nie istnieje]")
+              QStringLiteral("Nie można zapisać pliku %1.\r\n[plik lub folder nie istnieje]")
                   .arg(dir.filePath(QStringLiteral("brak/x.pdf")))
                   .toStdString());
     EXPECT_FALSE(rpt.errorDetail().isEmpty());

@@ -1,5 +1,6 @@
 #include "shell/files/database.h"
 
+#include "platform/core/reasons.h"
 #include "shell/files/dbfilework.h"
 #include "shell/files/tests/databasefixture.h"
 #include "shell/global.h"
@@ -79,6 +80,22 @@ TEST_F(DataBaseFaults, ADamagedWorkingCopyNeverTakesTheDatabasesPlace)
         ASSERT_TRUE(Global::gDBConnection);
         EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 40);
     }
+}
+
+// A database whose pages are damaged cannot be compacted: the caller learns why, in
+// Polish from the program's table, and the file stays as it was.
+TEST_F(DataBaseFaults, TheCompactionOfADamagedDatabaseTellsWhy)
+{
+    makeDb(QStringLiteral("baza2.mdb"), 400);
+    damage(folder.file(QStringLiteral("baza2.mdb")));
+    const QByteArray damaged = bytes(folder.file(QStringLiteral("baza2.mdb")));
+
+    QString why;
+    EXPECT_FALSE(dataBase::CompactDB(QStringLiteral("baza2.mdb"), &why));
+
+    EXPECT_EQ(why, reasons::database(reasons::Database::Damaged));
+    EXPECT_EQ(bytes(folder.file(QStringLiteral("baza2.mdb"))), damaged);
+    EXPECT_FALSE(exists(QStringLiteral("tmpdb.mdb")));
 }
 
 // The compacted database that cannot be opened again is told to the user at once, through

@@ -1,4 +1,5 @@
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "schema/templates.h"
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
@@ -8,11 +9,13 @@
 #include "shell/ui/singleinstance.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/tests/startupfixture.h"
+#include "testsupport/filesizelimit.h"
 #include "testsupport/scripted.h"
 #include "users/logeduserprops.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -140,6 +143,33 @@ TEST_F(Startup, AFreshFolderGetsItsDatabaseMigratedSettledAndTheMainWindow)
     // The branch chosen in the dialog names the database in the list and the caption.
     EXPECT_EQ(Global::gNazwaOddzJUV, QStringLiteral("05 - Łódzki"));
     EXPECT_TRUE(Global::gMainForm->windowTitle().endsWith(QStringLiteral("Oddział JUV: 05 - Łódzki")));
+}
+
+// A first start on a disk too full for the migration: the migration's failure is told
+// once, with its reason in Polish, and the start ends there; nothing after it reads the
+// database that is not at the program's schema and tells that as a second failure.
+TEST_F(Startup, AFirstStartOnADiskTooFullToMigrateTellsItOnce)
+{
+    FirstRun run;
+    installFirstRun(run);
+    const qint64 templateSize = QFileInfo(Templates::path(Templates::BranchTemplate)).size();
+    ASSERT_GT(templateSize, 0);
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Wystapil blad podczas aktualizacji bazy danych!\r\n["), ui::MsgOk, ui::MsgWarning);
+    StartResult result = StartResult::Started;
+    {
+        // The template fits; the migration, which makes the file grow, does not.
+        testsupport::FileSizeLimit full(rlim_t(templateSize + 4096));
+        result = Global::Main();
+    }
+
+    EXPECT_EQ(result, StartResult::Ended);
+    ASSERT_EQ(s.messages().size(), 1u);
+    const QString shown = s.messages().front().prompt;
+    const bool polish = shown.contains(reasons::system(EFBIG)) || shown.contains(reasons::system(ENOSPC))
+        || shown.contains(reasons::system(EIO));
+    EXPECT_TRUE(polish) << shown.toStdString();
+    EXPECT_EQ(run.calls, 0);
 }
 
 TEST_F(Startup, OneListedDatabaseOpensWithoutAQuestion)

@@ -1,0 +1,459 @@
+// Every operation a user starts that reads or writes the branch database, run while another
+// program holds the database: the user reads the sentence of the operation with the reason
+// from the program's one table, never the engine's own words, and nothing is stored.
+#include "catalogue/srodkiimport.h"
+#include "contracts/tests/kwlfixture.h"
+#include "contracts/umowaimport.h"
+#include "contracts/umowaprops.h"
+#include "orders/wniosek.h"
+#include "orders/wniosekprops.h"
+#include "orders/wnioski.h"
+#include "orders_transfer/wnioskieksport.h"
+#include "orders_transfer/wnioskiimport.h"
+#include "patients/pacjenci.h"
+#include "patients/pacjent.h"
+#include "patients/pacjentprops.h"
+#include "platform/core/appconfig.h"
+#include "platform/core/reasons.h"
+#include "platform/db/connection.h"
+#include "platform/recordset/recordset.h"
+#include "platform/ui/pytania.h"
+#include "schema/dbupdate.h"
+#include "schema/testing/migrateddb.h"
+#include "settings/ustawienia.h"
+#include "settings/ustawieniaprops.h"
+#include "settlement_export/rozliczeniaeksport.h"
+#include "settlement_export/rozliczeniezapis.h"
+#include "settlements/lists/rozliczeniapersist.h"
+#include "settlements/rozliczenie.h"
+#include "settlements/rozliczenieakcje.h"
+#include "settlements/rozliczenieimport.h"
+#include "shell/files/database.h"
+#include "shell/global.h"
+#include "shell/pytania.h"
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+// The engine's and the C library's own words for the failures a held or broken database
+// gives; none of them may reach a user.
+QStringList engineWords()
+{
+    QStringList words{QStringLiteral("locked"), QStringLiteral("SQLITE"), QStringLiteral("sqlite"),
+                      QStringLiteral("No space"), QStringLiteral("disk I/O")};
+    for (const int code :
+         {SQLITE_ERROR, SQLITE_BUSY, SQLITE_LOCKED, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_FULL, SQLITE_IOERR,
+          SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_PERM, SQLITE_NOMEM, SQLITE_CONSTRAINT, SQLITE_PROTOCOL})
+        words << QString::fromUtf8(sqlite3_errstr(code));
+    for (const int code : {ENOSPC, EFBIG, EIO, EACCES, EBUSY})
+        words << QString::fromLocal8Bit(std::strerror(code));
+    return words;
+}
+
+const QString kBusy = reasons::database(reasons::Database::Busy);
+
+// What the windows pass in to ask: every question is answered yes (so that the
+// operation goes on to the database), every file question with a path in the test's
+// folder; everything shown is kept.
+struct Asked {
+    QStringList shown;
+    QString folder;
+    ui::Pytania pytania()
+    {
+        ui::Pytania p;
+        p.komunikat = [this](const QString &prompt, ui::MsgStyle) {
+            shown << prompt;
+            return int(ui::MsgYes);
+        };
+        p.plik = [this](const ui::FileQuestion &) { return ui::FileAnswer{true, folder + QStringLiteral("/plik"), 1}; };
+        return p;
+    }
+};
+
+class LockedDatabase : public ::testing::TestWithParam<const char *> {
+public:  // the table of operations works on these
+    schematesting::MigratedDb db;
+    QTemporaryDir dir;
+    Asked asked;
+    std::shared_ptr<ustawieniaProps> edited;  // the settings a window has open
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        asked.folder = dir.path();
+        // Settings of a supplier that has its provider code, its contract and its branch.
+        std::shared_ptr<ustawieniaProps> settings;
+        QString msg;
+        ASSERT_TRUE(ustawienia::Load(settings, msg)) << msg.toStdString();
+        settings->setOddzialJuv(7);
+        settings->setKodDuzedavivaa(QStringLiteral("SWD-77"));
+        settings->setNumerUmowy(QStringLiteral("07/2024/Z"));
+        settings->setKodOddzialu(QStringLiteral("02"));
+        ASSERT_TRUE(ustawienia::Save(settings, msg)) << msg.toStdString();
+    }
+
+    QString file(const char *name, const QByteArray &bytes) const
+    {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()) << name;
+        return path;
+    }
+
+    // The row count of every table of the database.
+    std::map<QString, qint64> counts() const
+    {
+        std::map<QString, qint64> n;
+        const auto c = db.open();
+        const Recordset tables =
+            c->query(QStringLiteral("Select name From sqlite_master Where type = 'table' And name Not Like 'sqlite%'"));
+        Recordset rows = tables;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const QString name = rows.value(0).toDisplayString();
+            n[name] = c->scalar(QStringLiteral("Select Count(*) From \"%1\"").arg(name)).toInt64().value_or(-1);
+        }
+        return n;
+    }
+};
+
+struct Operation {
+    // Runs unlocked first, as the window does before the user confirms (a check of the
+    // file, the settings it edits).
+    std::function<void(LockedDatabase &)> prepare;
+    // The operation itself, under the held database; what it told the user.
+    std::function<QString(LockedDatabase &)> run;
+};
+
+QByteArray transferFile()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"PXD\" wersja=\"1.1\">"
+           "<naglowek kod-kwad=\"P\" kod-oddzialu=\"01\" id-inst=\"{INST-A}\" data-gen=\"2009-04-02 09:30\" "
+           "okres-rok=\"2009\" okres-nr=\"3\" nr-przeslania=\"1\">"
+           "<wniosek id=\"011\" id-inst=\"{INST-A}\" dok-rodz=\"Z\" dok-nr=\"D/1\" pesel=\"80010112345\" "
+           "nazwisko=\"NOWAK\" data-real=\"2009-03-10\" aktywny=\"A\" zlec-typ=\"S\"><srodek kod=\"P01\" "
+           "ilosc-szt=\"1\" rzecz-wart=\"10.00\" kwota-ref=\"8.00\" doplata-pac=\"2.00\" limit=\"10.00\"/></wniosek>"
+           "</naglowek></komunikat>";
+}
+
+RaportWiersz raport()
+{
+    RaportWiersz r;
+    r.Id = 1;
+    r.Rok = 2024;
+    r.Okres = 1;
+    r.NrDokumentu = 1;
+    r.RozliczTyp = QStringLiteral("W");
+    r.DataRaportu = QDateTime(QDate(2024, 2, 1), QTime(10, 0));
+    r.TypOkresu = QStringLiteral("M");
+    r.RodzajWysylki = QStringLiteral("Sprawozdanie");
+    return r;
+}
+
+const QDate kOd(2024, 1, 1);
+const QDate kDo(2024, 1, 31);
+
+const std::map<std::string, Operation> &operations()
+{
+    static const std::map<std::string, Operation> ops = {
+        // --- imports
+        {"item dictionary import",
+         {{},
+          [](LockedDatabase &t) {
+              const QString path = t.file("slownik.xml",
+                                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<slownik>"
+                                          "<naglowek kod-oddzialu=\"07\" data=\"2009-01-01\">"
+                                          "<przedmiot kod=\"A01\" nazwa=\"z importu\"/></naglowek>"
+                                          "</slownik>\n");
+              SrodkiImport import;
+              QString msg;
+              EXPECT_FALSE(import.ImportXML(path, msg));
+              // Nothing changed, and the user is told so.
+              EXPECT_TRUE(msg.contains(QStringLiteral("Import został wycofany"))) << msg.toStdString();
+              return msg;
+          }}},
+        {"contract import",
+         {{},
+          [](LockedDatabase &t) {
+              const QString path = t.dir.filePath(QStringLiteral("umowa.xml"));
+              EXPECT_TRUE(contractstest::Kwl().write(path));
+              UmowaImport import;
+              umowaProps header;
+              QString msg;
+              EXPECT_FALSE(import.ImportXML(path, header, msg));
+              return msg;
+          }}},
+        {"orders transfer import",
+         {{},
+          [](LockedDatabase &t) {
+              const QString path = t.file("wnioski.xml", transferFile());
+              WnioskiImport import;
+              QString msg;
+              EXPECT_FALSE(import.ImportXML(path, QStringLiteral("01"), msg));
+              return msg;
+          }}},
+        {"orders transfer check",
+         {{},
+          [](LockedDatabase &t) {
+              // The branch list cannot be read: that is told, not that the branch is missing.
+              const QString path = t.file("wnioski.xml", transferFile());
+              WnioskiImport import;
+              QString kod, msg;
+              bool obowiazkowe = false;
+              EXPECT_FALSE(import.CheckXMLHead(path, kod, obowiazkowe, msg));
+              EXPECT_FALSE(msg.contains(QStringLiteral("nie ma na"))) << msg.toStdString();
+              return msg;
+          }}},
+        {"payer confirmation check",
+         {{},
+          [](LockedDatabase &t) {
+              const QString path = t.file("potwierdzenie.xml",
+                                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"P_QRT\">"
+                                          "<swiadczeniodawca id-swd=\"SWD-77\"/><sprawozdanie id-dok-rozl=\"R/1\" "
+                                          "nr-korekty=\"0\" nr-przeslania=\"1\" rok=\"2024\" miesiac=\"1\"/>"
+                                          "</komunikat>\n");
+              RozliczenieImport import;
+              std::int64_t id = 0;
+              QString msg;
+              EXPECT_FALSE(import.CheckXMLHead(path, id, msg));
+              EXPECT_FALSE(msg.contains(QStringLiteral("nie zgadza się"))) << msg.toStdString();
+              return msg;
+          }}},
+        // --- exports
+        {"orders export XML",
+         {{},
+          [](LockedDatabase &) {
+              wnioskiEksport e;
+              std::int32_t nr = 0;
+              QString fileName, msg;
+              QByteArray bytes;
+              EXPECT_FALSE(e.Eksport2XML(kOd, kDo, QStringLiteral("02"), nr, fileName, bytes, msg));
+              return msg;
+          }}},
+        {"orders listing",
+         {{},
+          [](LockedDatabase &t) {
+              wnioskiEksport e;
+              QString msg;
+              EXPECT_FALSE(e.Eksport2CSV(kOd, kDo, t.dir.filePath(QStringLiteral("wnioski.csv")), msg));
+              return msg;
+          }}},
+        {"settlement message",
+         {{},
+          [](LockedDatabase &) {
+              RozliczeniaEksport e;
+              QString fileName, msg;
+              QByteArray bytes;
+              EXPECT_FALSE(e.Eksport2XML(1, 1, fileName, bytes, false, msg));
+              return msg;
+          }}},
+        {"settlement CSV",
+         {{},
+          [](LockedDatabase &t) {
+              RozliczeniaEksport e;
+              QString msg;
+              EXPECT_FALSE(
+                  e.Eksport2CSV(1, QStringLiteral("Sprawozdanie"), 0, t.dir.filePath(QStringLiteral("r.csv")), msg));
+              return msg;
+          }}},
+        {"settlement Excel",
+         {{},
+          [](LockedDatabase &t) {
+              RozliczeniaEksport e;
+              QString msg;
+              EXPECT_FALSE(
+                  e.Eksport2XLS(1, QStringLiteral("Sprawozdanie"), 0, t.dir.filePath(QStringLiteral("r.xlsx")), msg));
+              return msg;
+          }}},
+        {"report save",
+         {{},
+          [](LockedDatabase &t) {
+              EXPECT_FALSE(RozliczenieZapis::exportReport(1, t.asked.pytania()));
+              return t.asked.shown.join(QLatin1Char('\n'));
+          }}},
+        // --- listings
+        {"settlement reports list",
+         {{},
+          [](LockedDatabase &) {
+              std::optional<Recordset> rs;
+              QString msg;
+              EXPECT_FALSE(RozliczeniaPersist().Load(QStringLiteral("2024"), QStringLiteral("1"), rs, msg));
+              return msg;
+          }}},
+        {"orders list",
+         {{},
+          [](LockedDatabase &) {
+              std::optional<Recordset> rs;
+              QString msg;
+              EXPECT_FALSE(wnioski::Load(kOd, kDo, rs, msg));
+              return msg;
+          }}},
+        {"patients list",
+         {{},
+          [](LockedDatabase &) {
+              Recordset rs;
+              QString msg;
+              EXPECT_FALSE(pacjenci::Load(rs, msg));
+              return msg;
+          }}},
+        // --- the report window's actions
+        {"report generation",
+         {{},
+          [](LockedDatabase &t) {
+              std::int64_t id = 0;
+              std::uint8_t status = 0;
+              QString msg;
+              EXPECT_FALSE(rozliczenie::UtworzRozliczenie(kOd, kDo, QStringLiteral("W"), QString(), id, status, msg,
+                                                          t.asked.pytania()));
+              return msg + t.asked.shown.join(QLatin1Char('\n'));
+          }}},
+        {"report regeneration",
+         {{},
+          [](LockedDatabase &t) {
+              rozliczenieAkcje::Regeneruj(raport(), t.asked.pytania());
+              return t.asked.shown.join(QLatin1Char('\n'));
+          }}},
+        {"report approval",
+         {{},
+          [](LockedDatabase &t) {
+              rozliczenieAkcje::Zatwierdz(
+                  raport(), [] { return std::optional<QString>(QStringLiteral("FIN/1")); }, t.asked.pytania());
+              return t.asked.shown.join(QLatin1Char('\n'));
+          }}},
+        {"report deletion",
+         {{},
+          [](LockedDatabase &t) {
+              rozliczenieAkcje::Usun(raport(), t.asked.pytania());
+              return t.asked.shown.join(QLatin1Char('\n'));
+          }}},
+        // --- saves
+        {"order save",
+         {{},
+          [](LockedDatabase &) {
+              wniosekProps w;
+              w.setPesel(QStringLiteral("44051401359"));
+              w.setNazwisko(QStringLiteral("NOWAK"));
+              w.setImie(QStringLiteral("JAN"));
+              w.setData(QDate(2024, 1, 10));
+              w.setIsDirty(true);
+              QString msg;
+              EXPECT_FALSE(wniosek::Save(w, msg));
+              return msg;
+          }}},
+        {"patient save",
+         {{},
+          [](LockedDatabase &) {
+              pacjentProps p;
+              p.setPesel(QStringLiteral("44051401359"));
+              p.setNazwisko(QStringLiteral("NOWAK"));
+              p.setImie(QStringLiteral("JAN"));
+              QString msg;
+              EXPECT_FALSE(pacjent::Save(p, msg));
+              return msg;
+          }}},
+        {"settings save",
+         {[](LockedDatabase &t) {
+              QString msg;
+              ASSERT_TRUE(ustawienia::Load(t.edited, msg)) << msg.toStdString();
+              t.edited->setNumerUmowy(QStringLiteral("08/2024/Z"));
+          },
+          [](LockedDatabase &t) {
+              QString msg;
+              EXPECT_FALSE(ustawienia::Save(t.edited, msg));
+              return msg;
+          }}},
+        {"settings read",
+         {{},
+          [](LockedDatabase &) {
+              std::shared_ptr<ustawieniaProps> settings;
+              QString msg;
+              EXPECT_FALSE(ustawienia::Load(settings, msg));
+              return msg;
+          }}},
+        // --- the database files
+        {"backup",
+         {{},
+          [](LockedDatabase &t) {
+              const Global::PinPytania asked(t.asked.pytania());
+              QString name, error;
+              EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), t.dir.filePath(QStringLiteral("kopia.mdb")),
+                                              QDateTime(QDate(2024, 2, 1), QTime(10, 0)), name, &error));
+              return error + t.asked.shown.join(QLatin1Char('\n'));
+          }}},
+        {"compaction",
+         {{},
+          [](LockedDatabase &t) {
+              const Global::PinPytania asked(t.asked.pytania());
+              QString error;
+              EXPECT_FALSE(dataBase::CompactDB(QStringLiteral("baza.mdb"), &error));
+              return error + t.asked.shown.join(QLatin1Char('\n'));
+          }}},
+        {"schema update",
+         {{},
+          [](LockedDatabase &) {
+              DBUpdate update;
+              QString msg;
+              EXPECT_FALSE(update.UpdateLocalDB(msg));
+              return msg;
+          }}},
+    };
+    return ops;
+}
+
+std::vector<const char *> operationNames()
+{
+    static std::vector<std::string> names;
+    std::vector<const char *> out;
+    for (const auto &[name, op] : operations())
+        names.push_back(name);
+    for (const std::string &n : names)
+        out.push_back(n.c_str());
+    return out;
+}
+
+TEST_P(LockedDatabase, TellsTheReasonInPolishAndStoresNothing)
+{
+    const Operation &op = operations().at(GetParam());
+    if (op.prepare)
+        op.prepare(*this);
+    const std::map<QString, qint64> before = counts();
+
+    // Another program writes the database for longer than the wait for it, which is kept
+    // short here.
+    const auto other = db.open();
+    other->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    sqlite3_busy_timeout(Global::gDBConnection->handle(), 50);
+    const QString shown = op.run(*this);
+    other->exec(QStringLiteral("ROLLBACK"));
+
+    EXPECT_TRUE(shown.contains(kBusy)) << shown.toStdString();
+    for (const QString &w : engineWords())
+        EXPECT_FALSE(shown.contains(w, Qt::CaseInsensitive))
+            << "\"" << w.toStdString() << "\" in " << shown.toStdString();
+    // The backup and the compaction close the open database for their copy; held, it
+    // cannot be opened again, which they tell with the same reason (above). A connection
+    // that is left has no transaction open.
+    if (Global::gDBConnection) {
+        EXPECT_EQ(Global::gDBConnection->transactionDepth(), 0);
+        EXPECT_TRUE(sqlite3_get_autocommit(Global::gDBConnection->handle()));
+    }
+    EXPECT_EQ(counts(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOperation, LockedDatabase, ::testing::ValuesIn(operationNames()),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             std::string name;
+                             for (const char *c = info.param; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace
