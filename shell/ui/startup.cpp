@@ -13,6 +13,7 @@
 #include "shell/functions_sql.h"
 #include "shell/global.h"
 #include "schema/dbupdate.h"
+#include "shell/msgbox.h"
 #include "shell/ui/dlgwyboroddzialu.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/singleinstance.h"
