@@ -10,10 +10,12 @@
 #include "shell/files/dbfilework.h"
 #include "shell/files/tests/databasefixture.h"
 #include "shell/global.h"
+#include "testsupport/fileops.h"
 #include "testsupport/scripted.h"
 #include <QFile>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -58,19 +60,37 @@ TEST_F(ShellQuestions, ADatabaseThatCannotBeOpenedAgainIsTold)
     makeDb(QStringLiteral("baza.mdb"), 10);
     const QString backup = folder.file(QStringLiteral("kopia.bak"));
     ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("baza.mdb")), backup));
-    const std::vector<std::pair<const char *, std::function<bool()>>> operations{
-        {"CompactDB", [] { return dataBase::CompactDB(QStringLiteral("baza.mdb")); }},
-        {"RestoreBackupDB", [&backup] { return dataBase::RestoreBackupDB(backup, QStringLiteral("baza.mdb")); }},
+    // The current database's name is lost on the way: the one reopened is gone. A compaction
+    // loses it once its copy is made, a restore once the copy takes the database's place
+    // (the restore asks whether the database is the open one after the copy is made).
+    const auto loseName = [] { Global::gNazwaDB = QStringLiteral("brak.mdb"); };
+    struct Case {
+        const char *label;
+        std::function<bool()> run;
     };
-    for (const auto &[label, run] : operations) {
-        SCOPED_TRACE(label);
+    const std::vector<Case> cases{
+        {"CompactDB",
+         [&loseName] {
+             DbFileWork::setCopyMadeHook([&loseName](const QString &) { loseName(); });
+             return dataBase::CompactDB(QStringLiteral("baza.mdb"));
+         }},
+        {"RestoreBackupDB",
+         [&loseName, &backup] {
+             testsupport::FileOpsGuard fileOps;
+             DbFileWork::setCopyMadeHook([&fileOps, &loseName](const QString &) {
+                 fileOps.ops().hookOn = QStringLiteral("rename");
+                 fileOps.ops().hook = loseName;
+             });
+             return dataBase::RestoreBackupDB(backup, QStringLiteral("baza.mdb"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
         openAsCurrent(QStringLiteral("baza.mdb"));
         testsupport::Scripted s;
         s.expectMessage(QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n["), ui::MsgOk);
-        // The current database's name is lost while the copy is made: the one reopened is gone.
-        DbFileWork::setCopyMadeHook([](const QString &) { Global::gNazwaDB = QStringLiteral("brak.mdb"); });
 
-        EXPECT_FALSE(run());
+        EXPECT_FALSE(c.run());
         EXPECT_FALSE(Global::gDBConnection);
         shownOnce(s);
         DbFileWork::setCopyMadeHook({});
