@@ -12,7 +12,7 @@
 #include "settings/ustawienia.h"
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
-#include "shell/pytania.h"
+#include "shell/msgbox.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/startup.h"
 #include "users/actinguser.h"

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Checks the project's library graph for a configured build folder:
 #
-# 1. Every #include "..." of a header that belongs to one of the project's libraries is
-#    declared by the library of the including file: the library itself or one of its DEPS
-#    (direct ones; what a dependency depends on does not count). A test program may include
-#    its library, that library's DEPS, its TEST_DEPS and the test support; a program
-#    (app/, bench/, fuzz/, tools) anything it links, directly or not.
+# 1. Every #include of a header that belongs to one of the project's libraries, written
+#    "..." or <...>, is declared by the library of the including file: the library itself or
+#    one of its DEPS (direct ones; what a dependency depends on does not count). A test
+#    program may include its library, that library's DEPS, its TEST_DEPS and the test
+#    support; a program (app/, bench/, fuzz/, tools) anything it links, directly or not.
 # 2. Every library in a library's DEPS, and every one in a test program's TEST_DEPS, is
 #    included by at least one of its sources.
 # 3. The dz_* libraries do not depend on one another in a loop.
-# 4. No library below the windows asks the user itself: outside the window folders (a
-#    folder named ui or ending in _ui) a library source calls neither Functions::ShowMsg
-#    nor ui::fileDialogs(); it asks through the ui::Pytania its caller passes in, which
-#    shell/pytania.cpp builds over the installed services. Comment lines do not count.
+# 4. No library below the windows can ask the user itself. Below the windows is every
+#    dz_module library outside the window folders (a folder named ui or ending in _ui) and
+#    the test fixtures (a folder named testing). Such a library
+#    - links neither the services (dz_ui) nor Qt6::Widgets; the shell (dz_shell) alone
+#      links them, privately (PRIVATE_DEPS), for the message box it builds over them;
+#    - reaches, through its own includes and those of the project's headers it includes,
+#      no header of dz_ui, no Qt widget header (those of QtWidgets, and those of Qt's other
+#      modules that include one, as the print dialogs), not the windows' message box
+#      (shell/msgbox.h) and, outside the shell (dz_shell, dz_shell_files), not the shell's
+#      own questions (shell/pytania.h). It asks through the ui::Pytania it is given
+#      (platform/pytania/, plain values).
 #
 # The sources and direct links of each target come from <build>/layering.txt, which the
 # configuration writes (cmake/modules.cmake, dz_write_layering); a loop is found by tsort in
@@ -41,7 +48,8 @@ if [ ! -f "$build/layering.txt" ]; then
 fi
 root="$(awk '$1 == "root" { print substr($0, 6) }' "$build/layering.txt")"
 
-# Every source's includes, as "file line header", the header as written.
+# Every source's includes, as "file line header form", the header as written and the form
+# "q" for "...", "a" for <...>.
 awk '$1 == "source" { print $3 }' "$build/layering.txt" | sort -u |
     awk -v root="$root" '
     {
@@ -52,7 +60,11 @@ awk '$1 == "source" { print $3 }' "$build/layering.txt" | sort -u |
             if (text ~ /^[ \t]*#[ \t]*include[ \t]*"/) {
                 sub(/^[ \t]*#[ \t]*include[ \t]*"/, "", text)
                 sub(/".*/, "", text)
-                print $0, n, text
+                print $0, n, text, "q"
+            } else if (text ~ /^[ \t]*#[ \t]*include[ \t]*</) {
+                sub(/^[ \t]*#[ \t]*include[ \t]*</, "", text)
+                sub(/>.*/, "", text)
+                print $0, n, text, "a"
             }
         }
         close(file)
@@ -72,8 +84,10 @@ awk -v listing="$build/layering.txt" '
         for (i = 1; i <= k; i++) out = out (i > 1 ? "/" : "") stack[i]
         return out
     }
-    # The header as the compiler finds it: beside the including file, else from the top.
-    function resolve(file, header,    local) {
+    # The header as the compiler finds it: "..." beside the including file, else from the
+    # top; <...> from the top.
+    function resolve(file, header, form,    local) {
+        if (form == "a") return normal(header)
         local = normal(dirname(file) "/" header)
         return (local in known) ? local : normal(header)
     }
@@ -113,7 +127,7 @@ awk -v listing="$build/layering.txt" '
         seen[t, file] = 1
         for (i = 1; i <= nincl[file]; i++) {
             split(incl[file, i], at, SUBSEP)
-            p = resolve(file, at[2])
+            p = resolve(file, at[2], at[3])
             lib = ownerOf(t, p)
             if (lib == "") {
                 if (p in known) scan(t, p)
@@ -121,7 +135,7 @@ awk -v listing="$build/layering.txt" '
             }
             used[t, lib] = 1
             if (!declares(t, lib)) {
-                printf "  %s:%s includes \"%s\" of %s, which is not among %s\n", file, at[1], at[2], lib, what(t)
+                printf "  %s:%s includes %s of %s, which is not among %s\n", file, at[1], (at[3] == "a" ? "<" at[2] ">" : "\"" at[2] "\""), lib, what(t)
                 bad++
             }
         }
@@ -141,7 +155,7 @@ awk -v listing="$build/layering.txt" '
             if (type[f[1]] == "STATIC_LIBRARY" && f[2] ~ /\.h$/) owner[f[2]] = f[1]
         }
     }
-    { incl[$1, ++nincl[$1]] = $2 SUBSEP $3 }
+    { incl[$1, ++nincl[$1]] = $2 SUBSEP $3 SUBSEP $4 }
     END {
         for (i = 1; i <= nsrc; i++) {
             split(srcs[i], f, SUBSEP)
@@ -167,26 +181,149 @@ awk -v listing="$build/layering.txt" '
     exit 1
 }
 
-awk '$1 == "target" { type[$2] = $3; next }
-     $1 == "source" && type[$2] == "STATIC_LIBRARY" && $3 != "shell/pytania.cpp" && $3 !~ /(^|\/)([^\/]*_)?ui\// { print $3 }' \
-    "$build/layering.txt" | sort -u |
-    awk -v root="$root" '
-    {
-        file = root "/" $0
-        n = 0
-        while ((getline text < file) > 0) {
-            n++
-            if (text ~ /^[ \t]*\/\//) continue
-            if (index(text, "Functions::ShowMsg(") || index(text, "ui::fileDialogs()"))
-                printf "  %s:%d asks the user itself: %s\n", $0, n, text
+# Qt's widget headers, by the names a source includes them: every header of QtWidgets, and
+# each header of Qt's other modules that includes a widget header (its global header
+# aside), directly or through its module's own headers, as QPrintDialog does.
+: > "$work/widgets"
+qtwidgets="$(awk '$1 == "qtwidgets" { print substr($0, 11); exit }' "$build/layering.txt")"
+if [ -n "$qtwidgets" ]; then
+    qt="$(dirname "$qtwidgets")"
+    for f in "$qtwidgets"/*; do
+        echo "${f##*/}"
+        echo "QtWidgets/${f##*/}"
+    done > "$work/widgets"
+    grep -H '^[ \t]*#[ \t]*include' "$qt"/Qt*/* 2> /dev/null | grep -v "^$qtwidgets/" |
+        awk -v qt="$qt" '
+        {
+            file = substr($0, 1, index($0, ":") - 1)
+            text = substr($0, index($0, ":") + 1)
+            if (text ~ /"/) { split(text, q, "\""); to = substr(file, 1, match(file, /\/[^\/]*$/)) q[2] }
+            else if (text ~ /</) { split(text, q, /[<>]/); to = qt "/" q[2] }
+            else next
+            if (to ~ /\/QtWidgets\// && to !~ /\/qtwidgets(global|-config|exports)\.h$/) { widget[file] = 1; next }
+            from[++n] = file; into[n] = to
         }
-        close(file)
-    }' > "$work/asks"
-if [ -s "$work/asks" ]; then
-    echo "check_layering: a library below the windows asks the user itself instead of through the ui::Pytania it is given:" >&2
-    cat "$work/asks" >&2
-    exit 1
+        END {
+            do {
+                more = 0
+                for (i = 1; i <= n; i++)
+                    if ((into[i] in widget) && !(from[i] in widget)) { widget[from[i]] = 1; more = 1 }
+            } while (more)
+            for (f in widget) {
+                name = substr(f, length(qt) + 2)
+                print name
+                sub(/^[^\/]*\//, "", name)
+                print name
+            }
+        }' >> "$work/widgets"
 fi
+
+awk -v listing="$build/layering.txt" -v widgets="$work/widgets" '
+    function dirname(p) { return p ~ /\// ? substr(p, 1, match(p, /\/[^\/]*$/) - 1) : "" }
+    function normal(p,    part, n, i, k, out) {
+        n = split(p, part, "/"); k = 0
+        for (i = 1; i <= n; i++) {
+            if (part[i] == "." || part[i] == "") continue
+            if (part[i] == ".." && k > 0) { k--; continue }
+            stack[++k] = part[i]
+        }
+        out = ""
+        for (i = 1; i <= k; i++) out = out (i > 1 ? "/" : "") stack[i]
+        return out
+    }
+    function resolve(file, header, form,    local) {
+        if (form == "a") return normal(header)
+        local = normal(dirname(file) "/" header)
+        return (local in known) ? local : normal(header)
+    }
+    function ownerOf(p,    d) {
+        if (p in owner) return owner[p]
+        if (p in known) return ""
+        d = dirname(p)
+        return (d in folderLib) ? folderLib[d] : ""
+    }
+    function written(header, form) { return form == "a" ? "<" header ">" : "\"" header "\"" }
+    # Why library t may not reach the header p ("" when it may), as written (header) and
+    # in the form form.
+    function refused(t, p, header, form,    lib) {
+        if (t == "dz_shell") return ""
+        lib = ownerOf(p)
+        if (lib == "" && !(p in known) && form == "a") {
+            if ((header in widget) || header ~ /^QtWidgets(\/|$)/) return "a Qt widget header"
+            return ""
+        }
+        if (lib == "dz_ui") return "a header of dz_ui, the message box and file dialog services"
+        if (p == "shell/msgbox.h") return "the windows\x27 message box"
+        if (p == "shell/pytania.h" && t != "dz_shell_files") return "the shell\x27s own questions"
+        return ""
+    }
+    # Walks from the file f of library t into the headers of other libraries it includes;
+    # reports at line `line` of the source `top`, `via` the header included there.
+    function walk(t, top, line, via, f,    i, at, p, why) {
+        if (visit[f] == t SUBSEP top) return
+        visit[f] = t SUBSEP top
+        for (i = 1; i <= nincl[f]; i++) {
+            split(incl[f, i], at, SUBSEP)
+            p = resolve(f, at[2], at[3])
+            if (f == top) { line = at[1]; via = written(at[2], at[3]) }
+            why = refused(t, p, at[2], at[3])
+            if (why != "") {
+                if (f == top)
+                    printf "  %s:%s includes %s (%s)\n", top, line, via, why
+                else
+                    printf "  %s:%s includes %s, which reaches %s (%s)\n", top, line, via, written(at[2], at[3]), why
+                bad++
+                continue
+            }
+            # The headers of t itself are checked as its sources.
+            if ((p in known) && !((t SUBSEP p) in src) && p ~ /\.h$/) walk(t, top, line, via, p)
+        }
+    }
+    BEGIN {
+        while ((getline line < widgets) > 0) widget[line] = 1
+        close(widgets)
+        while ((getline line < listing) > 0) {
+            split(line, f, " ")
+            if (f[1] == "target") type[f[2]] = f[3]
+            else if (f[1] == "folder") { folderLib[f[3]] = f[2]; folderOf[f[2]] = f[3] }
+            else if (f[1] == "source") { known[f[3]] = 1; src[f[2], f[3]] = 1; srcs[++nsrc] = f[2] SUBSEP f[3] }
+            else if (f[1] == "link") links[f[2], ++nlinks[f[2]]] = f[3]
+            else if (f[1] == "passes") passes[f[2], f[3]] = 1
+        }
+        close(listing)
+        for (i = 1; i <= nsrc; i++) {
+            split(srcs[i], f, SUBSEP)
+            if (type[f[1]] == "STATIC_LIBRARY" && f[2] ~ /\.h$/) owner[f[2]] = f[1]
+        }
+        for (t in folderOf)
+            if (type[t] == "STATIC_LIBRARY" && folderOf[t] !~ /(^|\/)([^\/]*_)?ui$/ && folderOf[t] !~ /(^|\/)testing$/)
+                below[t] = 1
+    }
+    { incl[$1, ++nincl[$1]] = $2 SUBSEP $3 SUBSEP $4 }
+    END {
+        for (t in below)
+            for (i = 1; i <= nlinks[t]; i++) {
+                lib = links[t, i]
+                if (lib != "dz_ui" && lib != "Qt6::Widgets") continue
+                if (t != "dz_shell") {
+                    printf "  %s links %s, which no library below the windows may\n", t, lib
+                    bad++
+                } else if ((t SUBSEP lib) in passes) {
+                    printf "  %s passes %s on to the libraries that list it: it links it in PRIVATE_DEPS\n", t, lib
+                    bad++
+                }
+            }
+        for (i = 1; i <= nsrc; i++) {
+            split(srcs[i], f, SUBSEP)
+            if (f[1] in below) walk(f[1], f[2], 0, "", f[2])
+        }
+        exit (bad > 0)
+    }
+' "$work/includes" > "$work/asks" || {
+    echo "check_layering: a library below the windows can reach the message box, the dialogs or the widgets instead of asking through the ui::Pytania it is given:" >&2
+    sort -u "$work/asks" >&2
+    exit 1
+}
 
 # The links of each dz_* library to another (a target may be listed after a link to it).
 awk 'NR == FNR { if ($1 == "target") type[$2] = $3; next }
@@ -208,4 +345,4 @@ if ! tsort "$work/edges" > /dev/null 2> "$work/tsort.log"; then
          END { if (loop) print "  " loop }' "$work/tsort.log" >&2
     exit 1
 fi
-echo "check_layering: $libs libraries, each including what it declares, no dependency loop, none below the windows asking the user itself"
+echo "check_layering: $libs libraries, each including what it declares, no dependency loop, none below the windows reaching the message box, the dialogs or the widgets"

@@ -1,16 +1,24 @@
 # One static library per folder, with its tests in tests/ beside the code.
 #
-#   dz_module(<target> DEPS <libs...> [TEST_DEPS <libs...>] [TEST_TIMEOUT <seconds>])
+#   dz_module(<target> DEPS <libs...> [PRIVATE_DEPS <libs...>] [TEST_DEPS <libs...>]
+#             [TEST_TIMEOUT <seconds>])
+#
+# PRIVATE_DEPS are linked for the library's own sources only: their headers and compile
+# settings do not reach the libraries that list this one (the shell's message box, which
+# alone below the windows links the services and the widgets).
 #
 # Sources are the *.cpp and *.h files of the calling folder (new files are picked
 # up on the next build). When a tests/ subfolder exists, its *.cpp files make the
 # executable <target>_tests, run by CTest on the offscreen Qt platform.
 function(dz_module name)
-  cmake_parse_arguments(M "" "TEST_TIMEOUT" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "TEST_TIMEOUT" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  if(M_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
+  endif()
   set_target_properties(${name} PROPERTIES DZ_MODULE ON)
   if(DZ_BUILD_TESTS AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
@@ -75,17 +83,31 @@ function(dz_write_layering)
           string(APPEND out "source ${t} ${rel}\n")
         endif()
       endforeach()
+      # Every target it links directly (the imported ones too: Qt6::Widgets), and those of
+      # them that reach whatever links it in turn (not linked PRIVATE).
       get_target_property(links ${t} LINK_LIBRARIES)
       foreach(l IN LISTS links)
         if(TARGET ${l})
-          get_target_property(imported ${l} IMPORTED)
-          if(NOT imported)
-            string(APPEND out "link ${t} ${l}\n")
-          endif()
+          string(APPEND out "link ${t} ${l}\n")
+        endif()
+      endforeach()
+      get_target_property(passed ${t} INTERFACE_LINK_LIBRARIES)
+      foreach(l IN LISTS passed)
+        if(TARGET ${l})
+          string(APPEND out "passes ${t} ${l}\n")
         endif()
       endforeach()
     endforeach()
   endwhile()
+  # Where Qt's widget headers are: the check refuses them below the windows.
+  if(TARGET Qt6::Widgets)
+    get_target_property(dirs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(d IN LISTS dirs)
+      if(d MATCHES "/QtWidgets$" AND IS_DIRECTORY ${d})
+        string(APPEND out "qtwidgets ${d}\n")
+      endif()
+    endforeach()
+  endif()
   file(WRITE ${PROJECT_BINARY_DIR}/layering.txt "${out}")
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL dz_write_layering)

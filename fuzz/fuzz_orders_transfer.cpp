@@ -52,10 +52,20 @@ void przygotuj(schematesting::MigratedDb &db, const QString &komorka, const QStr
     }
 }
 
+// The orders of the sender "01" in gDb dated within the month, as the export selects them.
+qint64 wnioskiMiesiaca(const QDate &od)
+{
+    return gDb->conn
+        ->scalar(QStringLiteral("Select count(*) From T_WNIOSKI Where Data Between ? And ? And trim(KodOddzialu) = '01'"),
+                 {Value(od), Value(od.addMonths(1).addDays(-1))})
+        .toInt64()
+        .value_or(-1);
+}
+
 // The month of the file just taken in, sent on from gDb as the export writes it: the
 // other branch, holding no orders, takes all of it in (orders kept from earlier files
 // would make the outcome hang on the order of the inputs). A month without orders of the
-// sender sends nothing.
+// sender sends nothing; a month with them that the export cannot send breaks the rule.
 void wyslijDalej()
 {
     const Recordset okres =
@@ -67,8 +77,11 @@ void wyslijDalej()
     std::int32_t nr = 0;
     QString fileName, msg;
     QByteArray bytes;
-    if (!eksport.Eksport2XML(od, od.addMonths(1).addDays(-1), QStringLiteral("01"), nr, fileName, bytes, msg))
+    if (!eksport.Eksport2XML(od, od.addMonths(1).addDays(-1), QStringLiteral("01"), nr, fileName, bytes, msg)) {
+        if (wnioskiMiesiaca(od) != 0)
+            fuzzing::broken("a month holding the sender's orders is exported", msg);
         return;
+    }
     gNext->use();
     gNext->conn->exec(
         QStringLiteral("Delete From T_WNIOSKI_POZYCJE; Delete From T_WNIOSKI; Delete From IMPORT_REAL_LOG"));

@@ -19,6 +19,7 @@
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/okresy.h"
 #include <QCheckBox>

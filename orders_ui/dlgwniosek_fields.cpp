@@ -17,6 +17,7 @@
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>

@@ -13,6 +13,7 @@
 #include "platform/recordset/recordsetmodel.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/msgbox.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>

@@ -13,6 +13,7 @@
 #include "settings/ustawieniaprops.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/msgbox.h"
 #include "shell/okresbiezacyprops.h"
 #include <QComboBox>
 #include <QDateEdit>

@@ -12,6 +12,7 @@
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>

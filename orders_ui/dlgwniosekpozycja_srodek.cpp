@@ -15,6 +15,7 @@
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>

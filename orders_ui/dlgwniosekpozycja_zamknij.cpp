@@ -9,6 +9,7 @@
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // Where the program's print jobs go: the PDF target writes a file the user names, every
 // other printer gets the engine's PDF through the CUPS scheduler with the job's options.
 #include "platform/report/printsink.h"
-#include "platform/ui/pytania.h"
+#include "platform/pytania/pytania.h"
 #include <QString>
 #include <QStringList>
 #include <utility>

@@ -15,7 +15,7 @@
 // and renamed into place, so no plain text reaches the disk when encryption is asked for
 // (except the plain copy of mode 2); an existing file is replaced only after the user
 // agreed, and only once the new one is complete.
-#include "platform/ui/pytania.h"
+#include "platform/pytania/pytania.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "settlements/rozliczenie.h"
 #include "contracts/umowactr.h"
-#include "platform/ui/messageservice.h"
+#include "platform/pytania/msgstyle.h"
 #include "settings/ustawienia.h"
 #include "settlements/rozliczeniepersist.h"
 #include "shell/functions.h"

@@ -5,7 +5,7 @@
 // state; every member forwards the database work to RozliczeniePersist. A run-time
 // failure is logged and answers false without touching msg.
 #include "platform/recordset/recordset.h"
-#include "platform/ui/pytania.h"
+#include "platform/pytania/pytania.h"
 #include "settlements/rozliczeniepotwierdzenie.h"
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "settlements/rozliczenieakcje.h"
 #include "contracts/umowactr.h"
 #include "orders/wnioski.h"
-#include "platform/ui/messageservice.h"
+#include "platform/pytania/msgstyle.h"
 #include "settings/ustawienia.h"
 #include "settlements/rozliczenie.h"
 #include "settlements/rozliczeniepersist.h"

@@ -4,7 +4,7 @@
 // questions go through the `pytania` the window passes in; each answers whether the list
 // must be reloaded (the report changed, or it was found deleted or changed meanwhile).
 #include "platform/recordset/recordset.h"
-#include "platform/ui/pytania.h"
+#include "platform/pytania/pytania.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>

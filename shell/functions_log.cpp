@@ -1,10 +1,7 @@
 #include "shell/functions_log.h"
 #include "platform/core/clock.h"
 #include "platform/core/datafolder.h"
-#include "platform/ui/messageservice.h"
-#include <QApplication>
 #include <QFile>
-#include <QWidget>
 
 namespace Functions {
 
@@ -56,28 +53,6 @@ void LogMsg(const QString &text, const QString &location)
                    + QStringLiteral("] ") + text);
     } catch (...) {
     }
-}
-
-int ShowMsg(const QString &prompt, int style, QWidget *owner)
-{
-    try {
-        // A long operation may still show the busy cursor; the user must see an arrow
-        // over the box.
-        if (owner)
-            owner->unsetCursor();
-        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
-        }
-        return ui::messages().show(prompt, style, AppTitle, owner);
-    } catch (...) {
-        return ui::MsgNone;
-    }
-}
-
-int ShowMsg(const QString &prompt, ui::MsgStyle style, QWidget *owner)
-{
-    return ShowMsg(prompt, static_cast<int>(style), owner);
 }
 
 void SetLogClock(std::function<QDateTime()> clock)

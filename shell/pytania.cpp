@@ -1,18 +1,6 @@
 #include "shell/pytania.h"
-#include "shell/functions_log.h"
+#include "shell/msgbox.h"
 #include <utility>
-
-namespace Functions {
-
-ui::Pytania PytaniaOkna(QWidget *owner)
-{
-    ui::Pytania p;
-    p.komunikat = [owner](const QString &prompt, ui::MsgStyle style) { return ShowMsg(prompt, style, owner); };
-    p.plik = [owner](const ui::FileQuestion &q) { return ui::fileDialogs().ask(q, owner); };
-    return p;
-}
-
-}  // namespace Functions
 
 namespace Global {
 

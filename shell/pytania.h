@@ -1,25 +1,17 @@
 #pragma once
-// The questions of the program's own message box and file dialogs (the installed
-// services), for the pieces below the windows that must ask the user something.
-#include "platform/ui/pytania.h"
+// The questions of the shell's own pieces, which run with no window of their own (the
+// users database, the reopening of a branch database after a compaction or a restore).
+// Only the shell (dz_shell, dz_shell_files) and the windows may include this header:
+// every other piece below the windows gets its questions passed in
+// (cmake/check_layering.sh holds it).
+#include "platform/pytania/pytania.h"
 #include <utility>
-
-class QWidget;
-
-namespace Functions {
-
-// Asks over `owner` as the window itself would: Functions::ShowMsg (titled, busy cursor
-// reset first) and ui::fileDialogs(). The owner must outlive the questions.
-ui::Pytania PytaniaOkna(QWidget *owner);
-
-}  // namespace Functions
 
 namespace Global {
 
-// The questions of the shell's own pieces that run without a window of their own (the
-// users database, the reopening of a branch database after a compaction or a restore):
-// PytaniaOkna(nullptr) unless others were installed. setPytania gives the questions
-// installed before.
+// Functions::PytaniaOkna(nullptr) (shell/msgbox.h) unless others were installed: the
+// program installs none, so this default is what tells the user. setPytania gives the
+// questions installed before.
 ui::Pytania setPytania(ui::Pytania pytania);
 const ui::Pytania &pytania();
 

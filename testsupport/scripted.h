@@ -18,7 +18,7 @@
 // through the services instead of through what it was given.
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
-#include "platform/ui/pytania.h"
+#include "platform/pytania/pytania.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>

@@ -15,6 +15,7 @@
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QBoxLayout>

@@ -9,6 +9,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include "shell/ui/dlgdialog.h"
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # cmake/check_layering.sh over a small project made for it: three libraries in a line,
-# dz_base <- dz_low <- dz_high, and the tests of dz_high. Each case changes a file or two of
-# the project as it was made and checks the verdict and the line that names the fault.
+# dz_base <- dz_low <- dz_high, and the tests of dz_high; beside them the asking side as the
+# program has it: the services dz_ui (platform/ui, over Qt6::Widgets), the plain questions
+# dz_pytania, the shell dz_shell (linking dz_ui privately for its message box, shell/msgbox.h,
+# and its own questions, shell/pytania.h), the shell's files dz_shell_files, and a window
+# library dz_high_ui. Each case changes a file or two of the project as it was made and
+# checks the verdict and the line that names the fault.
 set -uo pipefail
 
 cmake_dir="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,7 +23,9 @@ put() {  # put <file> <line>...: writes the lines as the file
 mkdir -p "$project/cmake"
 cp "$cmake_dir/modules.cmake" "$cmake_dir/check_layering.sh" "$project/cmake/"
 put CMakeLists.txt 'cmake_minimum_required(VERSION 3.25)' 'project(layering LANGUAGES CXX)' \
+    'find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)' \
     'set(DZ_BUILD_TESTS ON)' 'include(cmake/modules.cmake)' 'add_library(dz_testmain STATIC support/main.cpp)' \
+    'add_subdirectory(platform/pytania)' 'add_subdirectory(platform/ui)' 'add_subdirectory(shell)' \
     'add_subdirectory(base)' 'add_subdirectory(low)' 'add_subdirectory(high)'
 put support/main.cpp 'int main() { return 0; }'
 put base/CMakeLists.txt 'dz_module(dz_base)'
@@ -32,6 +38,30 @@ put high/CMakeLists.txt 'dz_module(dz_high DEPS dz_low TEST_DEPS)'
 put high/high.h '#pragma once' 'int high();'
 put high/high.cpp '#include "high/high.h"' '#include "low/low.h"' 'int high() { return low(); }'
 put high/tests/high_test.cpp '#include "high/high.h"' '#include "low/low.h"'
+put platform/pytania/CMakeLists.txt 'dz_module(dz_pytania)'
+put platform/pytania/pytania.h '#pragma once' 'namespace ui { struct Pytania { int (*komunikat)(const char *) = nullptr; }; }'
+put platform/pytania/pytania.cpp '#include "platform/pytania/pytania.h"'
+put platform/ui/CMakeLists.txt 'dz_module(dz_ui DEPS dz_pytania Qt6::Widgets)'
+put platform/ui/messageservice.h '#pragma once' '#include "platform/pytania/pytania.h"' \
+    'namespace ui { struct MessageService { int show(const char *); }; MessageService &messages(); }'
+put platform/ui/messageservice.cpp '#include "platform/ui/messageservice.h"' '#include <QMessageBox>'
+put shell/CMakeLists.txt 'dz_module(dz_shell DEPS dz_base dz_pytania PRIVATE_DEPS dz_ui Qt6::Widgets)' \
+    'add_subdirectory(files)'
+put shell/functions.h '#pragma once' '#include "base/base.h"' 'namespace Functions { inline int two() { return 2 * base(); } }'
+put shell/msgbox.h '#pragma once' '#include "platform/pytania/pytania.h"' \
+    'namespace Functions { int ShowMsg(const char *prompt); ui::Pytania PytaniaOkna(); }'
+put shell/msgbox.cpp '#include "shell/msgbox.h"' '#include "platform/ui/messageservice.h"' '#include <QApplication>' \
+    'int Functions::ShowMsg(const char *prompt) { return ui::messages().show(prompt); }'
+put shell/pytania.h '#pragma once' '#include "platform/pytania/pytania.h"' 'namespace Global { const ui::Pytania &pytania(); }'
+put shell/pytania.cpp '#include "shell/pytania.h"' '#include "shell/msgbox.h"' \
+    'const ui::Pytania &Global::pytania() { static ui::Pytania p = Functions::PytaniaOkna(); return p; }'
+put shell/files/CMakeLists.txt 'dz_module(dz_shell_files DEPS dz_shell)'
+put shell/files/files.cpp '#include "shell/pytania.h"' 'int warn() { return Global::pytania().komunikat("!"); }'
+put high/CMakeLists.txt 'dz_module(dz_high DEPS dz_low TEST_DEPS)' 'add_subdirectory(ui)'
+put high/ui/CMakeLists.txt 'dz_module(dz_high_ui DEPS dz_high dz_shell dz_ui Qt6::Widgets Qt6::PrintSupport)'
+put high/ui/window.cpp '#include "high/high.h"' '#include "platform/ui/messageservice.h"' '#include "shell/msgbox.h"' \
+    '#include "shell/pytania.h"' '#include <QMessageBox>' '#include <QPrintDialog>' \
+    'int window() { return Functions::ShowMsg("?") + ui::messages().show("?") + high(); }'
 cp -r "$project" "$pristine"
 
 if ! cmake -S "$project" -B "$project/build" -G Ninja > "$work/configure.log" 2>&1; then
@@ -52,8 +82,8 @@ check() {
         echo "ok     $1"
     fi
     # Back to the project as it was made, the build folder kept.
-    rm -rf "${project:?}/base" "$project/low" "$project/high"
-    cp -r "$pristine/base" "$pristine/low" "$pristine/high" "$project/"
+    rm -rf "${project:?}/base" "$project/low" "$project/high" "$project/platform" "$project/shell"
+    cp -r "$pristine/base" "$pristine/low" "$pristine/high" "$pristine/platform" "$pristine/shell" "$project/"
 }
 
 check "each library includes what it declares" 0 "each including what it declares, no dependency loop"
@@ -84,18 +114,51 @@ put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_high)'
 put low/low.cpp '#include "low/low.h"' '#include "high/high.h"'
 check "a loop" 1 "the libraries depend on one another in a loop"
 
-put low/low.cpp '#include "low/low.h"' '// Functions::ShowMsg( in a comment is no call' 'int ask() { return Functions::ShowMsg(QString(), 0); }'
-check "a library below the windows shows a message itself" 1 \
-    '  low/low.cpp:3 asks the user itself: int ask() { return Functions::ShowMsg(QString(), 0); }'
+put high/high.cpp '#include "high/high.h"' '#include "low/low.h"' '#include <base/base.h>' 'int high() { return low() + base(); }'
+check "a header written in angle brackets is read as one in quotes" 1 \
+    'high/high.cpp:3 includes <base/base.h> of dz_base, which is not among the DEPS of dz_high'
 
-put high/high.cpp '#include "high/high.h"' '#include "low/low.h"' 'int high() { return ui::fileDialogs().ask({}, nullptr).accepted; }'
-check "a library below the windows asks for a file itself" 1 \
-    '  high/high.cpp:3 asks the user itself: int high() { return ui::fileDialogs().ask({}, nullptr).accepted; }'
+# The ways a library below the windows could ask the user itself, each with the include
+# it cannot do without.
+put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_ui)'
+put low/low.cpp '#include "low/low.h"' '#include "platform/ui/messageservice.h"' 'int ask() { return ui::messages().show("?"); }'
+check "a library below the windows lists the services" 1 \
+    '  dz_low links dz_ui, which no library below the windows may'
+put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_ui)'
+put low/low.cpp '#include "low/low.h"' '#include "platform/ui/messageservice.h"' 'int ask() { return ui::messages().show("?"); }'
+check "a library below the windows includes the services" 1 \
+    '  low/low.cpp:2 includes "platform/ui/messageservice.h" (a header of dz_ui, the message box and file dialog services)'
+put low/low.cpp '#include "low/low.h"' '#include <platform/ui/messageservice.h>' 'int ask() { return ui::messages().show("?"); }'
+check "a library below the windows includes the services in angle brackets" 1 \
+    '  low/low.cpp:2 includes <platform/ui/messageservice.h> of dz_ui, which is not among the DEPS of dz_low'
 
-put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base)' 'add_subdirectory(ui)'
-put low/ui/CMakeLists.txt 'dz_module(dz_low_ui DEPS dz_low)'
-put low/ui/window.cpp '#include "low/low.h"' 'int window() { return Functions::ShowMsg(QString(), 0); }'
-put high/tests/high_test.cpp '#include "high/high.h"' '#include "low/low.h"' 'int t() { return ui::fileDialogs().ask({}, nullptr).accepted; }'
-check "a window and a test may ask" 0 "none below the windows asking the user itself"
+put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_shell)'
+put low/low.cpp '#include "low/low.h"' '#include "shell/msgbox.h"' \
+    'using namespace Functions;' 'int ask() { return ShowMsg("?") + low(); }'
+check "a library below the windows shows the message box" 1 \
+    '  low/low.cpp:2 includes "shell/msgbox.h" (the windows'"'"' message box)'
+put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_shell)'
+put shell/functions.h '#pragma once' '#include "base/base.h"' '#include "shell/msgbox.h"'
+put low/low.cpp '#include "low/low.h"' '#include "shell/functions.h"' 'int ask() { return Functions::ShowMsg ("?"); }'
+check "a library below the windows reaches the message box through a header it may include" 1 \
+    '  low/low.cpp:2 includes "shell/functions.h", which reaches "shell/msgbox.h" (the windows'"'"' message box)'
+put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_shell)'
+put low/low.cpp '#include "low/low.h"' '#include "shell/pytania.h"' 'int ask() { return Global::pytania().komunikat("?"); }'
+check "a library below the windows other than the shell asks the shell's own questions" 1 \
+    '  low/low.cpp:2 includes "shell/pytania.h" (the shell'"'"'s own questions)'
+
+for widget in QMessageBox QtWidgets/QWidget QPrintDialog; do
+    put low/low.cpp '#include "low/low.h"' "#include <$widget>" 'int ask() { return QMessageBox::warning(nullptr, {}, {}); }'
+    check "a library below the windows includes <$widget>" 1 "  low/low.cpp:2 includes <$widget> (a Qt widget header)"
+done
+put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base Qt6::Widgets)'
+check "a library below the windows links the widgets" 1 '  dz_low links Qt6::Widgets, which no library below the windows may'
+
+put shell/CMakeLists.txt 'dz_module(dz_shell DEPS dz_base dz_pytania dz_ui PRIVATE_DEPS Qt6::Widgets)' 'add_subdirectory(files)'
+check "the shell passes the services on" 1 \
+    '  dz_shell passes dz_ui on to the libraries that list it: it links it in PRIVATE_DEPS'
+
+put high/tests/high_test.cpp '#include "high/high.h"' '#include "low/low.h"' '#include <QMessageBox>'
+check "a window, the shell's own pieces and a test may ask" 0 "none below the windows reaching the message box"
 
 exit "$failed"

@@ -6,6 +6,7 @@
 #include "controls/ui/searchrow.h"
 #include "controls/ui/twips.h"
 #include "shell/functions.h"
+#include "shell/msgbox.h"
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>

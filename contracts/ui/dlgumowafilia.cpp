@@ -9,6 +9,7 @@
 #include "platform/ui/messageservice.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>

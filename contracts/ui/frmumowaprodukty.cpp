@@ -5,6 +5,7 @@
 #include "controls/ui/twips.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/msgbox.h"
 #include <QPushButton>
 #include <QTableView>
 

@@ -10,6 +10,7 @@
 #include "settings/oddzialyjuv.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
+#include "shell/msgbox.h"
 #include "shell/ui/dlgdialog.h"
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -5,6 +5,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -10,6 +10,7 @@
 #include "platform/ui/messageservice.h"
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
+#include "shell/msgbox.h"
 #include "shell/ui/dlgdialog.h"
 #include <QObject>
 #include <QWidget>

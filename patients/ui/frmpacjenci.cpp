@@ -16,6 +16,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>

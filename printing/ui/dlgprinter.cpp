@@ -5,6 +5,7 @@
 #include "printing/printers.h"
 #include "printing/ui/picturelabel.h"
 #include "shell/functions_log.h"
+#include "shell/msgbox.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

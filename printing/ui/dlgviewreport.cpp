@@ -6,6 +6,7 @@
 #include "printing/ui/dlgprinter.h"
 #include "shell/functions_log.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -9,6 +9,7 @@
 #include "printing/weryfikacjarpt.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include "shell/okresy.h"
 #include <QComboBox>
 #include <QGridLayout>

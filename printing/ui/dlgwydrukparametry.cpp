@@ -11,6 +11,7 @@
 #include "printing/zestawienierpt.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 // Entry of "bazoczyst", the tool that removes a branch database and its list entry.
 #include "platform/core/language.h"
-#include "remover/bazoczystmain.h"
+#include "remover/ui/bazoczystmain.h"
 #include "platform/core/ownerfiles.h"
 #include <QApplication>
 

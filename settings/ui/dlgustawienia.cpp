@@ -12,6 +12,7 @@
 #include "shell/files/database.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/msgbox.h"
 #include "shell/ui/sdimain.h"
 #include "users/ui/userstab.h"
 #include <QCheckBox>

@@ -9,6 +9,7 @@
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include "shell/ui/databaseui.h"
 #include "shell/ui/dlgbackuprestore.h"
 #include "shell/ui/dlgcreatedb.h"

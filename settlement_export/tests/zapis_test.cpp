@@ -8,7 +8,7 @@
 #include "settlement_export/tests/exportdb.h"
 #include "settlements/rozliczenie.h"
 #include "shell/global.h"
-#include "shell/pytania.h"
+#include "shell/msgbox.h"
 #include "testsupport/scripted.h"
 #include <QCoreApplication>
 #include <QDir>

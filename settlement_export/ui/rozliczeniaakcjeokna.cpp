@@ -8,7 +8,7 @@
 #include "settlements/ui/dlgrozliczeniekomunikat.h"
 #include "settlements/ui/frmrozliczenia.h"
 #include "shell/functions.h"
-#include "shell/pytania.h"
+#include "shell/msgbox.h"
 #include "shell/ui/dlgdialog.h"
 #include <QFileInfo>
 #include <QObject>

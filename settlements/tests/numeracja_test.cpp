@@ -1,6 +1,6 @@
 // Which document a creation means: the numbering of a month and type, the refusal while
 // a document is in preparation, the correction question and a failed numbering query.
-#include "platform/ui/messageservice.h"
+#include "platform/pytania/pytania.h"
 #include "settlements/rozliczenie.h"
 #include "settlements/rozliczeniepersist.h"
 #include "settlements/tests/raportdb.h"

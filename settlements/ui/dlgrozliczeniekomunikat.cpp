@@ -8,6 +8,7 @@
 #include "settlements/rozliczenie.h"
 #include "shell/functions.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

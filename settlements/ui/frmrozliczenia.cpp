@@ -18,9 +18,9 @@
 #include "shell/functions.h"
 #include "shell/global.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/okresy.h"
-#include "shell/pytania.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>

@@ -1,5 +1,6 @@
 #include "shell/functions_log.h"
 #include "platform/core/datafolder.h"
+#include "shell/msgbox.h"
 #include "testsupport/scripted.h"
 #include "testsupport/tempdatafolder.h"
 #include <QApplication>

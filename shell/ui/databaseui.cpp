@@ -5,6 +5,7 @@
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_util.h"
+#include "shell/msgbox.h"
 #include "shell/ui/dlgbackupdb.h"
 #include <QDateTime>
 

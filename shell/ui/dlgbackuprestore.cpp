@@ -9,6 +9,7 @@
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/functions_util.h"
+#include "shell/msgbox.h"
 #include "shell/ui/dlgrestoredb.h"
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -6,6 +6,7 @@
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
+#include "shell/msgbox.h"
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>

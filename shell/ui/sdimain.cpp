@@ -9,6 +9,7 @@
 #include "shell/functions_sql.h"
 #include "shell/global.h"
 #include "shell/logged.h"
+#include "shell/msgbox.h"
 #include "shell/okresbiezacypersist.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/ui/backupreminder.h"

@@ -14,6 +14,7 @@
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
 #include "shell/global.h"
+#include "shell/msgbox.h"
 #include "shell/ui/dlgwyboroddzialu.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/singleinstance.h"

@@ -1,6 +1,7 @@
 #include "users/ui/dlghaslo.h"
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
+#include "shell/msgbox.h"
 #include "users/ui/userwidgets.h"
 #include "users/user.h"
 #include <QEvent>

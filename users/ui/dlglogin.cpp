@@ -3,6 +3,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/msgbox.h"
 #include "users/logeduserprops.h"
 #include "users/loginfailures.h"
 #include "users/user.h"

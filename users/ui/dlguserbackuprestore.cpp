@@ -4,6 +4,7 @@
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
 #include "shell/functions.h"
+#include "shell/msgbox.h"
 #include "users/ui/userwidgets.h"
 #include "users/user.h"
 #include "users/userdbfiles.h"

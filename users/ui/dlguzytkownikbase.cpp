@@ -2,6 +2,7 @@
 #include "controls/ui/innumeric.h"
 #include "platform/ui/messageservice.h"
 #include "shell/functions.h"
+#include "shell/msgbox.h"
 #include "users/ui/userwidgets.h"
 #include "users/user.h"
 #include "users/userwidths.h"

@@ -2,6 +2,7 @@
 #include "settings/ustawienia.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/msgbox.h"
 #include "users/logeduserprops.h"
 #include "users/ui/dlghaslo.h"
 #include "users/ui/dlglogin.h"

@@ -3,6 +3,7 @@
 #include "platform/ui/messageservice.h"
 #include "shell/functions.h"
 #include "shell/global.h"
+#include "shell/msgbox.h"
 #include "users/logeduserprops.h"
 #include "users/ui/dlghaslo.h"
 #include "users/ui/dlguserbackuprestore.h"

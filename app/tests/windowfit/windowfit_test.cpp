@@ -43,7 +43,7 @@
 #include "printing/ui/dlgviewreport.h"
 #include "printing/ui/dlgweryfikacja.h"
 #include "printing/ui/dlgwydrukparametry.h"
-#include "remover/bazoczystmain.h"
+#include "remover/ui/bazoczystmain.h"
 #include "schema/ui/dlgupdatedb.h"
 #include "settings/ui/dlgustawienia.h"
 #include "settings/ui/dlgwztlogin.h"

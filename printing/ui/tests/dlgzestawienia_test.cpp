@@ -10,7 +10,7 @@
 #include "printing/ui/dlgweryfikacja.h"
 #include "printing/ui/dlgwydrukparametry.h"
 #include "printing/ui/podglad.h"
-#include "shell/pytania.h"
+#include "shell/msgbox.h"
 #include "testsupport/accelerators.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"

@@ -1,4 +1,4 @@
-#include "remover/bazoczystmain.h"
+#include "remover/ui/bazoczystmain.h"
 
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/messageservice.h"

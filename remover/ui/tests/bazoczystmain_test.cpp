@@ -1,4 +1,4 @@
-#include "remover/bazoczystmain.h"
+#include "remover/ui/bazoczystmain.h"
 
 #include "remover/tests/removerfixture.h"
 #include "shell/dblist/tests/lockholderprocess.h"
