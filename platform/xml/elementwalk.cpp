@@ -1,6 +1,7 @@
 #include "platform/xml/elementwalk.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/readrules.h"
+#include "platform/xml/windows1250.h"
 #include "platform/xml/xmlerrors.h"
 #include <QScopeGuard>
 #include <algorithm>
@@ -238,6 +239,7 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
     qsizetype at = first;
     qsizetype told = 0;
     bool ended = false;
+    bool tableDecoding = false;
     while (!ended) {
         qsizetype n = kPiece;
         if (read - at < kPiece) {
@@ -251,6 +253,9 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
         }
         const int rc = xmlParseChunk(ctxt.get(), bytes.constData() + at, int(n), ended ? 1 : 0);
         at += n;
+        // The declaration read, the rest of a windows-1250 document is decoded from a table.
+        if (!tableDecoding)
+            tableDecoding = windows1250::takeOver(ctxt.get());
         if (state.thrown)
             std::rethrow_exception(state.thrown);
         if (!state.refusal.isEmpty())
