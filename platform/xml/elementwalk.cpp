@@ -228,8 +228,8 @@ std::vector<Node::Attribute> ElementWalk::Attributes::all() const
         if (prefix && !uri)
             out.push_back({text(prefix) + QLatin1Char(':') + text(m_raw[5 * i]), QString(), QString(), valueAt(i)});
         else
-            out.push_back({m_names ? m_names->of(m_raw[5 * i]) : text(m_raw[5 * i]), text(prefix), text(uri),
-                           valueAt(i)});
+            out.push_back(
+                {m_names ? m_names->of(m_raw[5 * i]) : text(m_raw[5 * i]), text(prefix), text(uri), valueAt(i)});
     }
     return out;
 }

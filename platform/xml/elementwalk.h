@@ -32,7 +32,9 @@ public:
         // The attribute names a walk has met, each decoded once.
         class Names;
         Attributes(const unsigned char **raw, int count, Names *names = nullptr)
-            : m_raw(raw), m_count(count), m_names(names)
+            : m_raw(raw),
+              m_count(count),
+              m_names(names)
         {
         }
         // The value of the attribute with this local name, or nothing.

@@ -36,8 +36,7 @@ std::string decoded(const std::string &bytes, int &rc, int &read, int room = 64)
     std::array<unsigned char, 64> buf{};
     int inlen = int(bytes.size());
     int outlen = room;
-    rc = xml::windows1250::decode(buf.data(), &outlen,
-                                  reinterpret_cast<const unsigned char *>(bytes.data()), &inlen);
+    rc = xml::windows1250::decode(buf.data(), &outlen, reinterpret_cast<const unsigned char *>(bytes.data()), &inlen);
     read = inlen;
     return std::string(reinterpret_cast<const char *>(buf.data()), std::size_t(outlen));
 }
