@@ -19,14 +19,6 @@ QString nz(const Value &v)
     return Functions::NzStr(v);
 }
 
-std::optional<QDate> dateOf(const Value &v)
-{
-    const Value d = Functions::DateOrNull(v);
-    if (d.kind() != Value::Kind::Date)
-        return std::nullopt;
-    return d.dateTime().date();
-}
-
 // A stored date keeps its time of day.
 std::optional<QDateTime> dateTimeOf(const Value &v)
 {
@@ -51,10 +43,18 @@ Value zlecTyp(const wniosekProps &p)
 // A stored waiting-period date; the two dates that mean none are stored as null.
 Value karencja(const Value &v)
 {
-    const auto d = dateOf(v);
-    if (!d || *d == QDate(1899, 12, 30) || *d == QDate(1900, 1, 1))
+    const Value d = Functions::DateOrNull(v);
+    if (d.kind() != Value::Kind::Date)
         return Value::null();
-    return Value(*d);
+    const QDateTime dt = d.dateTime();
+    const QDate day = dt.date();
+    if (day == QDate(1899, 12, 30) || day == QDate(1900, 1, 1))
+        return Value::null();
+    // A date held at its local midnight is that date already: making it anew would only
+    // look into the time zone once more for every position.
+    if (dt.time() == QTime(0, 0) && dt.timeSpec() == Qt::LocalTime)
+        return d;
+    return Value(day);
 }
 
 Value numberOrNull(const Value &v)

@@ -88,7 +88,9 @@ QDateTime midnight(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
 }  // namespace
 
 QDate wniosekProps::Data() const { return DataCzas().date(); }
-QDateTime wniosekProps::DataCzas() const { return m_Data.value_or(midnight(dzclock::today())); }
+// Today's midnight only when there is no date: value_or would make it every time, and a
+// local time costs a look into the time zone.
+QDateTime wniosekProps::DataCzas() const { return m_Data ? *m_Data : midnight(dzclock::today()); }
 
 void wniosekProps::setData(const QDate &v)
 {
@@ -110,7 +112,7 @@ void wniosekProps::setDataCzas(const QDateTime &v)
 }
 
 QDate wniosekProps::DataOd() const { return DataOdCzas().date(); }
-QDateTime wniosekProps::DataOdCzas() const { return m_DataOd.value_or(midnight(dzclock::today())); }
+QDateTime wniosekProps::DataOdCzas() const { return m_DataOd ? *m_DataOd : midnight(dzclock::today()); }
 
 void wniosekProps::setDataOd(const QDate &v)
 {

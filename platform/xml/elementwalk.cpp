@@ -1,6 +1,7 @@
 #include "platform/xml/elementwalk.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/readrules.h"
+#include "platform/xml/windows1250.h"
 #include "platform/xml/xmlerrors.h"
 #include <QScopeGuard>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <libxml/xmlerror.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace xml {
 
@@ -40,8 +42,41 @@ struct CtxtFree {
     }
 };
 
+}  // namespace
+
+// A message repeats a few dozen attribute names over and over; each is decoded once and
+// then shared. The parser keeps every name once in its dictionary for the whole walk, so
+// the same name comes at the same address.
+class ElementWalk::Attributes::Names {
+public:
+    QString of(const xmlChar *name)
+    {
+        for (const Seen &s : m_seen)
+            if (s.raw == name && std::strcmp(s.bytes.constData(), reinterpret_cast<const char *>(name)) == 0)
+                return s.text;
+        const QByteArray bytes(reinterpret_cast<const char *>(name));
+        QString text = QString::fromUtf8(bytes);
+        if (m_seen.size() < kMost)
+            m_seen.push_back({name, bytes, text});
+        return text;
+    }
+
+private:
+    // Enough for any message of the program's peers; names past it are decoded each time.
+    static constexpr std::size_t kMost = 256;
+    struct Seen {
+        const xmlChar *raw;
+        QByteArray bytes;
+        QString text;
+    };
+    std::vector<Seen> m_seen;
+};
+
+namespace {
+
 struct State {
     ElementWalk *walk = nullptr;
+    ElementWalk::Attributes::Names names;
     xmlParserCtxt *ctxt = nullptr;
     int depth = 0;
     // Whether the root element has begun: a document that ends before it has none.
@@ -111,7 +146,7 @@ void onStartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, 
         qualified = QByteArray(reinterpret_cast<const char *>(prefix)) + ':' + name;
         name = qualified.constData();
     }
-    s.guarded([&] { s.walk->onStart(depth, name, ElementWalk::Attributes(attributes, nbAttributes)); });
+    s.guarded([&] { s.walk->onStart(depth, name, ElementWalk::Attributes(attributes, nbAttributes, &s.names)); });
 }
 
 void onEndElement(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
@@ -166,8 +201,9 @@ QString ElementWalk::Attributes::valueAt(int i) const
 {
     // Without entity substitution the parser hands an ampersand on as "&#38;" (its tree
     // builder decodes it later); every other reference it has decoded already.
-    QString v = text(m_raw[5 * i + 3], m_raw[5 * i + 4]);
-    if (v.contains(QLatin1Char('&')))
+    const xmlChar *begin = m_raw[5 * i + 3], *end = m_raw[5 * i + 4];
+    QString v = text(begin, end);
+    if (std::memchr(begin, '&', std::size_t(end - begin)))
         v.replace(QLatin1String("&#38;"), QLatin1String("&"));
     return v;
 }
@@ -192,7 +228,8 @@ std::vector<Node::Attribute> ElementWalk::Attributes::all() const
         if (prefix && !uri)
             out.push_back({text(prefix) + QLatin1Char(':') + text(m_raw[5 * i]), QString(), QString(), valueAt(i)});
         else
-            out.push_back({text(m_raw[5 * i]), text(prefix), text(uri), valueAt(i)});
+            out.push_back(
+                {m_names ? m_names->of(m_raw[5 * i]) : text(m_raw[5 * i]), text(prefix), text(uri), valueAt(i)});
     }
     return out;
 }
@@ -238,6 +275,7 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
     qsizetype at = first;
     qsizetype told = 0;
     bool ended = false;
+    bool tableDecoding = false;
     while (!ended) {
         qsizetype n = kPiece;
         if (read - at < kPiece) {
@@ -251,6 +289,9 @@ QString ElementWalk::run(const QByteArray &bytes, Guard guard)
         }
         const int rc = xmlParseChunk(ctxt.get(), bytes.constData() + at, int(n), ended ? 1 : 0);
         at += n;
+        // The declaration read, the rest of a windows-1250 document is decoded from a table.
+        if (!tableDecoding)
+            tableDecoding = windows1250::takeOver(ctxt.get());
         if (state.thrown)
             std::rethrow_exception(state.thrown);
         if (!state.refusal.isEmpty())

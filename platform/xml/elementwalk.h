@@ -29,7 +29,14 @@ public:
     // nothing is decoded until asked for.
     class Attributes {
     public:
-        Attributes(const unsigned char **raw, int count) : m_raw(raw), m_count(count) {}
+        // The attribute names a walk has met, each decoded once.
+        class Names;
+        Attributes(const unsigned char **raw, int count, Names *names = nullptr)
+            : m_raw(raw),
+              m_count(count),
+              m_names(names)
+        {
+        }
         // The value of the attribute with this local name, or nothing.
         std::optional<QString> value(const char *localName) const;
         // All of them, in document order, as StreamReader::attributes() gives them.
@@ -39,6 +46,7 @@ public:
         QString valueAt(int i) const;
         const unsigned char **m_raw;
         int m_count;
+        Names *m_names;
     };
 
     // depth: 0 for the root element, 1 for its children ...; the local name in UTF-8.

@@ -117,11 +117,22 @@ TEST(ElementWalk, SeesWhatTheStreamReaderSeesAndRefusesAlike)
             EXPECT_EQ(byReader(bytes).back().isEmpty(), !s.refused) << byReader(bytes).back().toStdString();
         }
     }
+    // Every character of windows-1250 in attributes and text well past the first pieces,
+    // which the walk decodes from its own table once the declaration is read.
+    QByteArray all;
+    for (int b = 0x20; b < 256; ++b)
+        if (b != '"' && b != '&' && b != '<' && b != 0x81 && b != 0x83 && b != 0x88 && b != 0x90 && b != 0x98)
+            all += char(b);
+    const QByteArray late = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<a>" + QByteArray(6000, ' ')
+                            + "<b v=\"" + all + "\">" + all + "</b>";
+    expectAlike(byWalk(late + "</a>"), byReader(late + "</a>"));
+    EXPECT_TRUE(byReader(late + "</a>").back().isEmpty()) << byReader(late + "</a>").back().toStdString();
     // Bytes that are not the declared encoding (0x81 is no character of windows-1250, here
-    // after the root element), and no bytes at all.
+    // after the root element, and far into the document), and no bytes at all.
     for (const QByteArray &bytes :
          {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a v=\"\xff\"/>"), QByteArray("<a>\xc3</a>"),
-          QByteArray("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<a/>\n\x81"), QByteArray()}) {
+          QByteArray("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<a/>\n\x81"), late + "\x81</a>",
+          QByteArray()}) {
         SCOPED_TRACE(bytes.toStdString());
         expectAlike(byWalk(bytes), byReader(bytes));
         EXPECT_FALSE(byReader(bytes).back().isEmpty());
