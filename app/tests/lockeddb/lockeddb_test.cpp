@@ -17,7 +17,7 @@
 #include "platform/core/reasons.h"
 #include "platform/db/connection.h"
 #include "platform/recordset/recordset.h"
-#include "platform/ui/pytania.h"
+#include "platform/pytania/pytania.h"
 #include "schema/dbupdate.h"
 #include "schema/testing/migrateddb.h"
 #include "settings/ustawienia.h"
