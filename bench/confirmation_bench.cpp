@@ -21,6 +21,8 @@
 #include "platform/db/connection.h"
 #include "schema/dbupdate.h"
 #include "schema/templates.h"
+#include "settings/ustawienia.h"
+#include "settings/ustawieniaprops.h"
 #include "settlements/rozliczenieimport.h"
 #include "shell/global.h"
 #include <QCoreApplication>
@@ -122,9 +124,17 @@ bool openDatabase()
     QString msg;
     if (!DBUpdate().UpdateLocalDB(msg))
         return false;
+    // The settings as the program saves them: the import reads them whole and refuses
+    // settings it cannot read.
+    std::shared_ptr<ustawieniaProps> settings;
+    if (!ustawienia::Load(settings, msg) || !settings)
+        return false;
+    if (settings->IsEmpty()) {
+        settings->setKodOddzialu(QStringLiteral("F1"));
+        if (!ustawienia::Save(settings, msg))
+            return false;
+    }
     db::Connection &c = *Global::gDBConnection;
-    if (c.scalar(QStringLiteral("Select Count(*) From T_USTAWIENIA")).toInt64().value_or(0) == 0)
-        c.execute(QStringLiteral("Insert Into T_USTAWIENIA (KodDuzedavivaa) Values ('DOST1')"));
     c.execute(QStringLiteral("Update T_USTAWIENIA Set KodDuzedavivaa = 'DOST1'"));
     addHistory(c);
     return true;

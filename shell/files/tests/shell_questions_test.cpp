@@ -5,6 +5,7 @@
 #include "shell/files/database.h"
 
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "schema/dbupdate.h"
 #include "schema/migrationprogress.h"
 #include "shell/files/dbfilework.h"
@@ -14,7 +15,6 @@
 #include "testsupport/scripted.h"
 #include <QFile>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -106,7 +106,7 @@ TEST_F(ShellQuestions, AFailedMigrationOfARestoredDatabaseIsTold)
     ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("baza.mdb")), backup));
     openAsCurrent(QStringLiteral("baza.mdb"));
     DBUpdate::setProgressFactory(
-        []() -> std::unique_ptr<schema::MigrationProgress> { throw std::runtime_error("brak okna postępu"); });
+        []() -> std::unique_ptr<schema::MigrationProgress> { throw reasons::Failure(QStringLiteral("brak okna postępu")); });
     testsupport::Scripted s;
     s.expectMessage(QStringLiteral("Wystapil blad podczas aktualizacji bazy danych!\r\n[brak okna postępu]"), ui::MsgOk);
 
