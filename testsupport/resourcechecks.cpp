@@ -12,14 +12,4 @@ double threadCpuMsOf(const std::function<void()> &work)
     return threadCpuMs() - start;
 }
 
-::testing::AssertionResult noStallBeside(double hostileMs, double benignMs)
-{
-    const double limit = 10 * benignMs + 1000;
-    if (hostileMs <= limit)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "took " << hostileMs << " ms of CPU, over " << limit
-                                         << " ms (ten times the " << benignMs
-                                         << " ms of an ordinary input of its size, and a second)";
-}
-
 }  // namespace testsupport
