@@ -365,12 +365,25 @@ protected:
     QFont m_font;
 };
 
+// Under a window manager a window's frame arrives after it is shown and may move it once
+// more (the keeping on screen fits it again to the real frame): the check reads the frame
+// once it has stopped changing, a few event-loop turns apart.
+static void settleFrame(QWidget &w)
+{
+    QRect last;
+    for (int turn = 0; turn < 40 && w.frameGeometry() != last; ++turn) {
+        last = w.frameGeometry();
+        QTest::qWait(50);
+    }
+}
+
 TEST_P(WindowFit, ShowsEveryTextWhole)
 {
     if (GetParam().window->make) {
         std::unique_ptr<QWidget> w = GetParam().window->make(m_s);
         w->show();
         ASSERT_TRUE(testsupport::activate(*w));
+        settleFrame(*w);
         const QStringList cut = fitFaults(*w);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         return;
@@ -381,6 +394,7 @@ TEST_P(WindowFit, ShowsEveryTextWhole)
         EXPECT_TRUE(testsupport::activate(d));
         if (GetParam().window->prepare)
             GetParam().window->prepare(d);
+        settleFrame(d);
         const QStringList cut = fitFaults(d);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
