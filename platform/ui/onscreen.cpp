@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -28,18 +29,20 @@ namespace {
 // and thin borders, in the screen's own pixels.
 constexpr QMargins kLikelyFrame(4, 32, 4, 4);
 
-// The frame the window manager puts around the window: its own once it was shown, else that
-// of another window shown now (as Qt places a dialog), else a likely one; a window drawn
-// without a frame has none.
+// The frame the window manager puts around the window: its own once the manager shows it,
+// else that of another window it shows now (as Qt places a dialog), else a likely one; a
+// window drawn without a frame has none. Before the manager shows a window, what the window
+// system tells of its frame is not yet the manager's: it is worked out from a size or a
+// place the window had a moment before, and may be many times a real frame.
 QMargins frameOf(const QWidget &window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint || window.windowType() == Qt::Popup
         || window.windowType() == Qt::ToolTip || window.windowType() == Qt::SplashScreen)
         return {};
-    if (const QWindow *own = window.windowHandle(); own && !own->frameMargins().isNull())
+    if (const QWindow *own = window.windowHandle(); own && own->isExposed() && !own->frameMargins().isNull())
         return own->frameMargins();
     for (const QWindow *other : QGuiApplication::topLevelWindows())
-        if (other->isVisible() && !other->frameMargins().isNull())
+        if (other->isVisible() && other->isExposed() && !other->frameMargins().isNull())
             return other->frameMargins();
     const qreal scale = window.screen() ? window.screen()->devicePixelRatio() : 1.0;
     const auto logical = [scale](int pixels) { return int(std::ceil(pixels / scale)); };
@@ -257,39 +260,68 @@ QMargins fit(QWidget &window, bool again)
     return frame;
 }
 
-// Fits the window each time it is shown, and again once its frame turns out other than the
-// one it was fitted with: a window manager tells the frame only after the window is shown,
-// and the first window of a run has no other's to go by.
+// Whether the window, with the frame it stands in now, lies within the available area.
+bool standsWithin(const QWidget &window)
+{
+    const QWidget *parent = window.parentWidget();
+    const QScreen *screen = parent ? parent->screen() : window.screen();
+    return !screen || screen->availableGeometry().contains(window.frameGeometry());
+}
+
+// Fits the window each time it is shown, and again when, with the frame the manager has given
+// it, it stands out of the screen: a window manager tells the frame only once it shows the
+// window, and the first window of a run has no other's to go by.
 class Keeper final : public QObject {
 public:
     explicit Keeper(QWidget &window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != &m_window)
-            return false;
-        switch (event->type()) {
-        case QEvent::Show:
-            m_frame = fit(m_window, false);
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowActivate:
-        case QEvent::UpdateRequest:
-            if (const QWindow *own = m_window.windowHandle(); m_window.isVisible() && own
-                && !own->frameMargins().isNull() && own->frameMargins() != m_frame) {
-                m_frame = own->frameMargins();
-                fit(m_window, true);
+        if (watched == &m_window) {
+            switch (event->type()) {
+            case QEvent::Show:
+                m_frame = fit(m_window, false);
+                watchHandle();
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowActivate:
+                frameKnown();
+                break;
+            default:
+                break;
             }
-            break;
-        default:
-            break;
+        } else if (watched == m_handle && event->type() == QEvent::Expose) {
+            frameKnown();
         }
         return false;
     }
 
 private:
+    // The window system's window comes to be as the window is first shown, and with it the
+    // news that the manager shows the window.
+    void watchHandle()
+    {
+        QWindow *handle = m_window.windowHandle();
+        if (handle && handle != m_handle) {
+            handle->installEventFilter(this);
+            m_handle = handle;
+        }
+    }
+
+    void frameKnown()
+    {
+        const QWindow *own = m_window.windowHandle();
+        if (!m_window.isVisible() || !own || !own->isExposed() || own->frameMargins().isNull()
+            || own->frameMargins() == m_frame)
+            return;
+        m_frame = own->frameMargins();
+        if (!standsWithin(m_window))
+            fit(m_window, true);
+    }
+
     QWidget &m_window;
+    QPointer<QWindow> m_handle;
     QMargins m_frame;
 };
 
