@@ -231,6 +231,13 @@ inline void printSize(const char *what, int times, const char *size, const char 
     std::fflush(stdout);
 }
 
+// A benchmark that times its runs itself (the path's own part of each), in milliseconds,
+// `runs` times; the caller adds its size.
+inline benchmark::internal::Benchmark *timedByHand(const char *name, void (*run)(benchmark::State &), int runs)
+{
+    return benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(runs);
+}
+
 inline int runInTemporaryFolder(int argc, char **argv, const std::function<bool(const QDir &folder)> &prepare,
                                 const char *whatFailed, const bool *budgetBroken = nullptr)
 {

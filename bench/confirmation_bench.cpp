@@ -410,15 +410,8 @@ int main(int argc, char **argv)
     if (sizes.empty())
         return 2;
     for (const int times : sizes)
-        benchmark::RegisterBenchmark("BM_ImportConfirmation", BM_ImportConfirmation)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(5);
-    benchmark::RegisterBenchmark("BM_FileAtTheCap", BM_FileAtTheCap)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1);
+        benchmain::timedByHand("BM_ImportConfirmation", BM_ImportConfirmation, 5)->Arg(times);
+    benchmain::timedByHand("BM_FileAtTheCap", BM_FileAtTheCap, 1);
     return benchmain::runInTemporaryFolder(
         argc, argv,
         [](const QDir &dir) {

@@ -246,11 +246,7 @@ int main(int argc, char **argv)
     if (sizes.empty())
         return 2;
     for (const int times : sizes)
-        benchmark::RegisterBenchmark("BM_MigrationBesideItsWrites", BM_MigrationBesideItsWrites)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(kRuns);
+        benchmain::timedByHand("BM_MigrationBesideItsWrites", BM_MigrationBesideItsWrites, kRuns)->Arg(times);
     return benchmain::runInTemporaryFolder(
         argc, argv,
         [](const QDir &dir) {

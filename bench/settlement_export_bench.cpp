@@ -276,11 +276,7 @@ int main(int argc, char **argv)
             ->Arg(times)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark("BM_QrtekPaired", BM_QrtekPaired)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(9);
+        benchmain::timedByHand("BM_QrtekPaired", BM_QrtekPaired, 9)->Arg(times);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

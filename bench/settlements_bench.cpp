@@ -310,16 +310,8 @@ int main(int argc, char **argv)
         return 2;
     // Size by size, so that each month is made once.
     for (const int times : sizes) {
-        benchmark::RegisterBenchmark("BM_GenerateMonth", BM_GenerateMonth)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(5);
-        benchmark::RegisterBenchmark("BM_MoveOntoReport", BM_MoveOntoReport)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(5);
+        benchmain::timedByHand("BM_GenerateMonth", BM_GenerateMonth, 5)->Arg(times);
+        benchmain::timedByHand("BM_MoveOntoReport", BM_MoveOntoReport, 5)->Arg(times);
     }
     return benchmain::runInTemporaryFolder(
         argc, argv,

@@ -231,16 +231,8 @@ int main(int argc, char **argv)
         return 2;
     // Size by size, so that each period is made once.
     for (const int times : sizes) {
-        benchmark::RegisterBenchmark("BM_Summary", BM_Summary)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(5);
-        benchmark::RegisterBenchmark("BM_Detail", BM_Detail)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(5);
+        benchmain::timedByHand("BM_Summary", BM_Summary, 5)->Arg(times);
+        benchmain::timedByHand("BM_Detail", BM_Detail, 5)->Arg(times);
     }
     return benchmain::runInTemporaryFolder(
         argc, argv,

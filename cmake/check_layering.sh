@@ -70,7 +70,8 @@ awk '$1 == "source" { print $3 }' "$build/layering.txt" | sort -u |
         close(file)
     }' > "$work/includes"
 
-awk -v listing="$build/layering.txt" '
+# How both readings below find the header an include names, among the files in `known`.
+paths='
     function dirname(p) { return p ~ /\// ? substr(p, 1, match(p, /\/[^\/]*$/) - 1) : "" }
     # Folds "a/b/../c" and "a/./c" into "a/c".
     function normal(p,    part, n, i, k, out) {
@@ -91,6 +92,9 @@ awk -v listing="$build/layering.txt" '
         local = normal(dirname(file) "/" header)
         return (local in known) ? local : normal(header)
     }
+'
+
+awk -v listing="$build/layering.txt" "$paths"'
     # The library a header belongs to: the including target itself when the header is among
     # its own sources; a library that has it among its sources; else the library whose
     # folder it is generated into (version.h); "" for any other header.
@@ -218,24 +222,7 @@ if [ -n "$qtwidgets" ]; then
         }' >> "$work/widgets"
 fi
 
-awk -v listing="$build/layering.txt" -v widgets="$work/widgets" '
-    function dirname(p) { return p ~ /\// ? substr(p, 1, match(p, /\/[^\/]*$/) - 1) : "" }
-    function normal(p,    part, n, i, k, out) {
-        n = split(p, part, "/"); k = 0
-        for (i = 1; i <= n; i++) {
-            if (part[i] == "." || part[i] == "") continue
-            if (part[i] == ".." && k > 0) { k--; continue }
-            stack[++k] = part[i]
-        }
-        out = ""
-        for (i = 1; i <= k; i++) out = out (i > 1 ? "/" : "") stack[i]
-        return out
-    }
-    function resolve(file, header, form,    local) {
-        if (form == "a") return normal(header)
-        local = normal(dirname(file) "/" header)
-        return (local in known) ? local : normal(header)
-    }
+awk -v listing="$build/layering.txt" -v widgets="$work/widgets" "$paths"'
     function ownerOf(p,    d) {
         if (p in owner) return owner[p]
         if (p in known) return ""

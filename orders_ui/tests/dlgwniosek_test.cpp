@@ -3,13 +3,12 @@
 #include "orders/wniosekpozycjaprops.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosek.h"
+#include "orders_ui/tests/handentry.h"
 #include "orders_ui/tests/orderslistdb.h"
 #include "patients/pacjent.h"
 #include "patients/pacjentprops.h"
 #include "platform/core/clock.h"
 #include "schema/testing/migrateddb.h"
-#include "settings/ustawienia.h"
-#include "settings/ustawieniaprops.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
 #include "testsupport/scripted.h"
@@ -357,20 +356,7 @@ protected:
         Global::gOkresBiezacy->setRok(2007);
         Global::gOkresBiezacy->setMiesiac(9);
         Global::gObowiazujeKomunikat21 = QDate(2007, 6, 1);
-        db.addUsersDb();
-        db.logIn(QStringLiteral("operator"));
-        std::shared_ptr<ustawieniaProps> settings;
-        QString msg;
-        ASSERT_TRUE(ustawienia::Load(settings, msg)) << msg.toStdString();
-        settings->setKodOddzialu(QStringLiteral("F1"));
-        ASSERT_TRUE(ustawienia::Save(settings, msg)) << msg.toStdString();
-        db.conn().execute(QStringLiteral("Update T_USTAWIENIA Set KodOddzialu = 'F1'"));
-        db.conn().execute(QStringLiteral("Insert Into T_Oddzialy (Kod, Nazwa, Aktywny) Values ('F1', 'Filia F1', 1)"));
-        db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, Aktywny) "
-                                         "Values ('44051401359', 'NOWAK', 'ANNA', 'U', '1')"));
-        ASSERT_EQ(ordersuitest::addCatalogueItem(QStringLiteral("P100"), QStringLiteral("Opis P100"),
-                                                 Currency::fromWhole(100), Decimal(1)),
-                  QString());
+        ordersuitest::prepareHandEntry(db);
     }
     void TearDown() override
     {
@@ -381,20 +367,6 @@ protected:
     {
         return db.conn().scalar(QStringLiteral("Select LpWniosku From T_WNIOSKI Where ZlecNumer = ?"),
                                 {QString::fromLatin1(nrDokumentu)});
-    }
-    // The position dialog as the user fills it: the item's code, the gross amount, "&Zapisz".
-    void expectPosition()
-    {
-        s.expectDialog([](QDialog &p) {
-            ASSERT_TRUE(activate(p));
-            auto *kod = child<QLineEdit>(p, "txtKodSrodka");
-            retype(kod, QStringLiteral("P100"));
-            leave(kod);
-            auto *brutto = child<InNumeric>(p, "txtBrutto");
-            retype(brutto, QStringLiteral("50,00"));
-            leave(brutto);
-            QTest::mouseClick(child<QPushButton>(p, "cmdZapisz"), Qt::LeftButton);
-        });
     }
 };
 
@@ -419,7 +391,7 @@ TEST_F(NumberedOrders, SaveAndNewShowsTheNumberTheNextOrderIsStoredWith)
             auto *nr = child<QLineEdit>(d, "txtNrDokumentu");
             retype(nr, QString::fromLatin1(nrDokumentu));
             tabOut(nr);
-            expectPosition();
+            ordersuitest::expectPosition(s);
             QTest::keyClick(nr, Qt::Key_F7);
             ASSERT_TRUE(activate(d));  // back from the position dialog
         };

@@ -161,6 +161,14 @@ RaportWiersz raport()
 const QDate kOd(2024, 1, 1);
 const QDate kDo(2024, 1, 31);
 
+// What an operation that must fail told the user through its message.
+QString refusal(const std::function<bool(QString &msg)> &operation)
+{
+    QString msg;
+    EXPECT_FALSE(operation(msg));
+    return msg;
+}
+
 const std::map<std::string, Operation> &operations()
 {
     static const std::map<std::string, Operation> ops = {
@@ -187,18 +195,14 @@ const std::map<std::string, Operation> &operations()
               EXPECT_TRUE(contractstest::Kwl().write(path));
               UmowaImport import;
               umowaProps header;
-              QString msg;
-              EXPECT_FALSE(import.ImportXML(path, header, msg));
-              return msg;
+              return refusal([&](QString &msg) { return import.ImportXML(path, header, msg); });
           }}},
         {"orders transfer import",
          {{},
           [](LockedDatabase &t) {
               const QString path = t.file("wnioski.xml", transferFile());
               WnioskiImport import;
-              QString msg;
-              EXPECT_FALSE(import.ImportXML(path, QStringLiteral("01"), msg));
-              return msg;
+              return refusal([&](QString &msg) { return import.ImportXML(path, QStringLiteral("01"), msg); });
           }}},
         {"orders transfer check",
          {{},
@@ -233,45 +237,45 @@ const std::map<std::string, Operation> &operations()
           [](LockedDatabase &) {
               wnioskiEksport e;
               std::int32_t nr = 0;
-              QString fileName, msg;
+              QString fileName;
               QByteArray bytes;
-              EXPECT_FALSE(e.Eksport2XML(kOd, kDo, QStringLiteral("02"), nr, fileName, bytes, msg));
-              return msg;
+              return refusal([&](QString &msg) {
+                  return e.Eksport2XML(kOd, kDo, QStringLiteral("02"), nr, fileName, bytes, msg);
+              });
           }}},
         {"orders listing",
          {{},
           [](LockedDatabase &t) {
               wnioskiEksport e;
-              QString msg;
-              EXPECT_FALSE(e.Eksport2CSV(kOd, kDo, t.dir.filePath(QStringLiteral("wnioski.csv")), msg));
-              return msg;
+              return refusal([&](QString &msg) {
+                  return e.Eksport2CSV(kOd, kDo, t.dir.filePath(QStringLiteral("wnioski.csv")), msg);
+              });
           }}},
         {"settlement message",
          {{},
           [](LockedDatabase &) {
               RozliczeniaEksport e;
-              QString fileName, msg;
+              QString fileName;
               QByteArray bytes;
-              EXPECT_FALSE(e.Eksport2XML(1, 1, fileName, bytes, false, msg));
-              return msg;
+              return refusal([&](QString &msg) { return e.Eksport2XML(1, 1, fileName, bytes, false, msg); });
           }}},
         {"settlement CSV",
          {{},
           [](LockedDatabase &t) {
               RozliczeniaEksport e;
-              QString msg;
-              EXPECT_FALSE(
-                  e.Eksport2CSV(1, QStringLiteral("Sprawozdanie"), 0, t.dir.filePath(QStringLiteral("r.csv")), msg));
-              return msg;
+              return refusal([&](QString &msg) {
+                  return e.Eksport2CSV(1, QStringLiteral("Sprawozdanie"), 0, t.dir.filePath(QStringLiteral("r.csv")),
+                                        msg);
+              });
           }}},
         {"settlement Excel",
          {{},
           [](LockedDatabase &t) {
               RozliczeniaEksport e;
-              QString msg;
-              EXPECT_FALSE(
-                  e.Eksport2XLS(1, QStringLiteral("Sprawozdanie"), 0, t.dir.filePath(QStringLiteral("r.xlsx")), msg));
-              return msg;
+              return refusal([&](QString &msg) {
+                  return e.Eksport2XLS(1, QStringLiteral("Sprawozdanie"), 0, t.dir.filePath(QStringLiteral("r.xlsx")),
+                                        msg);
+              });
           }}},
         {"report save",
          {{},
@@ -284,25 +288,21 @@ const std::map<std::string, Operation> &operations()
          {{},
           [](LockedDatabase &) {
               std::optional<Recordset> rs;
-              QString msg;
-              EXPECT_FALSE(RozliczeniaPersist().Load(QStringLiteral("2024"), QStringLiteral("1"), rs, msg));
-              return msg;
+              return refusal([&](QString &msg) {
+                  return RozliczeniaPersist().Load(QStringLiteral("2024"), QStringLiteral("1"), rs, msg);
+              });
           }}},
         {"orders list",
          {{},
           [](LockedDatabase &) {
               std::optional<Recordset> rs;
-              QString msg;
-              EXPECT_FALSE(wnioski::Load(kOd, kDo, rs, msg));
-              return msg;
+              return refusal([&](QString &msg) { return wnioski::Load(kOd, kDo, rs, msg); });
           }}},
         {"patients list",
          {{},
           [](LockedDatabase &) {
               Recordset rs;
-              QString msg;
-              EXPECT_FALSE(pacjenci::Load(rs, msg));
-              return msg;
+              return refusal([&](QString &msg) { return pacjenci::Load(rs, msg); });
           }}},
         // --- the report window's actions
         {"report generation",
@@ -344,9 +344,7 @@ const std::map<std::string, Operation> &operations()
               w.setImie(QStringLiteral("JAN"));
               w.setData(QDate(2024, 1, 10));
               w.setIsDirty(true);
-              QString msg;
-              EXPECT_FALSE(wniosek::Save(w, msg));
-              return msg;
+              return refusal([&](QString &msg) { return wniosek::Save(w, msg); });
           }}},
         {"patient save",
          {{},
@@ -355,9 +353,7 @@ const std::map<std::string, Operation> &operations()
               p.setPesel(QStringLiteral("44051401359"));
               p.setNazwisko(QStringLiteral("NOWAK"));
               p.setImie(QStringLiteral("JAN"));
-              QString msg;
-              EXPECT_FALSE(pacjent::Save(p, msg));
-              return msg;
+              return refusal([&](QString &msg) { return pacjent::Save(p, msg); });
           }}},
         {"settings save",
          {[](LockedDatabase &t) {
@@ -366,17 +362,13 @@ const std::map<std::string, Operation> &operations()
               t.edited->setNumerUmowy(QStringLiteral("08/2024/Z"));
           },
           [](LockedDatabase &t) {
-              QString msg;
-              EXPECT_FALSE(ustawienia::Save(t.edited, msg));
-              return msg;
+              return refusal([&](QString &msg) { return ustawienia::Save(t.edited, msg); });
           }}},
         {"settings read",
          {{},
           [](LockedDatabase &) {
               std::shared_ptr<ustawieniaProps> settings;
-              QString msg;
-              EXPECT_FALSE(ustawienia::Load(settings, msg));
-              return msg;
+              return refusal([&](QString &msg) { return ustawienia::Load(settings, msg); });
           }}},
         // --- the database files
         {"backup",
@@ -400,9 +392,7 @@ const std::map<std::string, Operation> &operations()
          {{},
           [](LockedDatabase &) {
               DBUpdate update;
-              QString msg;
-              EXPECT_FALSE(update.UpdateLocalDB(msg));
-              return msg;
+              return refusal([&](QString &msg) { return update.UpdateLocalDB(msg); });
           }}},
     };
     return ops;

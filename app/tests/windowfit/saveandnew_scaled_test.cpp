@@ -1,14 +1,12 @@
 // The order dialog on the smallest screen at 120 dots per inch, where its fields scroll: its
 // buttons stay in sight beside them, and after "Zapisz i Nowy" the blank order shows from its
 // top, the cursor in its first field (the period the hint asks for first), PESEL in view.
-#include "controls/ui/innumeric.h"
 #include "orders/wniosek.h"
 #include "orders/wniosekprops.h"
 #include "orders_ui/dlgwniosek.h"
+#include "orders_ui/tests/handentry.h"
 #include "orders_ui/tests/orderslistdb.h"
 #include "schema/testing/migrateddb.h"
-#include "settings/ustawienia.h"
-#include "settings/ustawieniaprops.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
 #include "testsupport/scripted.h"
@@ -40,33 +38,7 @@ protected:
     {
         Global::gOkresBiezacy->setRok(2007);
         Global::gOkresBiezacy->setMiesiac(9);
-        db.addUsersDb();
-        db.logIn(QStringLiteral("operator"));
-        std::shared_ptr<ustawieniaProps> settings;
-        QString msg;
-        ASSERT_TRUE(ustawienia::Load(settings, msg)) << msg.toStdString();
-        settings->setKodOddzialu(QStringLiteral("F1"));
-        ASSERT_TRUE(ustawienia::Save(settings, msg)) << msg.toStdString();
-        db.conn().execute(QStringLiteral("Insert Into T_Oddzialy (Kod, Nazwa, Aktywny) Values ('F1', 'Filia F1', 1)"));
-        db.conn().execute(QStringLiteral("Insert Into T_PACJENCI (Pesel, Nazwisko, Imie, Uprawnienie, Aktywny) "
-                                         "Values ('44051401359', 'NOWAK', 'ANNA', 'U', '1')"));
-        ASSERT_EQ(ordersuitest::addCatalogueItem(QStringLiteral("P100"), QStringLiteral("Opis P100"),
-                                                 Currency::fromWhole(100), Decimal(1)),
-                  QString());
-    }
-    // The position dialog as the user fills it: the item's code, the gross amount, "&Zapisz".
-    void expectPosition()
-    {
-        s.expectDialog([](QDialog &p) {
-            ASSERT_TRUE(activate(p));
-            auto *kod = child<QLineEdit>(p, "txtKodSrodka");
-            retype(kod, QStringLiteral("P100"));
-            leave(kod);
-            auto *brutto = child<InNumeric>(p, "txtBrutto");
-            retype(brutto, QStringLiteral("50,00"));
-            leave(brutto);
-            QTest::mouseClick(child<QPushButton>(p, "cmdZapisz"), Qt::LeftButton);
-        });
+        ordersuitest::prepareHandEntry(db);
     }
 };
 
@@ -97,7 +69,7 @@ TEST_F(OrderOnSmallScreen, SaveAndNewStartsTheBlankOrderAtItsTop)
         auto *nr = child<QLineEdit>(d, "txtNrDokumentu");
         retype(nr, QStringLiteral("A/1"));
         tabOut(nr);
-        expectPosition();
+        ordersuitest::expectPosition(s);
         QTest::keyClick(nr, Qt::Key_F7);
         ASSERT_TRUE(activate(d));  // back from the position dialog
         // Tab on down to the positions, and the wheel turned down over the fields to their end.
