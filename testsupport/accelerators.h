@@ -1,6 +1,7 @@
 #pragma once
 // Alt+key as a person presses it: the key goes to the control with the focus, and the
 // button it names is clicked after its short press animation, which this waits out.
+#include "testsupport/uitest.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
@@ -13,16 +14,12 @@ inline void pressAccelerator(QWidget &window, Qt::Key key)
 {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
     QTest::keyClick(target, key, Qt::AltModifier);
-    QTest::qWait(120);  // the animation lasts 100 ms
-    const bool released = QTest::qWaitFor(
-        [&window] {
-            for (const QAbstractButton *b : window.findChildren<QAbstractButton *>())
-                if (b->isDown())
-                    return false;
-            return true;
-        },
-        5000);
-    EXPECT_TRUE(released) << "a button stayed pressed after Alt+" << QKeySequence(key).toString().toStdString();
+    QAbstractButton *pressed = nullptr;
+    for (QAbstractButton *b : window.findChildren<QAbstractButton *>())
+        if (b->isDown())
+            pressed = b;
+    EXPECT_TRUE(waitForClick(pressed)) << "the button pressed with Alt+" << QKeySequence(key).toString().toStdString()
+                                       << " was never clicked";
 }
 
 }  // namespace testsupport

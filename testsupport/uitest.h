@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -64,12 +66,31 @@ inline void tabOut(QWidget *w)
     QTest::keyClick(w, Qt::Key_Tab);
 }
 
+// Waits until a button an accelerator pressed has been clicked and done its work: it is
+// clicked when its short press animation ends. A focus that moves in the meantime (a window
+// activated a moment late, on a busy machine) lifts the button before that without
+// cancelling the click, so the wait is for the click itself, or for the button to be gone
+// with its window. A button the key did not press (disabled, or not named) is not waited for.
+inline bool waitForClick(QAbstractButton *button)
+{
+    if (!button || !button->isDown())
+        return true;
+    const QPointer<QAbstractButton> alive(button);
+    bool clicked = false;
+    const QMetaObject::Connection c =
+        QObject::connect(button, &QAbstractButton::clicked, [&clicked] { clicked = true; });
+    const bool done = QTest::qWaitFor([&] { return clicked || !alive; }, 5000);
+    QObject::disconnect(c);
+    return done;
+}
+
 // Presses Alt and the accelerator's letter while the focus stays where it is, and waits
-// until the button it names has done its work (an accelerator clicks with a short delay).
+// until the button it names has done its work.
 inline void accelerator(QWidget *focused, Qt::Key letter, QAbstractButton *button)
 {
     QTest::keyClick(focused, letter, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([button] { return !button || !button->isDown(); }, 2000));
+    EXPECT_TRUE(waitForClick(button)) << "the button pressed with Alt+"
+                                      << QKeySequence(letter).toString().toStdString() << " was never clicked";
 }
 
 // What the window does when the focus leaves the control.
