@@ -384,18 +384,7 @@ TEST_F(NumberedOrders, SaveAndNewShowsTheNumberTheNextOrderIsStoredWith)
     QString shownFirst, shownNext;
     const bool cancel = open(first, dlgWniosek::AddEdit, [&](QDialog &d) {
         auto *lp = child<InNumeric>(d, "txtLpWniosku");
-        const auto enterOrder = [&](const char *nrDokumentu) {
-            auto *pesel = child<QLineEdit>(d, "txtPesel");
-            retype(pesel, QStringLiteral("44051401359"));
-            tabOut(pesel);
-            auto *nr = child<QLineEdit>(d, "txtNrDokumentu");
-            retype(nr, QString::fromLatin1(nrDokumentu));
-            tabOut(nr);
-            ordersuitest::expectPosition(s);
-            QTest::keyClick(nr, Qt::Key_F7);
-            ASSERT_TRUE(activate(d));  // back from the position dialog
-        };
-        enterOrder("A/1");
+        ordersuitest::enterOrder(d, s, QStringLiteral("A/1"));
         shownFirst = lp->text();
         const auto focused = [&d]() -> QWidget * {
             return QApplication::focusWidget() ? QApplication::focusWidget() : &d;
@@ -404,7 +393,7 @@ TEST_F(NumberedOrders, SaveAndNewShowsTheNumberTheNextOrderIsStoredWith)
         ASSERT_TRUE(d.isVisible());
         EXPECT_TRUE(child<QLineEdit>(d, "txtPesel")->text().isEmpty());  // a fresh order
         shownNext = lp->text();
-        enterOrder("A/2");
+        ordersuitest::enterOrder(d, s, QStringLiteral("A/2"));
         accelerator(focused(), Qt::Key_Z, button(d, "cmdZapisz"));
     });
     EXPECT_FALSE(cancel);

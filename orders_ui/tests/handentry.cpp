@@ -31,9 +31,15 @@ void prepareHandEntry(schematesting::MigratedDb &db)
               QString());
 }
 
-void expectPosition(testsupport::Scripted &s)
+void enterOrder(QDialog &d, testsupport::Scripted &s, const QString &nrDokumentu)
 {
     using namespace testsupport;
+    auto *pesel = child<QLineEdit>(d, "txtPesel");
+    retype(pesel, QStringLiteral("44051401359"));
+    tabOut(pesel);
+    auto *nr = child<QLineEdit>(d, "txtNrDokumentu");
+    retype(nr, nrDokumentu);
+    tabOut(nr);
     s.expectDialog([](QDialog &p) {
         ASSERT_TRUE(activate(p));
         auto *kod = child<QLineEdit>(p, "txtKodSrodka");
@@ -44,6 +50,8 @@ void expectPosition(testsupport::Scripted &s)
         leave(brutto);
         QTest::mouseClick(child<QPushButton>(p, "cmdZapisz"), Qt::LeftButton);
     });
+    QTest::keyClick(nr, Qt::Key_F7);
+    ASSERT_TRUE(activate(d));  // back from the position dialog
 }
 
 }  // namespace ordersuitest

@@ -63,15 +63,9 @@ TEST_F(OrderOnSmallScreen, SaveAndNewStartsTheBlankOrderAtItsTop)
             EXPECT_TRUE(screen.contains(at)) << name << " at " << at.y() << ".." << at.bottom() << " of "
                                              << screen.bottom();
         }
+        ordersuitest::enterOrder(d, s, QStringLiteral("A/1"));
         auto *pesel = child<QLineEdit>(d, "txtPesel");
-        retype(pesel, QStringLiteral("44051401359"));
-        tabOut(pesel);
         auto *nr = child<QLineEdit>(d, "txtNrDokumentu");
-        retype(nr, QStringLiteral("A/1"));
-        tabOut(nr);
-        ordersuitest::expectPosition(s);
-        QTest::keyClick(nr, Qt::Key_F7);
-        ASSERT_TRUE(activate(d));  // back from the position dialog
         // Tab on down to the positions, and the wheel turned down over the fields to their end.
         auto *grid = child<QTableView>(d, "dgPozycje");
         ASSERT_TRUE(enter(nr));
