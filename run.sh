@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . cmake/deps.sh
 dz_install_deps
-dz_build RelWithDebInfo -DDZ_BUILD_TESTS=OFF -DDZ_BUILD_BENCH=OFF
+dz_build --target duzedaviva bazoczyst
 exec ./build/app/duzedaviva "$@"

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . cmake/deps.sh
 dz_install_deps
-dz_build RelWithDebInfo -DDZ_WERROR=ON -DDZ_BUILD_TESTS=ON -DDZ_BUILD_BENCH=ON
+dz_build
 cmake/check_layering.sh build
 # The printing test prints once through a real scheduler with a cups-pdf queue.
 DZ_CUPS_PDF_DIR="$(cmake/cups-test-setup.sh | tail -n 1)"

@@ -19,8 +19,10 @@ dz_install_deps() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
+# Both README commands build in one folder with one set of settings, so whichever runs second
+# reuses what the first built: run.sh builds only the two programs, test.sh everything else too.
 dz_build() {
-    local type="$1"; shift
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return 1
-    cmake --build build --parallel "$(nproc)" || return 1
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDZ_WERROR=ON -DDZ_BUILD_TESTS=ON \
+        -DDZ_BUILD_BENCH=ON || return 1
+    cmake --build build --parallel "$(nproc)" "$@" || return 1
 }
