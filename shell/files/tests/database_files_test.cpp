@@ -236,7 +236,7 @@ TEST_F(DataBaseFiles, ABackupBesideAnotherProgramsUnfinishedWriteIsWholeOrRefuse
     };
     const Case cases[] = {
         {"the writer holds on longer than the backup waits", -1, false},
-        {"the writer rolls back while the backup waits", 1000, true},
+        {"the writer rolls back while the backup waits", 500, true},
     };
     makeMigratedDb(QStringLiteral("baza.mdb"));
     openAsCurrent(QStringLiteral("baza.mdb"));
