@@ -265,11 +265,12 @@ void Connection::readStoredFile(const std::function<void(QByteArrayView block)> 
             sink(QByteArrayView(buffer.constData(), n));
             offset += n;
         }
+        exec(QStringLiteral("COMMIT"));
     } catch (...) {
+        // The connection must not stay inside the transaction (nor keep the lock).
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    exec(QStringLiteral("COMMIT"));
 }
 
 }  // namespace db
