@@ -235,4 +235,42 @@ void Connection::exportTo(const QString &targetPath, const QString &key)
     }
 }
 
+void Connection::readStoredFile(const std::function<void(QByteArrayView block)> &sink)
+{
+    if (m_depth > 0 || !sqlite3_get_autocommit(m_db))
+        throw Error(QStringLiteral("Nie można skopiować bazy w trakcie transakcji."), SQLITE_MISUSE);
+    // Under the rollback journal the file changes only while a writer holds it
+    // exclusively; under WAL it changes beside readers, and the log is part of the data.
+    if (scalar(QStringLiteral("PRAGMA journal_mode")).text().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        throw Error(QStringLiteral("Baza danych pracuje w trybie WAL, w którym jej pliku nie można skopiować."),
+                    SQLITE_MISUSE);
+    exec(QStringLiteral("BEGIN DEFERRED"));
+    try {
+        // The first read takes the shared lock (rolling back what a writer that died
+        // midway left in a hot journal); the file then holds committed data only.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        sqlite3_file *file = nullptr;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+            || !file->pMethods)
+            throw Error(QStringLiteral("Plik bazy danych nie jest otwarty."), SQLITE_MISUSE);
+        sqlite3_int64 size = 0;
+        if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
+            throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        constexpr sqlite3_int64 Block = 1 << 20;
+        QByteArray buffer(int(std::min(Block, std::max<sqlite3_int64>(size, 1))), Qt::Uninitialized);
+        for (sqlite3_int64 offset = 0; offset < size;) {
+            const int n = int(std::min<sqlite3_int64>(Block, size - offset));
+            if (const int rc = file->pMethods->xRead(file, buffer.data(), n, offset); rc != SQLITE_OK)
+                throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+            sink(QByteArrayView(buffer.constData(), n));
+            offset += n;
+        }
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // The connection must not stay inside the transaction (nor keep the lock).
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 }  // namespace db

@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -138,6 +139,16 @@ public:
     // The target must not exist yet; not inside a transaction. On failure the partly
     // written target is removed.
     void exportTo(const QString &targetPath, const QString &key);
+
+    // Hands the database file as it is stored (encrypted, byte for byte) to `sink` in
+    // blocks, all of it within one read transaction of this connection. The file is read
+    // through the engine's own open handle: its shared lock, which no writer of any
+    // process gets past to the file, holds from the first block to the last (a second
+    // descriptor of the file, once closed, would drop every lock the process holds on it).
+    // A writer that has begun to change the file is waited for as long as the busy
+    // timeout, then the read fails with SQLITE_BUSY. Not inside a transaction of this
+    // connection, and not for a database in WAL mode, whose file alone is not the whole.
+    void readStoredFile(const std::function<void(QByteArrayView block)> &sink);
 
     int transactionDepth() const { return m_depth; }
 

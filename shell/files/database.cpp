@@ -236,21 +236,13 @@ public:
     {
         if (!m_closed)
             return true;
+        m_closed = false;
         QString why;
-        if (reopenQuietly(why))
+        Global::gDBConnection = Global::OpenDB({}, &why);
+        if (Global::gDBConnection)
             return true;
         Global::pytania().komunikat(Global::OpenDbFailure(why), ui::MsgWarning);
         return false;
-    }
-    // The same without a message of its own: the reason goes to `why`, for a caller
-    // that tells the user what happened as a whole.
-    bool reopenQuietly(QString &why)
-    {
-        if (!m_closed)
-            return true;
-        m_closed = false;
-        Global::gDBConnection = Global::OpenDB({}, &why);
-        return bool(Global::gDBConnection);
     }
 
 private:
@@ -609,17 +601,25 @@ bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDat
             && !AtomicFile::makeFolder(BackupFolder(), &why))
             fail(why);
         FileWorkLock lock(dbName);
-        bool reopened = true;
-        QString reopenError;
         {
-            ConnectionPause pause(isCurrent(dbName));
+            // The program's own connection stays open through the copy, which it reads
+            // itself; another database gets a connection of its own for the time of it.
+            std::shared_ptr<db::Connection> source;
+            if (isCurrent(dbName)) {
+                // A program that lost its database (a reopening that failed after a
+                // compaction or a restore) has it again from here on.
+                if (!Global::gDBConnection && !(Global::gDBConnection = Global::OpenDB({}, &why)))
+                    fail(why);
+                source = Global::gDBConnection;
+            } else {
+                source = db::Connection::open(path, AppConfig::databasePassword());
+            }
             backupName = target;
-            DbFileWork::copyReplacing(path, target);
+            DbFileWork::copyDatabase(*source, target);
             if (copied)
                 *copied = true;
-            reopened = pause.reopenQuietly(reopenError);
         }
-        // From here on the copy exists: whatever fails after it is told as such.
+        // From here on the copy exists and is whole: whatever fails after it is told as such.
         const QString made = QStringLiteral("Kopia zapasowa została utworzona: %1\n").arg(QDir::toNativeSeparators(backupName));
         QStringList problems;
         try {
@@ -628,8 +628,6 @@ bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDat
             problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii (%1).")
                             .arg(reasons::caught().reason);
         }
-        if (!reopened)
-            problems << QStringLiteral("Nie udało się jednak ponownie otworzyć bazy danych %1 (%2).").arg(dbName, reopenError);
         if (!problems.isEmpty())
             fail(made + problems.join(QLatin1Char('\n')));
         return true;

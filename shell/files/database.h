@@ -51,10 +51,13 @@ public:
     // holding the folder may be writing them. A file that cannot be removed is logged.
     static void RemoveLeftoverWork();
     // Copies the database to `target` (replacing a file there) and records the backup
-    // with the time `czas`; backupName receives the path written. `error` (when given)
-    // receives what went wrong; `copied` (when given) whether the copy was made, which
-    // it may be although the open database could not be opened again afterwards.
-    // A target that is one of the program's own files is refused.
+    // with the time `czas`; backupName receives the path written. The copy is taken
+    // under a read lock of the engine through the database's connection (the open
+    // database's stays open) and checked as a restore checks it before it is put in
+    // place and recorded; a database another program is writing is waited for as long
+    // as the engine's busy timeout, then refused. `error` (when given) receives what went
+    // wrong; `copied` (when given) whether the copy was made, which it may be although it
+    // could not be recorded. A target that is one of the program's own files is refused.
     static bool BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
                          QString *error = nullptr, bool *copied = nullptr);
     // False, with the reason for the user in `why`, for a backup target that is one of

@@ -4,8 +4,11 @@
 #include "platform/core/atomicfile.h"
 #include "platform/db/connection.h"
 #include "shell/dblist/dbfilename.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <exception>
 
 namespace DbFileWork {
 
@@ -46,10 +49,45 @@ void copyNew(const QString &from, const QString &to)
         throw DbFileError(error);
 }
 
-void copyReplacing(const QString &from, const QString &to)
+void copyDatabase(db::Connection &source, const QString &to)
 {
+    // What failed inside the producer, to be thrown as it is (a held database keeps the
+    // table's reason it came with).
+    std::exception_ptr failure;
     QString error;
-    if (!AtomicFile::copy(from, to, &error))
+    const bool made = AtomicFile::produce(
+        to,
+        [&](const QString &work, QString &) {
+            try {
+                QFile out(work);
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                    throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2")
+                                          .arg(QDir::toNativeSeparators(to), reasons::system(errno)));
+                source.readStoredFile([&](QByteArrayView block) {
+                    if (out.write(block.data(), block.size()) != block.size())
+                        throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2")
+                                              .arg(QDir::toNativeSeparators(to), reasons::system(errno)));
+                });
+                out.close();
+                copyMade(work);
+                try {
+                    checkDatabase(work, true);
+                } catch (const std::exception &) {
+                    // The check's own words (the engine's among them) are for the log.
+                    throw reasons::Failure(QStringLiteral("sprawdzenie kopii wykazało, że nie można byłoby z niej "
+                                                          "odtworzyć bazy danych; kopia została usunięta"),
+                                           reasons::caught().logText);
+                }
+                return true;
+            } catch (...) {
+                failure = std::current_exception();
+                return false;
+            }
+        },
+        &error);
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!made)
         throw DbFileError(error);
 }
 

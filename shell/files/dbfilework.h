@@ -7,6 +7,10 @@
 #include <QString>
 #include <functional>
 
+namespace db {
+class Connection;
+}  // namespace db
+
 // Its message is in Polish, a library's words only through its reasons.
 class DbFileError : public reasons::Failure {
 public:
@@ -21,8 +25,15 @@ namespace DbFileWork {
 void checkDatabase(const QString &path, bool needWersja);
 // Copies to a path where no file exists; nothing is left at `to` when it fails.
 void copyNew(const QString &from, const QString &to);
-// Copies over whatever is at `to`, which keeps its old content until the copy is whole.
-void copyReplacing(const QString &from, const QString &to);
+// Copies the database open on `source` to `to` (replacing a file there) byte for byte,
+// read within one read transaction of that connection (db::Connection::readStoredFile),
+// so that no writer changes the file while it is read, and checks the copy as a restore
+// checks it (checkDatabase with T_WERSJA) before it takes its place: a copy that fails
+// the check is removed and `to` stays as it was. The engine's online backup would copy
+// the pages as well, but into a file of its own making, no longer the byte-for-byte copy
+// a backup is; and a plain copy of the file (AtomicFile::copy) has no lock of the engine,
+// so that a writer of another program may be halfway through the file it reads.
+void copyDatabase(db::Connection &source, const QString &to);
 // Puts `newFile` in the place of `target` in one rename, synced to the disk
 // (AtomicFile::install; the old file stays untouched when that fails), then removes
 // SQLite's companion files of the old database, which would otherwise be applied to

@@ -424,10 +424,12 @@ void SDIMain::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    // Nothing may keep the program from ending; a failed save is in the error log.
-    Functions::Logged(kWindow, "Form_Unload", [] {
+    // Nothing may keep the program from ending; a failed save is told once (the period
+    // the next start begins with is then the one stored before) and is in the error log.
+    Functions::Logged(kWindow, "Form_Unload", [this] {
         QString msg;
-        OkresBiezacyPersist().Save(Global::gOkresBiezacy, msg);
+        if (!OkresBiezacyPersist().Save(Global::gOkresBiezacy, msg))
+            Functions::ShowMsg(msg, ui::MsgWarning, this);
     });
     QCoreApplication::quit();
 }

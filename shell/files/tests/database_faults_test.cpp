@@ -7,6 +7,7 @@
 #include "shell/pytania.h"
 #include "testsupport/fileops.h"
 #include "testsupport/scripted.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -80,6 +81,43 @@ TEST_F(DataBaseFaults, ADamagedWorkingCopyNeverTakesTheDatabasesPlace)
         ASSERT_TRUE(Global::gDBConnection);
         EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 40);
     }
+}
+
+// A backup whose copy does not pass the check a restore makes is removed, not recorded,
+// and the user reads why; a file the user chose to replace stays as it was.
+TEST_F(DataBaseFaults, ABackupThatFailsTheRestoresCheckIsRemovedAndNotRecorded)
+{
+    makeDb(QStringLiteral("baza.mdb"), 400);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    const QString target = folder.file(QStringLiteral("kopia.bak"));
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("poprzednia kopia");
+    earlier.close();
+    bool damaged = false;
+    DbFileWork::setCopyMadeHook([&damaged](const QString &copy) {
+        damage(copy);
+        damaged = true;
+    });
+
+    QString backupName, error;
+    bool copied = true;
+    EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
+                                    backupName, &error, &copied));
+
+    EXPECT_TRUE(damaged);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(error.toStdString(),
+              "sprawdzenie kopii wykazało, że nie można byłoby z niej odtworzyć bazy danych; "
+              "kopia została usunięta");
+    EXPECT_EQ(bytes(target), QByteArray("poprzednia kopia"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kopia")),
+              QStringList{QStringLiteral("kopia.bak")});
+    Recordset rs;
+    dataBase::LoadBackupDBList(rs, QString());
+    EXPECT_EQ(rs.recordCount(), 0);
+    ASSERT_TRUE(Global::gDBConnection);
+    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 400);
 }
 
 // A database whose pages are damaged cannot be compacted: the caller learns why, in

@@ -1,9 +1,11 @@
 #include "shell/files/database.h"
 
+#include "platform/core/reasons.h"
 #include "shell/dblist/backuplistfile.h"
 #include "shell/files/dbfilework.h"
 #include "shell/files/tests/databasefixture.h"
 #include "testsupport/fileops.h"
+#include "testsupport/heldwrite.h"
 #include <QDir>
 #include <filesystem>
 #include <functional>
@@ -219,6 +221,66 @@ TEST_F(DataBaseFiles, AFailureAfterTheCopyTellsTheCopyWasMade)
     EXPECT_EQ(bytes(target), bytes(folder.file(QStringLiteral("baza.mdb"))));
     ASSERT_TRUE(Global::gDBConnection);
     EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 4);
+}
+
+// Another program (the sqlcipher client) is halfway through a write: its changes have
+// reached the database file and a journal stands beside it. The backup is whole, or it is
+// refused with the table's reason and nothing is left or recorded; the program keeps its
+// own database either way.
+TEST_F(DataBaseFiles, ABackupBesideAnotherProgramsUnfinishedWriteIsWholeOrRefused)
+{
+    struct Case {
+        const char *name;
+        int holdMs;  // < 0: until the backup has ended
+        bool made;
+    };
+    const Case cases[] = {
+        {"the writer holds on longer than the backup waits", -1, false},
+        {"the writer rolls back while the backup waits", 500, true},
+    };
+    makeMigratedDb(QStringLiteral("baza.mdb"));
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    // Not held here: a connection someone else still holds keeps a backup from closing it.
+    const std::weak_ptr<db::Connection> connection = Global::gDBConnection;
+    const QString content = QStringLiteral("SELECT count(*) || ' ' || sum(length(Opis)) || ' ' || max(Kod) "
+                                           "FROM T_RODZAJE_SCHORZEN");
+    const QString live = Global::gDBConnection->scalar(content).text();
+    const QString target = folder.file(QStringLiteral("kopia.bak"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::HeldWrite other(folder.file(QStringLiteral("baza.mdb")),
+                                     QStringLiteral("UPDATE T_RODZAJE_SCHORZEN SET Opis = Opis || ' - opis zmieniony "
+                                                    "przez inny program';"),
+                                     c.holdMs);
+        if (c.holdMs < 0)
+            ASSERT_TRUE(other.holding()) << qPrintable(other.errors());
+        else
+            ASSERT_TRUE(other.errors().isEmpty()) << qPrintable(other.errors());
+        QString backupName, error;
+        const bool made = dataBase::BackupDB(QStringLiteral("baza.mdb"), target,
+                                             QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), backupName, &error);
+        other.release();
+
+        EXPECT_EQ(made, c.made) << qPrintable(error);
+        if (c.made) {
+            ASSERT_TRUE(QFileInfo::exists(target));
+            const auto copy = db::Connection::open(target, AppConfig::databasePassword());
+            ASSERT_EQ(copy->scalar(QStringLiteral("PRAGMA quick_check")).text().toStdString(), "ok");
+            EXPECT_EQ(copy->scalar(content).text().toStdString(), live.toStdString());
+            EXPECT_EQ(backupRows(QStringLiteral("baza.mdb")).size(), 1u);
+        } else {
+            EXPECT_EQ(error.toStdString(), reasons::database(reasons::Database::Busy).toStdString());
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_TRUE(backupRows(QString()).empty());
+        }
+        EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.dz-tmp")}, QDir::Files | QDir::Hidden).isEmpty());
+        // The program's own connection was never let go and reads the live rows.
+        EXPECT_EQ(Global::gDBConnection, connection.lock());
+        ASSERT_TRUE(Global::gDBConnection);
+        EXPECT_EQ(Global::gDBConnection->scalar(content).text().toStdString(), live.toStdString());
+        QFile::remove(target);
+        QFile::remove(folder.file(QStringLiteral("dbbackup.dat")));
+    }
 }
 
 TEST_F(DataBaseFiles, TimeOfTheLastBackup)

@@ -280,8 +280,8 @@ TEST_F(BackupUi, AFailedBackupIsShown)
 }
 
 // Choosing one of the program's own files is refused before any question about
-// replacing it; a copy made although the database could not be opened again afterwards
-// is reported as made, with what failed.
+// replacing it; a copy made although it could not be recorded is reported as made, with
+// what failed.
 TEST_F(BackupUi, AFileOfTheProgramIsRefusedAndAMadeCopyIsToldSo)
 {
     makeDb(QStringLiteral("baza2.mdb"), 3);
@@ -306,19 +306,19 @@ TEST_F(BackupUi, AFileOfTheProgramIsRefusedAndAMadeCopyIsToldSo)
 
     ASSERT_TRUE(QDir().mkpath(dataBase::BackupFolder()));
     testsupport::FileOpsGuard fileOps;
-    // The copy is in place when its folder is synced; the database then refuses to open.
+    // The copy is in place when its folder is synced; the list then cannot be written.
     fileOps.ops().hookOn = QStringLiteral("syncdir");
-    fileOps.ops().hook = [] { AppConfig::setDatabasePassword(QStringLiteral("inne-haslo")); };
+    fileOps.ops().hook = [&fileOps] { fileOps.ops().failOn = QStringLiteral("rename"); };
     const QString target = folder.file(QStringLiteral("Backup/kopia.bak"));
     testsupport::Scripted s;
     choose(s, target);
     s.expectMessage(QStringLiteral("Kopia zapasowa została utworzona: ") + target
-                        + QStringLiteral("\nNie udało się jednak ponownie otworzyć bazy danych baza.mdb ("),
+                        + QStringLiteral("\nNie udało się jednak zapisać jej na liście kopii ("),
                     ui::MsgOk, ui::MsgWarning);
     QString backupName;
     EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
     EXPECT_EQ(bytes(target), bytes(folder.file(QStringLiteral("baza.mdb"))));
-    EXPECT_EQ(backupCount(), 1u);
+    EXPECT_EQ(backupCount(), 0u);
     EXPECT_FALSE(s.messages().back().prompt.contains(QStringLiteral("Wystąpił błąd podczas tworzenia kopii")));
 }
 

@@ -1,12 +1,15 @@
 #include "controls/ui/innumeric.h"
+#include "platform/core/reasons.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/global.h"
 #include "shell/okresbiezacyprops.h"
 #include "shell/ui/backupreminder.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/tests/startupfixture.h"
+#include "testsupport/heldwrite.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -69,6 +72,15 @@ public:  // the case tables arrange the folder through these
         return enabled;
     }
     static QString yearText(SDIMain &w) { return w.findChild<InNumeric *>(QStringLiteral("inRok"))->text(); }
+    // Tabs to the button and presses the space bar, as a user does where two captions
+    // share their accelerator ("&Kopia zapasowa", "&Koniec").
+    static void pressWithKeys(QPushButton *b)
+    {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != b; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), b);
+        QTest::keyClick(b, Qt::Key_Space);
+    }
 
     struct Opened {
         Register reg;
@@ -192,6 +204,34 @@ TEST_F(MainWindow, ClosingStoresThePeriodWhicheverWayItCloses)
     }
 }
 
+// Another program is in the middle of a write to the database when the user leaves with
+// "Koniec": the period cannot be stored, which the user reads once with the reason, and
+// the window still closes.
+TEST_F(MainWindow, APeriodThatCannotBeStoredOnLeavingIsTold)
+{
+    backupDaysAgo(1);
+    storePeriod(2007, 4);
+    testsupport::Scripted s;
+    SDIMain w;
+    w.show();
+    ASSERT_TRUE(testsupport::activate(w));
+    QTest::keyClick(w.findChild<InNumeric *>(QStringLiteral("inRok")), Qt::Key_Up);
+    ASSERT_EQ(yearText(w), QStringLiteral("2008"));
+    testsupport::HeldWrite other(folder.file(QStringLiteral("baza.mdb")),
+                                 QStringLiteral("UPDATE T_RODZAJE_SCHORZEN SET Opis = Opis || ' - opis zmieniony';"));
+    ASSERT_TRUE(other.holding()) << qPrintable(other.errors());
+
+    s.expectMessage(QStringLiteral("Wystąpił błąd podczas zapisu informacji o okresie bieżącym!\n[")
+                        + reasons::database(reasons::Database::Busy) + QLatin1Char(']'),
+                    ui::MsgOk, ui::MsgWarning);
+    pressWithKeys(button(w, "cmdExit"));
+    other.release();
+
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(s.messages().size(), 1u);
+    EXPECT_EQ(storedYear(), 2007);
+}
+
 TEST(BackupReminder, TheDaysSinceTheLastBackupDecideTheWarning)
 {
     const QDate today(2024, 6, 14);
@@ -307,6 +347,42 @@ TEST_F(MainWindow, ABackupFromTheWindowIsAnnouncedAndClearsTheReminder)
     EXPECT_TRUE(b->toolTip().isEmpty());
     ASSERT_TRUE(Global::gDBConnection);  // the open database was reopened after the copy
     EXPECT_EQ(QDir(folder.file(QStringLiteral("Backup"))).entryList(QDir::Files).size(), 1);
+}
+
+// Another program is in the middle of a write to the database: the backup is refused with
+// the reason, nothing is copied or recorded, the reminder stays, and the program keeps its
+// database.
+TEST_F(MainWindow, ABackupBesideAnotherProgramsUnfinishedWriteIsRefusedAndTold)
+{
+    SDIMain::setToday(nullptr);
+    recordBackup(QStringLiteral("baza.mdb"), QDateTime(QDate::currentDate().addDays(-40), QTime(8, 0)));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Backup")));
+    testsupport::Scripted s;
+    SDIMain w;
+    w.show();
+    ASSERT_TRUE(testsupport::activate(w));
+    QPushButton *b = button(w, "btnBackupDB");
+    ASSERT_TRUE(b->font().bold());
+    testsupport::HeldWrite other(folder.file(QStringLiteral("baza.mdb")),
+                                 QStringLiteral("UPDATE T_RODZAJE_SCHORZEN SET Opis = Opis || ' - opis zmieniony';"));
+    ASSERT_TRUE(other.holding()) << qPrintable(other.errors());
+
+    s.expectDialog([](QDialog &d) {
+        auto *ok = d.findChild<QPushButton *>(QStringLiteral("btnOk"));
+        ASSERT_TRUE(ok);
+        QTest::keyClick(ok, Qt::Key_Space);
+    });
+    s.expectMessage(QStringLiteral("Wystąpił błąd podczas tworzenia kopii zapasowej bazy danych!\n[")
+                        + reasons::database(reasons::Database::Busy) + QLatin1Char(']'),
+                    ui::MsgOk, ui::MsgWarning);
+    pressWithKeys(b);
+    other.release();
+
+    EXPECT_EQ(s.messages().size(), 1u);
+    EXPECT_TRUE(b->font().bold());
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(Global::gDBConnection);
+    EXPECT_NO_THROW(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_RODZAJE_SCHORZEN")));
 }
 
 }  // namespace
