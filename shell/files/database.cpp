@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <sqlite3.h>
 
 namespace {
 
@@ -649,7 +650,7 @@ bool dataBase::IsAllowedBackupTarget(const QString &target, QString &why)
     return false;
 }
 
-bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbName)
+bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbName, QString *error)
 {
     try {
         const auto path = DbFileName::resolve(dbName);
@@ -667,6 +668,20 @@ bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbNam
             std::optional<ConnectionPause> pause;
             try {
                 DbFileWork::checkDatabase(tmp, true);
+                // Another program working on the database would go on in the file taken
+                // from under it and lose its work unseen, and the restore would be told as
+                // done: the database is held as a writer holds it until it is replaced, and
+                // one held by another is refused before the open connection is closed. A
+                // file that cannot be opened at all is what a restore is for.
+                std::shared_ptr<db::Connection> held;
+                try {
+                    held = db::Connection::open(*path, AppConfig::databasePassword());
+                    held->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                } catch (const db::Error &e) {
+                    const int primary = e.code() & 0xff;
+                    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+                        throw;
+                }
                 pause.emplace(current);
                 DbFileWork::replace(tmp, *path);
             } catch (...) {
@@ -680,7 +695,10 @@ bool dataBase::RestoreBackupDB(const QString &backupDBName, const QString &dbNam
             rerunMigration();
         return true;
     } catch (const std::exception &) {
-        Functions::LogMsg(reasons::caught().logText, location("RestoreBackupDB"));
+        const reasons::Told told = reasons::caught();
+        Functions::LogMsg(told.logText, location("RestoreBackupDB"));
+        if (error)
+            *error = told.reason;
         return false;
     }
 }

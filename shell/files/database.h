@@ -33,8 +33,10 @@ public:
     static void SetNazwaOddzJUV(int Kod, QString &OddzialJuv);
     // Replaces the database dbName by the backup file backupDBName, which must be a
     // database of this program (it opens with the database password and has T_WERSJA).
-    // The open database is closed for the replacement, opened again and migrated.
-    static bool RestoreBackupDB(const QString &backupDBName, const QString &dbName);
+    // The open database is closed for the replacement, opened again and migrated. A
+    // database another program holds is left as it is. `error` (when given) receives
+    // the reason of a failure.
+    static bool RestoreBackupDB(const QString &backupDBName, const QString &dbName, QString *error = nullptr);
     // True when the database file exists and can be read; an empty dbName stands for
     // Global::gNazwaDB and receives it.
     static bool ExistDB(QString &dbName);

@@ -145,12 +145,14 @@ void dlgBackupRestore::cmdRestore_Click()
     if (Functions::ShowMsg(question, ui::MsgQuestionYesNoDefaultNo, this) != ui::MsgYes)
         return;
 
-    if (dataBase::RestoreBackupDB(path, m_dbName)) {
+    QString why;
+    if (dataBase::RestoreBackupDB(path, m_dbName, &why)) {
         Functions::ShowMsg(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgWarning,
                            this);
         accept();
         return;
     }
-    Functions::ShowMsg(QStringLiteral("Uwaga! Operacja odtworzenia bazy nie powiodła się. \nWystąpił niespodziewany błąd!"),
+    Functions::ShowMsg(QStringLiteral("Uwaga! Operacja odtworzenia bazy nie powiodła się. \n[") + why
+                           + QStringLiteral("]"),
                        ui::MsgWarning, this);
 }

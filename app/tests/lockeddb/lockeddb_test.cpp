@@ -1,8 +1,14 @@
 // Every operation a user starts that reads or writes the branch database, run while another
 // program holds the database: the user reads the sentence of the operation with the reason
 // from the program's one table, never the engine's own words, and nothing is stored.
+#include "branches/oddzial.h"
+#include "branches/oddzialprops.h"
+#include "catalogue/srodek.h"
+#include "catalogue/srodekprops.h"
+#include "catalogue/srodki.h"
 #include "catalogue/srodkiimport.h"
 #include "contracts/tests/kwlfixture.h"
+#include "contracts/umowactr.h"
 #include "contracts/umowaimport.h"
 #include "contracts/umowaprops.h"
 #include "orders/wniosek.h"
@@ -31,6 +37,7 @@
 #include "shell/files/database.h"
 #include "shell/global.h"
 #include "shell/pytania.h"
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
@@ -85,6 +92,10 @@ public:  // the table of operations works on these
     QTemporaryDir dir;
     Asked asked;
     std::shared_ptr<ustawieniaProps> edited;  // the settings a window has open
+    std::int32_t chosen = 0;                  // the row chosen in a list window
+    wniosekProps order;                       // the order the list window has read
+    RozliczenieImport confirmation;           // the confirmation the report window has checked
+    std::int64_t confirmed = 0;               // and the report it names
 
     void SetUp() override
     {
@@ -109,17 +120,29 @@ public:  // the table of operations works on these
         return path;
     }
 
-    // The row count of every table of the database.
-    std::map<QString, qint64> counts() const
+    // What every table of the database holds: its rows and a digest of their values, since
+    // a deletion that only marks a row keeps the count.
+    std::map<std::string, std::string> contents() const
     {
-        std::map<QString, qint64> n;
+        std::map<std::string, std::string> n;
         const auto c = db.open();
-        const Recordset tables =
+        Recordset tables =
             c->query(QStringLiteral("Select name From sqlite_master Where type = 'table' And name Not Like 'sqlite%'"));
-        Recordset rows = tables;
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const QString name = rows.value(0).toDisplayString();
-            n[name] = c->scalar(QStringLiteral("Select Count(*) From \"%1\"").arg(name)).toInt64().value_or(-1);
+        for (tables.moveFirst(); !tables.eof(); tables.moveNext()) {
+            const QString name = tables.value(0).toDisplayString();
+            const Recordset rs = c->query(QStringLiteral("Select * From \"%1\"").arg(name));
+            QStringList rows;
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                QStringList values;
+                for (int f = 0; f < rs.fieldCount(); ++f)
+                    values << rs.valueAt(r, f).toDisplayString();
+                rows << values.join(QChar(0x1f));
+            }
+            rows.sort();
+            n[name.toStdString()] = std::to_string(rows.size()) + " rows, "
+                + QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1)
+                      .toHex()
+                      .toStdString();
         }
         return n;
     }
@@ -160,6 +183,41 @@ RaportWiersz raport()
 
 const QDate kOd(2024, 1, 1);
 const QDate kDo(2024, 1, 31);
+
+// A confirmation from the payer of the report "R/1" of January 2024, with a finding on
+// the report and on one of its positions.
+QByteArray confirmationFile()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"P_QRT\" czas-gen=\"2024-02-10T10:00:00\">"
+           "<swiadczeniodawca id-swd=\"SWD-77\"/><potw-spraw-rozlicz-qrtek id-dok-rozl=\"R/1\" nr-korekty=\"0\" "
+           "nr-przeslania=\"1\" rok=\"2024\" miesiac=\"1\"><problem waga=\"W\" kod=\"K1\" opis=\"raport\"/>"
+           "<potw-poz-spraw-qrtek><potw-poz-rozl-qrtek id-poz-rozl=\"1\" id-inst=\"{INST-1}\">"
+           "<problem waga=\"B\" kod=\"K2\" opis=\"pozycja\"/></potw-poz-rozl-qrtek></potw-poz-spraw-qrtek>"
+           "</potw-spraw-rozlicz-qrtek></komunikat>\n";
+}
+
+// A patient as the patient window fills one in.
+void fillPatient(pacjentProps &p)
+{
+    p.setPesel(QStringLiteral("44051401359"));
+    p.setNazwisko(QStringLiteral("NOWAK"));
+    p.setImie(QStringLiteral("JAN"));
+}
+
+// An item of the catalogue, stored before the database is held; its id.
+std::int32_t storedItem()
+{
+    srodekProps item;
+    item.setKod(QStringLiteral("A01"));
+    item.setOpis(QStringLiteral("kołnierz"));
+    QString msg;
+    EXPECT_TRUE(srodek::Save(item, msg)) << msg.toStdString();
+    srodekProps stored;
+    stored.setKod(QStringLiteral("A01"));
+    EXPECT_TRUE(srodek::Load(stored, msg)) << msg.toStdString();
+    EXPECT_NE(stored.id(), 0);
+    return stored.id();
+}
 
 // What an operation that must fail told the user through its message.
 QString refusal(const std::function<bool(QString &msg)> &operation)
@@ -219,17 +277,32 @@ const std::map<std::string, Operation> &operations()
         {"payer confirmation check",
          {{},
           [](LockedDatabase &t) {
-              const QString path = t.file("potwierdzenie.xml",
-                                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"P_QRT\">"
-                                          "<swiadczeniodawca id-swd=\"SWD-77\"/><sprawozdanie id-dok-rozl=\"R/1\" "
-                                          "nr-korekty=\"0\" nr-przeslania=\"1\" rok=\"2024\" miesiac=\"1\"/>"
-                                          "</komunikat>\n");
+              const QString path = t.file("potwierdzenie.xml", confirmationFile());
               RozliczenieImport import;
               std::int64_t id = 0;
               QString msg;
               EXPECT_FALSE(import.CheckXMLHead(path, id, msg));
               EXPECT_FALSE(msg.contains(QStringLiteral("nie zgadza się"))) << msg.toStdString();
               return msg;
+          }}},
+        {"payer confirmation import",
+         {[](LockedDatabase &t) {
+              t.db.conn().execute(
+                  QStringLiteral("Insert Into T_RAPORTY (OkresRok, OkresTyp, OkresNumer, RozliczTyp, NumerDokumentu, "
+                                 "RodzajWysylki, Status, IsRozliczPrzyrost, IdInstalacji, DataGeneracji, KwotaBrutto, "
+                                 "NumerWysylki, RefundacjaJuv, IdDokRozl) "
+                                 "Values ('2024', 'M', '1', 'W', 1, 'S', 1, 1, '{INST-1}', ?, 0, 1, 0, 'R/1')"),
+                  {Value(QDateTime(QDate(2024, 2, 1), QTime(10, 0)))});
+              QString msg;
+              ASSERT_TRUE(
+                  t.confirmation.CheckXMLHead(t.file("potwierdzenie.xml", confirmationFile()), t.confirmed, msg))
+                  << msg.toStdString();
+          },
+          [](LockedDatabase &t) {
+              return refusal([&](QString &msg) {
+                  return t.confirmation.ImportXML(t.dir.filePath(QStringLiteral("potwierdzenie.xml")), t.confirmed,
+                                                  msg);
+              });
           }}},
         // --- exports
         {"orders export XML",
@@ -350,9 +423,7 @@ const std::map<std::string, Operation> &operations()
          {{},
           [](LockedDatabase &) {
               pacjentProps p;
-              p.setPesel(QStringLiteral("44051401359"));
-              p.setNazwisko(QStringLiteral("NOWAK"));
-              p.setImie(QStringLiteral("JAN"));
+              fillPatient(p);
               return refusal([&](QString &msg) { return pacjent::Save(p, msg); });
           }}},
         {"settings save",
@@ -370,6 +441,62 @@ const std::map<std::string, Operation> &operations()
               std::shared_ptr<ustawieniaProps> settings;
               return refusal([&](QString &msg) { return ustawienia::Load(settings, msg); });
           }}},
+        // --- deletions, of a row the list window shows
+        {"patient deletion",
+         {[](LockedDatabase &t) {
+              pacjentProps p;
+              fillPatient(p);
+              QString msg;
+              ASSERT_TRUE(pacjent::Save(p, msg)) << msg.toStdString();
+              t.chosen = p.id();
+          },
+          [](LockedDatabase &t) { return refusal([&](QString &msg) { return pacjent::Delete(t.chosen, msg); }); }}},
+        {"order deletion",
+         {[](LockedDatabase &t) {
+              t.db.conn().execute(QStringLiteral(
+                                      "Insert Into T_WNIOSKI (Pesel, Nazwisko, Imie, Data, Aktywny, LpWniosku) "
+                                      "Values ('44051401359', 'NOWAK', 'JAN', ?, '1', 1)"),
+                                  {Value(QDateTime(QDate(2024, 1, 10), QTime(0, 0)))});
+              // The list window reads the order before it asks whether to delete it.
+              t.order.setid(int(t.db.conn().lastInsertRowId()));
+              QString msg;
+              ASSERT_TRUE(wniosek::Load(t.order, msg)) << msg.toStdString();
+          },
+          [](LockedDatabase &t) { return refusal([&](QString &msg) { return wniosek::Delete(t.order, msg); }); }}},
+        {"item deletion",
+         {[](LockedDatabase &t) { t.chosen = storedItem(); },
+          [](LockedDatabase &t) { return refusal([&](QString &msg) { return srodek::Delete(t.chosen, msg); }); }}},
+        {"item dictionary deletion",
+         {[](LockedDatabase &) { storedItem(); },
+          [](LockedDatabase &) { return refusal([&](QString &msg) { return Srodki::DeleteAll(msg); }); }}},
+        {"branch deletion",
+         {[](LockedDatabase &) {
+              oddzialProps branch;
+              branch.setKod(QStringLiteral("03"));
+              branch.setNazwa(QStringLiteral("Filia w Radomiu"));
+              QString msg;
+              ASSERT_TRUE(oddzial::Save(branch, msg)) << msg.toStdString();
+          },
+          [](LockedDatabase &) {
+              return refusal([&](QString &msg) { return oddzial::Delete(QStringLiteral("03"), msg); });
+          }}},
+        {"contract deletion",
+         {[](LockedDatabase &t) {
+              const QString path = t.dir.filePath(QStringLiteral("umowa.xml"));
+              ASSERT_TRUE(contractstest::Kwl().write(path));
+              UmowaImport import;
+              umowaProps header;
+              QString msg;
+              ASSERT_TRUE(import.CheckXMLHead(path, QStringLiteral("SWD-77"), header, msg)) << msg.toStdString();
+              ASSERT_TRUE(import.ImportXML(path, header, msg)) << msg.toStdString();
+              umowaProps stored;
+              ASSERT_TRUE(umowaCtr::LoadByRok(stored, 2024, msg)) << msg.toStdString();
+              ASSERT_NE(stored.IDUmowy(), 0);
+              t.chosen = stored.IDUmowy();
+          },
+          [](LockedDatabase &t) {
+              return refusal([&](QString &msg) { return umowaCtr::DeleteUmowa(t.chosen, msg); });
+          }}},
         // --- the database files
         {"backup",
          {{},
@@ -386,6 +513,20 @@ const std::map<std::string, Operation> &operations()
               const Global::PinPytania asked(t.asked.pytania());
               QString error;
               EXPECT_FALSE(dataBase::CompactDB(QStringLiteral("baza.mdb"), &error));
+              return error + t.asked.shown.join(QLatin1Char('\n'));
+          }}},
+        {"restore",
+         {[](LockedDatabase &t) {
+              // A backup that differs from the database: the template, before the settings.
+              ASSERT_TRUE(schematesting::copyMigratedBranch(t.dir.filePath(QStringLiteral("kopia.bak"))));
+          },
+          [](LockedDatabase &t) {
+              const Global::PinPytania asked(t.asked.pytania());
+              QString error;
+              EXPECT_FALSE(dataBase::RestoreBackupDB(t.dir.filePath(QStringLiteral("kopia.bak")),
+                                                     QStringLiteral("baza.mdb"), &error));
+              // Refused before the program let go of the database, which stays open to work on.
+              EXPECT_TRUE(Global::gDBConnection);
               return error + t.asked.shown.join(QLatin1Char('\n'));
           }}},
         {"schema update",
@@ -414,7 +555,7 @@ TEST_P(LockedDatabase, TellsTheReasonInPolishAndStoresNothing)
     const Operation &op = operations().at(GetParam());
     if (op.prepare)
         op.prepare(*this);
-    const std::map<QString, qint64> before = counts();
+    const std::map<std::string, std::string> before = contents();
 
     // Another program writes the database for longer than the wait for it, which is kept
     // short here.
@@ -435,7 +576,7 @@ TEST_P(LockedDatabase, TellsTheReasonInPolishAndStoresNothing)
         EXPECT_EQ(Global::gDBConnection->transactionDepth(), 0);
         EXPECT_TRUE(sqlite3_get_autocommit(Global::gDBConnection->handle()));
     }
-    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(contents(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, LockedDatabase, ::testing::ValuesIn(operationNames()),

@@ -184,6 +184,28 @@ TEST_F(DataBaseFiles, RestoreRefusesASourceThatIsNoDatabaseOfThisProgram)
     EXPECT_EQ(rowCount(QStringLiteral("baza.mdb")), 6);
 }
 
+// What a restore is for: a database that no longer opens, damaged or gone, is replaced.
+TEST_F(DataBaseFiles, RestoreReplacesADatabaseThatNoLongerOpens)
+{
+    makeDb(QStringLiteral("baza.mdb"));
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    makeDb(QStringLiteral("baza2.mdb"), 8);
+    const QString backup = folder.file(QStringLiteral("baza2.bak"));
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("baza2.mdb")), backup));
+    for (const bool damaged : {true, false}) {
+        QFile live(folder.file(QStringLiteral("baza2.mdb")));
+        if (damaged) {
+            ASSERT_TRUE(live.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            live.write(QByteArray(8192, 'x'));
+            live.close();
+        } else {
+            ASSERT_TRUE(live.remove());
+        }
+        ASSERT_TRUE(dataBase::RestoreBackupDB(backup, QStringLiteral("baza2.mdb"))) << qPrintable(errorLog());
+        EXPECT_EQ(rowCount(QStringLiteral("baza2.mdb")), 8) << (damaged ? "damaged" : "gone");
+    }
+}
+
 TEST_F(DataBaseFiles, AFailedBackupIsReportedAndTheDatabaseStaysOpen)
 {
     makeDb(QStringLiteral("baza.mdb"));

@@ -3,6 +3,7 @@
 #include "shell/ui/dlgcreatedb.h"
 #include "shell/ui/dlgwyboroddzialu.h"
 
+#include "platform/core/reasons.h"
 #include "shell/files/database.h"
 #include "shell/files/tests/databasefixture.h"
 #include "testsupport/fileops.h"
@@ -421,10 +422,12 @@ TEST_F(RestoreUi, ARefusedOrDeclinedRestoreKeepsTheDialogOpen)
     });
     s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z"), ui::MsgNo, 292);
     s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z"), ui::MsgYes, 292);
-    s.expectMessage(QStringLiteral("Uwaga! Operacja odtworzenia bazy nie powiodła się. \nWystąpił niespodziewany błąd!"),
-                    ui::MsgOk, 48);
+    s.expectMessage(QStringLiteral("Uwaga! Operacja odtworzenia bazy nie powiodła się. \n["), ui::MsgOk, 48);
     dlgBackupRestore dlg;
     dlg.Init(QStringLiteral("baza.mdb"));
+    // The user reads why.
+    EXPECT_TRUE(s.messages().back().prompt.contains(reasons::database(reasons::Database::NotADatabase)))
+        << s.messages().back().prompt.toStdString();
     ASSERT_TRUE(Global::gDBConnection);
     EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 20);
 }
