@@ -48,7 +48,7 @@ QString location(const char *operation)
 void requireLock(const DbListLock &lock)
 {
     if (!lock.isLocked())
-        fail(lock.errorString());
+        fail(lock.errorMessage());
 }
 
 QString text(const Recordset &rs, const QString &field)
@@ -194,7 +194,7 @@ public:
     explicit FileWorkLock(const QString &dbName) : m_lock(dbName)
     {
         if (!isCurrent(dbName) && !m_lock.tryLock())
-            fail(m_lock.errorString());
+            fail(m_lock.errorMessage());
     }
 
 private:
@@ -467,7 +467,7 @@ bool dataBase::ExistDB(QString &dbName)
     return path && Functions::FileExists(*path);
 }
 
-bool dataBase::RestoreDB()
+bool dataBase::RestoreDB(QString *error)
 {
     try {
         const auto path = DbFileName::resolve(Global::gNazwaDB);
@@ -478,7 +478,10 @@ bool dataBase::RestoreDB()
             fail(error);
         return true;
     } catch (const std::exception &) {
-        Functions::LogMsg(reasons::caught().logText, location("RestoreDB"));
+        const reasons::Told told = reasons::caught();
+        Functions::LogMsg(told.logText, location("RestoreDB"));
+        if (error)
+            *error = told.reason;
         return false;
     }
 }

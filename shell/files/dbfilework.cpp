@@ -6,6 +6,7 @@
 #include "shell/dblist/dbfilename.h"
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace DbFileWork {
 
@@ -76,8 +77,9 @@ void removeIfExists(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isSymLink() && !file.exists())
         return;
+    errno = 0;
     if (!file.remove())
-        throw DbFileError(QStringLiteral("Nie można usunąć pliku %1: %2").arg(path, file.errorString()));
+        throw DbFileError(QStringLiteral("Nie można usunąć pliku %1: %2").arg(path, reasons::ofFile(file, errno)));
 }
 
 }  // namespace DbFileWork
