@@ -157,8 +157,12 @@ bool SrodkiImport::CheckXMLHead(const xml::Document &doc, const QString &xmlFile
     std::shared_ptr<ustawieniaProps> settings;
     QString settingsMsg;
     if (!ustawienia::Load(settings, settingsMsg) || !settings) {
+        // A read that failed ends its message with the reason in brackets, as every guarded
+        // operation's does: the user learns why, not only what.
+        const qsizetype reason = settingsMsg.lastIndexOf(QStringLiteral("\n["));
         msg = QStringLiteral("Wystąpił błąd podczas importu środków. \n"
-                             "Nie udało się odczytać w ustawieniach aplikacji kodu oddziału JUV!");
+                             "Nie udało się odczytać w ustawieniach aplikacji kodu oddziału JUV!")
+            + (reason >= 0 ? settingsMsg.mid(reason) : QString());
         return false;
     }
     const QString kodText = nz(*kod);

@@ -169,7 +169,7 @@ bool UmowaImport::UmowaAsZip(QString &fileName, QString &msg)
 
     m_unpacked = std::make_unique<ZipExtraction>();
     if (!m_unpacked->extract(file.fileName())) {
-        msg = m_unpacked->errorString();
+        msg = m_unpacked->errorMessage();
         m_unpacked.reset();
         return true;
     }

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ++walked.others;
         walked.depths += depth;
     };
-    if (elements.run(bytes) != reader.errorString())
+    if (elements.run(bytes) != reader.errorMessage())
         fuzzing::broken("the element walk refuses what the streaming reader refuses, in its words");
     if (!reader.hasError() && !(walked == streamed))
         fuzzing::broken("the element walk meets the nodes the streaming reader meets, at their depths and lines");

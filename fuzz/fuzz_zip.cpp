@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (total > limits.ratioFloor && total / std::max<qint64>(qint64(size), 1) > limits.maxRatio)
                 fuzzing::broken("the unpacked files keep to the ratio of the archive's size");
         } else {
-            if (zip.errorString().isEmpty())
+            if (zip.errorMessage().isEmpty())
                 fuzzing::broken("a refused archive comes with its reason");
             if (!tmp.isEmpty())
                 fuzzing::broken("a refused archive leaves no folder");

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString reason(int err) { return reasons::logOriginal(reasons::system(err), QString::fromLocal8Bit(strerror(err))); }
+QString reason(int err) { return reasons::ofSystem(err); }
 
 // An unnamed file in the folder, readable and writable by this process only; -1 when
 // none can be made.

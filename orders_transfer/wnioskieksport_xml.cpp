@@ -338,7 +338,7 @@ bool wnioskiEksport::Eksport2XML(const QDate &DataOd, const QDate &DataDo, const
         w.endElement();  // naglowek
         w.endElement();  // komunikat
         if (!w.endDocument())
-            throw reasons::Failure(w.errorString());
+            throw reasons::Failure(w.errorMessage());
 
         nrPrzeslania = nr;
         fileName = nazwaPliku::bezZakazanych(settings->KodDuzedavivaa() + QLatin1Char('_') + KodFilii + QLatin1Char('_')

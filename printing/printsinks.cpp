@@ -1,7 +1,9 @@
 #include "printing/printsinks.h"
+#include "platform/core/reasons.h"
 #include "printing/printersource.h"
 #include <QPageSize>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cups/cups.h>
 
 namespace printing {
@@ -29,9 +31,10 @@ bool CupsPrintSink::print(const report::PrintJob &job, QString *error)
             *error = QStringLiteral("Nie można wydrukować raportu na drukarce %1.\r\n[%2]").arg(job.printerName, why);
         return false;
     };
+    errno = 0;
     QTemporaryDir dir;
     if (!dir.isValid())
-        return fail(dir.errorString());
+        return fail(reasons::ofSystem(errno));
     const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
     QString why;
     if (!job.writePdf || !job.writePdf(pdf, 0, 0, &why))

@@ -25,7 +25,7 @@ bool otworzRaport(const QString &fileName, std::shared_ptr<const report::Rows> r
 {
     auto r = std::make_unique<report::Report>();
     if (!r->open(ReportDefinitions::path(fileName))) {
-        const QString why = r->errorString();
+        const QString why = r->errorMessage();
         Functions::LogMsg(why, Functions::Location(owner, QLatin1String(operation)));
         msg = QStringLiteral("Wystąpił błąd podczas ładownia wydruku!\r\n[") + why + QLatin1Char(']');
         return false;

@@ -1,10 +1,12 @@
 #include "remover/dbremover.h"
 
+#include "platform/core/reasons.h"
 #include "shell/dblist/dbfilelock.h"
 #include "shell/dblist/dbfilename.h"
 #include "shell/dblist/dblistfile.h"
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
@@ -16,9 +18,10 @@ bool removeFile(const QString &path, QString &error)
     QFile file(path);
     if (!QFileInfo(path).isSymLink() && !file.exists())
         return true;
+    errno = 0;
     if (file.remove())
         return true;
-    error = file.errorString();
+    error = reasons::ofFile(file, errno);
     return false;
 }
 
@@ -35,7 +38,7 @@ DbRemover::Result removeDatabase(const QString &dbName)
     DbFileLock lock(dbName);
     if (!lock.tryLock()) {
         result.outcome = lock.heldElsewhere() ? Outcome::InUse : Outcome::DeleteFailed;
-        result.error = lock.errorString();
+        result.error = lock.errorMessage();
         return result;
     }
     if (!removeFile(*path, result.error)) {
@@ -65,7 +68,7 @@ DbRemover::Result DbRemover::DeleteDB(const QString &nazwaOddz, std::optional<Re
     DbListLock listLock(DbListFile::FileName);
     if (!listLock.isLocked()) {
         result.outcome = Outcome::ListBusy;
-        result.error = listLock.errorString();
+        result.error = listLock.errorMessage();
         rs = DbListFile::open();
         return result;
     }

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -31,7 +30,7 @@ void rekey(const QString &file, const QString &key)
     const int rc = sqlite3_rekey(conn->handle(), k.constData(), int(k.size()));
     k.fill('\0');
     if (rc != SQLITE_OK)
-        throw db::Error::engine(rc, QString::fromUtf8(sqlite3_errmsg(conn->handle())));
+        throw db::Error::last(conn->handle());
 }
 
 // Copies the file byte for byte; 0, or the C library's error number of the step that
@@ -111,9 +110,7 @@ bool copyTo(const QString &name, const QString &targetPath, QString *error)
             if (const int failed = copyFile(source, work); failed != 0) {
                 QFile::remove(work);
                 why = QStringLiteral("Nie można skopiować szablonu %1 do %2.\n[%3]")
-                          .arg(name, targetPath,
-                               reasons::logOriginal(reasons::system(failed),
-                                                    QString::fromLocal8Bit(std::strerror(failed))));
+                          .arg(name, targetPath, reasons::ofSystem(failed));
                 return false;
             }
             QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -75,7 +75,7 @@ bool Ramka::run(RozliczeniaEksport &e, const char *operation, std::uint8_t statu
 void Ramka::finish(xml::XmlWriter &w)
 {
     if (!w.endDocument())
-        throw reasons::Failure(w.errorString());
+        throw reasons::Failure(w.errorMessage());
 }
 
 }  // namespace eksport

@@ -1,10 +1,13 @@
 #include "catalogue/srodek.h"
 #include "catalogue/srodkiimport.h"
 #include "catalogue/tests/cataloguedb.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/tests/hostiledocuments.h"
+#include "shell/global.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using cataloguetest::CatalogueDb;
 
@@ -91,6 +94,25 @@ TEST_F(SrodkiImportTest, TheHeaderCheckNamesTheSenderOrRefuses)
     QString msg;
     EXPECT_FALSE(import.CheckXMLHead(dir.filePath(QStringLiteral("brak.xml")), msg));
     EXPECT_TRUE(events.isEmpty());
+}
+
+// Another program holds the database: the check cannot read the settings and says why, in
+// the reason from the program's table, not only that it failed.
+TEST_F(SrodkiImportTest, TheHeaderCheckOverADatabaseHeldElsewhereSaysWhy)
+{
+    const QString path = dictionary("");
+    const auto other = db.open();
+    other->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    sqlite3_busy_timeout(Global::gDBConnection->handle(), 50);
+    QString msg;
+    const bool checked = import.CheckXMLHead(path, msg);
+    other->exec(QStringLiteral("ROLLBACK"));
+
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(msg,
+              QStringLiteral("Wystąpił błąd podczas importu środków. \n"
+                             "Nie udało się odczytać w ustawieniach aplikacji kodu oddziału JUV!\n[%1]")
+                  .arg(reasons::database(reasons::Database::Busy)));
 }
 
 TEST_F(SrodkiImportTest, StoresEveryAttributeOfAnItem)

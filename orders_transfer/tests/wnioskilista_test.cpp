@@ -134,7 +134,7 @@ TEST_F(Listing, WorkbookReadsBackWithItsSheetNameAndValues)
     QString msg;
     ASSERT_TRUE(e.Eksport2XLS(QDate(2009, 3, 1), QDate(2009, 3, 31), path("lista.xlsx"), msg)) << msg.toStdString();
     ZipExtraction zip;
-    ASSERT_TRUE(zip.extract(path("lista.xlsx"))) << zip.errorString().toStdString();
+    ASSERT_TRUE(zip.extract(path("lista.xlsx"))) << zip.errorMessage().toStdString();
     const QByteArray workbook = read(zip.folder() + QStringLiteral("/workbook.xml"));
     EXPECT_TRUE(workbook.contains(R"(<sheet name="Wnioski")"));
     EXPECT_TRUE(workbook.contains(R"(<definedName name="Wnioski">Wnioski!$A$1:$X$5</definedName>)"))
@@ -244,7 +244,7 @@ TEST_F(ListingByYear, ContractAndCatalogueMonthsMatchTheirGoldenFiles)
         const QString book = path(c.golden).replace(QStringLiteral(".csv"), QStringLiteral(".xlsx"));
         ASSERT_TRUE(e.Eksport2XLS(c.od, c.doDnia, book, msg)) << msg.toStdString();
         ZipExtraction zip;
-        ASSERT_TRUE(zip.extract(book)) << zip.errorString().toStdString();
+        ASSERT_TRUE(zip.extract(book)) << zip.errorMessage().toStdString();
         const QByteArray sheet = read(zip.folder() + QStringLiteral("/sheet1.xml"));
         const QByteArray strings = read(zip.folder() + QStringLiteral("/sharedStrings.xml"));
         const QByteArray lastRow = "<row r=\"" + QByteArray::number(int(c.nazwy.size()) + 1) + "\"";
@@ -345,7 +345,7 @@ TEST_F(Listing, TextsFromOutsideStayInTheirCells)
 
     ASSERT_TRUE(e.Eksport2XLS(QDate(2009, 5, 1), QDate(2009, 5, 31), path("maj.xlsx"), msg)) << msg.toStdString();
     ZipExtraction zip;
-    ASSERT_TRUE(zip.extract(path("maj.xlsx"))) << zip.errorString().toStdString();
+    ASSERT_TRUE(zip.extract(path("maj.xlsx"))) << zip.errorMessage().toStdString();
     const QByteArray sheet = read(zip.folder() + QStringLiteral("/sheet1.xml"));
     const QByteArray strings = read(zip.folder() + QStringLiteral("/sharedStrings.xml"));
     EXPECT_FALSE(sheet.contains("<f>")) << sheet.toStdString();

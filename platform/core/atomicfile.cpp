@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -35,12 +34,6 @@ std::shared_ptr<Operations> ops()
 {
     QMutexLocker lock(&g_opsMutex);
     return currentOps();
-}
-
-// The reason a user reads; the C library's own words go to the error log.
-QString systemError(int code)
-{
-    return reasons::logOriginal(reasons::system(code), QString::fromLocal8Bit(std::strerror(code)));
 }
 
 QByteArray encoded(const QString &path)
@@ -133,12 +126,12 @@ int createLocked(const QString &path, QString &name, QString &error)
         // mkostemps creates the file with mode 0600 whatever the umask.
         Descriptor fd(::mkostemps(pattern.data(), WorkSuffixLength, O_CLOEXEC));
         if (fd.get() < 0) {
-            error = systemError(errno);
+            error = reasons::ofSystem(errno);
             return -1;
         }
         struct stat held {}, named {};
         if (!lockFile(fd.get()) || ::fstat(fd.get(), &held) != 0) {
-            error = systemError(errno);
+            error = reasons::ofSystem(errno);
             ::unlink(pattern.constData());
             return -1;
         }
@@ -168,7 +161,7 @@ bool writeAll(int fd, const char *data, qint64 size, QString &error)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = systemError(errno);
+            error = reasons::ofSystem(errno);
             return false;
         }
         data += n;
@@ -193,7 +186,7 @@ bool Operations::syncFile(int fd, const QString &, QString &error)
 {
     if (::fsync(fd) == 0)
         return true;
-    error = systemError(errno);
+    error = reasons::ofSystem(errno);
     return false;
 }
 
@@ -207,18 +200,18 @@ bool Operations::rename(const QString &from, const QString &to, bool keepExistin
         if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
             return true;
         if (errno != EINVAL && errno != ENOSYS) {
-            error = systemError(errno);
+            error = reasons::ofSystem(errno);
             return false;
         }
         if (::link(src.constData(), dst.constData()) != 0) {
-            error = systemError(errno);
+            error = reasons::ofSystem(errno);
             return false;
         }
         ::unlink(src.constData());
         return true;
     }
     if (::rename(src.constData(), dst.constData()) != 0) {
-        error = systemError(errno);
+        error = reasons::ofSystem(errno);
         return false;
     }
     return true;
@@ -228,7 +221,7 @@ bool Operations::syncFolder(const QString &folder, QString &error)
 {
     Descriptor fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
-        error = systemError(errno);
+        error = reasons::ofSystem(errno);
         return false;
     }
     return true;
@@ -273,8 +266,9 @@ bool makeFolder(const QString &folder, QString *error)
     if (parent != absolute && !makeFolder(parent, error))
         return false;
     if (::mkdir(encoded(absolute).constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return fail(error, QStringLiteral("Nie można utworzyć folderu %1: %2")
-                               .arg(QDir::toNativeSeparators(absolute), systemError(errno)));
+        return fail(error,
+                    QStringLiteral("Nie można utworzyć folderu %1: %2")
+                        .arg(QDir::toNativeSeparators(absolute), reasons::ofSystem(errno)));
     syncFolder(parent);
     return true;
 }
@@ -290,7 +284,7 @@ bool install(const QString &workFile, const QString &path, QString *error, Mode 
         Descriptor fd(::open(work.constData(), O_RDONLY | O_CLOEXEC));
         QString why;
         if (fd.get() < 0)
-            return fail(error, writeFailed(path, systemError(errno)));
+            return fail(error, writeFailed(path, reasons::ofSystem(errno)));
         if (!ops()->syncFile(fd.get(), workFile, why))
             return fail(error, writeFailed(path, why));
     }
@@ -370,11 +364,11 @@ bool putThroughWorkFile(const QString &path, const Filler &fill, QString *error,
     Descriptor out(::open(encoded(work.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     QString why;
     if (out.get() < 0)
-        return fail(error, writeFailed(path, systemError(errno)));
+        return fail(error, writeFailed(path, reasons::ofSystem(errno)));
     if (!fill(out.get(), why))
         return fail(error, why);
     if (!out.close())
-        return fail(error, writeFailed(path, systemError(errno)));
+        return fail(error, writeFailed(path, reasons::ofSystem(errno)));
     return work.install(error, mode);
 }
 
@@ -397,7 +391,7 @@ bool put(const QString &path, const Filler &fill, QString *error, Mode mode)
     // Locked before it has a name: a clean-up elsewhere never takes it for a leftover.
     const QString name = workName(path, randomSix());
     if (!ops()->syncFile(fd.get(), name, why) || !lockFile(fd.get()))
-        return fail(error, writeFailed(path, why.isEmpty() ? systemError(errno) : why));
+        return fail(error, writeFailed(path, why.isEmpty() ? reasons::ofSystem(errno) : why));
     const QByteArray link = QByteArray("/proc/self/fd/") + QByteArray::number(fd.get());
     QString named = name;
     int linked = -1;
@@ -450,23 +444,28 @@ bool produce(const QString &path, const Producer &producer, QString *error, Mode
 bool copy(const QString &source, const QString &path, QString *error, Mode mode)
 {
     QFile in(source);
+    errno = 0;
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Nie można otworzyć pliku %1: %2")
-                               .arg(QDir::toNativeSeparators(source), in.errorString()));
+        return fail(error,
+                    QStringLiteral("Nie można otworzyć pliku %1: %2")
+                        .arg(QDir::toNativeSeparators(source), reasons::ofFile(in, errno)));
     return put(
         path,
         [&](int out, QString &why) {
             // From the start each time: a fallback to a named work file fills it anew.
+            errno = 0;
             if (!in.seek(0)) {
-                why = QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(source), in.errorString());
+                why = QStringLiteral("Nie można odczytać pliku %1: %2")
+                          .arg(QDir::toNativeSeparators(source), reasons::ofFile(in, errno));
                 return false;
             }
             constexpr qint64 Chunk = 1 << 20;
             while (!in.atEnd()) {
+                errno = 0;
                 const QByteArray block = in.read(Chunk);
                 if (block.isEmpty() && in.error() != QFileDevice::NoError) {
                     why = QStringLiteral("Nie można odczytać pliku %1: %2")
-                              .arg(QDir::toNativeSeparators(source), in.errorString());
+                              .arg(QDir::toNativeSeparators(source), reasons::ofFile(in, errno));
                     return false;
                 }
                 QString sysWhy;

@@ -9,7 +9,6 @@
 #include <QtGlobal>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -83,10 +82,8 @@ bool checkWritable(QString &why)
     QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.zapis.XXXXXX"));
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) {
-        const int failed = errno;
         why = QStringLiteral("W folderze danych programu %1 nie można zapisywać plików (%2).")
-                  .arg(QDir::toNativeSeparators(folder),
-                       reasons::logOriginal(reasons::system(failed), QString::fromLocal8Bit(std::strerror(failed))));
+                  .arg(QDir::toNativeSeparators(folder), reasons::ofSystem(errno));
         return false;
     }
     ::close(fd);

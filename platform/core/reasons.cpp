@@ -1,5 +1,8 @@
 #include "platform/core/reasons.h"
+#include <QFileDevice>
+#include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -15,9 +18,8 @@ std::function<void(const QString &)> &sinkRef()
     return sink;
 }
 
-}  // namespace
-
-QString system(int errnum)
+// The table's reason for a number it knows, an empty text for any other.
+QString knownSystem(int errnum)
 {
     switch (errnum) {
     case ENOSPC: return QStringLiteral("brak miejsca na dysku");
@@ -38,8 +40,46 @@ QString system(int errnum)
     case EBUSY:
     case ETXTBSY: return QStringLiteral("plik jest używany");
     case EXDEV: return QStringLiteral("plik leży na innym dysku");
-    default: return QStringLiteral("błąd systemu nr %1").arg(errnum);
+    default: return {};
     }
+}
+
+QString generalFileError() { return QStringLiteral("błąd operacji na pliku"); }
+
+}  // namespace
+
+QString system(int errnum)
+{
+    const QString known = knownSystem(errnum);
+    return known.isEmpty() ? generalFileError() : known;
+}
+
+QString ofSystem(int errnum) { return logOriginal(system(errnum), QString::fromLocal8Bit(std::strerror(errnum))); }
+
+QString ofFile(const QFileDevice &file, int savedErrno)
+{
+    QString reason = knownSystem(savedErrno);
+    if (reason.isEmpty()) {
+        if (file.error() == QFileDevice::PermissionsError)
+            reason = system(EACCES);
+        // Qt refuses a folder opened for reading as a file itself, with no number of the C library's.
+        else if (!file.fileName().isEmpty() && QFileInfo(file.fileName()).isDir())
+            reason = system(EISDIR);
+        else
+            reason = generalFileError();
+    }
+    return logOriginal(reason, file.errorString());
+}
+
+QString encryption(Encryption kind)
+{
+    switch (kind) {
+    case Encryption::BadCertificate: return QStringLiteral("certyfikat jest uszkodzony albo ma nieznaną postać");
+    case Encryption::KeyUnsuitable: return QStringLiteral("kluczem tego certyfikatu nie można szyfrować");
+    case Encryption::NoMemory: return QStringLiteral("brak pamięci");
+    case Encryption::Other: break;
+    }
+    return QStringLiteral("błąd biblioteki szyfrującej");
 }
 
 QString archive(Archive kind)

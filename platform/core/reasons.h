@@ -4,17 +4,29 @@
 // their reasons in English; the reason a user reads comes from this one table, and the library's own
 // words go to the error log through logOriginal, so that nothing of them is lost.
 //
-//   return fail(QStringLiteral("Nie można zapisać pliku %1\n[%2]")
-//                   .arg(path, reasons::logOriginal(reasons::system(errno), libraryText)));
+//   errno = 0;
+//   if (!file.open(QIODevice::WriteOnly))
+//       return fail(QStringLiteral("Nie można zapisać pliku %1\n[%2]").arg(path, reasons::ofFile(file, errno)));
 #include <QString>
 #include <functional>
 #include <stdexcept>
 
+class QFileDevice;
+
 namespace reasons {
 
-// The C library's error number: "brak miejsca na dysku", "brak uprawnień do pliku lub
-// folderu", ...; a number the table lacks gives "błąd systemu nr N".
+// The C library's error number of a failed file operation: "brak miejsca na dysku", "brak
+// uprawnień do pliku lub folderu", "w tym miejscu jest folder, nie plik", ...; a number the table
+// lacks is a general file error.
 QString system(int errnum);
+// system(errnum), with the C library's own words for it (strerror) handed to the error log.
+QString ofSystem(int errnum);
+// A failed operation of a Qt file (QFile, QSaveFile). Qt keeps no errno, so the caller clears
+// errno before the call and passes it as it stands right after: a number the table knows tells
+// the reason, else Qt's kind of failure does (no permission, a folder at the file's path, or a
+// general file error). Qt's own words (its errorString(), the C library's English for all Qt
+// does not translate) go to the error log.
+QString ofFile(const QFileDevice &file, int savedErrno);
 
 // What goes wrong with an archive beyond the system's own errors.
 enum class Archive { NotAnArchive, Inconsistent, Damaged, Unsupported, Encrypted, NoMemory, Other };
@@ -47,6 +59,15 @@ enum class Database {
     Other,
 };
 QString database(Database kind);
+
+// What goes wrong when a message is encrypted to a certificate, beyond the program's own checks.
+enum class Encryption {
+    BadCertificate,  // the certificate cannot be read: damaged, or in a form the library does not know
+    KeyUnsuitable,   // the certificate's key cannot be used to encrypt to (a signing-only key)
+    NoMemory,
+    Other,
+};
+QString encryption(Encryption kind);
 
 // A workbook the spreadsheet library refused to write for a reason of its own (a text
 // too long for a cell, a sheet name it does not take ...).

@@ -1,5 +1,8 @@
 #include "platform/crypt/cmsenvelope.h"
+#include "platform/core/reasons.h"
 #include <QCryptographicHash>
+#include <QStringList>
+#include <memory>
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
@@ -7,7 +10,6 @@
 #include <openssl/objects.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-#include <memory>
 
 namespace cms {
 
@@ -28,14 +30,44 @@ void freeCertStack(STACK_OF(X509) *s)
 }
 using CertStack = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), freeCertStack>>;
 
+// The kind of failure OpenSSL's first queued error tells.
+reasons::Encryption kindOf(unsigned long code)
+{
+    using reasons::Encryption;
+    if (ERR_GET_REASON(code) == ERR_R_MALLOC_FAILURE)
+        return Encryption::NoMemory;
+    switch (ERR_GET_LIB(code)) {
+    case ERR_LIB_ASN1:
+    case ERR_LIB_X509:
+    case ERR_LIB_PEM: return Encryption::BadCertificate;
+    case ERR_LIB_CMS:
+        switch (ERR_GET_REASON(code)) {
+        case CMS_R_NOT_SUPPORTED_FOR_THIS_KEY_TYPE:
+        case CMS_R_UNKNOWN_ID: return Encryption::KeyUnsuitable;
+        default: break;
+        }
+        break;
+    case ERR_LIB_EVP: return Encryption::KeyUnsuitable;
+    default: break;
+    }
+    return Encryption::Other;
+}
+
+// The sentence and, when OpenSSL said why, its reason from the program's table; OpenSSL's
+// own words go to the error log.
 bool fail(QString *error, const QString &sentence, bool withOpenSsl = true)
 {
     QString reason;
     if (withOpenSsl) {
-        if (const unsigned long code = ERR_get_error()) {
-            char buf[256];
-            ERR_error_string_n(code, buf, sizeof buf);
-            reason = QStringLiteral(" [%1]").arg(QString::fromLatin1(buf));
+        if (const unsigned long code = ERR_peek_error()) {
+            QStringList said;
+            while (const unsigned long queued = ERR_get_error()) {
+                char buf[256];
+                ERR_error_string_n(queued, buf, sizeof buf);
+                said << QString::fromLatin1(buf);
+            }
+            reason = QStringLiteral(" [%1]").arg(
+                reasons::logOriginal(reasons::encryption(kindOf(code)), said.join(QStringLiteral("; "))));
         }
     }
     ERR_clear_error();

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
@@ -12,10 +14,7 @@ constexpr int BusyTimeoutMs = 5000;
 // Attached name of the target of exportTo().
 constexpr auto ExportSchema = "dz_export";
 
-[[noreturn]] void throwLast(sqlite3 *db)
-{
-    throw Error::engine(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
-}
+[[noreturn]] void throwLast(sqlite3 *db) { throw Error::last(db); }
 
 FieldType typeOfKind(Value::Kind k)
 {
@@ -27,6 +26,24 @@ FieldType typeOfKind(Value::Kind k)
     case Value::Kind::Boolean: return FieldType::Boolean;
     default: return FieldType::Text;
     }
+}
+
+// True when the engine's own check of the main database finds its pages damaged.
+bool failsQuickCheck(sqlite3 *db)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.quick_check(1)", -1, &raw, nullptr) != SQLITE_OK)
+        return false;
+    const int rc = sqlite3_step(raw);
+    bool damaged = false;
+    if (rc == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(raw, 0));
+        damaged = !text || std::strcmp(text, "ok") != 0;
+    } else {
+        damaged = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+    }
+    sqlite3_finalize(raw);
+    return damaged;
 }
 
 struct SqliteCloser {
@@ -50,7 +67,7 @@ std::shared_ptr<Connection> Connection::open(const QString &path, const QString 
     const QFileInfo info(path);
     // SQLite takes an empty file for an empty database; without `create` it is not ours.
     if (!create && info.isFile() && info.size() == 0)
-        throw Error::engine(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+        throw Error::engine(SQLITE_NOTADB);
 
     sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
@@ -58,7 +75,7 @@ std::shared_ptr<Connection> Connection::open(const QString &path, const QString 
     std::unique_ptr<sqlite3, SqliteCloser> db(raw);
     if (rc != SQLITE_OK) {
         if (!raw)
-            throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+            throw Error::engine(rc);
         throwLast(raw);
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -106,7 +123,9 @@ void Connection::exec(const QString &sql)
 {
     char *err = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
+        if (!err)
+            throwLast(m_db);
+        const QString message = QString::fromUtf8(err);
         sqlite3_free(err);
         throw Error::engine(sqlite3_extended_errcode(m_db), message);
     }
@@ -209,8 +228,9 @@ void Connection::exportTo(const QString &targetPath, const QString &key)
     // one: the target starts as an empty file of our own (private to the user).
     {
         QFile target(targetPath);
+        errno = 0;
         if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw Error(target.errorString(), SQLITE_CANTOPEN);
+            throw Error(reasons::ofFile(target, errno), SQLITE_CANTOPEN);
         target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     // ATTACH takes its file name and key as expressions, so both go in as binds.
@@ -228,9 +248,12 @@ void Connection::exportTo(const QString &targetPath, const QString &key)
         scalar(QStringLiteral("SELECT sqlcipher_export('%1')").arg(QLatin1String(ExportSchema)));
         exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(QLatin1String(ExportSchema)).arg(version));
         exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(ExportSchema)));
-    } catch (const Error &) {
+    } catch (const Error &e) {
         sqlite3_exec(m_db, "DETACH DATABASE dz_export", nullptr, nullptr, nullptr);
         QFile::remove(targetPath);
+        // sqlcipher_export reports whatever stopped it as a plain error, a damaged page too.
+        if ((e.code() & 0xff) == SQLITE_ERROR && failsQuickCheck(m_db))
+            throw Error::engine(SQLITE_CORRUPT, e.message());
         throw;
     }
 }
@@ -255,13 +278,13 @@ void Connection::readStoredFile(const std::function<void(QByteArrayView block)> 
             throw Error(QStringLiteral("Plik bazy danych nie jest otwarty."), SQLITE_MISUSE);
         sqlite3_int64 size = 0;
         if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
-            throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+            throw Error::engine(rc);
         constexpr sqlite3_int64 Block = 1 << 20;
         QByteArray buffer(int(std::min(Block, std::max<sqlite3_int64>(size, 1))), Qt::Uninitialized);
         for (sqlite3_int64 offset = 0; offset < size;) {
             const int n = int(std::min<sqlite3_int64>(Block, size - offset));
             if (const int rc = file->pMethods->xRead(file, buffer.data(), n, offset); rc != SQLITE_OK)
-                throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+                throw Error::engine(rc);
             sink(QByteArrayView(buffer.constData(), n));
             offset += n;
         }

@@ -48,6 +48,11 @@ public:
     Error(const QString &message, int code = 0);
     // A failure SQLite reports with `code`, in its own words `said`.
     static Error engine(int code, const QString &said);
+    // A failure SQLite reports with `code`, in its words for that code.
+    static Error engine(int code);
+    // The failure SQLite keeps on the connection `db`: its extended code and its words, and,
+    // for a file the engine could not open, read or write, the C library's reason.
+    static Error last(sqlite3 *db);
     QString message() const;             // the words as given
     int code() const { return m_code; }  // SQLite's extended result code
     // What the error log keeps: the reason with SQLite's own words beside it.

@@ -17,6 +17,24 @@ Error Error::engine(int code, const QString &said)
     return Error(reasonOf(code), said, code);
 }
 
+Error Error::engine(int code) { return engine(code, QString::fromUtf8(sqlite3_errstr(code))); }
+
+Error Error::last(sqlite3 *db)
+{
+    const int code = sqlite3_extended_errcode(db);
+    const QString said = QString::fromUtf8(sqlite3_errmsg(db));
+    switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        // The engine keeps the C library's number of the file operation that failed.
+        if (const int sys = sqlite3_system_errno(db); sys != 0 && code != SQLITE_IOERR_NOMEM)
+            return Error(reasons::system(sys), said, code);
+        break;
+    default: break;
+    }
+    return engine(code, said);
+}
+
 QString Error::message() const { return original().isEmpty() ? reason() : original(); }
 
 QString Error::logText() const { return reasons::withOriginal(reason(), message()); }

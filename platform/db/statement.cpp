@@ -82,10 +82,9 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     // The error stays on the connection until the statement is reset, so read it first.
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_conn->handle()));
-    const int code = sqlite3_extended_errcode(m_conn->handle());
+    const Error failed = Error::last(m_conn->handle());
     sqlite3_reset(m_stmt);
-    throw Error::engine(code, message);
+    throw failed;
 }
 
 int Statement::execute()

@@ -233,7 +233,7 @@ void bind(sqlite3_stmt *stmt, int pos, const Value &v)
         break;
     }
     if (rc != SQLITE_OK)
-        throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        throw Error::engine(rc);
 }
 
 void bind(sqlite3_stmt *stmt, int pos, const Value &v, const ColumnType &target)
@@ -260,14 +260,14 @@ void bind(sqlite3_stmt *stmt, int pos, const Value &v, const ColumnType &target)
         throw Error(QStringLiteral("Wartość %1 jest poza zakresem.").arg(d->toString()), SQLITE_RANGE);
     const int rc = sqlite3_bind_int64(stmt, pos, static_cast<qint64>(m));
     if (rc != SQLITE_OK)
-        throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        throw Error::engine(rc);
 }
 
 void bindBlob(sqlite3_stmt *stmt, int pos, const QByteArray &bytes)
 {
     const int rc = sqlite3_bind_blob(stmt, pos, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
-        throw Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        throw Error::engine(rc);
 }
 
 Value read(sqlite3_stmt *stmt, int col, const ColumnType &type)

@@ -1,6 +1,7 @@
 #include "platform/recordset/recordsetfile.h"
 
 #include "platform/core/atomicfile.h"
+#include "platform/core/reasons.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace {
 
@@ -305,15 +307,19 @@ bool RecordsetFile::write(const Recordset &rs, const QString &path, QString *err
 std::optional<Recordset> RecordsetFile::read(const QString &path, QString *error)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, tr("Nie można otworzyć pliku %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        setError(error,
+                 tr("Nie można otworzyć pliku %1: %2")
+                     .arg(QDir::toNativeSeparators(path), reasons::ofFile(file, errno)));
         return std::nullopt;
     }
+    errno = 0;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        setError(error, tr("Nie można odczytać pliku %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        setError(error,
+                 tr("Nie można odczytać pliku %1: %2")
+                     .arg(QDir::toNativeSeparators(path), reasons::ofFile(file, errno)));
         return std::nullopt;
     }
     QString why;

@@ -1,7 +1,6 @@
 #include "platform/report/filereason.h"
 #include "platform/core/reasons.h"
 #include <cerrno>
-#include <cstring>
 
 namespace report {
 namespace {
@@ -11,19 +10,15 @@ const int kCodes[] = {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT, ENOTD
 
 }  // namespace
 
-QString polishReason(int errnum)
-{
-    return reasons::system(errnum);
-}
+QString polishReason(int errnum) { return reasons::ofSystem(errnum); }
 
 QString polishReason(const QString &systemText)
 {
     for (const int code : kCodes) {
-        // The C library's own words, or the reason the program's table already gave them.
-        for (const QString &words : {QString::fromLocal8Bit(std::strerror(code)), reasons::system(code)}) {
-            if (systemText == words || systemText.endsWith(QStringLiteral(": ") + words))
-                return reasons::system(code);
-        }
+        // The reason the program's table gave the file work below.
+        const QString words = reasons::system(code);
+        if (systemText == words || systemText.endsWith(QStringLiteral(": ") + words))
+            return words;
     }
     return QStringLiteral("błąd zapisu pliku");
 }

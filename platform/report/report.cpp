@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -339,7 +338,8 @@ bool Report::exportPdf(const QString &path, int first, int last)
         &reason);
     if (saved)
         return true;
-    m_detail = failure ? QString::fromLocal8Bit(std::strerror(failure)) : reason;
+    // The C library's own words for a failure of its own reach the log through polishReason.
+    m_detail = failure ? QString() : reason;
     m_error = QStringLiteral("Nie można zapisać pliku %1.\r\n[%2]")
                   .arg(path, failure ? polishReason(failure) : polishReason(reason));
     return false;

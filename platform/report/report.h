@@ -4,7 +4,7 @@
 // and kept until data, parameters or page settings change.
 //
 //   report::Report r;
-//   if (!r.open(DataFolder::file("zz.clr")))  return fail(r.errorString());
+//   if (!r.open(DataFolder::file("zz.clr")))  return fail(r.errorMessage());
 //   r.setData(loader.rows());    // or r.setRows(compact rows of a long report)
 //   for (const QString &name : r.parameterFields())
 //       if (name == "{?Okres}") r.setParameter(name, okres);
@@ -28,12 +28,12 @@ public:
     Report(const Report &) = delete;
     Report &operator=(const Report &) = delete;
 
-    // Opens a definition file; false with errorString() set when it cannot be read.
+    // Opens a definition file; false with errorMessage() set when it cannot be read.
     bool open(const QString &path);
     bool isOpen() const { return m_def.has_value(); }
-    QString errorString() const { return m_error; }
-    // The system's own words for the last failure to write a file (for the error log);
-    // errorString() gives the reason in Polish.
+    QString errorMessage() const { return m_error; }
+    // What the file work said of the last failure to write a file, for the error log
+    // (the C library's own words go there by themselves); errorMessage() gives the reason.
     QString errorDetail() const { return m_detail; }
     QString fileName() const { return m_path; }
     // The name a printed job and a saved PDF carry (a PDF proposes it as its file name):
@@ -83,10 +83,10 @@ public:
     const Layout &layout();
 
     // Writes pages first..last (1-based; 0 and 0 for all) as a PDF file. On failure the
-    // target is left as it was and errorString() says why.
+    // target is left as it was and errorMessage() says why.
     bool exportPdf(const QString &path, int first = 0, int last = 0);
     // Hands the report to the installed print sink with the page settings above. False
-    // with errorString() set when there is no sink or it failed.
+    // with errorMessage() set when there is no sink or it failed.
     bool printOut(int copies, bool collate, int first = 0, int last = 0);
 
 private:

@@ -1,10 +1,12 @@
 #include "platform/xml/xmldocument.h"
+#include "platform/core/reasons.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/readrules.h"
 #include "platform/xml/xmlerrors.h"
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -161,9 +163,10 @@ std::optional<QByteArray> Document::readFile(const QString &path, QString *error
     // Only the file's own size is asked for: a read of the cap would reserve the whole
     // cap for every small message.
     const qint64 size = f.size();
+    errno = 0;
     QByteArray bytes = f.read(size);
     if (f.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, f.errorString()));
+        return fail(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, reasons::ofFile(f, errno)));
     if (bytes.size() != size || !f.read(1).isEmpty())
         return fail(QStringLiteral("Plik %1 zmienił się podczas odczytu.").arg(path));
     return bytes;

@@ -10,7 +10,7 @@
 //           use(r.attributes());
 //   }
 //   if (r.hasError())
-//       return fail(r.errorString());
+//       return fail(r.errorMessage());
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/xmlnode.h"
 #include <QByteArray>
@@ -60,7 +60,7 @@ public:
     std::vector<Node::Attribute> attributes() const;
 
     bool hasError() const { return !m_error.isEmpty(); }
-    QString errorString() const { return m_error; }
+    QString errorMessage() const { return m_error; }
 
 private:
     QString name(const unsigned char *utf8) const;

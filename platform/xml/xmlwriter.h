@@ -9,14 +9,14 @@
 //   w.attribute("typ", QStringLiteral("GVU"));
 //   w.endElement();
 //   if (!w.endDocument())
-//       return fail(w.errorString());
+//       return fail(w.errorMessage());
 //
 // Text goes in as QString (Unicode) and comes out in the declared encoding. A control
 // character that XML does not allow becomes a blank; a character the encoding cannot
 // hold is written as a character reference (&#NNN;). Markup characters are escaped.
 //
 // Errors: every call answers true on success. The first failure is kept
-// (hasError()/errorString()); every later call does nothing and answers false, so a
+// (hasError()/errorMessage()); every later call does nothing and answers false, so a
 // caller may write a whole document and look once at the end.
 #include <QByteArray>
 #include <QString>
@@ -62,7 +62,7 @@ public:
     bool flush();
 
     bool hasError() const { return !m_error.isEmpty(); }
-    QString errorString() const { return m_error; }
+    QString errorMessage() const { return m_error; }
 
     // The value as it goes to the writer: the characters XML 1.0 does not allow
     // (controls other than tab, line feed and carriage return, lone surrogates,

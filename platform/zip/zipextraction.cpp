@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -98,9 +97,7 @@ QString inconsistent(const QString &name)
 // Called right after the failed call, while errno still tells why.
 QString cannotWrite(const QFile &out)
 {
-    const int why = errno;
-    return QStringLiteral("Nie udało się zapisać pliku %1\n[%2]")
-        .arg(out.fileName(), reasons::logOriginal(reasons::system(why), QString::fromLocal8Bit(std::strerror(why))));
+    return QStringLiteral("Nie udało się zapisać pliku %1\n[%2]").arg(out.fileName(), reasons::ofSystem(errno));
 }
 
 bool isSymlink(zip_t *za, zip_uint64_t index)
@@ -202,9 +199,10 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
     }
     packedTotal = std::min(std::max<qint64>(packedTotal, 1), archiveSize);
 
+    errno = 0;
     auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/duzedaviva-XXXXXX"));
     if (!dir->isValid())
-        return fail(QStringLiteral("Nie udało się utworzyć folderu tymczasowego.\n[%1]").arg(dir->errorString()));
+        return fail(QStringLiteral("Nie udało się utworzyć folderu tymczasowego.\n[%1]").arg(reasons::ofSystem(errno)));
     QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     qint64 total = 0;

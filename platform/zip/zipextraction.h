@@ -39,12 +39,12 @@ public:
 
     // Unpacks every file entry of the archive into a new private temporary folder; the
     // folder of an earlier extraction by this object is removed first. False with
-    // errorString() when the archive cannot be read or is refused; then no folder stays.
+    // errorMessage() when the archive cannot be read or is refused; then no folder stays.
     bool extract(const QString &archivePath, const Limits &limits);
     bool extract(const QString &archivePath) { return extract(archivePath, Limits()); }
 
     // The reason of the last failure, in the program's language; empty after a success.
-    QString errorString() const { return m_error; }
+    QString errorMessage() const { return m_error; }
     // The folder holding the unpacked files, without a final separator; empty when
     // nothing has been unpacked.
     QString folder() const;

@@ -54,7 +54,7 @@ TEST(CupsPrinting, PageRangeOfAReportReachesTheCupsPdfQueue)
     rpt.selectPrinter(QString(), QStringLiteral("PDF"), QStringLiteral("cups-pdf:/"));
     const bool printed = rpt.printOut(1, false, 2, 3);
     report::setPrintSink(previous);
-    ASSERT_TRUE(printed) << rpt.errorString().toStdString();
+    ASSERT_TRUE(printed) << rpt.errorMessage().toStdString();
     EXPECT_GT(sink->lastJobId(), 0);
 
     // cups-pdf names the file after the job; the new one is the file written since the job began.

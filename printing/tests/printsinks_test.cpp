@@ -30,7 +30,7 @@ protected:
         job.writePdf = [this](const QString &path, int first, int last, QString *error) {
             const bool ok = rpt.exportPdf(path, first, last);
             if (!ok)
-                *error = rpt.errorString();
+                *error = rpt.errorMessage();
             return ok;
         };
     }

@@ -56,7 +56,8 @@ TEST_P(ShippedReports, OpenFillAndPrint)
 {
     DZ_REQUIRE_POPPLER();
     report::Report r;
-    ASSERT_TRUE(r.open(ReportDefinitions::path(QString::fromLatin1(GetParam().file)))) << r.errorString().toStdString();
+    ASSERT_TRUE(r.open(ReportDefinitions::path(QString::fromLatin1(GetParam().file))))
+        << r.errorMessage().toStdString();
     EXPECT_EQ(r.parameterFields(), GetParam().parameters);
     for (const QString &p : GetParam().parameters)
         r.setParameter(p, QStringLiteral("Wartość %1").arg(QString(p).remove(QRegularExpression(QStringLiteral("[{}?]")))));
@@ -76,7 +77,7 @@ TEST_P(ShippedReports, OpenFillAndPrint)
     r.setData(rows);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    ASSERT_TRUE(r.exportPdf(pdf)) << r.errorString().toStdString();
+    ASSERT_TRUE(r.exportPdf(pdf)) << r.errorMessage().toStdString();
     const auto text = testsupport::pdfText(pdf);
     ASSERT_TRUE(text);
     const QString flat = QString(*text).replace(QChar(0xA0), QLatin1Char(' '));

@@ -159,7 +159,7 @@ TEST_F(Weryfikacja, ReportShowsThePeriodAndTheFindings)
     EXPECT_EQ(r->parameter(QStringLiteral("{?KodSwiadczeniodawcy}")), QStringLiteral("DOST1"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("ww.pdf"));
-    ASSERT_TRUE(r->exportPdf(pdf)) << r->errorString().toStdString();
+    ASSERT_TRUE(r->exportPdf(pdf)) << r->errorMessage().toStdString();
     const std::optional<QString> text = testsupport::pdfText(pdf, false);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains(QStringLiteral("Weryfikacja wniosków - Lista błędów")));

@@ -83,7 +83,7 @@ TEST_P(Wydruk, DetailStatementKeepsMarginsBaselinesAndColumns)
     if (GetParam().orientation)
         r->setPaperOrientation(GetParam().orientation);
     const QString file = dir.filePath(QStringLiteral("zestawienie.pdf"));
-    ASSERT_TRUE(r->exportPdf(file)) << r->errorString().toStdString();
+    ASSERT_TRUE(r->exportPdf(file)) << r->errorMessage().toStdString();
     // To look at it: DZ_PRINT_SHOTS=<folder> keeps a copy.
     if (qEnvironmentVariableIsSet("DZ_PRINT_SHOTS"))
         QFile::copy(file,
@@ -166,7 +166,7 @@ TEST_F(Statement, TotalsAsWideAsTheirColumnsStayApart)
     const std::unique_ptr<report::Report> out = printed(id);
     ASSERT_TRUE(out);
     const QString file = dir.filePath(QStringLiteral("sumy.pdf"));
-    ASSERT_TRUE(out->exportPdf(file)) << out->errorString().toStdString();
+    ASSERT_TRUE(out->exportPdf(file)) << out->errorMessage().toStdString();
     const auto pages = testsupport::pdfWords(file);
     ASSERT_TRUE(pages);
     const testsupport::PdfPage &page = pages->back();

@@ -333,10 +333,10 @@ void dlgViewReport::runPrint()
         QApplication::restoreOverrideCursor();
         if (!printed) {
             const QString detail = m_report->errorDetail();
-            Functions::LogMsg(m_report->errorString()
+            Functions::LogMsg(m_report->errorMessage()
                                   + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')')),
                               Functions::Location(kOwner, QStringLiteral("CRViewer_PrintButtonClicked")));
-            Functions::ShowMsg(m_report->errorString(), ui::MsgCritical, this);
+            Functions::ShowMsg(m_report->errorMessage(), ui::MsgCritical, this);
         }
         // A new paper size or orientation lays the pages out anew: show them as they print.
         if (m_printer->pageLayout() != m_report->pageLayout())

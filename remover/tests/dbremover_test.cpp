@@ -2,8 +2,10 @@
 
 #include "remover/tests/removerfixture.h"
 #include "shell/dblist/tests/lockholderprocess.h"
+#include "testsupport/filefaults.h"
 #include <QDir>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -126,6 +128,52 @@ TEST_P(DbRemoverRefusal, KeepsRowAndFiles)
         EXPECT_TRUE(QFileInfo::exists(outsideFile));
     } else {
         EXPECT_TRUE(exists(QStringLiteral("baza2.mdb")));
+    }
+}
+
+// A database file that cannot be deleted is told by the reason from the program's table,
+// whatever the system said in its own words.
+TEST_F(DbRemoverTest, AFileThatCannotBeDeletedIsToldByItsReasonInPolish)
+{
+    struct Case {
+        const char *label;
+        std::function<std::unique_ptr<testsupport::Unwritable>()> arrange;
+        const char *reason;
+    };
+    const std::vector<Case> cases{
+        {"a folder where the file should be",
+         [] {
+             EXPECT_TRUE(QFile::remove(dataFile(QStringLiteral("baza2.mdb"))));
+             EXPECT_TRUE(QDir(DataFolder::path()).mkpath(QStringLiteral("baza2.mdb/sub")));
+             return std::unique_ptr<testsupport::Unwritable>();
+         },
+         "w tym miejscu jest folder, nie plik"},
+        {"a file that cannot be deleted",
+         [] {
+             return std::make_unique<testsupport::Unwritable>(dataFile(QStringLiteral("baza2.mdb")),
+                                                              testsupport::Unwritable::Kind::File);
+         },
+         "brak uprawnień do pliku lub folderu"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(dataFile(QStringLiteral("baza2.mdb"))).removeRecursively();
+        writeList(threeRows);
+        const auto held = c.arrange();
+        if (held && !held->ok()) {
+            std::cout << "not run here: " << held->why().toStdString() << std::endl;
+            continue;
+        }
+        std::optional<Recordset> rs;
+        const auto result = DbRemover::DeleteDB(QStringLiteral("03 - Lubelski"), rs);
+
+        EXPECT_EQ(result.outcome, Outcome::DeleteFailed);
+        const QString message = DbRemover::Message(result);
+        EXPECT_EQ(message,
+                  QStringLiteral("Nie można usunąć pliku bazy danych baza2.mdb!\n[%1]")
+                      .arg(QString::fromUtf8(c.reason)));
+        EXPECT_TRUE(testsupport::noLibraryWords(message));
+        EXPECT_EQ(storedNames().size(), 3);
     }
 }
 

@@ -230,7 +230,7 @@ TEST_F(Listing, WorkbookReadBackHasSheetNameTitlesValuesAndFormats)
         QString msg;
         ASSERT_TRUE(e.Eksport2XLS(id, QStringLiteral("Korekta"), 3, path, msg)) << msg.toStdString();
         ZipExtraction zip;
-        ASSERT_TRUE(zip.extract(path)) << zip.errorString().toStdString();
+        ASSERT_TRUE(zip.extract(path)) << zip.errorMessage().toStdString();
         QString workbook;
         const std::map<QString, Cell> cells = readSheet(zip.folder(), workbook);
         EXPECT_TRUE(workbook.contains(QStringLiteral("<sheet name=\"Rozliczenie\"")));

@@ -1,6 +1,7 @@
 // The export action: contract checks, the file question, the encryption modes and the
 // files they leave on disk.
 #include "platform/core/clock.h"
+#include "platform/core/reasons.h"
 #include "platform/crypt/cmsenvelope.h"
 #include "schema/payerkey.h"
 #include "settlement_export/rozliczeniaeksport.h"
@@ -9,14 +10,18 @@
 #include "settlements/rozliczenie.h"
 #include "shell/global.h"
 #include "shell/msgbox.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/scripted.h"
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <iostream>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -412,6 +417,99 @@ TEST_F(Zapis, FailedWriteShowsAMessageAndKeepsTheOldFile)
         EXPECT_FALSE(ok);
         EXPECT_EQ(readFile(path), "old report");
         EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("r.xml")});
+    }
+}
+
+// A key that cannot encrypt and a file that cannot be written are told with the reason
+// from the program's table: OpenSSL's and the C library's words go to the error log only.
+TEST_F(Zapis, AKeyThatCannotEncryptAndATargetThatCannotBeWrittenAreToldInPolish)
+{
+    const int id = oldReport();
+    // A certificate of a signing key (DSA), which CMS cannot encrypt to.
+    const QString params = dir.filePath(QStringLiteral("dsa.pem"));
+    run(QStringLiteral("openssl"),
+        {QStringLiteral("genpkey"), QStringLiteral("-genparam"), QStringLiteral("-algorithm"), QStringLiteral("DSA"),
+         QStringLiteral("-pkeyopt"), QStringLiteral("dsa_paramgen_bits:1024"), QStringLiteral("-out"), params});
+    const QString dsaCert = dir.filePath(QStringLiteral("dsa.der"));
+    run(QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("dsa:") + params,
+         QStringLiteral("-nodes"), QStringLiteral("-subj"), QStringLiteral("/CN=JUV podpis"), QStringLiteral("-keyout"),
+         dir.filePath(QStringLiteral("dsa.key")), QStringLiteral("-outform"), QStringLiteral("DER"),
+         QStringLiteral("-out"), dsaCert});
+    const QByteArray dsa = readFile(dsaCert);
+    ASSERT_FALSE(dsa.isEmpty());
+    // Bytes that are no certificate, under a digest that matches them.
+    const QByteArray blob = QByteArray::fromHex("3082010a0282010100c0ffee");
+    const QString denied = reasons::system(EACCES);
+    const QString locked = dir.filePath(QStringLiteral("zamkniety"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("raport.xml/folder"))));
+
+    struct Case {
+        const char *label;
+        QByteArray certificate;  // empty: a plain export
+        QString target;
+        QString sentence;
+        QString reason;
+        bool lock = false;
+    };
+    const std::vector<Case> cases{
+        {"a certificate whose key cannot encrypt",
+         dsa,
+         {},
+         QStringLiteral("Nie można zaszyfrować sprawozdania."),
+         reasons::encryption(reasons::Encryption::KeyUnsuitable)},
+        {"a certificate that is no certificate",
+         blob,
+         {},
+         QStringLiteral("Nie można zaszyfrować sprawozdania."),
+         reasons::encryption(reasons::Encryption::BadCertificate)},
+        {"a target folder without write permission",
+         {},
+         locked + QStringLiteral("/raport.xml"),
+         QStringLiteral("Nie można zapisać pliku"),
+         denied,
+         true},
+        {"a folder where the file should be",
+         {},
+         dir.filePath(QStringLiteral("raport.xml")),
+         QStringLiteral("Nie można zapisać pliku"),
+         reasons::system(EISDIR)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        setSetting("Szyfrowanie", c.certificate.isEmpty() ? 0 : 1);
+        if (!c.certificate.isEmpty()) {
+            conn->execute(QStringLiteral(
+                              "Update LIB_CRYPT_CONFIG Set DataOd = ?, Binary_Value_P = ?, Binary_Value_R = ?"),
+                          {Value(QDateTime(QDate(2005, 11, 1), QTime(0, 0))),
+                           QString::fromLatin1(c.certificate.toHex().toUpper()),
+                           QString::fromLatin1(
+                               QCryptographicHash::hash(c.certificate, QCryptographicHash::Sha256).toHex().toUpper())});
+        }
+        std::unique_ptr<testsupport::Unwritable> held;
+        if (c.lock) {
+            held = std::make_unique<testsupport::Unwritable>(locked, testsupport::Unwritable::Kind::Folder);
+            if (!held->ok()) {
+                std::cout << "not run here: " << held->why().toStdString() << std::endl;
+                continue;
+            }
+        }
+        testsupport::Scripted s(testsupport::Scripted::PassedIn);
+        if (!c.target.isEmpty()) {
+            s.expectFile({true, c.target, 1});
+            if (QFileInfo(c.target).isFile())
+                s.expectMessage(QStringLiteral("już istnieje"), ui::MsgYes);
+        }
+        s.expectMessage(c.sentence, ui::MsgOk, ui::MsgWarning);
+
+        EXPECT_FALSE(RozliczenieZapis::exportReport(id, s.pytania()));
+
+        ASSERT_FALSE(s.messages().empty());
+        const QString shown = s.messages().back().prompt;
+        EXPECT_TRUE(shown.startsWith(c.sentence)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.reason + QLatin1Char(']'))) << shown.toStdString();
+        EXPECT_TRUE(testsupport::noLibraryWords(shown));
     }
 }
 

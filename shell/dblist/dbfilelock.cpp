@@ -60,10 +60,7 @@ bool DbFileLock::heldElsewhere() const
     return m_heldElsewhere;
 }
 
-QString DbFileLock::errorString() const
-{
-    return m_error;
-}
+QString DbFileLock::errorMessage() const { return m_error; }
 
 DbListLock::DbListLock(const QString &listFileName, int waitMs) : m_lock(listFileName)
 {

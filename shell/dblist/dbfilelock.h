@@ -28,7 +28,7 @@ public:
     // After a failed tryLock: true when another holder has the lock (rather than the
     // lock file being impossible to create).
     bool heldElsewhere() const;
-    QString errorString() const;
+    QString errorMessage() const;
 
 private:
     QString m_fileName;
@@ -44,7 +44,7 @@ public:
     static constexpr int DefaultWaitMs = 5000;
     explicit DbListLock(const QString &listFileName, int waitMs = DefaultWaitMs);
     bool isLocked() const { return m_lock.isLocked(); }
-    QString errorString() const { return m_lock.errorString(); }
+    QString errorMessage() const { return m_lock.errorMessage(); }
 
 private:
     DbFileLock m_lock;

@@ -1,9 +1,11 @@
 #include "shell/dblist/dblistfile.h"
 
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
 #include "shell/dblist/dbfilename.h"
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
@@ -81,10 +83,14 @@ bool DbListFile::saveNew(const Recordset &rs, QString *error)
 bool DbListFile::remove(QString *error)
 {
     QFile file(path());
-    if (!file.exists() || file.remove())
+    if (!file.exists())
         return true;
+    errno = 0;
+    if (file.remove())
+        return true;
+    const QString why = reasons::ofFile(file, errno);
     if (error)
-        *error = file.errorString();
+        *error = why;
     return false;
 }
 

@@ -49,7 +49,7 @@ QString location(const char *operation)
 void requireLock(const DbListLock &lock)
 {
     if (!lock.isLocked())
-        fail(lock.errorString());
+        fail(lock.errorMessage());
 }
 
 QString text(const Recordset &rs, const QString &field)
@@ -195,7 +195,7 @@ public:
     explicit FileWorkLock(const QString &dbName) : m_lock(dbName)
     {
         if (!isCurrent(dbName) && !m_lock.tryLock())
-            fail(m_lock.errorString());
+            fail(m_lock.errorMessage());
     }
 
 private:
@@ -460,7 +460,7 @@ bool dataBase::ExistDB(QString &dbName)
     return path && Functions::FileExists(*path);
 }
 
-bool dataBase::RestoreDB()
+bool dataBase::RestoreDB(QString *error)
 {
     try {
         const auto path = DbFileName::resolve(Global::gNazwaDB);
@@ -471,7 +471,10 @@ bool dataBase::RestoreDB()
             fail(error);
         return true;
     } catch (const std::exception &) {
-        Functions::LogMsg(reasons::caught().logText, location("RestoreDB"));
+        const reasons::Told told = reasons::caught();
+        Functions::LogMsg(told.logText, location("RestoreDB"));
+        if (error)
+            *error = told.reason;
         return false;
     }
 }

@@ -40,8 +40,9 @@ public:
     // True when the database file exists and can be read; an empty dbName stands for
     // Global::gNazwaDB and receives it.
     static bool ExistDB(QString &dbName);
-    // Makes the database Global::gNazwaDB from the template; never replaces a file.
-    static bool RestoreDB();
+    // Makes the database Global::gNazwaDB from the template; never replaces a file. On
+    // failure `error` (when given) receives why.
+    static bool RestoreDB(QString *error = nullptr);
     // Rewrites the database into a fresh keyed file through "tmpdb.mdb", which then takes
     // the database's place. On failure the database file is as it was, and `error` (when
     // given) receives the reason.

@@ -60,13 +60,15 @@ void copyDatabase(db::Connection &source, const QString &to)
         [&](const QString &work, QString &) {
             try {
                 QFile out(work);
+                errno = 0;
                 if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
                     throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2")
-                                          .arg(QDir::toNativeSeparators(to), reasons::system(errno)));
+                                          .arg(QDir::toNativeSeparators(to), reasons::ofFile(out, errno)));
                 source.readStoredFile([&](QByteArrayView block) {
+                    errno = 0;
                     if (out.write(block.data(), block.size()) != block.size())
                         throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2")
-                                              .arg(QDir::toNativeSeparators(to), reasons::system(errno)));
+                                              .arg(QDir::toNativeSeparators(to), reasons::ofFile(out, errno)));
                 });
                 out.close();
                 copyMade(work);
@@ -114,8 +116,9 @@ void removeIfExists(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isSymLink() && !file.exists())
         return;
+    errno = 0;
     if (!file.remove())
-        throw DbFileError(QStringLiteral("Nie można usunąć pliku %1: %2").arg(path, file.errorString()));
+        throw DbFileError(QStringLiteral("Nie można usunąć pliku %1: %2").arg(path, reasons::ofFile(file, errno)));
 }
 
 }  // namespace DbFileWork

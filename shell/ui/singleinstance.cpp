@@ -63,7 +63,11 @@ void SingleInstance::listen()
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     if (!m_server->listen(name)) {
-        Functions::LogMsg(m_server->errorString(), location("listen"));
+        // Its kind, by Qt's number: no library's own words go into the program's texts.
+        Functions::LogMsg(QStringLiteral(
+                              "Nie można przyjmować wywołań drugiego uruchomienia programu (błąd gniazda nr %1).")
+                              .arg(int(m_server->serverError())),
+                          location("listen"));
         delete m_server;
         m_server = nullptr;
     }

@@ -120,7 +120,7 @@ bool lockDatabase()
     }
     // No lock file can be made (a name the lock refuses, a folder that cannot be
     // written): opening the database tells the user what is wrong.
-    Functions::LogMsg(lock->errorString(), location("Main"));
+    Functions::LogMsg(lock->errorMessage(), location("Main"));
     return true;
 }
 
@@ -148,8 +148,11 @@ StartResult Main()
             dataBase::RemoveLeftoverWork();
 
         gNazwaDB = QStringLiteral("baza.mdb");
-        if (!checkDataBase()) {
-            Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas sprawdzania lokalnej bazy danych!"),
+        // The reason goes into the box: a full disk keeps it out of the error log.
+        QString checkError;
+        if (!checkDataBase(&checkError)) {
+            Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas sprawdzania lokalnej bazy danych!")
+                                   + (checkError.isEmpty() ? QString() : QStringLiteral("\n") + checkError),
                                ui::MsgWarning);
             return StartResult::Ended;
         }
@@ -185,7 +188,7 @@ StartResult Main()
     }
 }
 
-bool checkDataBase()
+bool checkDataBase(QString *error)
 {
     try {
         QString name;
@@ -194,7 +197,7 @@ bool checkDataBase()
         // A database the list names is expected to hold the user's data: making an
         // empty one in its place must not pass unnoticed.
         const bool listed = listNames(name);
-        if (!dataBase::RestoreDB())
+        if (!dataBase::RestoreDB(error))
             return false;
         if (listed) {
             Functions::ShowMsg(QStringLiteral("Nie odnaleziono pliku bazy danych %1, który wskazuje lista baz danych (%2).\n"
@@ -205,6 +208,8 @@ bool checkDataBase()
         return true;
     } catch (const std::exception &) {
         logUnexpected("checkDataBase");
+        if (error)
+            *error = reasons::caught().reason;
         return false;
     }
 }

@@ -24,8 +24,9 @@ enum class StartResult {
 StartResult Main();
 
 // The steps of Main, each catching and logging its own unexpected failures.
-// True when the file named by gNazwaDB exists or was made from the template.
-bool checkDataBase();
+// True when the file named by gNazwaDB exists or was made from the template; otherwise
+// `error` (when given) receives why.
+bool checkDataBase(QString *error = nullptr);
 // gNazwaDB and gNazwaOddzJUV from the list of branch databases; asks which one to open
 // when the list names more than one.
 bool loadListDB();

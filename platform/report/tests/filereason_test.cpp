@@ -1,6 +1,7 @@
 // The Polish reasons of failed file writes, from the C library's code or its own words.
-#include "platform/report/filereason.h"
 #include "platform/core/reasons.h"
+#include "platform/report/filereason.h"
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -19,20 +20,25 @@ const ReasonCase kReasons[] = {{ENOSPC, "brak miejsca na dysku"},
                                {ENOENT, "plik lub folder nie istnieje"},
                                {EFBIG, "plik przekracza dopuszczalny rozmiar"}};
 
-// The reasons are the program's one table's; the C library's words and the table's own
-// (as AtomicFile hands them on) both give them.
-TEST(FileReason, CodesAndTheirSystemWordsGiveThePolishReason)
+// The reasons are the program's one table's, from a code (its C library's words go to the
+// error log) or as AtomicFile hands them on; the library's words alone are no reason.
+TEST(FileReason, CodesAndTheTablesReasonsGiveThePolishReason)
 {
+    QStringList logged;
+    reasons::setLogSink([&logged](const QString &text) { logged << text; });
     for (const ReasonCase &c : kReasons) {
         SCOPED_TRACE(c.polish);
+        logged.clear();
         EXPECT_EQ(report::polishReason(c.code), QString::fromUtf8(c.polish));
         EXPECT_EQ(report::polishReason(c.code), reasons::system(c.code));
         const QString words = QString::fromLocal8Bit(std::strerror(c.code));
-        EXPECT_EQ(report::polishReason(words), QString::fromUtf8(c.polish));
-        for (const QString &said : {words, reasons::system(c.code)})
-            EXPECT_EQ(report::polishReason(QStringLiteral("Nie można zapisać pliku /a/b.pdf: ") + said),
-                      QString::fromUtf8(c.polish));
+        EXPECT_TRUE(logged.join(QLatin1Char('\n')).contains(words)) << logged.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(report::polishReason(reasons::system(c.code)), QString::fromUtf8(c.polish));
+        EXPECT_EQ(report::polishReason(QStringLiteral("Nie można zapisać pliku /a/b.pdf: ") + reasons::system(c.code)),
+                  QString::fromUtf8(c.polish));
+        EXPECT_EQ(report::polishReason(words), QStringLiteral("błąd zapisu pliku"));
     }
+    reasons::setLogSink({});
     EXPECT_EQ(report::polishReason(EXDEV), reasons::system(EXDEV));
     EXPECT_EQ(report::polishReason(QStringLiteral("Something else")), QStringLiteral("błąd zapisu pliku"));
 }

@@ -73,7 +73,7 @@ TEST(ReportDefinition, MissingFileFailsTheOpen)
 {
     report::Report r;
     EXPECT_FALSE(r.open(QStringLiteral("/nonexistent/zz.clr")));
-    EXPECT_TRUE(r.errorString().contains(QStringLiteral("/nonexistent/zz.clr")));
+    EXPECT_TRUE(r.errorMessage().contains(QStringLiteral("/nonexistent/zz.clr")));
     EXPECT_EQ(r.pageCount(), 0);
 }
 
@@ -87,7 +87,7 @@ TEST(ReportDefinition, ParameterFieldsKeepDefinitionOrderAndMatchExactly)
             "<band type=\"detail\" height=\"5\"/></report>");
     f.close();
     report::Report r;
-    ASSERT_TRUE(r.open(path)) << r.errorString().toStdString();
+    ASSERT_TRUE(r.open(path)) << r.errorMessage().toStdString();
     EXPECT_EQ(r.parameterFields(), (QStringList{"{?Okres}", "{?Adres}", "{?Oddzial}"}));
     EXPECT_TRUE(r.setParameter(QStringLiteral("{?Adres}"), QStringLiteral("00-950 Warszawa ")));
     EXPECT_FALSE(r.setParameter(QStringLiteral("{?adres}"), QStringLiteral("x")));

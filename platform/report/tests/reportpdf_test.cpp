@@ -1,10 +1,12 @@
 // The engine's pages read back from its PDF with poppler-utils.
+#include "platform/core/reasons.h"
 #include "platform/report/printsink.h"
 #include "platform/report/report.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/pdfwords.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -45,7 +47,7 @@ protected:
 
     void openGrouped()
     {
-        ASSERT_TRUE(rpt.open(kData + QStringLiteral("/grouped.xml"))) << rpt.errorString().toStdString();
+        ASSERT_TRUE(rpt.open(kData + QStringLiteral("/grouped.xml"))) << rpt.errorMessage().toStdString();
         rpt.setData(statementRows());
         rpt.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("Rozliczenie za miesiąc Styczeń 2026 r."));
     }
@@ -57,7 +59,7 @@ TEST_F(ReportPdf, GroupedStatementShowsRowsSumsAndPageNumbers)
     DZ_REQUIRE_POPPLER();
     openGrouped();
     const QString file = pdf(QStringLiteral("grouped.pdf"));
-    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorMessage().toStdString();
     const auto info = testsupport::pdfInfo(file);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->pages, rpt.pageCount());
@@ -98,7 +100,7 @@ TEST_F(ReportPdf, NoRowsGiveOnePageWithHeadingsAndZeroTotal)
     rpt.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("Luty 2026"));
     EXPECT_EQ(rpt.pageCount(), 1);
     const QString file = pdf(QStringLiteral("empty.pdf"));
-    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorMessage().toStdString();
     const auto text = testsupport::pdfText(file);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains(QStringLiteral("Luty 2026")));
@@ -123,7 +125,7 @@ TEST_P(ReportPageBox, PdfHasThePaperAndOrientationSet)
     rpt.setPaperSize(GetParam().paperSize);
     rpt.setPaperOrientation(GetParam().orientation);
     const QString file = pdf(QStringLiteral("box.pdf"));
-    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorMessage().toStdString();
     const auto info = testsupport::pdfInfo(file);
     ASSERT_TRUE(info);
     EXPECT_NEAR(info->pageSize.width(), GetParam().width, 1.0);
@@ -154,7 +156,7 @@ TEST_F(ReportPdf, LandscapeGivesFewerRowsPerPageAndMorePages)
 TEST_F(ReportPdf, LongWrappedTextCrossesPageBreaksIntact)
 {
     DZ_REQUIRE_POPPLER();
-    ASSERT_TRUE(rpt.open(kData + QStringLiteral("/longtext.xml"))) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.open(kData + QStringLiteral("/longtext.xml"))) << rpt.errorMessage().toStdString();
     QString text;
     for (int i = 1;; ++i) {
         const QString word = QStringLiteral("zażółć%1").arg(i);
@@ -168,7 +170,7 @@ TEST_F(ReportPdf, LongWrappedTextCrossesPageBreaksIntact)
     rows.appendRow({Value(QStringLiteral("Ostatni wiersz"))});
     rpt.setData(rows);
     const QString file = pdf(QStringLiteral("long.pdf"));
-    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorMessage().toStdString();
     const auto info = testsupport::pdfInfo(file);
     ASSERT_TRUE(info);
     ASSERT_GE(info->pages, 2);
@@ -194,7 +196,7 @@ TEST_F(ReportPdf, FailedPdfLeavesNoFileAndKeepsAnOldOne)
 {
     openGrouped();
     EXPECT_FALSE(rpt.exportPdf(dir.filePath(QStringLiteral("missing/folder/x.pdf"))));
-    EXPECT_FALSE(rpt.errorString().isEmpty());
+    EXPECT_FALSE(rpt.errorMessage().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/folder/x.pdf"))));
 
     const QString old = pdf(QStringLiteral("old.pdf"));
@@ -205,7 +207,7 @@ TEST_F(ReportPdf, FailedPdfLeavesNoFileAndKeepsAnOldOne)
     const int pages = rpt.pageCount();
     for (const auto &[first, last] : std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {1, pages + 1}, {-1, 2}}) {
         EXPECT_FALSE(rpt.exportPdf(old, first, last)) << first << "-" << last;
-        EXPECT_TRUE(rpt.errorString().contains(QStringLiteral("zakres stron")));
+        EXPECT_TRUE(rpt.errorMessage().contains(QStringLiteral("zakres stron")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("old"));
         f.close();
@@ -269,10 +271,10 @@ TEST_F(ReportPdf, PrintOutHandsThePageSettingsToTheSink)
 
     sink->fail = true;
     EXPECT_FALSE(rpt.printOut(1, false));
-    EXPECT_EQ(rpt.errorString(), QStringLiteral("Drukarka odłączona."));
+    EXPECT_EQ(rpt.errorMessage(), QStringLiteral("Drukarka odłączona."));
     report::setPrintSink(previous);
     EXPECT_FALSE(rpt.printOut(1, false));
-    EXPECT_FALSE(rpt.errorString().isEmpty());
+    EXPECT_FALSE(rpt.errorMessage().isEmpty());
 }
 
 using testsupport::baseline;
@@ -293,14 +295,14 @@ TEST_P(ReportMargins, EveryPageKeepsItsMargins)
 {
     DZ_REQUIRE_POPPLER();
     const MarginCase &c = GetParam();
-    ASSERT_TRUE(rpt.open(kData + QLatin1Char('/') + QLatin1String(c.definition))) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.open(kData + QLatin1Char('/') + QLatin1String(c.definition))) << rpt.errorMessage().toStdString();
     Recordset rows = statementRows();
     rpt.setData(rows);
     rpt.setParameter(QStringLiteral("{?Okres}"), QStringLiteral("Rozliczenie za miesiąc Styczeń 2026 r."));
     rpt.setPaperSize(c.paperSize);
     rpt.setPaperOrientation(c.orientation);
     const QString file = pdf(QStringLiteral("margins.pdf"));
-    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorMessage().toStdString();
     const auto pages = testsupport::pdfWords(file);
     ASSERT_TRUE(pages);
     ASSERT_EQ(int(pages->size()), rpt.pageCount());
@@ -330,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportMargins,
 TEST_F(ReportPdf, FieldsOfARowShareTheBaselineAndStayInTheirBoxes)
 {
     DZ_REQUIRE_POPPLER();
-    ASSERT_TRUE(rpt.open(kData + QStringLiteral("/rows.xml"))) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.open(kData + QStringLiteral("/rows.xml"))) << rpt.errorMessage().toStdString();
     const QString longText = QStringLiteral("Kołnierz ortopedyczny piankowy z usztywnieniem, rozmiar uniwersalny, "
                                             "dla dorosłych i młodzieży");
     const QString longRemark = QStringLiteral("Zamiennik-wyrobu-Brzęczyszczykiewicza-na-zamówienie");
@@ -351,7 +353,7 @@ TEST_F(ReportPdf, FieldsOfARowShareTheBaselineAndStayInTheirBoxes)
         rows.appendRow({Value(++lp), Value(r.opis), Value(r.uwagi), Value(Currency::fromWhole(1000 + lp))});
     rpt.setData(rows);
     const QString file = pdf(QStringLiteral("rows.pdf"));
-    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorString().toStdString();
+    ASSERT_TRUE(rpt.exportPdf(file)) << rpt.errorMessage().toStdString();
     const auto pages = testsupport::pdfWords(file);
     ASSERT_TRUE(pages);
     ASSERT_EQ(pages->size(), 1u);
@@ -398,20 +400,24 @@ TEST_F(ReportPdf, FailedWriteSaysWhyInPolishAndKeepsTheSystemsWords)
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
     small.rlim_cur = 4096;
+    QStringList logged;
+    reasons::setLogSink([&logged](const QString &text) { logged << text; });
     setrlimit(RLIMIT_FSIZE, &small);
     const bool written = rpt.exportPdf(file);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
+    reasons::setLogSink({});
     EXPECT_FALSE(written);
-    EXPECT_EQ(rpt.errorString().toStdString(),
+    EXPECT_EQ(rpt.errorMessage().toStdString(),
               QStringLiteral("Nie można zapisać pliku %1.\r\n[plik przekracza dopuszczalny rozmiar]")
                   .arg(file)
                   .toStdString());
-    EXPECT_EQ(rpt.errorDetail(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_TRUE(logged.join(QLatin1Char('\n')).contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << logged.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(QFile::exists(file));
 
     EXPECT_FALSE(rpt.exportPdf(dir.filePath(QStringLiteral("brak/x.pdf"))));
-    EXPECT_EQ(rpt.errorString().toStdString(),
+    EXPECT_EQ(rpt.errorMessage().toStdString(),
               QStringLiteral("Nie można zapisać pliku %1.\r\n[plik lub folder nie istnieje]")
                   .arg(dir.filePath(QStringLiteral("brak/x.pdf")))
                   .toStdString());

@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         for (report::Report *r : {&eager, &stepped}) {
-            ASSERT_TRUE(r->open(kData + QStringLiteral("/grouped.xml"))) << r->errorString().toStdString();
+            ASSERT_TRUE(r->open(kData + QStringLiteral("/grouped.xml"))) << r->errorMessage().toStdString();
             r->setParameter(QStringLiteral("{?Okres}"), QStringLiteral("Styczeń 2026"));
         }
         eager.setData(statementRows());

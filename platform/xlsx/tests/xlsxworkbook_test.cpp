@@ -18,7 +18,7 @@ QByteArray readBack(const QString &xlsxPath, const QString &part)
 {
     ZipExtraction zip;
     if (!zip.extract(xlsxPath)) {
-        ADD_FAILURE() << zip.errorString().toStdString();
+        ADD_FAILURE() << zip.errorMessage().toStdString();
         return {};
     }
     QFile f(zip.folder() + QLatin1Char('/') + part);

@@ -23,7 +23,7 @@ inline QString byStream(const QByteArray &bytes)
     xml::StreamReader r(bytes);
     while (r.next()) {
     }
-    return r.errorString();
+    return r.errorMessage();
 }
 
 inline QString byWalk(const QByteArray &bytes) { return xml::ElementWalk().run(bytes); }

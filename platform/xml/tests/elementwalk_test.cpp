@@ -43,7 +43,7 @@ QStringList byReader(const QByteArray &bytes)
             out << QStringLiteral("-%1").arg(r.depth());
         }
     }
-    out << r.errorString();
+    out << r.errorMessage();
     return out;
 }
 

@@ -148,7 +148,7 @@ TEST(XmlErrors, TheReasonOfAFaultIsPolishInBothReaders)
         xml::StreamReader reader(c.bytes);
         while (reader.next()) {
         }
-        EXPECT_EQ(reader.errorString().toStdString(),
+        EXPECT_EQ(reader.errorMessage().toStdString(),
                   (c.streamError.isEmpty() ? c.error : c.streamError).toStdString());
         EXPECT_FALSE(logged.isEmpty());
     }

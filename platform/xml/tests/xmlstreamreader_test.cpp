@@ -12,7 +12,7 @@ QStringList walk(const QByteArray &bytes, QString *error)
     while (r.next())
         if (r.isStartElement())
             out << QStringLiteral("%1:%2").arg(r.depth()).arg(r.localName());
-    *error = r.errorString();
+    *error = r.errorMessage();
     return out;
 }
 
@@ -67,7 +67,7 @@ TEST(XmlStreamReader, RepeatedAndSimilarNamesComeBackAsWritten)
         }
         readAttributes << own.join(QLatin1Char(','));
     }
-    EXPECT_TRUE(r.errorString().isEmpty()) << r.errorString().toStdString();
+    EXPECT_TRUE(r.errorMessage().isEmpty()) << r.errorMessage().toStdString();
     EXPECT_EQ(readElements, elements);
     EXPECT_EQ(readAttributes, attributes);
 }
@@ -122,9 +122,9 @@ TEST(XmlStreamReader, RefusesARunOfMoreNodesThanItMayHold)
         while (r.next())
             elements += r.isStartElement() ? 1 : 0;
         if (c.read) {
-            EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+            EXPECT_FALSE(r.hasError()) << r.errorMessage().toStdString();
         } else {
-            EXPECT_EQ(r.errorString().toStdString(),
+            EXPECT_EQ(r.errorMessage().toStdString(),
                       "Dokument XML wymaga przechowania naraz więcej niż 1000 "
                       "węzłów; odczyt przerwano w wierszu 4.");
             EXPECT_EQ(elements, 0);  // refused before the parser saw any of it

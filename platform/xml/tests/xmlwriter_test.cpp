@@ -29,7 +29,7 @@ TEST(XmlWriter, WritesDeclarationIndentedElementsAndAttributesInWindows1250)
     {
         xml::XmlWriter w(&out);
         sample(w);
-        EXPECT_FALSE(w.hasError()) << w.errorString().toStdString();
+        EXPECT_FALSE(w.hasError()) << w.errorMessage().toStdString();
     }
     const QByteArray expected =
         "prefix|"
@@ -70,7 +70,7 @@ TEST(XmlWriter, MendsCharactersTheEncodingOrXmlCannotCarry)
         w.startElement("a");
         w.attribute("v", c.value);
         w.endElement();
-        ASSERT_TRUE(w.endDocument()) << w.errorString().toStdString();
+        ASSERT_TRUE(w.endDocument()) << w.errorMessage().toStdString();
         EXPECT_TRUE(out.contains("<a v=\"" + c.attributeText + "\"/>")) << out.toStdString();
 
         QString error;
@@ -121,7 +121,7 @@ TEST(XmlWriter, KeepsTheFirstErrorAndRefusesLaterCalls)
             EXPECT_EQ(w.attribute("late", QStringLiteral("y")), !c.misuse);
         }
         EXPECT_TRUE(w.hasError());
-        EXPECT_FALSE(w.errorString().isEmpty());
+        EXPECT_FALSE(w.errorMessage().isEmpty());
         EXPECT_FALSE(w.startElement("b"));
         EXPECT_FALSE(w.endDocument());
     }

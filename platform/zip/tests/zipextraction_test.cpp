@@ -70,8 +70,8 @@ TEST_F(ZipExtractionTest, FilesLandUnderTheirBaseNamesInAPrivateFolderThatGoesAw
     QString folder;
     {
         ZipExtraction z;
-        ASSERT_TRUE(z.extract(archive())) << z.errorString().toStdString();
-        EXPECT_TRUE(z.errorString().isEmpty());
+        ASSERT_TRUE(z.extract(archive())) << z.errorMessage().toStdString();
+        EXPECT_TRUE(z.errorMessage().isEmpty());
         folder = z.folder();
         EXPECT_EQ(QFileInfo(folder).dir().absolutePath(), QDir(tmp()).absolutePath());
         EXPECT_EQ(modeOf(folder), 0700);
@@ -125,7 +125,7 @@ TEST_F(ZipExtractionTest, RefusedArchivesLeaveNothingBehind)
         ASSERT_TRUE(writeZip(archive(), c.entries));
         ZipExtraction z;
         EXPECT_FALSE(z.extract(archive(), c.limits));
-        EXPECT_TRUE(z.errorString().contains(c.error)) << z.errorString().toStdString();
+        EXPECT_TRUE(z.errorMessage().contains(c.error)) << z.errorMessage().toStdString();
         EXPECT_TRUE(z.folder().isEmpty());
         EXPECT_TRUE(z.fileNames().isEmpty());
         EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
@@ -135,7 +135,7 @@ TEST_F(ZipExtractionTest, RefusedArchivesLeaveNothingBehind)
     // The same three megabytes stored without compression pass the ratio guard.
     ASSERT_TRUE(writeZip(archive(), {{"bomba.xml", zeros, stored}}));
     ZipExtraction z;
-    EXPECT_TRUE(z.extract(archive())) << z.errorString().toStdString();
+    EXPECT_TRUE(z.extract(archive())) << z.errorMessage().toStdString();
 }
 
 TEST_F(ZipExtractionTest, AFileThatIsNoArchiveIsReported)
@@ -146,7 +146,8 @@ TEST_F(ZipExtractionTest, AFileThatIsNoArchiveIsReported)
     f.close();
     ZipExtraction z;
     EXPECT_FALSE(z.extract(archive()));
-    EXPECT_TRUE(z.errorString().startsWith("Nie udało się otworzyć archiwum ZIP: " + archive())) << z.errorString().toStdString();
+    EXPECT_TRUE(z.errorMessage().startsWith("Nie udało się otworzyć archiwum ZIP: " + archive()))
+        << z.errorMessage().toStdString();
     EXPECT_FALSE(z.extract(work.filePath("brak.zip")));
     EXPECT_TRUE(leftInTmp().isEmpty());
 }
@@ -161,7 +162,7 @@ TEST_F(ZipExtractionTest, ArchivesWhoseDirectoryLiesAreRefusedAndLeaveNothing)
         SCOPED_TRACE(file);
         ZipExtraction z;
         EXPECT_FALSE(z.extract(data + '/' + file));
-        EXPECT_FALSE(z.errorString().isEmpty());
+        EXPECT_FALSE(z.errorMessage().isEmpty());
         EXPECT_TRUE(z.folder().isEmpty());
         EXPECT_TRUE(z.fileNames().isEmpty());
         EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
@@ -181,8 +182,8 @@ TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsPackedEntries)
     ASSERT_TRUE(writeZip(archive(), entries));
     ZipExtraction z;
     EXPECT_FALSE(z.extract(archive(), limits));
-    EXPECT_TRUE(z.errorString().startsWith("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji"))
-        << z.errorString().toStdString();
+    EXPECT_TRUE(z.errorMessage().startsWith("Archiwum ZIP ma niedopuszczalnie wysoki stopień kompresji"))
+        << z.errorMessage().toStdString();
     EXPECT_TRUE(leftInTmp().isEmpty());
 
     // The same entries with text that does not squeeze so well are unpacked.
@@ -194,7 +195,7 @@ TEST_F(ZipExtractionTest, TheWholeArchiveIsHeldToTheRatioOfItsPackedEntries)
         entries.push_back({QByteArray("czesc") + QByteArray::number(i) + ".xml", text.left(limits.ratioFloor)});
     }
     ASSERT_TRUE(writeZip(archive(), entries));
-    EXPECT_TRUE(z.extract(archive(), limits)) << z.errorString().toStdString();
+    EXPECT_TRUE(z.extract(archive(), limits)) << z.errorMessage().toStdString();
 }
 
 // Each limit at its edge: the allowed number of entries passes and one more does not; an
@@ -256,7 +257,7 @@ TEST_F(ZipExtractionTest, LimitsHoldAtTheirEdges)
         }
         ZipExtraction z;
         EXPECT_EQ(z.extract(c.archive.isEmpty() ? archive() : c.archive, c.limits), c.error.isEmpty());
-        EXPECT_EQ(z.errorString().toStdString(), c.error.toStdString());
+        EXPECT_EQ(z.errorMessage().toStdString(), c.error.toStdString());
         if (!c.error.isEmpty()) {
             EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
         }
@@ -295,7 +296,7 @@ TEST_F(ZipExtractionTest, AnArchiveCommentBuysNoRoomUnderTheRatio)
         ASSERT_GT(QFileInfo(archive()).size(), comment.size());
         ZipExtraction z;
         EXPECT_FALSE(z.extract(archive(), c.limits));
-        EXPECT_EQ(z.errorString().toStdString(), c.error.toStdString());
+        EXPECT_EQ(z.errorMessage().toStdString(), c.error.toStdString());
         EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
     }
 }
@@ -341,7 +342,7 @@ TEST_F(ZipExtractionTest, ReasonsAreGivenInPolishAndTheLibrarysWordsAreLogged)
         } else {
             EXPECT_FALSE(z.extract(c.archive, limits));
         }
-        const QString error = z.errorString();
+        const QString error = z.errorMessage();
         EXPECT_TRUE(error.startsWith(c.before)) << error.toStdString();
         EXPECT_EQ(error.section(QLatin1Char('\n'), 1).toStdString(), ("[" + c.reason + "]").toStdString());
         EXPECT_TRUE(logged.join(' ').contains(c.original, Qt::CaseInsensitive)) << logged.join(' ').toStdString();

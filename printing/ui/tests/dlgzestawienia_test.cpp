@@ -176,7 +176,7 @@ protected:
     {
         Dialogs::SetUp();
         printing::setPreviewOpener([](report::Report &r, const QString &, QWidget *) {
-            EXPECT_TRUE(r.printOut(1, false, 0, 0)) << r.errorString().toStdString();
+            EXPECT_TRUE(r.printOut(1, false, 0, 0)) << r.errorMessage().toStdString();
         });
         previousSink = report::setPrintSink(std::make_shared<printing::PdfFileSink>(Functions::PytaniaOkna(nullptr)));
     }

@@ -58,7 +58,7 @@ TEST(DbFileLock, RefusesANameWithAFolderPart)
     DbFileLock lock(QStringLiteral("../baza2.mdb"));
     EXPECT_FALSE(lock.tryLock());
     EXPECT_FALSE(lock.heldElsewhere());
-    EXPECT_FALSE(lock.errorString().isEmpty());
+    EXPECT_FALSE(lock.errorMessage().isEmpty());
 }
 
 TEST(DbListLock, WaitsForTheOtherHolder)

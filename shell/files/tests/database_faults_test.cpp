@@ -5,12 +5,15 @@
 #include "shell/files/tests/databasefixture.h"
 #include "shell/global.h"
 #include "shell/pytania.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/fileops.h"
 #include "testsupport/scripted.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -134,6 +137,97 @@ TEST_F(DataBaseFaults, TheCompactionOfADamagedDatabaseTellsWhy)
     EXPECT_EQ(why, reasons::database(reasons::Database::Damaged));
     EXPECT_EQ(bytes(folder.file(QStringLiteral("baza2.mdb"))), damaged);
     EXPECT_FALSE(exists(QStringLiteral("tmpdb.mdb")));
+}
+
+// Garbles the last page of a database file, which holds rows added last: the schema
+// still reads, the rows do not.
+void damageLastPage(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 8192);
+    f.seek(f.size() - 4096);
+    f.write(QByteArray(4096, '\xA5'));
+}
+
+// File failures a user can meet in a backup and a compaction: each is told with its reason
+// from the program's table, none in a library's words, and the database stays as it was.
+TEST_F(DataBaseFaults, FileFailuresOfABackupAndACompactionAreToldByTheirReasonInPolish)
+{
+    using testsupport::Unwritable;
+    const QString denied = reasons::system(EACCES);
+    struct Case {
+        const char *label;
+        // Sets the failure up and gives what must hold it (nothing, for a failure that needs none).
+        std::function<std::unique_ptr<Unwritable>(const QString &work)> arrange;
+        std::function<bool(const QString &work, QString &error)> run;
+        QString reason;
+    };
+    const auto backup = [](const QString &target, QString &error) {
+        QString backupName;
+        return dataBase::BackupDB(QStringLiteral("baza.mdb"), target, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
+                                  backupName, &error);
+    };
+    const auto compact = [](const QString &, QString &error) {
+        return dataBase::CompactDB(QStringLiteral("baza.mdb"), &error);
+    };
+    const std::vector<Case> cases{
+        {"a backup into a folder without write permission",
+         [](const QString &work) {
+             QDir().mkpath(work);
+             return std::make_unique<Unwritable>(work, Unwritable::Kind::Folder);
+         },
+         [&](const QString &work, QString &error) { return backup(work + QStringLiteral("/baza.bak"), error); },
+         denied},
+        {"a backup where a folder stands at the file's name",
+         [](const QString &work) {
+             QDir().mkpath(work + QStringLiteral("/baza.bak/sub"));
+             return std::unique_ptr<Unwritable>();
+         },
+         [&](const QString &work, QString &error) { return backup(work + QStringLiteral("/baza.bak"), error); },
+         reasons::system(EISDIR)},
+        {"a compaction whose working file is a folder that cannot be deleted",
+         [this](const QString &) {
+             QDir().mkpath(folder.file(QStringLiteral("tmpdb.mdb/sub")));
+             return std::unique_ptr<Unwritable>();
+         },
+         compact, reasons::system(EISDIR)},
+        {"a compaction in a data folder without write permission",
+         [this](const QString &) { return std::make_unique<Unwritable>(folder.path(), Unwritable::Kind::Folder); },
+         compact, denied},
+        {"a compaction of a database with damaged pages",
+         [this](const QString &) {
+             QFile::remove(folder.file(QStringLiteral("baza2.mdb")));
+             makeDb(QStringLiteral("baza2.mdb"), 2000);
+             damageLastPage(folder.file(QStringLiteral("baza2.mdb")));
+             return std::unique_ptr<Unwritable>();
+         },
+         [](const QString &, QString &error) { return dataBase::CompactDB(QStringLiteral("baza2.mdb"), &error); },
+         reasons::database(reasons::Database::Damaged)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder.file(QStringLiteral("tmpdb.mdb"))).removeRecursively();
+        Global::gDBConnection.reset();
+        QFile::remove(folder.file(QStringLiteral("baza.mdb")));
+        makeDb(QStringLiteral("baza.mdb"), 400);
+        openAsCurrent(QStringLiteral("baza.mdb"));
+        const QString work = folder.file(QStringLiteral("kopie"));
+        QDir(work).removeRecursively();
+        const auto held = c.arrange(work);
+        if (held && !held->ok()) {
+            std::cout << "not run here: " << held->why().toStdString() << std::endl;
+            continue;
+        }
+        const QByteArray before = bytes(folder.file(QStringLiteral("baza.mdb")));
+
+        QString error;
+        EXPECT_FALSE(c.run(work, error));
+
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_TRUE(testsupport::noLibraryWords(error));
+        EXPECT_EQ(bytes(folder.file(QStringLiteral("baza.mdb"))), before);
+    }
 }
 
 // The compacted database that cannot be opened again is told to the user at once, through

@@ -9,6 +9,7 @@
 #include "shell/ui/singleinstance.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/tests/startupfixture.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/filesizelimit.h"
 #include "testsupport/scripted.h"
 #include "users/logeduserprops.h"
@@ -170,6 +171,28 @@ TEST_F(Startup, AFirstStartOnADiskTooFullToMigrateTellsItOnce)
         || shown.contains(reasons::system(EIO));
     EXPECT_TRUE(polish) << shown.toStdString();
     EXPECT_EQ(run.calls, 0);
+}
+
+// A first start on a disk with no room even for the database: the error log cannot be
+// written either, so the box itself says why, in Polish.
+TEST_F(Startup, AFirstStartOnADiskWithNoRoomForTheDatabaseTellsWhyInItsBox)
+{
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Wystąpił błąd podczas sprawdzania lokalnej bazy danych!"), ui::MsgOk,
+                    ui::MsgWarning);
+    StartResult result = StartResult::Started;
+    {
+        // Room for the lock files' process numbers, none for a database or a log line.
+        testsupport::FileSizeLimit full(64);
+        result = Global::Main();
+    }
+
+    EXPECT_EQ(result, StartResult::Ended);
+    ASSERT_EQ(s.messages().size(), 1u);
+    const QString shown = s.messages().front().prompt;
+    EXPECT_TRUE(shown.contains(QLatin1Char('[') + reasons::system(EFBIG) + QLatin1Char(']'))) << shown.toStdString();
+    EXPECT_TRUE(testsupport::noLibraryWords(shown));
+    EXPECT_FALSE(exists(QStringLiteral("baza.mdb")));
 }
 
 TEST_F(Startup, OneListedDatabaseOpensWithoutAQuestion)
