@@ -3,7 +3,7 @@
 // what each reader does with each (refuses it with its reason, or reads it and says what it
 // found), and how much it went through on the way by its own count (xml::readTally): the
 // elements its parser handed on, and the characters the guard before the parser passed
-// over, held to the document's own length. A reader that turned quadratic passes that
+// over, held to the document's own length. A reader that turned quadratic goes past that
 // bound on a fast machine as on a slow one, and is stopped there: the test fails on it
 // rather than wait for CTest's timeout. The CPU time of each case is printed beside that
 // of an ordinary document of the cap's size, for a reader by hand; DZ_READER_RUNS=5 runs

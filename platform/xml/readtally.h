@@ -15,8 +15,11 @@ struct ReadTally {
     qint64 scanned = 0;   // characters the guard passed over, each time it passed
     qint64 elements = 0;  // start tags the parser handed on
     // Past this many characters scanned, `overBudget` is called once, from where the guard
-    // stands: a test stops there a reader that would go on far longer than its file
-    // warrants, instead of waiting for it.
+    // stands: a test stops there, by an exception of its own, a reader that would go on far
+    // longer than its file warrants, instead of waiting for it. (A document the guard must
+    // decode first is scanned from within the parser's first callback, before the parser
+    // has built anything: the exception leaves only the parser's context behind, which its
+    // owner frees.)
     qint64 budget = LLONG_MAX;
     std::function<void()> overBudget;
 
