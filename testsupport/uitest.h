@@ -18,6 +18,14 @@
 
 namespace testsupport {
 
+// How long a wait for an event goes on before the test calls it a hang. Each wait ends on
+// its event; this only guards against one that never comes, far beyond what a machine with
+// every core busy takes, so that no verdict rests on the machine's speed.
+inline constexpr int kHangGuardMs = 60'000;
+
+// Runs the event loop until `happened` holds; false only when it never did within the guard.
+template <typename Predicate> bool waitFor(Predicate happened) { return QTest::qWaitFor(happened, kHangGuardMs); }
+
 template <typename T> T *child(const QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QLatin1String(name));
@@ -38,7 +46,7 @@ inline void type(QWidget *w, const QString &text)
 inline bool activate(QWidget &window)
 {
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    return QTest::qWaitForWindowActive(&window, kHangGuardMs);
 }
 
 // Puts the cursor into the control as reaching it with Tab does.
@@ -79,7 +87,7 @@ inline bool waitForClick(QAbstractButton *button)
     bool clicked = false;
     const QMetaObject::Connection c =
         QObject::connect(button, &QAbstractButton::clicked, [&clicked] { clicked = true; });
-    const bool done = QTest::qWaitFor([&] { return clicked || !alive; }, 5000);
+    const bool done = waitFor([&] { return clicked || !alive; });
     QObject::disconnect(c);
     return done;
 }

@@ -55,15 +55,17 @@ struct NamedReader {
     const char *name;
     Reader read;
     bool zipped;  // the file is an archive holding the message
+    // It holds the message as a tree (xml::Document); else it walks it (xml::ElementWalk).
+    bool tree;
 };
 
 // Every reader; the contract twice, as a plain message and zipped.
 inline const std::vector<NamedReader> &all()
 {
     static const std::vector<NamedReader> readers{
-        {"item dictionary", itemDictionary, false}, {"contract", contract, false},
-        {"zipped contract", contract, true},        {"confirmation", confirmation, false},
-        {"orders transfer", ordersTransfer, false},
+        {"item dictionary", itemDictionary, false, true},  {"contract", contract, false, true},
+        {"zipped contract", contract, true, true},         {"confirmation", confirmation, false, false},
+        {"orders transfer", ordersTransfer, false, false},
     };
     return readers;
 }

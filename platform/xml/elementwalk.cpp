@@ -1,6 +1,7 @@
 #include "platform/xml/elementwalk.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/readrules.h"
+#include "platform/xml/readtally.h"
 #include "platform/xml/windows1250.h"
 #include "platform/xml/xmlerrors.h"
 #include <QScopeGuard>
@@ -137,6 +138,7 @@ void onStartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, 
         xmlStopParser(s.ctxt);
         return;
     }
+    ++readTally().elements;
     if (!s.walk->onStart)
         return;
     // A prefix bound to no namespace stays part of the name, as the tree builder keeps it.

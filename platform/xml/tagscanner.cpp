@@ -1,4 +1,5 @@
 #include "platform/xml/tagscanner.h"
+#include "platform/xml/readtally.h"
 #include <algorithm>
 #include <cstring>
 
@@ -34,6 +35,7 @@ constexpr char kDeclaration[] = "xmlns:";
 
 bool TagScanner::feed(const char *data, qsizetype size)
 {
+    ReadTally &tally = readTally();
     const char *const end = data + size;
     for (const char *p = data; p < end && !crowded(); ++p) {
         if (m_state == State::Text) {
@@ -42,6 +44,7 @@ bool TagScanner::feed(const char *data, qsizetype size)
             const char *stop = open ? open : end;
             m_line += std::count(p, stop, '\n');
             m_text = m_text || stop > p;
+            tally.scan(stop - p);
             p = stop;
             if (!open)
                 break;
@@ -50,6 +53,7 @@ bool TagScanner::feed(const char *data, qsizetype size)
             const auto *close = static_cast<const char *>(std::memchr(p, m_quote, std::size_t(end - p)));
             const char *stop = close ? close : end;
             m_line += std::count(p, stop, '\n');
+            tally.scan(stop - p);
             p = stop;
             if (!close)
                 break;
@@ -58,12 +62,14 @@ bool TagScanner::feed(const char *data, qsizetype size)
             const char *const from = p;
             while (p < end && !mattersInTag(p, data, m_previous))
                 ++p;
+            tally.scan(p - from);
             if (p > from)
                 m_previous = p[-1];
             if (p == end)
                 break;
         }
         step(*p);
+        tally.scan(1);
         if (*p == '\n')
             ++m_line;
     }

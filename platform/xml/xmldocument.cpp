@@ -2,6 +2,7 @@
 #include "platform/core/reasons.h"
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/readrules.h"
+#include "platform/xml/readtally.h"
 #include "platform/xml/xmlerrors.h"
 #include <QFile>
 #include <QFileInfo>
@@ -61,8 +62,10 @@ void countElement(void *ctx, const xmlChar *localName, const xmlChar *prefix, co
                   const xmlChar **declared, int attributes, int defaulted, const xmlChar **values)
 {
     ParseState &s = ParseState::of(ctx);
-    if (s.take(ctx, 1 + qint64(namespaces) + 2 * qint64(attributes)))
-        s.build.startElementNs(ctx, localName, prefix, uri, namespaces, declared, attributes, defaulted, values);
+    if (!s.take(ctx, 1 + qint64(namespaces) + 2 * qint64(attributes)))
+        return;
+    ++readTally().elements;
+    s.build.startElementNs(ctx, localName, prefix, uri, namespaces, declared, attributes, defaulted, values);
 }
 
 // Text arrives in pieces that the tree joins into the text node before them: only a piece

@@ -2,6 +2,7 @@
 // answered from the keyboard as a person would.
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
+#include "testsupport/uitest.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,8 +33,9 @@ private:
     std::unique_ptr<DialogRunner> m_runner;
 };
 
-// Waits (inside the box's own modal loop) for the message box to be up and active, hands
-// it to `person` and gives up after a few seconds, closing whatever modal window is up.
+// Waits (inside the box's own modal loop) for the message box to be up and active and hands
+// it to `person`; a box that never comes is given up on only at the hang guard, closing
+// whatever modal window is up.
 void whenTheBoxIsUp(const std::function<void(QMessageBox &)> &person)
 {
     auto *poll = new QTimer(qApp);
@@ -46,7 +48,7 @@ void whenTheBoxIsUp(const std::function<void(QMessageBox &)> &person)
         } else if (box) {
             poll->deleteLater();
             person(*box);
-        } else if (clock->elapsed() > 5000) {
+        } else if (clock->elapsed() > testsupport::kHangGuardMs) {
             poll->deleteLater();
             ADD_FAILURE() << "no message box came up";
             if (QWidget *modal = QApplication::activeModalWidget())
@@ -87,8 +89,8 @@ TEST(PolishQtTexts, QuestionButtonsReadTakNieAnulujAndAnswerToTheirKeys)
                 EXPECT_EQ((button ? button->text() : QString()).toStdString(), text.toStdString());
             }
             QTest::keyClick(&box, c.key, c.modifiers);
-            // A key that does not answer must not leave the test waiting on the box.
-            QTimer::singleShot(2000, &box, [&box] {
+            // A key that does not answer must not leave the test waiting on the box for ever.
+            QTimer::singleShot(testsupport::kHangGuardMs, &box, [&box] {
                 ADD_FAILURE() << "the key did not answer the box";
                 box.done(QDialog::Rejected);
             });

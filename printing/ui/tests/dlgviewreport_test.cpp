@@ -359,11 +359,13 @@ TEST_F(PreviewWindow, FirstPagesShowBeforeTheWholeReportIsLaidOut)
 
 // While the rest of a long report is laid out, the window answers the user: a key pages at
 // once, and the page count it shows grows in steps from the event loop up to the whole.
-// The steps are of at most a hundred pages, however fast the machine lays them out.
+// Each step adds at most the pages set for it, however fast the machine lays them out: a
+// step of a few pages, which any machine lays out far within the step's own milliseconds,
+// shows a step that went by its time alone.
 TEST_F(PreviewWindow, AnswersKeysAndCountsPagesInStepsWhileTheRestIsLaidOut)
 {
     rpt.setData(rows(100000));
-    layoutStep = 100;
+    layoutStep = 3;
     view([&](printing::dlgViewReport &w) {
         auto *pages = child<QLabel>(w, "lblPages");
         ASSERT_FALSE(rpt.laidOut());
@@ -387,6 +389,10 @@ TEST_F(PreviewWindow, AnswersKeysAndCountsPagesInStepsWhileTheRestIsLaidOut)
         EXPECT_GE(counts.size(), 3u) << ::testing::PrintToString(counts);
         EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end())) << ::testing::PrintToString(counts);
         EXPECT_EQ(counts.front(), printing::dlgViewReport::PagesPerBlock);
+        // A pass of the event loop runs one step: a timer started again in its own timeout
+        // waits for the next pass.
+        for (std::size_t i = 1; i < counts.size(); ++i)
+            ASSERT_LE(counts[i] - counts[i - 1], layoutStep) << "after " << counts[i - 1] << " pages";
         EXPECT_EQ(w.currentPage(), 2);
     });
 }

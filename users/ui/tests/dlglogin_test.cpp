@@ -2,6 +2,7 @@
 #include "platform/core/clock.h"
 #include "shell/global.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
 #include "users/tests/userdbfixture.h"
 #include "users/ui/dlglogin.h"
 #include <QLineEdit>
@@ -86,10 +87,10 @@ TEST_F(LoginDialog, EachFailureMakesTheNextAttemptWait)
         dlg.txtHaslo->setText(QStringLiteral("Kot"));
         QTest::keyClick(dlg.txtHaslo, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible()) << "no attempt while waiting, even with the right password";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.btnOk->isEnabled(); }, 2000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return dlg.btnOk->isEnabled(); }));
         dlg.txtHaslo->setText(QStringLiteral("zle"));
         dlg.btnOk->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.btnOk->isEnabled(); }, 2000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return dlg.btnOk->isEnabled(); }));
         dlg.txtHaslo->setText(QStringLiteral("Kot"));
         dlg.btnOk->click();
     });
