@@ -70,14 +70,16 @@ int heightOfRows(const QAbstractItemView &list, int rows)
 
 // The lists and grids of the window give up `excess` pixels of height, the tallest first,
 // each down to a few rows; hidden ones too, as a page of tabs not shown still claims its
-// room. Under a layout of fixed size, which follows what they ask, they are held lower;
-// under any other their least height comes down, so that they still grow with the window.
+// room. Under a layout of fixed size, which follows what they ask, they ask for their least
+// height alone; under any other their least height comes down. Either way a list still
+// takes the room its place in the layout has, its frame whole: held lower, it would stand
+// in the middle of a page that another page of its tabs makes taller.
 // False when none had anything left to give.
 bool giveUpRows(QWidget &window, int excess)
 {
     const bool fixedLayout = window.layout() && window.layout()->sizeConstraint() == QLayout::SetFixedSize;
     const auto asked = [fixedLayout](const QAbstractItemView *list) {
-        if (!fixedLayout)
+        if (!fixedLayout || list->sizePolicy().verticalPolicy() == QSizePolicy::Ignored)
             return list->minimumHeight();
         return std::max(list->minimumHeight(), std::min(list->sizeHint().height(), list->maximumHeight()));
     };
@@ -92,9 +94,14 @@ bool giveUpRows(QWidget &window, int excess)
         const int give = std::min(excess, now - heightOfRows(*list, kLeastRows));
         if (give <= 0)
             continue;
-        list->setMinimumHeight(std::min(list->minimumHeight(), now - give));
-        if (fixedLayout)
-            list->setMaximumHeight(now - give);
+        if (fixedLayout) {
+            QSizePolicy policy = list->sizePolicy();
+            policy.setVerticalPolicy(QSizePolicy::Ignored);
+            list->setSizePolicy(policy);
+            list->setMinimumHeight(now - give);
+        } else {
+            list->setMinimumHeight(std::min(list->minimumHeight(), now - give));
+        }
         excess -= give;
         given = true;
         if (excess <= 0)

@@ -262,6 +262,25 @@ void checkGridRows(const QTableView &grid, QStringList &out)
                    .arg(need);
 }
 
+// A list in a row of its layout fills the row's height, as the row grows or not: one held
+// lower stands in its middle, a strip with room above and below.
+void checkListFillsRow(const QAbstractItemView &list, QStringList &out)
+{
+    const QWidget *holder = list.parentWidget();
+    const auto *row = holder ? qobject_cast<const QBoxLayout *>(holder->layout()) : nullptr;
+    if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft))
+        return;
+    const int at = row->indexOf(&list);
+    if (at < 0 || row->itemAt(at)->alignment() != Qt::Alignment())
+        return;
+    const int room = row->contentsRect().height();
+    if (list.height() < room)
+        out << QStringLiteral("list %1 is %2 px high in a row of %3 px")
+                   .arg(list.objectName())
+                   .arg(list.height())
+                   .arg(room);
+}
+
 }  // namespace
 
 QStringList clippedParts(const QWidget &window)
@@ -285,6 +304,8 @@ QStringList clippedParts(const QWidget &window)
             checkComboText(*c, out);
         else if (auto *grid = qobject_cast<const QTableView *>(w))
             checkGridRows(*grid, out);
+        if (auto *list = qobject_cast<const QAbstractItemView *>(w))
+            checkListFillsRow(*list, out);
     }
     return out;
 }

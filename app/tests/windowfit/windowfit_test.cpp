@@ -70,6 +70,8 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -310,12 +312,39 @@ std::vector<Case> cases()
 
 // Everything the window cuts off as it stands, what of it the screen cuts off, the borders a
 // screen scaled by a quarter leaves out, then in the lists its combo boxes drop down.
-QStringList fitFaults(QWidget &w)
+QStringList pageFaults(QWidget &w)
 {
     QStringList faults = windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
     faults += windowfit::offScreenParts(w);
     faults += windowfit::unseenBorders(w, 1.25);
     faults += windowfit::comboListFaults(w);
+    return faults;
+}
+
+// The faults of the window with each page of its tabs shown in turn, as a click on the tab
+// shows it; the page it opened with is shown again after.
+QStringList fitFaults(QWidget &w)
+{
+    QStringList faults = pageFaults(w);
+    for (QTabWidget *tabs : w.findChildren<QTabWidget *>()) {
+        if (!tabs->isVisibleTo(&w) || tabs->window() != &w)
+            continue;
+        auto *bar = tabs->findChild<QTabBar *>();
+        const int opened = tabs->currentIndex();
+        for (int i = 0; bar && i < tabs->count(); ++i) {
+            if (i == opened || !tabs->isTabEnabled(i))
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            if (tabs->currentIndex() != i) {
+                faults << QStringLiteral("tab \"%1\" does not open with a click").arg(tabs->tabText(i));
+                continue;
+            }
+            for (const QString &fault : pageFaults(w))
+                faults << QStringLiteral("on tab \"%1\": %2").arg(tabs->tabText(i), fault);
+        }
+        if (bar && opened >= 0)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(opened).center());
+    }
     return faults;
 }
 
