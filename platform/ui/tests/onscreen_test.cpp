@@ -249,6 +249,30 @@ TEST(OnScreen, TheFirstWindowLeavesRoomForItsFrame)
     EXPECT_TRUE(standsWithinScreen(d));
 }
 
+// A window sized for the frame of another window the manager shows, a maximised one without
+// side borders, which then gets borders of its own: it is fitted again to the frame it has,
+// and stands within the screen.
+TEST(OnScreen, AWindowGivenALargerFrameThanAssumedIsFittedAgain)
+{
+    QWidget thin(nullptr, Qt::Window);
+    thin.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thin));
+    ASSERT_TRUE(QTest::qWaitFor([&thin] { return !thin.windowHandle()->frameMargins().isNull(); }, 10000))
+        << "the window system tells no frame of the window shown";
+    QDialog d;
+    tallForm(d, Buttons::Row);
+    ui::keepOnScreen(d);
+    d.show();
+    ASSERT_TRUE(testsupport::activate(d));
+    const QMargins assumed = thin.windowHandle()->frameMargins(), given = d.windowHandle()->frameMargins();
+    if (given.top() + given.bottom() <= assumed.top() + assumed.bottom())
+        GTEST_SKIP() << "the platform frames both windows alike";
+    // The manager answers the window's move with an event; the clock only ends a wait for
+    // one that never comes.
+    (void)QTest::qWaitFor([&d] { return bool(standsWithinScreen(d)); }, 10000);
+    EXPECT_TRUE(standsWithinScreen(d));
+}
+
 // A window put partly beyond the screen's edge comes back inside when shown.
 TEST(OnScreen, AWindowPlacedBeyondTheEdgeIsMovedInside)
 {
