@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -29,6 +30,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <algorithm>
 #include <cstdlib>
 
@@ -330,14 +332,14 @@ QRect borderOf(const QWidget &w)
     }
     // A field's frame: a line edit's own, or that of a box of text, which scrolls inside it.
     // The line edits inside a spin box or a combo box are framed by those. (A grid's frame
-    // is left out: its headers stand over its edge.)
+    // is left out: its headers stand over its edge; so is a view's, which draws its own.)
     if (auto *e = qobject_cast<const QLineEdit *>(&w)) {
         const QWidget *holder = e->parentWidget();
         if (!e->hasFrame() || qobject_cast<const QAbstractSpinBox *>(holder) || qobject_cast<const QComboBox *>(holder))
             return {};
         return e->rect();
     }
-    const bool textBox = qobject_cast<const QAbstractScrollArea *>(&w) && !qobject_cast<const QAbstractItemView *>(&w);
+    const bool textBox = qobject_cast<const QPlainTextEdit *>(&w) || qobject_cast<const QTextEdit *>(&w);
     if (w.metaObject() != &QFrame::staticMetaObject && !textBox)
         return {};
     const auto &f = static_cast<const QFrame &>(w);
