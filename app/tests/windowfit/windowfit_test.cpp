@@ -3,6 +3,7 @@
 // window and all a person must reach in it lie within the smallest screen the program is made
 // for, at the application's font and at a font a quarter larger.
 #include "app/tests/windowfit/boxfit.h"
+#include "app/tests/windowfit/framewatch.h"
 #include "app/tests/windowfit/screenfit.h"
 #include "app/tests/windowfit/smallscreen.h"
 #include "app/tests/windowfit/tabchain.h"
@@ -394,36 +395,25 @@ protected:
     QFont m_font;
 };
 
-// Under a window manager a window's frame arrives after it is shown and may move it once
-// more (the keeping on screen fits it again to the real frame): the check reads the frame
-// once it has stopped changing, a few event-loop turns apart.
-static void settleFrame(QWidget &w)
-{
-    QRect last;
-    for (int turn = 0; turn < 40 && w.frameGeometry() != last; ++turn) {
-        last = w.frameGeometry();
-        QTest::qWait(50);
-    }
-}
-
 TEST_P(WindowFit, ShowsEveryTextWhole)
 {
+    const windowfit::FrameWatch frames;
     if (GetParam().window->make) {
         std::unique_ptr<QWidget> w = GetParam().window->make(m_s);
         w->show();
         ASSERT_TRUE(testsupport::activate(*w));
-        settleFrame(*w);
+        ASSERT_TRUE(frames.settle(*w));
         const QStringList cut = fitFaults(*w);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         return;
     }
     bool shown = false;
-    m_s.expectDialog([&shown](QDialog &d) {
+    m_s.expectDialog([&shown, &frames](QDialog &d) {
         shown = true;
         EXPECT_TRUE(testsupport::activate(d));
         if (GetParam().window->prepare)
             GetParam().window->prepare(d);
-        settleFrame(d);
+        EXPECT_TRUE(frames.settle(d));
         const QStringList cut = fitFaults(d);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
