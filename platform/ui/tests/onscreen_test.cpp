@@ -273,6 +273,32 @@ TEST(OnScreen, AWindowGivenALargerFrameThanAssumedIsFittedAgain)
     EXPECT_TRUE(standsWithinScreen(d));
 }
 
+// A window put against the screen's right edge for the frame of another window, which then
+// gets borders of its own, is moved inside to the screen's last pixel: on a screen scaling
+// by a quarter a window's place and width, each rounded to whole pixels of the screen, may
+// reach a pixel further than they do in the windows' pixels.
+TEST(OnScreen, AWindowFittedAgainstTheEdgeStaysWithinToThePixel)
+{
+    QWidget thin(nullptr, Qt::Window);
+    thin.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thin));
+    ASSERT_TRUE(QTest::qWaitFor([&thin] { return !thin.windowHandle()->frameMargins().isNull(); }, 10000))
+        << "the window system tells no frame of the window shown";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Widths a half pixel of the screen past whole ones, at a quarter more, on either place.
+    for (const int width : {402, 403, 404, 405}) {
+        SCOPED_TRACE(width);
+        QDialog d;
+        d.setFixedSize(width, 200);
+        d.move(area.right() + 1 - width, area.top() + 100);
+        ui::keepOnScreen(d);
+        d.show();
+        ASSERT_TRUE(testsupport::activate(d));
+        (void)QTest::qWaitFor([&d] { return bool(standsWithinScreen(d)); }, 10000);
+        EXPECT_TRUE(standsWithinScreen(d));
+    }
+}
+
 // A window put partly beyond the screen's edge comes back inside when shown.
 TEST(OnScreen, AWindowPlacedBeyondTheEdgeIsMovedInside)
 {
