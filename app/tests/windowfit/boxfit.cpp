@@ -275,7 +275,7 @@ void checkListFillsRow(const QAbstractItemView &list, QStringList &out)
     const int at = row->indexOf(&list);
     if (at < 0 || row->itemAt(at)->alignment() != Qt::Alignment())
         return;
-    const int room = row->contentsRect().height();
+    const int room = holder->contentsRect().marginsRemoved(row->contentsMargins()).height();
     if (list.height() < room)
         out << QStringLiteral("list %1 is %2 px high in a row of %3 px")
                    .arg(list.objectName())
