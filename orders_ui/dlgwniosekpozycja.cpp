@@ -76,6 +76,11 @@ QPlainTextEdit *memo(QWidget *parent, const char *name)
     auto *e = new QPlainTextEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
+    // A sunken panel draws its border inside the box's edges; the style's own panel draws it
+    // astride them, and on a screen scaled by a fraction the scroll bar and the box's edges
+    // cut its sides off where the box falls between pixels; two pixels keep one there.
+    e->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    e->setLineWidth(2);
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     e->setMaximumHeight(48);
     e->setTabChangesFocus(true);

@@ -50,6 +50,24 @@ QMargins frameOf(const QWidget &window)
             logical(kLikelyFrame.bottom())};
 }
 
+// The available area of the window's screen in whole pixels of the windows. A screen that
+// scales by a fraction tells its area rounded to the nearest of them, which may be part of
+// a pixel larger than the screen (1366 device pixels at a quarter more are 1092.8 of them,
+// told as 1093): a window put against the far edge stood a device pixel beyond it. Of the
+// device sizes that round to the size told, the least is taken.
+QRect availableArea(const QScreen &screen)
+{
+    const QRect told = screen.availableGeometry();
+    const qreal scale = screen.devicePixelRatio();
+    if (scale == std::floor(scale))
+        return told;
+    const auto whole = [scale](int logical) {
+        const double device = std::ceil((logical - 0.5) * scale - 1e-6);
+        return int(std::floor(device / scale + 1e-6));
+    };
+    return {told.topLeft(), QSize(whole(told.width()), whole(told.height()))};
+}
+
 // The height of a list with its header, its frame, a scroll bar across and `rows` rows.
 int heightOfRows(const QAbstractItemView &list, int rows)
 {
@@ -70,14 +88,16 @@ int heightOfRows(const QAbstractItemView &list, int rows)
 
 // The lists and grids of the window give up `excess` pixels of height, the tallest first,
 // each down to a few rows; hidden ones too, as a page of tabs not shown still claims its
-// room. Under a layout of fixed size, which follows what they ask, they are held lower;
-// under any other their least height comes down, so that they still grow with the window.
+// room. Under a layout of fixed size, which follows what they ask, they ask for their least
+// height alone; under any other their least height comes down. Either way a list still
+// takes the room its place in the layout has, its frame whole: held lower, it would stand
+// in the middle of a page that another page of its tabs makes taller.
 // False when none had anything left to give.
 bool giveUpRows(QWidget &window, int excess)
 {
     const bool fixedLayout = window.layout() && window.layout()->sizeConstraint() == QLayout::SetFixedSize;
     const auto asked = [fixedLayout](const QAbstractItemView *list) {
-        if (!fixedLayout)
+        if (!fixedLayout || list->sizePolicy().verticalPolicy() == QSizePolicy::Ignored)
             return list->minimumHeight();
         return std::max(list->minimumHeight(), std::min(list->sizeHint().height(), list->maximumHeight()));
     };
@@ -92,9 +112,14 @@ bool giveUpRows(QWidget &window, int excess)
         const int give = std::min(excess, now - heightOfRows(*list, kLeastRows));
         if (give <= 0)
             continue;
-        list->setMinimumHeight(std::min(list->minimumHeight(), now - give));
-        if (fixedLayout)
-            list->setMaximumHeight(now - give);
+        if (fixedLayout) {
+            QSizePolicy policy = list->sizePolicy();
+            policy.setVerticalPolicy(QSizePolicy::Ignored);
+            list->setSizePolicy(policy);
+            list->setMinimumHeight(now - give);
+        } else {
+            list->setMinimumHeight(std::min(list->minimumHeight(), now - give));
+        }
         excess -= give;
         given = true;
         if (excess <= 0)
@@ -232,7 +257,7 @@ QMargins fit(QWidget &window, bool again)
     const QScreen *screen = parent ? parent->screen() : window.screen();
     if (!screen)
         return {};
-    const QRect area = screen->availableGeometry();
+    const QRect area = availableArea(*screen);
     const QMargins frame = frameOf(window);
     const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
     // What a list gives up does not always shorten the window as much (a column beside it
@@ -265,7 +290,7 @@ bool standsWithin(const QWidget &window)
 {
     const QWidget *parent = window.parentWidget();
     const QScreen *screen = parent ? parent->screen() : window.screen();
-    return !screen || screen->availableGeometry().contains(window.frameGeometry());
+    return !screen || availableArea(*screen).contains(window.frameGeometry());
 }
 
 // Fits the window each time it is shown, and again when, with the frame the manager has given

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -29,7 +30,9 @@
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <algorithm>
+#include <cstdlib>
 
 namespace windowfit {
 
@@ -261,6 +264,25 @@ void checkGridRows(const QTableView &grid, QStringList &out)
                    .arg(need);
 }
 
+// A list in a row of its layout fills the row's height, as the row grows or not: one held
+// lower stands in its middle, a strip with room above and below.
+void checkListFillsRow(const QAbstractItemView &list, QStringList &out)
+{
+    const QWidget *holder = list.parentWidget();
+    const auto *row = holder ? qobject_cast<const QBoxLayout *>(holder->layout()) : nullptr;
+    if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft))
+        return;
+    const int at = row->indexOf(&list);
+    if (at < 0 || row->itemAt(at)->alignment() != Qt::Alignment())
+        return;
+    const int room = holder->contentsRect().marginsRemoved(row->contentsMargins()).height();
+    if (list.height() < room)
+        out << QStringLiteral("list %1 is %2 px high in a row of %3 px")
+                   .arg(list.objectName())
+                   .arg(list.height())
+                   .arg(room);
+}
+
 }  // namespace
 
 QStringList clippedParts(const QWidget &window)
@@ -284,6 +306,8 @@ QStringList clippedParts(const QWidget &window)
             checkComboText(*c, out);
         else if (auto *grid = qobject_cast<const QTableView *>(w))
             checkGridRows(*grid, out);
+        if (auto *list = qobject_cast<const QAbstractItemView *>(w))
+            checkListFillsRow(*list, out);
     }
     return out;
 }
@@ -306,7 +330,17 @@ QRect borderOf(const QWidget &w)
             opt.subControls |= QStyle::SC_GroupBoxCheckBox;
         return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
     }
-    if (w.metaObject() != &QFrame::staticMetaObject)
+    // A field's frame: a line edit's own, or that of a box of text, which scrolls inside it.
+    // The line edits inside a spin box or a combo box are framed by those. (A grid's frame
+    // is left out: its headers stand over its edge; so is a view's, which draws its own.)
+    if (auto *e = qobject_cast<const QLineEdit *>(&w)) {
+        const QWidget *holder = e->parentWidget();
+        if (!e->hasFrame() || qobject_cast<const QAbstractSpinBox *>(holder) || qobject_cast<const QComboBox *>(holder))
+            return {};
+        return e->rect();
+    }
+    const bool textBox = qobject_cast<const QPlainTextEdit *>(&w) || qobject_cast<const QTextEdit *>(&w);
+    if (w.metaObject() != &QFrame::staticMetaObject && !textBox)
         return {};
     const auto &f = static_cast<const QFrame &>(w);
     const QFrame::Shape shape = f.frameShape();
@@ -316,19 +350,25 @@ QRect borderOf(const QWidget &w)
 }
 
 // Whether a stretch of the border near its far end, `band` device pixels deep from the
-// edge inwards, holds a line: most of its pixels differ from the window's background.
+// edge inwards, holds a line: most of its pixels differ from the window's background more
+// than the face of a greyed field does.
 bool lineAt(const QImage &img, QRect band, bool across, QRgb background)
 {
     band &= img.rect();
     if (band.isEmpty())
         return false;
+    const auto differs = [background](QRgb c) {
+        const auto apart = [](int x, int y) { return std::abs(x - y) > 8; };
+        return apart(qRed(c), qRed(background)) || apart(qGreen(c), qGreen(background))
+            || apart(qBlue(c), qBlue(background));
+    };
     const int length = across ? band.width() : band.height();
     int drawn = 0;
     for (int i = 0; i < length; ++i) {
         bool any = false;
         for (int d = 0; d < (across ? band.height() : band.width()) && !any; ++d) {
             const QPoint p = across ? QPoint(band.left() + i, band.top() + d) : QPoint(band.left() + d, band.top() + i);
-            any = img.pixel(p) != background;
+            any = differs(img.pixel(p));
         }
         drawn += any ? 1 : 0;
     }

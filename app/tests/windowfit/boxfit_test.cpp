@@ -8,6 +8,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -85,6 +88,23 @@ TEST(BoxFit, SeesEachKindOfCutAndPassesTheRoomyWindow)
              grid->setModel(new QStandardItemModel(5, 2, grid));
              grid->setGeometry(0, 0, 300, cramped ? 60 : 290);
          }},
+        // A list held lower than the row it stands in, beside a column of buttons, on a page
+        // made as tall as another page of its tabs.
+        {"list dlListaDB",
+         [](QDialog &d, bool cramped) {
+             auto *page = new QWidget(&d);
+             auto *row = new QHBoxLayout(page);
+             auto *list = new QListView(page);
+             list->setObjectName(QStringLiteral("dlListaDB"));
+             row->addWidget(list, 1);
+             auto *buttons = new QVBoxLayout;
+             buttons->addWidget(new QPushButton(QStringLiteral("Dodaj oddział"), page));
+             buttons->addStretch();
+             row->addLayout(buttons);
+             if (cramped)
+                 list->setMaximumHeight(60);
+             page->setGeometry(0, 0, 400, 250);
+         }},
         {"combo list",
          [](QDialog &d, bool cramped) {
              auto *c = new QComboBox(&d);
@@ -119,6 +139,19 @@ TEST(BoxFit, SeesEachKindOfCutAndPassesTheRoomyWindow)
     }
 }
 
+QWidget *greyedText(QDialog &d, bool sunken)
+{
+    auto *frame = new QGroupBox(&d);
+    frame->setGeometry(9, 9, 480, 200);
+    auto *t = new QPlainTextEdit(frame);
+    t->setEnabled(false);
+    if (sunken) {
+        t->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        t->setLineWidth(2);
+    }
+    return t;
+}
+
 // On a screen scaled by a quarter a styled panel at an odd place loses the outer half of
 // its border, the top and left sides whole; a group box at the same place keeps all four.
 TEST(BoxFit, SeesABorderAScaledScreenLeavesOut)
@@ -127,6 +160,7 @@ TEST(BoxFit, SeesABorderAScaledScreenLeavesOut)
         const char *kind;
         std::function<QWidget *(QDialog &)> make;
         bool unseen;
+        QRect at = QRect(11, 11, 300, 120);
     } cases[] = {
         {"styled panel",
          [](QDialog &d) {
@@ -135,22 +169,28 @@ TEST(BoxFit, SeesABorderAScaledScreenLeavesOut)
              return f;
          },
          true},
+        // A greyed box of text in a group box, where the order position dialog has its
+        // product's name: its face, nearly the window's colour, is no border; a sunken panel
+        // two pixels wide keeps one.
+        {"greyed box of text", [](QDialog &d) { return greyedText(d, false); }, true, QRect(98, 71, 368, 48)},
+        {"greyed box of text in a sunken panel", [](QDialog &d) { return greyedText(d, true); }, false,
+         QRect(98, 71, 368, 48)},
         {"group box", [](QDialog &d) { return new QGroupBox(&d); }, false},
         {"titled group box", [](QDialog &d) { return new QGroupBox(QStringLiteral("Filia"), &d); }, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         QDialog d;
-        d.resize(400, 300);
+        d.resize(500, 300);
         QWidget *box = c.make(d);
         box->setObjectName(QStringLiteral("frOkres"));
-        box->setGeometry(11, 11, 300, 120);
+        box->setGeometry(c.at);
         d.show();
         ASSERT_TRUE(testsupport::activate(d));
         EXPECT_TRUE(windowfit::unseenBorders(d, 1.0).isEmpty());
         const QStringList faults = windowfit::unseenBorders(d, 1.25);
         if (c.unseen)
-            EXPECT_EQ(faults.filter(QStringLiteral("frOkres shows no")).size(), 2)
+            EXPECT_GE(faults.filter(QStringLiteral("frOkres shows no")).size(), 2)
                 << faults.join(QLatin1Char('\n')).toStdString();
         else
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

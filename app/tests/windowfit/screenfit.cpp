@@ -48,6 +48,25 @@ QString label(const QWidget &w)
     return {};
 }
 
+// A rectangle of the windows' pixels in the screen's own, as the window system is asked for
+// it: its place and its size each rounded to the nearest.
+QRect devicePixels(const QRect &r, qreal scale)
+{
+    const auto device = [scale](int pixels) { return qRound(pixels * scale); };
+    return {QPoint(device(r.x()), device(r.y())), QSize(device(r.width()), device(r.height()))};
+}
+
+// The window's frame in the screen's own pixels: the window as the window system is asked
+// for it, and the manager's frame around.
+QRect deviceFrame(const QWidget &window, qreal scale)
+{
+    const QRect inner = window.geometry(), outer = window.frameGeometry();
+    const auto device = [scale](int pixels) { return qRound(pixels * scale); };
+    return devicePixels(inner, scale)
+        .marginsAdded(QMargins(device(inner.left() - outer.left()), device(inner.top() - outer.top()),
+                               device(outer.right() - inner.right()), device(outer.bottom() - inner.bottom())));
+}
+
 }  // namespace
 
 bool isScrollViewport(const QWidget &w)
@@ -62,14 +81,20 @@ QStringList offScreenParts(const QWidget &window)
     const QScreen *screen = window.screen();
     if (!screen)
         return {QStringLiteral("window %1 is on no screen").arg(window.objectName())};
-    // A screen that scales by a fraction turns its pixels into the windows' with a pixel of
-    // rounding: a maximised window is then a pixel larger than the area.
-    const int rounding = screen->devicePixelRatio() == std::floor(screen->devicePixelRatio()) ? 0 : 1;
-    const QRect area = screen->availableGeometry().adjusted(0, 0, rounding, rounding);
-    const QRect frame = window.frameGeometry();
-    if (!area.contains(frame))
-        out << QStringLiteral("window %1 stands out of the screen's available area: frame %2 in %3")
-                   .arg(window.objectName(), rectText(frame), rectText(area));
+    // The frame in the screen's own pixels, to the pixel: a screen that scales by a fraction
+    // tells its area in the windows' pixels rounded to the nearest, part of one larger than
+    // it may be. A maximised window is the platform's to place: the offscreen one puts its
+    // frame of its own a pixel beyond the area.
+    const qreal scale = screen->devicePixelRatio();
+    const QRect frame = deviceFrame(window, scale);
+    const QRect screenArea = devicePixels(screen->availableGeometry(), scale);
+    const int maximised = window.isMaximized() ? int(std::ceil(scale)) : 0;
+    if (!screenArea.adjusted(-maximised, -maximised, maximised, maximised).contains(frame))
+        out << QStringLiteral("window %1 stands out of the screen's available area: frame %2 in %3 device pixels")
+                   .arg(window.objectName(), rectText(frame), rectText(screenArea));
+    // Controls are held within the window and the window within the area, in the windows'
+    // pixels: a control's last part of a pixel is not told apart.
+    const QRect area = screen->availableGeometry();
     const QRect inside = window.rect();
     for (const QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&window) || w->window() != &window || !reached(*w) || w->size().isEmpty())

@@ -3,6 +3,7 @@
 // window and all a person must reach in it lie within the smallest screen the program is made
 // for, at the application's font and at a font a quarter larger.
 #include "app/tests/windowfit/boxfit.h"
+#include "app/tests/windowfit/framewatch.h"
 #include "app/tests/windowfit/screenfit.h"
 #include "app/tests/windowfit/smallscreen.h"
 #include "app/tests/windowfit/tabchain.h"
@@ -70,6 +71,8 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -310,12 +313,39 @@ std::vector<Case> cases()
 
 // Everything the window cuts off as it stands, what of it the screen cuts off, the borders a
 // screen scaled by a quarter leaves out, then in the lists its combo boxes drop down.
-QStringList fitFaults(QWidget &w)
+QStringList pageFaults(QWidget &w)
 {
     QStringList faults = windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
     faults += windowfit::offScreenParts(w);
     faults += windowfit::unseenBorders(w, 1.25);
     faults += windowfit::comboListFaults(w);
+    return faults;
+}
+
+// The faults of the window with each page of its tabs shown in turn, as a click on the tab
+// shows it; the page it opened with is shown again after.
+QStringList fitFaults(QWidget &w)
+{
+    QStringList faults = pageFaults(w);
+    for (QTabWidget *tabs : w.findChildren<QTabWidget *>()) {
+        if (!tabs->isVisibleTo(&w) || tabs->window() != &w)
+            continue;
+        auto *bar = tabs->findChild<QTabBar *>();
+        const int opened = tabs->currentIndex();
+        for (int i = 0; bar && i < tabs->count(); ++i) {
+            if (i == opened || !tabs->isTabEnabled(i))
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            if (tabs->currentIndex() != i) {
+                faults << QStringLiteral("tab \"%1\" does not open with a click").arg(tabs->tabText(i));
+                continue;
+            }
+            for (const QString &fault : pageFaults(w))
+                faults << QStringLiteral("on tab \"%1\": %2").arg(tabs->tabText(i), fault);
+        }
+        if (bar && opened >= 0)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(opened).center());
+    }
     return faults;
 }
 
@@ -365,36 +395,25 @@ protected:
     QFont m_font;
 };
 
-// Under a window manager a window's frame arrives after it is shown and may move it once
-// more (the keeping on screen fits it again to the real frame): the check reads the frame
-// once it has stopped changing, a few event-loop turns apart.
-static void settleFrame(QWidget &w)
-{
-    QRect last;
-    for (int turn = 0; turn < 40 && w.frameGeometry() != last; ++turn) {
-        last = w.frameGeometry();
-        QTest::qWait(50);
-    }
-}
-
 TEST_P(WindowFit, ShowsEveryTextWhole)
 {
+    const windowfit::FrameWatch frames;
     if (GetParam().window->make) {
         std::unique_ptr<QWidget> w = GetParam().window->make(m_s);
         w->show();
         ASSERT_TRUE(testsupport::activate(*w));
-        settleFrame(*w);
+        ASSERT_TRUE(frames.settle(*w));
         const QStringList cut = fitFaults(*w);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         return;
     }
     bool shown = false;
-    m_s.expectDialog([&shown](QDialog &d) {
+    m_s.expectDialog([&shown, &frames](QDialog &d) {
         shown = true;
         EXPECT_TRUE(testsupport::activate(d));
         if (GetParam().window->prepare)
             GetParam().window->prepare(d);
-        settleFrame(d);
+        EXPECT_TRUE(frames.settle(d));
         const QStringList cut = fitFaults(d);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,15 +26,42 @@ namespace {
 
 int screenHeight() { return QGuiApplication::primaryScreen()->availableGeometry().height(); }
 
-// The window's frame inside the screen's available area, and the control inside the
-// window: a person can reach it.
+std::string text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The window's frame in the screen's own pixels: the window as the window system is asked
+// for it, its place and its size each rounded to the nearest, and the manager's frame around.
+QRect deviceFrame(const QWidget &window, qreal scale)
+{
+    const QRect inner = window.geometry(), outer = window.frameGeometry();
+    const auto device = [scale](int pixels) { return qRound(pixels * scale); };
+    return QRect(QPoint(device(inner.x()), device(inner.y())), QSize(device(inner.width()), device(inner.height())))
+        .marginsAdded(QMargins(device(inner.left() - outer.left()), device(inner.top() - outer.top()),
+                               device(outer.right() - inner.right()), device(outer.bottom() - inner.bottom())));
+}
+
+// The window's frame inside the screen's available area, to the screen's own pixel: on a
+// screen that scales by a fraction the area is told in the windows' pixels rounded to the
+// nearest, part of one larger than the screen.
+::testing::AssertionResult standsWithinScreen(const QWidget &window)
+{
+    const qreal scale = window.screen()->devicePixelRatio();
+    const QRect told = window.screen()->availableGeometry();
+    const QRect area(QPoint(qRound(told.x() * scale), qRound(told.y() * scale)),
+                     QSize(qRound(told.width() * scale), qRound(told.height() * scale)));
+    const QRect frame = deviceFrame(window, scale);
+    if (area.contains(frame))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "frame " << text(frame) << " in " << text(area) << " device pixels";
+}
+
+// The window's frame inside the screen, and the control inside the window: a person can
+// reach it.
 void expectWithinScreen(const QWidget &window, const QWidget &control)
 {
-    const auto text = [](const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-    };
-    const QRect area = window.screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(window.frameGeometry())) << text(window.frameGeometry()) << " in " << text(area);
+    EXPECT_TRUE(standsWithinScreen(window));
     const QRect at(control.mapTo(&window, QPoint(0, 0)), control.size());
     EXPECT_TRUE(window.rect().contains(at)) << text(at) << " in " << text(window.rect());
 }
@@ -106,7 +134,7 @@ TEST(OnScreen, FieldsTallerThanTheScreenScrollIntoViewWithTab)
     ui::keepOnScreen(d);
     d.show();
     ASSERT_TRUE(testsupport::activate(d));
-    EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry()));
+    EXPECT_TRUE(standsWithinScreen(d));
     auto *area = d.findChild<QScrollArea *>();
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(testsupport::enter(fields.front()));
@@ -218,10 +246,57 @@ TEST(OnScreen, TheFirstWindowLeavesRoomForItsFrame)
     ui::keepOnScreen(d);
     d.show();
     ASSERT_TRUE(testsupport::activate(d));
-    const QRect area = d.screen()->availableGeometry();
-    const QRect frame = d.frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.top() << ".." << frame.bottom() << " in " << area.top() << ".."
-                                      << area.bottom();
+    EXPECT_TRUE(standsWithinScreen(d));
+}
+
+// A window sized for the frame of another window the manager shows, a maximised one without
+// side borders, which then gets borders of its own: it is fitted again to the frame it has,
+// and stands within the screen.
+TEST(OnScreen, AWindowGivenALargerFrameThanAssumedIsFittedAgain)
+{
+    QWidget thin(nullptr, Qt::Window);
+    thin.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thin));
+    ASSERT_TRUE(QTest::qWaitFor([&thin] { return !thin.windowHandle()->frameMargins().isNull(); }, 10000))
+        << "the window system tells no frame of the window shown";
+    QDialog d;
+    tallForm(d, Buttons::Row);
+    ui::keepOnScreen(d);
+    d.show();
+    ASSERT_TRUE(testsupport::activate(d));
+    const QMargins assumed = thin.windowHandle()->frameMargins(), given = d.windowHandle()->frameMargins();
+    if (given.top() + given.bottom() <= assumed.top() + assumed.bottom())
+        GTEST_SKIP() << "the platform frames both windows alike";
+    // The manager answers the window's move with an event; the clock only ends a wait for
+    // one that never comes.
+    (void)QTest::qWaitFor([&d] { return bool(standsWithinScreen(d)); }, 10000);
+    EXPECT_TRUE(standsWithinScreen(d));
+}
+
+// A window put against the screen's right edge for the frame of another window, which then
+// gets borders of its own, is moved inside to the screen's last pixel: on a screen scaling
+// by a quarter a window's place and width, each rounded to whole pixels of the screen, may
+// reach a pixel further than they do in the windows' pixels.
+TEST(OnScreen, AWindowFittedAgainstTheEdgeStaysWithinToThePixel)
+{
+    QWidget thin(nullptr, Qt::Window);
+    thin.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thin));
+    ASSERT_TRUE(QTest::qWaitFor([&thin] { return !thin.windowHandle()->frameMargins().isNull(); }, 10000))
+        << "the window system tells no frame of the window shown";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Widths a half pixel of the screen past whole ones, at a quarter more, on either place.
+    for (const int width : {402, 403, 404, 405}) {
+        SCOPED_TRACE(width);
+        QDialog d;
+        d.setFixedSize(width, 200);
+        d.move(area.right() + 1 - width, area.top() + 100);
+        ui::keepOnScreen(d);
+        d.show();
+        ASSERT_TRUE(testsupport::activate(d));
+        (void)QTest::qWaitFor([&d] { return bool(standsWithinScreen(d)); }, 10000);
+        EXPECT_TRUE(standsWithinScreen(d));
+    }
 }
 
 // A window put partly beyond the screen's edge comes back inside when shown.
