@@ -26,8 +26,11 @@ trap finish EXIT
 # A display of its own, free at the moment: tests run side by side.
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
-for _ in $(seq 200); do
+# Each wait ends on what it waits for; its count of tries only guards against a hang, and is
+# long enough (a minute) that a busy machine never reaches it.
+for _ in $(seq 1200); do
     [ -s "$dir/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.05
 done
 if [ ! -s "$dir/display" ]; then
@@ -36,14 +39,24 @@ if [ ! -s "$dir/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n 1 "$dir/display")"
-openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-wm=$!
-# The window manager has taken the screen once it names itself on the root window.
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+# The window manager has taken the screen once it names itself on the root window. One that
+# ended before that (it could not reach a server still busy with another client) is started
+# again, a few times.
+for _ in 1 2 3; do
+    openbox --sm-disable >>"$dir/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 1200); do
+        managed && break
+        kill -0 "$wm" 2>/dev/null || break
+        sleep 0.05
+    done
+    managed && break
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+    wm=
 done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+if ! managed; then
     echo "the window manager did not start:"
     cat "$dir/openbox.log"
     exit 1
