@@ -249,16 +249,27 @@ TEST(OnScreen, TheFirstWindowLeavesRoomForItsFrame)
     EXPECT_TRUE(standsWithinScreen(d));
 }
 
+// A maximised window, whose frame has no side borders, shown and framed by the window system:
+// the frame the next window is first sized for.
+namespace {
+void showThinFramed(QWidget &thin)
+{
+    thin.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thin, testsupport::kHangGuardMs));
+    ASSERT_TRUE(testsupport::waitFor([&thin] { return !thin.windowHandle()->frameMargins().isNull(); }))
+        << "the window system tells no frame of the window shown";
+}
+}  // namespace
+
 // A window sized for the frame of another window the manager shows, a maximised one without
 // side borders, which then gets borders of its own: it is fitted again to the frame it has,
 // and stands within the screen.
 TEST(OnScreen, AWindowGivenALargerFrameThanAssumedIsFittedAgain)
 {
     QWidget thin(nullptr, Qt::Window);
-    thin.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thin));
-    ASSERT_TRUE(QTest::qWaitFor([&thin] { return !thin.windowHandle()->frameMargins().isNull(); }, 10000))
-        << "the window system tells no frame of the window shown";
+    showThinFramed(thin);
+    if (HasFatalFailure())
+        return;
     QDialog d;
     tallForm(d, Buttons::Row);
     ui::keepOnScreen(d);
@@ -269,7 +280,7 @@ TEST(OnScreen, AWindowGivenALargerFrameThanAssumedIsFittedAgain)
         GTEST_SKIP() << "the platform frames both windows alike";
     // The manager answers the window's move with an event; the clock only ends a wait for
     // one that never comes.
-    (void)QTest::qWaitFor([&d] { return bool(standsWithinScreen(d)); }, 10000);
+    (void)testsupport::waitFor([&d] { return bool(standsWithinScreen(d)); });
     EXPECT_TRUE(standsWithinScreen(d));
 }
 
@@ -280,10 +291,9 @@ TEST(OnScreen, AWindowGivenALargerFrameThanAssumedIsFittedAgain)
 TEST(OnScreen, AWindowFittedAgainstTheEdgeStaysWithinToThePixel)
 {
     QWidget thin(nullptr, Qt::Window);
-    thin.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thin));
-    ASSERT_TRUE(QTest::qWaitFor([&thin] { return !thin.windowHandle()->frameMargins().isNull(); }, 10000))
-        << "the window system tells no frame of the window shown";
+    showThinFramed(thin);
+    if (HasFatalFailure())
+        return;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     // Widths a half pixel of the screen past whole ones, at a quarter more, on either place.
     for (const int width : {402, 403, 404, 405}) {
@@ -294,7 +304,7 @@ TEST(OnScreen, AWindowFittedAgainstTheEdgeStaysWithinToThePixel)
         ui::keepOnScreen(d);
         d.show();
         ASSERT_TRUE(testsupport::activate(d));
-        (void)QTest::qWaitFor([&d] { return bool(standsWithinScreen(d)); }, 10000);
+        (void)testsupport::waitFor([&d] { return bool(standsWithinScreen(d)); });
         EXPECT_TRUE(standsWithinScreen(d));
     }
 }
