@@ -12,14 +12,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <valgrind/callgrind.h>
 #include <algorithm>
-#include <cmath>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <string>
 #include <limits>
+#include <string>
+#include <valgrind/callgrind.h>
 #include <vector>
 
 namespace benchmain {
@@ -204,9 +204,10 @@ public:
         }
         if (times == m_times)
             return !std::isnan(least);
-        const double perUnit = std::isnan(least) || std::isnan(m_least) ? least + m_least  // told already
-            : m_least > 0                                               ? (least / times) / (m_least / m_times)
-                                                                        : unknown("a growth from a size that took nothing");
+        double perUnit = least + m_least;  // unknown where either is, its reason told already
+        if (!std::isnan(perUnit))
+            perUnit =
+                m_least > 0 ? (least / times) / (m_least / m_times) : unknown("a growth from a size that took nothing");
         const bool held = underCTest();
         const bool met = !held || within(perUnit, kGrowthBound);
         if (held)
