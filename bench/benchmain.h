@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/cputime.h"
 #include "platform/core/heap.h"
+#include "platform/db/connection.h"
 #include "shell/global.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -12,24 +13,47 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cmath>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <string>
 #include <limits>
+#include <string>
+#include <valgrind/callgrind.h>
 #include <vector>
 
 namespace benchmain {
 
 // A run under CTest: bench/CMakeLists.txt registers every benchmark with DZ_BENCH_CTEST=1
-// in its environment. The machine may then be loaded far beyond its cores, and it may be
-// any machine: a ratio of the time of two kinds of work (a model that loads, binds and
-// sorts beside a bare read) moves with the processor, its caches and its memory, so CTest
-// holds no ratio to a floor and no time a user waits for. It holds what a correct program
-// meets anywhere: the rows and results, how a path's processor time grows with its size
+// in its environment, run by bench/counted.sh under valgrind's callgrind. The machine may
+// then be loaded far beyond its cores, and it may be any machine: a time, and a ratio of
+// the time of two kinds of work (a model that loads, binds and sorts beside a bare read),
+// move with the processor, its caches, its memory and its load, and so does how a time
+// grows with the size. So CTest holds no time: it holds what a correct program meets
+// anywhere: the rows and results, how the instructions a path executes grow with its size
 // (`Growth`), and where a benchmark measures it, peak memory. The goals are held by hand.
 inline bool underCTest() { return qEnvironmentVariableIntValue("DZ_BENCH_CTEST") == 1; }
+
+// Whether this process runs under valgrind, which counts the instructions of each timed
+// run (`Stopwatch`).
+inline bool counting() { return RUNNING_ON_VALGRIND != 0; }
+
+// Under valgrind, the connection's page cache made large enough for the whole database, as
+// the database the set-up has just written stays in it at 1x. SQLite keeps 2,000 KiB of
+// pages by default: a database that fits them at 1x and not at 4x has its pages read and
+// decrypted again at 4x alone, which added a third to the instructions per row of the
+// statements and of the settlement report's generation, the growth of the cache and not
+// of the path.
+inline void wholeDatabaseInCache(db::Connection &c)
+{
+    if (counting())
+        c.exec(QStringLiteral("PRAGMA cache_size = -1048576"));  // KiB: more than CTest's databases hold
+}
+
+// The runs of each path at each size: `usual` by hand; under CTest one, since a count does
+// not vary from run to run (a second run at the same size counted within 4 % of the first,
+// most within 0.1 %; what the first run of a process pays once only lowers the growth).
+inline int runs(int usual) { return underCTest() ? 1 : usual; }
 
 // A figure that cannot be told (no runs, a floor of no time): it fails every bound, since
 // every comparison with NaN is false. Held with `within`, never with `>`.
@@ -51,10 +75,14 @@ inline double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The least of the runs; unknown when there are none.
+// The least of the runs; unknown when there are none or one of them is.
 inline double minimum(const std::vector<double> &v)
 {
-    return v.empty() ? unknown("a minimum of no runs") : *std::min_element(v.begin(), v.end());
+    if (v.empty())
+        return unknown("a minimum of no runs");
+    if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); }))
+        return unknown("a minimum of runs one of which cannot be told");
+    return *std::min_element(v.begin(), v.end());
 }
 
 // The median of the ratios of runs taken in pairs, path beside floor: load that falls on
@@ -81,9 +109,9 @@ inline bool goalMet(double ratio, double goal) { return underCTest() ? !std::isn
 constexpr double kNoGoal = std::numeric_limits<double>::infinity();
 
 // The runs of a path and its floor taken in pairs, in seconds of the wall clock and of
-// the thread's CPU time.
+// the thread's CPU time, and under valgrind the instructions each run of the path executed.
 struct Pairs {
-    std::vector<double> path, floor, pathCpu, floorCpu;
+    std::vector<double> path, floor, pathCpu, floorCpu, pathCount;
 
     // The ratio by hand: of the wall clock, what a user waits for. Under CTest it is of the
     // thread's CPU time (printed, not held): on a machine loaded beyond its cores the wall
@@ -103,73 +131,136 @@ struct Pairs {
     static const char *clock() { return underCTest() ? "CPU" : "wall"; }
 };
 
+// The instructions executed from `begin()` to `end()`, counted by callgrind: bench/counted.sh
+// runs the benchmark with instrumentation off (its set-up, the database and the fixtures,
+// runs uncounted) and names the folder of the counts in DZ_BENCH_COUNTS; `end()` dumps the
+// count there and reads it back. Unknown when the process is not under callgrind or the
+// count cannot be read.
+namespace instructions {
+
+inline void begin()
+{
+    if (!counting())
+        return;
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+}
+
+inline double end()
+{
+    if (!counting())  // by hand nothing is counted, and no count is asked for
+        return underCTest() ? unknown("no instructions counted: CTest's run counts them under callgrind "
+                                      "(bench/counted.sh)")
+                            : std::numeric_limits<double>::quiet_NaN();
+    CALLGRIND_DUMP_STATS_AT("benchmain::instructions");
+    CALLGRIND_STOP_INSTRUMENTATION;
+    static int dumps = 0;  // callgrind numbers a process's dumps from 1
+    QFile f(QStringLiteral("%1/callgrind.%2.%3")
+                .arg(qEnvironmentVariable("DZ_BENCH_COUNTS"))
+                .arg(QCoreApplication::applicationPid())
+                .arg(++dumps));
+    if (!f.open(QIODevice::ReadOnly))
+        return unknown("no count of instructions in DZ_BENCH_COUNTS (run under bench/counted.sh)");
+    double count = std::numeric_limits<double>::quiet_NaN();
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        bool read = false;
+        if (line.startsWith("totals:"))
+            count = line.mid(7).trimmed().toDouble(&read);
+        if (line.startsWith("totals:") && !read)
+            count = std::numeric_limits<double>::quiet_NaN();
+    }
+    f.remove();
+    return std::isnan(count) ? unknown("a count of instructions without its totals") : count;
+}
+
+}  // namespace instructions
+
 // How a path grows with its size, within one process, from the smallest size it ran at to
-// each larger one, in the thread's CPU time: per unit of size, the least run at each size
-// (a linear path stays near 1, less where a fixed cost is spread over more rows; a
-// quadratic one shows the factor between the sizes, 4 from 1x to 4x), and the growth of its
-// paired ratio to the floor. The caches of the machine and its load move the first (a size
-// that no longer fits the cache of one machine fits that of another) and leave the second
-// alone, since the floor meets them too; a floor's own luck moves only the second. A path
-// gone quadratic raises both: the lesser of the two is held under CTest, within
-// kGrowthBound, and printed by hand.
-constexpr double kGrowthBound = 2.0;
+// each larger one: per unit of size, the least run at each size. Under CTest of the
+// instructions executed, which neither the machine nor its load moves: a linear path stays
+// near 1 (less where a fixed cost is spread over more rows), and a quadratic part that is a
+// share q of the path at 1x shows (1 + 4q) / (1 + q) from 1x to 4x. The bound is over the
+// most a correct build showed (1.05, the migration) and under what a quadratic part of a
+// tenth shows (1.27); HACKING lists the figures. By hand of the thread's CPU time, printed
+// and not held: the caches of one machine made a linear path's time per row grow 1.5 to
+// 2.8 times from 1x to 4x.
+constexpr double kGrowthBound = 1.25;
 
 class Growth {
 public:
     explicit Growth(std::string what) : m_what(std::move(what)) {}
 
-    // Notes the path's runs at `times` its base size (their CPU times, and the paired ratio
-    // of CPU time to its floor); from the second size on prints the growth against the
+    // Notes the path's runs at `times` its base size (under CTest their instructions, by
+    // hand their CPU times); from the second size on prints the growth against the
     // smallest. False when the growth is over its bound under CTest, or cannot be told.
-    bool add(int times, const std::vector<double> &cpu, double cpuRatio)
+    bool add(int times, const std::vector<double> &runs)
     {
-        const double least = minimum(cpu);
+        const double least = minimum(runs);
         if (m_times == 0 || times < m_times) {
             m_times = times;
             m_least = least;
-            m_ratio = cpuRatio;
-            return !std::isnan(least) && !std::isnan(cpuRatio);
+            return !std::isnan(least);
         }
         if (times == m_times)
-            return !std::isnan(least) && !std::isnan(cpuRatio);
-        const double perUnit = m_least > 0 ? (least / times) / (m_least / m_times)
-                                           : unknown("a growth from a size that took no time");
-        const double ofRatio = m_ratio > 0 ? cpuRatio / m_ratio : unknown("a growth from a ratio of nothing");
-        const double held = std::isnan(perUnit) || std::isnan(ofRatio) ? perUnit + ofRatio : std::min(perUnit, ofRatio);
-        const bool met = !underCTest() || within(held, kGrowthBound);
-        std::printf("%-12s %3dx against %dx: CPU time per unit of size %.2f times (least run %.1f ms against %.1f "
-                    "ms), ratio to the floor %.2f times; the lesser %.2f, %s %.2f  %s\n",
-                    m_what.c_str(), times, m_times, perUnit, least * 1000, m_least * 1000, ofRatio, held,
-                    underCTest() ? "bound" : "held under CTest within", kGrowthBound, met ? "met" : "GOAL MISSED");
+            return !std::isnan(least);
+        double perUnit = least + m_least;  // unknown where either is, its reason told already
+        if (!std::isnan(perUnit))
+            perUnit =
+                m_least > 0 ? (least / times) / (m_least / m_times) : unknown("a growth from a size that took nothing");
+        const bool held = underCTest();
+        const bool met = !held || within(perUnit, kGrowthBound);
+        if (held)
+            std::printf("%-12s %3dx against %dx: instructions per unit of size %.3f times (least run %.4g against "
+                        "%.4g); bound %.2f  %s\n",
+                        m_what.c_str(), times, m_times, perUnit, least, m_least, kGrowthBound,
+                        met ? "met" : "GOAL MISSED");
+        else
+            std::printf("%-12s %3dx against %dx: CPU time per unit of size %.2f times (least run %.1f ms against "
+                        "%.1f ms), held under CTest in instructions\n",
+                        m_what.c_str(), times, m_times, perUnit, least * 1000, m_least * 1000);
         std::fflush(stdout);
-        return met && !std::isnan(held);
+        return met && !std::isnan(perUnit);
     }
+    // The path's side of the pairs: its counts under CTest, its CPU times by hand.
+    bool add(int times, const Pairs &p) { return add(times, underCTest() ? p.pathCount : p.pathCpu); }
 
 private:
     std::string m_what;
     int m_times = 0;
-    double m_least = 0, m_ratio = 0;
+    double m_least = 0;
 };
 
-// Wall-clock and CPU time of this thread from its making (or restart()) to stop().
+// Wall-clock and CPU time of this thread from its making (or restart()) to stop(), and
+// under valgrind the instructions executed meanwhile (`instructions`) where `counted`: a
+// path's are, a floor's are not (no floor's count is held, and counting the floors too
+// would double the time of CTest's runs).
 class Stopwatch {
 public:
-    Stopwatch() { restart(); }
-    void restart()
+    explicit Stopwatch(bool counted = true) { restart(counted); }
+    void restart(bool counted = true)
     {
+        m_counted = counted;
+        if (counted)
+            instructions::begin();
         m_cpu = cputime::threadSeconds();
         m_wall.start();
     }
-    void stop(std::vector<double> &wall, std::vector<double> &cpu) const
+    void stop(std::vector<double> &wall, std::vector<double> &cpu, std::vector<double> *count = nullptr) const
     {
         wall.push_back(double(m_wall.nsecsElapsed()) / 1e9);
         cpu.push_back(cputime::threadSeconds() - m_cpu);
+        if (!m_counted)
+            return;
+        const double counted = instructions::end();
+        if (count)
+            count->push_back(counted);
     }
     // Into one side of a pair: the path's or the floor's.
     void stop(Pairs &p, bool path) const
     {
         if (path)
-            stop(p.path, p.pathCpu);
+            stop(p.path, p.pathCpu, &p.pathCount);
         else
             stop(p.floor, p.floorCpu);
     }
@@ -177,6 +268,7 @@ public:
 private:
     QElapsedTimer m_wall;
     double m_cpu = 0;
+    bool m_counted = true;
 };
 
 // The sizes a benchmark runs at, in times its base size: `usual` (1, 4 and 10) by hand;

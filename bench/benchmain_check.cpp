@@ -1,7 +1,7 @@
 // The figures every benchmark holds its bounds with: a figure that cannot be told (no runs,
-// a floor of no time, a growth from nothing) must fail every bound, the loosest too; a path
-// gone quadratic must fail its growth while the caches or a floor's luck alone do not; and
-// the sizes a benchmark is asked for must come out as asked.
+// a floor of no time, a growth from nothing, a count not taken) must fail every bound, the
+// loosest too; a path gone quadratic must fail its growth while a linear one and a sort do
+// not; and the sizes a benchmark is asked for must come out as asked.
 #include "bench/benchmain.h"
 #include <gtest/gtest.h>
 
@@ -40,26 +40,44 @@ TEST(BenchFigures, ARatioOfPairsIsTheMedianOfThePairs)
     EXPECT_FALSE(benchmain::within(ratio, 2.9));
 }
 
+// The instructions of runs as CTest counted them (bench/counted.sh): the QRTEK message
+// correct (1.00 a unit of size) and with each row's id looked up among those already
+// written (1.74), and the patients' header click, a collation sort with a fixed cost
+// beside it (0.60).
 TEST(BenchFigures, GrowthFromOneSizeToALarger)
 {
     qputenv("DZ_BENCH_CTEST", "1");  // where growth is held
     benchmain::Growth linear("linear");
-    EXPECT_TRUE(linear.add(1, {0.012, 0.010, 0.011}, 1.5));
-    EXPECT_TRUE(linear.add(4, {0.045, 0.041, 0.050}, 1.6));  // 1.03 a unit, the ratio 1.07 times
+    EXPECT_TRUE(linear.add(1, {1.68763e9, 1.68763e9}));
+    EXPECT_TRUE(linear.add(4, {6.76606e9, 6.76610e9}));
+    benchmain::Growth logarithmic("a sort");
+    EXPECT_TRUE(logarithmic.add(1, {7.831e7}));
+    EXPECT_TRUE(logarithmic.add(4, {1.882e8}));
     benchmain::Growth quadratic("quadratic");
-    EXPECT_TRUE(quadratic.add(1, {0.010}, 1.5));
-    EXPECT_FALSE(quadratic.add(4, {0.160}, 6.0));  // 4 a unit, the ratio 4 times
-    benchmain::Growth outOfTheCache("out of the cache");  // the floor slowed alike
-    EXPECT_TRUE(outOfTheCache.add(1, {0.010}, 1.5));
-    EXPECT_TRUE(outOfTheCache.add(4, {0.100}, 1.6));
-    benchmain::Growth luckyFloor("a lucky floor");  // the path linear
-    EXPECT_TRUE(luckyFloor.add(1, {0.010}, 1.0));
-    EXPECT_TRUE(luckyFloor.add(4, {0.040}, 3.0));
+    EXPECT_TRUE(quadratic.add(1, {2.243e9}));
+    EXPECT_FALSE(quadratic.add(4, {1.559e10}));
     benchmain::Growth fromNothing("from nothing");
-    EXPECT_TRUE(fromNothing.add(1, {0.0}, 1.5));
-    EXPECT_FALSE(fromNothing.add(4, {0.040}, 1.5));
+    EXPECT_TRUE(fromNothing.add(1, {0.0}));
+    EXPECT_FALSE(fromNothing.add(4, {4e8}));
     benchmain::Growth noRuns("no runs");
-    EXPECT_FALSE(noRuns.add(1, {}, benchmain::pairedRatio({}, {})));
+    EXPECT_FALSE(noRuns.add(1, std::vector<double>{}));
+    qunsetenv("DZ_BENCH_CTEST");
+}
+
+TEST(BenchFigures, ACountNotTakenFailsEveryBound)
+{
+    // Under CTest but not under valgrind: no run is counted, and no growth can be told.
+    qputenv("DZ_BENCH_CTEST", "1");
+    ASSERT_FALSE(benchmain::counting());
+    failsEveryBound(benchmain::instructions::end());
+    benchmain::Pairs one, four;
+    benchmain::Stopwatch().stop(one, true);
+    benchmain::Stopwatch().stop(four, true);
+    ASSERT_EQ(one.pathCount.size(), 1u);
+    failsEveryBound(one.pathCount[0]);
+    benchmain::Growth growth("uncounted");
+    EXPECT_FALSE(growth.add(1, one));
+    EXPECT_FALSE(growth.add(4, four));
     qunsetenv("DZ_BENCH_CTEST");
 }
 

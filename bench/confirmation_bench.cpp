@@ -9,11 +9,12 @@
 // (on the same connection). Goals, held by hand: the whole road within 2.5 times the floor
 // at every size, its ratio at a larger size within 1.5 times that at 1x (so it grows with
 // the rows), under a second at 1x. Under CTest, where a ratio of two kinds of work moves
-// with the machine: the findings stored and the import's CPU time growing no faster than
-// the findings (benchmain::Growth). A last case, by hand and under CTest alike, reads a file
-// at the size cap (about 900,000 findings) and checks the peak memory of the process during
-// the import stays under 200 MB, which no machine moves. `--times=N` runs one size of
-// report; CTest runs `--times=1,4`.
+// with the machine: the findings stored and the import's instructions growing no faster
+// than the findings (benchmain::Growth). A last case, by hand and under CTest alike (there
+// in an entry of its own, not under valgrind), reads a file at the size cap (about 900,000
+// findings) and checks the peak memory of the process during the import stays under
+// 200 MB, which no machine moves. `--times=N` runs one size of report; CTest runs
+// `--times=1,4`.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/core/clock.h"
@@ -39,7 +40,9 @@
 
 namespace {
 
-constexpr int kBaseOrders = 10000;
+// Under CTest, whose run valgrind counts some fifty times slower, a tenth (the year of
+// earlier confirmations too).
+const int kBaseOrders = benchmain::underCTest() ? 1000 : 10000;
 constexpr std::int32_t kObce = 900000000;  // position ids no report holds
 bool g_failed = false;
 QDir g_dir;
@@ -196,7 +199,7 @@ constexpr qint64 kSaveCacheKib = 64 * 1024;
 void floorRun(const Size &s, benchmain::Pairs &pairs)
 {
     db::Connection &c = *Global::gDBConnection;
-    const benchmain::Stopwatch clock;
+    const benchmain::Stopwatch clock(false);
     {
         const db::BulkCacheScope cache(c, kSaveCacheKib);
         db::Transaction tx(c);
@@ -325,7 +328,7 @@ void BM_ImportConfirmation(benchmark::State &state)
         missed = missed || !linear;
     }
     static benchmain::Growth growth("confirmation");
-    if (!growth.add(factor, pairs.pathCpu, cpuRatio))
+    if (!growth.add(factor, pairs))
         missed = true;
     if (missed) {
         state.SkipWithError("findings missing, the import over its goals, or its time growing faster than the "
@@ -410,7 +413,7 @@ int main(int argc, char **argv)
     if (sizes.empty())
         return 2;
     for (const int times : sizes)
-        benchmain::timedByHand("BM_ImportConfirmation", BM_ImportConfirmation, 5)->Arg(times);
+        benchmain::timedByHand("BM_ImportConfirmation", BM_ImportConfirmation, benchmain::runs(5))->Arg(times);
     benchmain::timedByHand("BM_FileAtTheCap", BM_FileAtTheCap, 1);
     return benchmain::runInTemporaryFolder(
         argc, argv,

@@ -12,8 +12,8 @@
 // that the load of the machine falls on both and neither always finds the pages warm; the
 // binary prints the sizes, path, floor and ratio (min and median over the runs, the ratio
 // the median of the pairs') and fails when the orders did not come through, by hand when
-// the ratio is over its goal, under CTest when the migration's CPU time grows faster than
-// the orders (benchmain::Growth). `--times=N` runs one size; CTest runs `--times=1,4`.
+// the ratio is over its goal, under CTest when the migration's instructions grow faster
+// than the orders (benchmain::Growth). `--times=N` runs one size; CTest runs `--times=1,4`.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
 #include "platform/db/connection.h"
@@ -148,7 +148,7 @@ std::shared_ptr<db::Connection> openAsTheProgram(const QString &file)
 bool floorRun(db::Connection &c, benchmain::Pairs &pairs, std::string &error)
 {
     try {
-        benchmain::Stopwatch t;
+        benchmain::Stopwatch t(false);
         replayWrites(c);
         t.stop(pairs, false);
         return true;
@@ -231,7 +231,7 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
                                                  : QString::asprintf("ratio <= %.2f, orders kept", kGoalRatio);
     benchmain::printSize("migration", times, size.constData(), benchmain::Pairs::clock(), pairs.pathHeld(),
                          pairs.floorHeld(), ratio, 0, goal.toUtf8().constData(), met);
-    if (!growth.add(times, pairs.pathCpu, pairs.cpuRatio()) || !met) {
+    if (!growth.add(times, pairs) || !met) {
         goalMissed = true;
         state.SkipWithError("orders lost, the ratio to the floor over its goal, or the time growing faster than the "
                             "orders");
@@ -246,7 +246,8 @@ int main(int argc, char **argv)
     if (sizes.empty())
         return 2;
     for (const int times : sizes)
-        benchmain::timedByHand("BM_MigrationBesideItsWrites", BM_MigrationBesideItsWrites, kRuns)->Arg(times);
+        benchmain::timedByHand("BM_MigrationBesideItsWrites", BM_MigrationBesideItsWrites, benchmain::runs(kRuns))
+            ->Arg(times);
     return benchmain::runInTemporaryFolder(
         argc, argv,
         [](const QDir &dir) {

@@ -18,9 +18,9 @@
 // its floor, an operation in the window more than its goal beside its floor), or when a
 // sorted search or a save takes 50 ms or more at one time the register (a search 150 ms at
 // ten times). Under CTest, where a ratio of two kinds of work moves with the machine, it
-// fails instead when a path's processor time grows faster than the register
+// fails instead when a path's instructions grow faster than the register
 // (benchmain::Growth), or a step finds or shows the wrong rows. `--fast` runs the same at
-// a fifth of the sizes (one and four times), as CTest does. `--times N` runs one size
+// a fifth of the sizes (one and four times; CTest a twentieth). `--times N` runs one size
 // alone (`--times 10` by hand: a million).
 //
 // A first load runs in a new process, which reads the whole database file through before
@@ -68,8 +68,8 @@
 
 namespace {
 
-constexpr int kRuns = 7;
-constexpr int kWindowRuns = 7;
+const int kRuns = benchmain::runs(7);
+const int kWindowRuns = benchmain::runs(7);
 
 // Each path's goal beside its floor, held by hand.
 struct Goal {
@@ -172,7 +172,7 @@ bool readThrough(const char *file)
 }
 
 // A child process timing one first load: prints the seconds of the wall clock and of the
-// thread's processor time.
+// thread's processor time, and the instructions it executed (under valgrind; else nan).
 int firstLoadChild(int argc, char **argv, const char *what, const char *file)
 {
     dzclock::keepLocalZone();  // as the program starts
@@ -181,18 +181,18 @@ int firstLoadChild(int argc, char **argv, const char *what, const char *file)
     if (!readThrough(file))
         return 1;
     Global::gDBConnection = db::Connection::open(QString::fromLocal8Bit(file), AppConfig::databasePassword());
-    std::vector<double> wall, cpu;
-    benchmain::Stopwatch clock;
+    std::vector<double> wall, cpu, count;
+    benchmain::Stopwatch clock(std::strcmp(what, "path") == 0);
     const int rows = std::strcmp(what, "floor") == 0 ? plainQuery() : loadList();
-    clock.stop(wall, cpu);
+    clock.stop(wall, cpu, &count);
     if (rows <= 0)
         return 1;
-    std::printf("%.6f %.6f\n", wall[0], cpu[0]);
+    std::printf("%.6f %.6f %.0f\n", wall[0], cpu[0], count.empty() ? std::nan("") : count[0]);
     return 0;
 }
 
 bool firstLoadInNewProcess(const QString &self, const QString &file, const char *what, std::vector<double> &wall,
-                           std::vector<double> &cpu)
+                           std::vector<double> &cpu, std::vector<double> &count)
 {
     QProcess p;
     p.start(self, {QStringLiteral("--first-load"), QString::fromLatin1(what), file});
@@ -204,8 +204,11 @@ bool firstLoadInNewProcess(const QString &self, const QString &file, const char 
     const double c = figures.value(1).toDouble(&cpuRead);
     if (!wallRead || !cpuRead)
         return false;
+    bool counted = false;
+    const double n = figures.value(2).toDouble(&counted);
     wall.push_back(w);
     cpu.push_back(c);
+    count.push_back(counted ? n : std::numeric_limits<double>::quiet_NaN());
     return true;
 }
 
@@ -386,7 +389,7 @@ private:
     PlainList &m_plain;
     WindowFigures &m_into;
     std::function<void(QDialog &)> m_patient;
-    benchmain::Stopwatch m_clock;
+    benchmain::Stopwatch m_clock{false};
 
     void fail(const char *what)
     {
@@ -417,7 +420,7 @@ private:
             const bool pathFirst = run % 2 == 0;
             for (int turn = 0; turn < 2; ++turn) {
                 const bool path = (turn == 0) == pathFirst;
-                m_clock.restart();
+                m_clock.restart(path);
                 if (path) {
                     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSurname);
                     QApplication::processEvents();
@@ -442,7 +445,7 @@ private:
                     const bool path = (turn == 0) == pathFirst;
                     if (path)
                         box->setText(m_texts[i]);
-                    m_clock.restart();
+                    m_clock.restart(path);
                     if (path) {
                         QTest::keyClick(box, Qt::Key_Return);
                         QApplication::processEvents();
@@ -530,7 +533,7 @@ private:
             return false;
         const QString peselOf = st.value(0).text(), name = st.value(1).text();
         st.reset();
-        m_clock.restart();
+        m_clock.restart(false);
         const bool ok = saveFloor(id, peselOf, renamed, name);
         grid.viewport()->repaint();
         m_clock.stop(into, false);
@@ -539,7 +542,7 @@ private:
 
     bool addFloorRun(benchmain::Pairs &into, const QString &peselAdded, const QString &surnameAdded, QTableView &grid)
     {
-        m_clock.restart();
+        m_clock.restart(false);
         const bool ok = saveFloor(0, peselAdded, surnameAdded, QStringLiteral("JAN"));
         grid.viewport()->repaint();
         m_clock.stop(into, false);
@@ -583,7 +586,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("DUZEDAVIVA_HOME", QFile::encodeName(dir.path()));
-    const int base = fast ? 20000 : 100000;
+    // Under CTest a twentieth: valgrind counts its run some fifty times slower, and the
+    // register of 1x and 4x both stay in SQLite's page cache, so that a warm load reads
+    // the pages at both sizes or at neither.
+    const int base = fast ? (benchmain::underCTest() ? 5000 : 20000) : 100000;
     const std::vector<QString> texts{QStringLiteral("wiśniewski1"), QStringLiteral("łódź")};
 
     bool failed = false;
@@ -596,16 +602,15 @@ int main(int argc, char **argv)
     // How each path grows with the register (benchmain::Growth), by its line's name.
     std::map<std::string, benchmain::Growth> growths;
     // A line of the table, the ratio held to its goal (by hand) and the growth of the path's
-    // processor time (held under CTest). `fastest`: the ratio of the least run of each side
+    // instructions (held under CTest). `fastest`: the ratio of the least run of each side
     // rather than the median of the pairs'.
     auto ratio = [&](const char *what, int times, int size, const benchmain::Pairs &p, const Goal &g,
                      bool fastest = false) {
         const double held = fastest ? p.fastestRatio() : p.ratio();
         row(what, size, p, held, g.goal);
         goal(benchmain::goalMet(held, g.goal), g.what, size);
-        const double cpuRatio = fastest ? benchmain::minimum(p.pathCpu) / benchmain::minimum(p.floorCpu) : p.cpuRatio();
-        goal(growths.try_emplace(what, what).first->second.add(times, p.pathCpu, cpuRatio),
-             "the processor time growing no faster than the register", size);
+        goal(growths.try_emplace(what, what).first->second.add(times, p),
+             "the instructions growing no faster than the register", size);
     };
     std::printf("%-38s %9s  %s\n", "path", "patients", "min / median of the runs; ratio: median of paired runs");
     for (const int times : sizes) {
@@ -622,8 +627,9 @@ int main(int argc, char **argv)
             const QString self = QCoreApplication::applicationFilePath();
             for (int turn = 0; turn < 2; ++turn) {
                 const bool path = (turn == 0) == (run % 2 == 1);
-                if (!(path ? firstLoadInNewProcess(self, file, "path", first.path, first.pathCpu)
-                           : firstLoadInNewProcess(self, file, "floor", first.floor, first.floorCpu))) {
+                std::vector<double> uncounted;  // a floor's instructions, never held
+                if (!(path ? firstLoadInNewProcess(self, file, "path", first.path, first.pathCpu, first.pathCount)
+                           : firstLoadInNewProcess(self, file, "floor", first.floor, first.floorCpu, uncounted))) {
                     std::fprintf(stderr, "a first load failed\n");
                     return 1;
                 }
@@ -640,7 +646,7 @@ int main(int argc, char **argv)
         for (int run = 0; run < kRuns; ++run) {
             for (int turn = 0; turn < 2; ++turn) {
                 const bool path = (turn == 0) == (run % 2 == 1);
-                benchmain::Stopwatch clock;
+                benchmain::Stopwatch clock(path);
                 if ((path ? loadList() : plainQuery()) != size)
                     return 1;
                 clock.stop(warm, path);

@@ -30,10 +30,10 @@
 // Path and floor run in turn in the same process (paired, in turns which goes first), seven
 // pairs each, timed by benchmain::Stopwatch; a figure is the minimum and median, a ratio the
 // median of the pairs' ratios (the first page's has no goal of its own: its goals are
-// absolute). `--fast` runs a twentieth of each size, as CTest does (at 1x and 4x); the goals
+// absolute). `--fast` runs a twentieth of each size (CTest a fifth, at 1x and 4x); the goals
 // are held by hand, at the full sizes. Under CTest, where neither a ratio of two kinds of work nor a
 // time a user waits for holds on every machine, the run fails instead when the first page's
-// or the layout's processor time grows faster than the positions (benchmain::Growth), or no
+// or the layout's instructions grow faster than the positions (benchmain::Growth), or no
 // page is painted. Exits 1 when a goal is missed. `--times=N` runs one size;
 // `--path-only` runs the path alone, for a profiler.
 #include "bench/benchmain.h"
@@ -65,7 +65,7 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Zestawienie szczegółowe");
-constexpr int kRuns = 7;
+const int kRuns = benchmain::runs(7);
 constexpr int kDocuments = 4;
 constexpr std::uint8_t kSort = 0;  // realisation date, the statement's first order
 bool g_failed = false;
@@ -249,7 +249,7 @@ void pathRun(std::int64_t raport, benchmain::Pairs *pairs, int *pagesShown = nul
 // the same pages.
 void floorRun(std::int64_t raport, int shownRows, benchmain::Pairs &pairs)
 {
-    const benchmain::Stopwatch clock;
+    const benchmain::Stopwatch clock(false);
     const std::optional<zestawienie::Naglowek> n = zestawienie::czytajNaglowek(raport);
     db::Connection &c = *Global::gDBConnection;
     struct Row {
@@ -334,7 +334,7 @@ void layoutRun(report::Report &r, const std::shared_ptr<const report::Rows> &row
 // the rows the report holds and add them up as the footer shows them.
 void sumsRun(const report::Rows &rows, benchmain::Pairs &pairs)
 {
-    const benchmain::Stopwatch clock;
+    const benchmain::Stopwatch clock(false);
     std::vector<int> columns;
     for (const char *f : {"Ilosc", "Brutto", "Refundacja", "Doplata"})
         columns.push_back(rows.fieldIndex(QLatin1String(f)));
@@ -384,7 +384,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot make the branch database\n");
         return 1;
     }
-    const int base = fast ? 5000 : 100000;
+    // Under CTest a fifth: the first page's fixed work (the definition, the painting) is most
+    // of it at a twentieth, where its growth would hide a quadratic part.
+    const int base = fast ? (benchmain::underCTest() ? 20000 : 5000) : 100000;
     if (app.arguments().contains(QStringLiteral("--path-only"))) {
         // For a profiler: the path alone, ten times at the base size.
         const std::int64_t raport = seedPeriod(*Global::gDBConnection, 1, base);
@@ -453,7 +455,7 @@ int main(int argc, char **argv)
                     l.peak, l.peakAll, l.step);
         std::fflush(stdout);
         lines.push_back(l);
-        goal(firstPageGrowth.add(s.scale, pairs.pathCpu, pairs.cpuRatio()), "first page's time growing no faster than the positions");
+        goal(firstPageGrowth.add(s.scale, pairs), "first page's instructions growing no faster than the positions");
         if (!fast && !benchmain::underCTest()) {
             if (s.scale == 1)
                 goal(l.path.median < 500, "first page painted within 0.5 s at 100,000 positions");
@@ -495,7 +497,7 @@ int main(int argc, char **argv)
         std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %.2f\n", s.scale, s.positions, a.min,
                     a.median, b.min, b.median, ratio);
         goal(benchmain::goalMet(ratio, kLayoutGoal), "layout within its goal beside its floor");
-        goal(layoutGrowth.add(s.scale, pairs.pathCpu, pairs.cpuRatio()), "layout's time growing no faster than the positions");
+        goal(layoutGrowth.add(s.scale, pairs), "layout's instructions growing no faster than the positions");
     }
 
     {
@@ -506,7 +508,7 @@ int main(int argc, char **argv)
         QTemporaryDir out;
         std::vector<double> wall, cpu;
         for (int i = 0; i < kRuns; ++i) {
-            const benchmain::Stopwatch clock;
+            const benchmain::Stopwatch clock(false);
             if (!r->exportPdf(out.filePath(QStringLiteral("statement.pdf"))))
                 goal(false, "PDF written");
             clock.stop(wall, cpu);

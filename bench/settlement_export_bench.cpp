@@ -5,7 +5,7 @@
 // pairs a size, in turns which goes first, and compared in the CPU time of the thread, so
 // that other work on a busy machine counts against neither; by hand the run fails when the
 // median of the pairs' ratios is more than twice the floor at any size, under CTest when
-// the message's CPU time grows faster than its rows (benchmain::Growth). Google Benchmark
+// the message's instructions grow faster than its rows (benchmain::Growth). Google Benchmark
 // also times each of the two alone, for its own table. By hand it runs the three sizes,
 // each made once before its clocks start, and prints a line for each; `--times=N` runs one
 // size alone: CTest runs `--times=1,4`.
@@ -233,7 +233,7 @@ void BM_QrtekPaired(benchmark::State &state)
         const bool floorFirst = run++ % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool floor = (turn == 0) == floorFirst;
-            const benchmain::Stopwatch clock;
+            const benchmain::Stopwatch clock(!floor);
             if (floor)
                 benchmark::DoNotOptimize(writeBare(f->steps, f->expected.size()));
             else
@@ -252,7 +252,7 @@ void BM_QrtekPaired(benchmark::State &state)
     static benchmain::Growth growth("QRTEK");
     state.counters["rows"] = f->rows;
     state.counters["ratio_to_floor"] = ratio;
-    if (!growth.add(f->times, pairs.pathCpu, ratio) || !met) {
+    if (!growth.add(f->times, pairs) || !met) {
         state.SkipWithError("the message is over its goal to the floor, or its time grows faster than its rows");
         g_failed = true;
     }
@@ -268,15 +268,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Size by size, so that each is made once and freed before the next.
     for (const int times : sizes) {
-        benchmark::RegisterBenchmark("BM_QrtekFloor", BM_QrtekFloor)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark("BM_QrtekMessage", BM_QrtekMessage)
-            ->Arg(times)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmain::timedByHand("BM_QrtekPaired", BM_QrtekPaired, 9)->Arg(times);
+        if (!benchmain::underCTest()) {  // Google Benchmark's own table, of times alone
+            benchmark::RegisterBenchmark("BM_QrtekFloor", BM_QrtekFloor)
+                ->Arg(times)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark("BM_QrtekMessage", BM_QrtekMessage)
+                ->Arg(times)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+        benchmain::timedByHand("BM_QrtekPaired", BM_QrtekPaired, benchmain::runs(9))->Arg(times);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,7 +7,7 @@
 // missing; by hand also when a generation takes more than twice the floor, or moving onto
 // the report more than three times its floor, at any size; or, at the base size, when a
 // generation takes a second or more or moving onto the report 300 ms or more. Under CTest
-// it fails instead when the thread's CPU time of either path grows faster than the orders
+// it fails instead when the instructions of either path grow faster than the orders
 // (benchmain::Growth): a ratio of two kinds of work moves with the machine, and the machine
 // may be loaded far beyond its cores. By hand it runs the three sizes, each month in a
 // database of its own made before its clocks start, and prints a line for each;
@@ -34,7 +34,8 @@
 
 namespace {
 
-constexpr int kBaseOrders = 20000;
+// Under CTest, whose run valgrind counts some fifty times slower, a tenth.
+const int kBaseOrders = benchmain::underCTest() ? 2000 : 20000;
 bool g_failed = false;
 QDir g_dir;
 int g_times = 0;  // the size whose month is in the open database, 0 before the first
@@ -63,6 +64,7 @@ bool makeMonth(int times)
     if (!Templates::copyTo(Templates::BranchTemplate, file))
         return false;
     Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
+    benchmain::wholeDatabaseInCache(*Global::gDBConnection);
     QString msg;
     if (!DBUpdate().UpdateLocalDB(msg))
         return false;
@@ -115,7 +117,7 @@ bool month(benchmark::State &state)
 
 // One line of the table; whether the goals that hold at this size are met: by hand the
 // ratio's goal at every size and the wall-clock `budget` (seconds) at the base size; under
-// CTest the growth of the path's CPU time from the smaller size.
+// CTest the growth of the path's instructions from the smaller size.
 bool reportSize(benchmark::State &state, const char *what, int positions, const benchmain::Pairs &p, double goal,
                 double budget, double &ratioAt1x, benchmain::Growth &growth)
 {
@@ -131,7 +133,7 @@ bool reportSize(benchmark::State &state, const char *what, int positions, const 
     benchmain::printSize(what, g_times, QByteArray::number(positions).append(" positions").constData(),
                          benchmain::Pairs::clock(), p.pathHeld(), p.floorHeld(), ratio, ratioAt1x,
                          goals.toUtf8().constData(), met);
-    return growth.add(g_times, p.pathCpu, p.cpuRatio()) && met;
+    return growth.add(g_times, p) && met;
 }
 
 // The floor of a generation: the same rows copied with one bare INSERT ... SELECT, into
@@ -139,7 +141,7 @@ bool reportSize(benchmark::State &state, const char *what, int positions, const 
 void floorRun(benchmain::Pairs &pairs)
 {
     db::Connection &c = *Global::gDBConnection;
-    const benchmain::Stopwatch clock;
+    const benchmain::Stopwatch clock(false);
     {
         db::Transaction tx(c);
         c.execute(kFloorSql);
@@ -212,7 +214,7 @@ constexpr int kMoveFloorColumns = 24, kMoveFloorLp = 22;
 // order of LpWniosku; its times go to the floor's side of `pairs`.
 void moveFloorRun(std::int64_t id, int &rows, benchmain::Pairs &pairs)
 {
-    const benchmain::Stopwatch clock;
+    const benchmain::Stopwatch clock(false);
     std::string packed;
     std::vector<std::pair<double, int>> order;
     sqlite3 *db = Global::gDBConnection->handle();
@@ -310,8 +312,8 @@ int main(int argc, char **argv)
         return 2;
     // Size by size, so that each month is made once.
     for (const int times : sizes) {
-        benchmain::timedByHand("BM_GenerateMonth", BM_GenerateMonth, 5)->Arg(times);
-        benchmain::timedByHand("BM_MoveOntoReport", BM_MoveOntoReport, 5)->Arg(times);
+        benchmain::timedByHand("BM_GenerateMonth", BM_GenerateMonth, benchmain::runs(5))->Arg(times);
+        benchmain::timedByHand("BM_MoveOntoReport", BM_MoveOntoReport, benchmain::runs(5))->Arg(times);
     }
     return benchmain::runInTemporaryFolder(
         argc, argv,

@@ -8,7 +8,7 @@
 // Google Benchmark's table); the ratio is the median of the pairs' and has no goal of its
 // own. The run fails when rows are missing; by hand also when, at the base size, the
 // median load takes a second of CPU time or more (the time of the larger sizes has no
-// goal); under CTest when a load's CPU time grows faster than the rows
+// goal); under CTest when a load's instructions grow faster than the rows
 // (benchmain::Growth). By hand it runs the three sizes, each in a database of its own made
 // before its clocks start, and prints a line for each; `--times=N` runs one size alone:
 // CTest runs `--times=1,4`.
@@ -34,7 +34,8 @@
 namespace {
 
 constexpr int kDocuments = 12;
-constexpr int kBaseRows = 10000;
+// Under CTest, whose run valgrind counts some fifty times slower, a tenth.
+const int kBaseRows = benchmain::underCTest() ? 1000 : 10000;
 bool g_failed = false;
 QDir g_dir;
 
@@ -60,6 +61,7 @@ bool makePeriod(int times)
     if (!Templates::copyTo(Templates::BranchTemplate, file))
         return false;
     Global::gDBConnection = db::Connection::open(file, AppConfig::databasePassword());
+    benchmain::wholeDatabaseInCache(*Global::gDBConnection);
     QString msg;
     if (!DBUpdate().UpdateLocalDB(msg))
         return false;
@@ -129,7 +131,7 @@ const Period *period(benchmark::State &state)
 // floor's side of `pairs`.
 void floorRun(benchmain::Pairs &pairs)
 {
-    const benchmain::Stopwatch clock;
+    const benchmain::Stopwatch clock(false);
     auto st = Global::gDBConnection->prepare(
         QStringLiteral("Select Pesel, Imie, Nazwisko, ZlecNumer, ZlecData, ZlecKod, ZlecIlosc, ZlecBrutto, "
                        "ZlecRefundacja, ZlecDoplata, ZlecLimit, Id, IdPozKoryg, LpWniosku, Aktywny "
@@ -186,7 +188,7 @@ template <typename Load> void measure(benchmark::State &state, const char *what,
                                      : QByteArray("rows");
     benchmain::printSize(what, p->times, size.constData(), "CPU", pairs.pathCpu, pairs.floorCpu, ratio,
                          ratioAt1x[what], goal.constData(), met);
-    const bool grows = growth.try_emplace(what, what).first->second.add(p->times, pairs.pathCpu, ratio);
+    const bool grows = growth.try_emplace(what, what).first->second.add(p->times, pairs);
     if (!met || !grows) {
         state.SkipWithError("rows are wrong, loading took a second or more, or its time grows faster than the rows");
         g_failed = true;
@@ -231,8 +233,8 @@ int main(int argc, char **argv)
         return 2;
     // Size by size, so that each period is made once.
     for (const int times : sizes) {
-        benchmain::timedByHand("BM_Summary", BM_Summary, 5)->Arg(times);
-        benchmain::timedByHand("BM_Detail", BM_Detail, 5)->Arg(times);
+        benchmain::timedByHand("BM_Summary", BM_Summary, benchmain::runs(5))->Arg(times);
+        benchmain::timedByHand("BM_Detail", BM_Detail, benchmain::runs(5))->Arg(times);
     }
     return benchmain::runInTemporaryFolder(
         argc, argv,

@@ -17,10 +17,10 @@
 // ten times (its ratio at the largest size within 1.5 times that at the smallest), the
 // import of N orders under 6 s. Held by hand and under CTest alike: the import's peak
 // memory under 100 MB, which no machine moves. Under CTest, where a ratio of two kinds of
-// work moves with the machine, each path's CPU time must grow no faster than the orders
-// (benchmain::Growth) instead. Options: --fast, --orders=N, --runs=N (at least 5),
+// work moves with the machine, each path's instructions must grow no faster than the
+// orders (benchmain::Growth) instead. Options: --fast, --orders=N, --runs=N (at least 5),
 // --export-only, --times=N (one size; benchmain::sizes). CTest runs --fast --times=1,4: a
-// tenth of the sizes, at 1x and 4x.
+// fortieth of the sizes, at 1x and 4x.
 #include "bench/benchmain.h"
 #include "orders_transfer/wnioskieksport.h"
 #include "orders_transfer/wnioskiimport.h"
@@ -226,7 +226,7 @@ bool measure(int runs, benchmain::Pairs &t, const std::function<void()> &prepare
         for (int turn = 0; turn < 2; ++turn) {
             const bool pathNow = (turn == 0) == (r % 2 == 0);
             prepare();
-            const benchmain::Stopwatch clock;
+            const benchmain::Stopwatch clock(pathNow);
             if (pathNow) {
                 if (!path())
                     return false;
@@ -315,7 +315,7 @@ bool report(const std::vector<Row> &rows, int baseOrders)
     // Linear, by hand: the ratio at the largest size at most half as much again as at the
     // smallest. The ratio rather than the time, so that load that comes and goes between
     // the sizes does not count; a loop over the orders within each order shows as a ratio
-    // that grows. Under CTest: the CPU time per order (benchmain::Growth).
+    // that grows. Under CTest: the instructions per order (benchmain::Growth).
     int smallest = 0;
     for (const Row &r : rows)
         smallest = smallest == 0 ? r.times : std::min(smallest, r.times);
@@ -326,7 +326,7 @@ bool report(const std::vector<Row> &rows, int baseOrders)
         for (const Row &big : rows) {
             if (std::strcmp(big.what, r.what) != 0)
                 continue;
-            ok = growth.add(big.times, big.t.pathCpu, big.t.cpuRatio()) && ok;
+            ok = growth.add(big.times, big.t) && ok;
             if (big.times == smallest)
                 continue;
             const double ratioGrowth = big.t.ratio() / r.t.ratio();
@@ -358,11 +358,11 @@ int main(int argc, char **argv)
     const std::vector<int> sizes = benchmain::sizes(argc, argv);
     if (sizes.empty())
         return 2;
-    int baseOrders = 20000, runs = 5;
+    int baseOrders = 20000, runs = benchmain::runs(5);
     bool exportOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fast") == 0)
-            baseOrders = 2000;
+            baseOrders = benchmain::underCTest() ? 500 : 2000;  // valgrind counts CTest's run slowly
         else if (std::strncmp(argv[i], "--runs=", 7) == 0)
             runs = std::max(5, std::atoi(argv[i] + 7));
         else if (std::strcmp(argv[i], "--export-only") == 0)

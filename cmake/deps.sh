@@ -3,7 +3,7 @@
 DZ_PACKAGES="qt6-base-dev libsqlcipher-dev sqlcipher libxml2-dev libzip-dev libxlsxwriter-dev openssl \
 libssl-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build g++ ccache \
 pkg-config qt6-translations-l10n binutils cups-daemon cups-client printer-driver-cups-pdf \
-poppler-utils fonts-dejavu-core xvfb openbox x11-utils"
+poppler-utils fonts-dejavu-core xvfb openbox x11-utils valgrind"
 
 dz_install_deps() {
     local missing=()
