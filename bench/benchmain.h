@@ -164,11 +164,11 @@ inline double end()
     double count = std::numeric_limits<double>::quiet_NaN();
     while (!f.atEnd()) {
         const QByteArray line = f.readLine().trimmed();
+        if (!line.startsWith("totals:"))
+            continue;
         bool read = false;
-        if (line.startsWith("totals:"))
-            count = line.mid(7).trimmed().toDouble(&read);
-        if (line.startsWith("totals:") && !read)
-            count = std::numeric_limits<double>::quiet_NaN();
+        const double total = line.mid(7).trimmed().toDouble(&read);
+        count = read ? total : std::numeric_limits<double>::quiet_NaN();
     }
     f.remove();
     return std::isnan(count) ? unknown("a count of instructions without its totals") : count;

@@ -1,29 +1,13 @@
 #include "remover/dbremover.h"
 
-#include "platform/core/reasons.h"
+#include "platform/core/atomicfile.h"
 #include "shell/dblist/dbfilelock.h"
 #include "shell/dblist/dbfilename.h"
 #include "shell/dblist/dblistfile.h"
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
 
 namespace {
 
 using Outcome = DbRemover::Outcome;
-
-// Deletes the file when it is there; a file that is already gone counts as deleted.
-bool removeFile(const QString &path, QString &error)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isSymLink() && !file.exists())
-        return true;
-    errno = 0;
-    if (file.remove())
-        return true;
-    error = reasons::ofFile(file, errno);
-    return false;
-}
 
 // Deletes the database and its companions; the row may go only when this succeeds.
 DbRemover::Result removeDatabase(const QString &dbName)
@@ -41,14 +25,14 @@ DbRemover::Result removeDatabase(const QString &dbName)
         result.error = lock.errorMessage();
         return result;
     }
-    if (!removeFile(*path, result.error)) {
+    if (!AtomicFile::removeIfThere(*path, &result.error)) {
         result.outcome = Outcome::DeleteFailed;
         return result;
     }
     // A journal left behind would be applied to a later database of the same name.
     for (const QString &companion : DbFileName::companionPaths(*path)) {
         QString error;
-        if (!removeFile(companion, error) && result.error.isEmpty())
+        if (!AtomicFile::removeIfThere(companion, &error) && result.error.isEmpty())
             result.error = error;
     }
     result.outcome = Outcome::Removed;

@@ -296,6 +296,20 @@ bool install(const QString &workFile, const QString &path, QString *error, Mode 
     return syncFolderOf(path, error);
 }
 
+bool removeIfThere(const QString &path, QString *why)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isSymLink() && !file.exists())
+        return true;
+    errno = 0;
+    if (file.remove())
+        return true;
+    const QString reason = reasons::ofFile(file, errno);
+    if (why)
+        *why = reason;
+    return false;
+}
+
 void removeLeftovers(const QString &folder)
 {
     DIR *dir = ::opendir(encoded(folder).constData());

@@ -81,6 +81,10 @@ bool syncFolder(const QString &folder, QString *error = nullptr);
 // Creates a folder (and any missing parent) owner-only; true when it exists.
 bool makeFolder(const QString &folder, QString *error = nullptr);
 
+// Deletes the file (a link itself, even one that leads nowhere) when it is there; a file
+// already gone counts as deleted. On failure `why` (when given) receives the table's reason.
+bool removeIfThere(const QString &path, QString *why = nullptr);
+
 // The system calls underneath, so that a test can watch their order or make one fail.
 class Operations {
 public:

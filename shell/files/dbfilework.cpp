@@ -113,12 +113,9 @@ void removeCompanions(const QString &target)
 
 void removeIfExists(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isSymLink() && !file.exists())
-        return;
-    errno = 0;
-    if (!file.remove())
-        throw DbFileError(QStringLiteral("Nie można usunąć pliku %1: %2").arg(path, reasons::ofFile(file, errno)));
+    QString why;
+    if (!AtomicFile::removeIfThere(path, &why))
+        throw DbFileError(QStringLiteral("Nie można usunąć pliku %1: %2").arg(path, why));
 }
 
 }  // namespace DbFileWork

@@ -56,6 +56,24 @@ public:  // the case tables arrange the folder through these
     }
     void backupDaysAgo(int days) { recordBackup(QStringLiteral("baza.mdb"), QDateTime(Today().addDays(-days), QTime(8, 30))); }
 
+    // The last backup of the open database long ago, with the real clock (the target's name
+    // comes from it), and the folder "Backup" ready for the next one.
+    void arrangeOldBackup()
+    {
+        SDIMain::setToday(nullptr);
+        recordBackup(QStringLiteral("baza.mdb"), QDateTime(QDate::currentDate().addDays(-40), QTime(8, 0)));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Backup")));
+    }
+    // The backup's target dialog, answered with its proposed file ("OK").
+    static void acceptBackupTarget(testsupport::Scripted &s)
+    {
+        s.expectDialog([](QDialog &d) {
+            auto *ok = d.findChild<QPushButton *>(QStringLiteral("btnOk"));
+            ASSERT_TRUE(ok);
+            QTest::keyClick(ok, Qt::Key_Space);
+        });
+    }
+
     static QPushButton *button(SDIMain &w, const char *name)
     {
         auto *b = w.findChild<QPushButton *>(QString::fromLatin1(name));
@@ -326,19 +344,15 @@ TEST_F(MainWindow, TheBackupButtonShowsTheReminder)
 
 TEST_F(MainWindow, ABackupFromTheWindowIsAnnouncedAndClearsTheReminder)
 {
-    SDIMain::setToday(nullptr);
-    recordBackup(QStringLiteral("baza.mdb"), QDateTime(QDate::currentDate().addDays(-40), QTime(8, 0)));
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Backup")));
+    arrangeOldBackup();
+    if (HasFatalFailure())
+        return;
     testsupport::Scripted s;
     SDIMain w;
     QPushButton *b = button(w, "btnBackupDB");
     ASSERT_TRUE(b->font().bold());
 
-    s.expectDialog([](QDialog &d) {
-        auto *ok = d.findChild<QPushButton *>(QStringLiteral("btnOk"));
-        ASSERT_TRUE(ok);
-        ok->click();
-    });
+    acceptBackupTarget(s);
     s.expectMessage(QStringLiteral("Utworzono kopię zapasową bazy: ") + folder.path() + QStringLiteral("/Backup/baza_"),
                     ui::MsgOk, 64);
     b->click();
@@ -354,9 +368,9 @@ TEST_F(MainWindow, ABackupFromTheWindowIsAnnouncedAndClearsTheReminder)
 // database.
 TEST_F(MainWindow, ABackupBesideAnotherProgramsUnfinishedWriteIsRefusedAndTold)
 {
-    SDIMain::setToday(nullptr);
-    recordBackup(QStringLiteral("baza.mdb"), QDateTime(QDate::currentDate().addDays(-40), QTime(8, 0)));
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Backup")));
+    arrangeOldBackup();
+    if (HasFatalFailure())
+        return;
     testsupport::Scripted s;
     SDIMain w;
     w.show();
@@ -367,11 +381,7 @@ TEST_F(MainWindow, ABackupBesideAnotherProgramsUnfinishedWriteIsRefusedAndTold)
                                  QStringLiteral("UPDATE T_RODZAJE_SCHORZEN SET Opis = Opis || ' - opis zmieniony';"));
     ASSERT_TRUE(other.holding()) << qPrintable(other.errors());
 
-    s.expectDialog([](QDialog &d) {
-        auto *ok = d.findChild<QPushButton *>(QStringLiteral("btnOk"));
-        ASSERT_TRUE(ok);
-        QTest::keyClick(ok, Qt::Key_Space);
-    });
+    acceptBackupTarget(s);
     s.expectMessage(QStringLiteral("Wystąpił błąd podczas tworzenia kopii zapasowej bazy danych!\n[")
                         + reasons::database(reasons::Database::Busy) + QLatin1Char(']'),
                     ui::MsgOk, ui::MsgWarning);
