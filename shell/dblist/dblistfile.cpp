@@ -1,11 +1,9 @@
 #include "shell/dblist/dblistfile.h"
 
+#include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
-#include "platform/core/reasons.h"
 #include "shell/dblist/dbfilename.h"
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 
 namespace {
 
@@ -82,16 +80,7 @@ bool DbListFile::saveNew(const Recordset &rs, QString *error)
 
 bool DbListFile::remove(QString *error)
 {
-    QFile file(path());
-    if (!file.exists())
-        return true;
-    errno = 0;
-    if (file.remove())
-        return true;
-    const QString why = reasons::ofFile(file, errno);
-    if (error)
-        *error = why;
-    return false;
+    return AtomicFile::removeIfThere(path(), error);
 }
 
 QString DbListFile::text(const Value &v)
