@@ -1,19 +1,13 @@
 #include "testsupport/heldwrite.h"
 
 #include "platform/core/appconfig.h"
-#include <QDeadlineTimer>
+#include "testsupport/wait.h"
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace testsupport {
 
-namespace {
-// Printed by a shell the client starts once the UPDATE is done: the client's own output
-// to a pipe is buffered, a child's ends with the child.
-constexpr char Marker[] = "held-write-running";
-}  // namespace
-
-HeldWrite::HeldWrite(const QString &path, const QString &update, int holdMs)
+HeldWrite::HeldWrite(const QString &path, const QString &sql, Hold hold)
 {
     const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
     if (cli.isEmpty()) {
@@ -21,39 +15,56 @@ HeldWrite::HeldWrite(const QString &path, const QString &update, int holdMs)
         return;
     }
     m_process.start(cli, {path});
-    if (!m_process.waitForStarted(10000)) {
+    if (!started(m_process)) {
         m_errors = m_process.errorString();
         return;
     }
-    QString script =
-        QStringLiteral("PRAGMA key = '%1';\nPRAGMA cache_size = 2;\nBEGIN IMMEDIATE;\n%2\n.shell echo %3\n")
-            .arg(AppConfig::databasePassword(), update, QLatin1String(Marker));
-    if (holdMs >= 0)
-        script += QStringLiteral(".shell sleep %1\nROLLBACK;\n").arg(QString::number(holdMs / 1000.0, 'f', 3));
-    m_process.write(script.toUtf8());
-    if (holdMs >= 0)
-        m_process.closeWriteChannel();
-    QByteArray out;
-    const QDeadlineTimer deadline(60000);
-    while (!out.contains(Marker) && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        m_process.waitForReadyRead(int(deadline.remainingTime()));
-        out += m_process.readAllStandardOutput();
-    }
-    m_errors = QString::fromUtf8(m_process.readAllStandardError()).trimmed();
-    m_holding = out.contains(Marker) && m_errors.isEmpty() && QFileInfo(path + QStringLiteral("-journal")).size() > 0;
+    QString script = QStringLiteral("PRAGMA key = '%1';\n").arg(AppConfig::databasePassword());
+    if (hold == Hold::Spilled)
+        script += QStringLiteral("PRAGMA cache_size = 2;\n");
+    script += hold == Hold::Reading ? QStringLiteral("BEGIN;\n") : QStringLiteral("BEGIN IMMEDIATE;\n");
+    const bool ran = run(script + sql + QLatin1Char('\n'));
+    m_holding =
+        ran && m_errors.isEmpty() && (hold != Hold::Spilled || QFileInfo(path + QStringLiteral("-journal")).size() > 0);
 }
 
 HeldWrite::~HeldWrite() { release(); }
+
+bool HeldWrite::run(const QString &script)
+{
+    // Printed by a shell the client starts once the script has run: the client's own output
+    // to a pipe is buffered, a child's ends with the child. Each step has its own, so that
+    // one step's cannot be taken for the next's.
+    const QByteArray marker = "held-write-step-" + QByteArray::number(++m_steps);
+    m_process.write((script + QStringLiteral(".shell echo %1\n").arg(QLatin1String(marker))).toUtf8());
+    QByteArray out;
+    (void)waitFor([&] {
+        out += m_process.readAllStandardOutput();
+        return out.contains(marker) || m_process.state() != QProcess::Running;
+    });
+    // The client writes its errors unbuffered, before it goes on to the marker.
+    m_errors += QString::fromUtf8(m_process.readAllStandardError()).trimmed();
+    return out.contains(marker);
+}
+
+bool HeldWrite::commit()
+{
+    if (m_process.state() != QProcess::Running)
+        return false;
+    m_errors.clear();
+    return run(QStringLiteral("COMMIT;\n")) && m_errors.isEmpty();
+}
 
 void HeldWrite::release()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    // After a commit there is nothing to roll back, which the client says and ends all the same.
     m_process.write("ROLLBACK;\n");
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(30000))
+    if (!finished(m_process))
         m_process.kill();
-    m_process.waitForFinished(10000);
+    finished(m_process);
 }
 
 }  // namespace testsupport

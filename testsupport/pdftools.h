@@ -2,6 +2,7 @@
 // Reading PDF files back with poppler-utils (pdftotext, pdfinfo), the outside check of
 // everything the program prints. The test scripts install the tools; where they are
 // missing a test skips, except under CI (CI or DZ_REQUIRE_CUPS set), where it fails.
+#include "testsupport/wait.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -23,7 +24,7 @@ inline std::optional<QString> runTool(const QString &program, const QStringList 
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!finished(p) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for driving the windows headless: finding a control, typing, leaving a
 // field and reading a grid.
+#include "testsupport/wait.h"
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -17,14 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace testsupport {
-
-// How long a wait for an event goes on before the test calls it a hang. Each wait ends on
-// its event; this only guards against one that never comes, far beyond what a machine with
-// every core busy takes, so that no verdict rests on the machine's speed.
-inline constexpr int kHangGuardMs = 60'000;
-
-// Runs the event loop until `happened` holds; false only when it never did within the guard.
-template <typename Predicate> bool waitFor(Predicate happened) { return QTest::qWaitFor(happened, kHangGuardMs); }
 
 template <typename T> T *child(const QWidget &w, const char *name)
 {
@@ -48,6 +41,10 @@ inline bool activate(QWidget &window)
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window, kHangGuardMs);
 }
+
+// Waits until the shown window is on the screen (the window system has exposed it), as a
+// person sees it before they click into it.
+inline bool exposed(QWidget &window) { return QTest::qWaitForWindowExposed(&window, kHangGuardMs); }
 
 // Puts the cursor into the control as reaching it with Tab does.
 inline bool enter(QWidget *w)

@@ -1,5 +1,6 @@
 // What `strings` shows of the shipped executables: no secret of the program in clear,
 // apart from the database password default, which is a setting.
+#include "testsupport/wait.h"
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ QString stringsOf(const QString &file, const char *encoding)
     QProcess p;
     p.start(QStringLiteral("strings"), {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("6"),
                                         QStringLiteral("-e"), QString::fromLatin1(encoding), file});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!testsupport::finished(p) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "strings failed on " << file.toStdString() << ": " << p.readAllStandardError().toStdString();
         return {};
     }

@@ -46,21 +46,16 @@ struct Outcome {
     bool stopped = false;  // passed its budget and was stopped there
 };
 
-struct PastItsBudget {};
-
-// Runs the reader with the guard held to `budget` characters.
+// Runs the reader with the guard held to `budget` characters: past them the guard stops and
+// the reader ends refused, which the tally tells once it has returned.
 Outcome readWithin(const NamedReader &reader, const QString &path, qint64 budget)
 {
     xml::ReadTally &tally = xml::readTally();
     tally = {};
     tally.budget = budget;
-    tally.overBudget = [] { throw PastItsBudget{}; };
     Outcome out;
-    try {
-        out.reason = reader.read(path);
-    } catch (const PastItsBudget &) {
-        out.stopped = true;
-    }
+    out.reason = reader.read(path);
+    out.stopped = tally.pastBudget();
     out.elements = tally.elements;
     out.scanned = tally.scanned;
     tally = {};

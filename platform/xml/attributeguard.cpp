@@ -1,5 +1,6 @@
 #include "platform/xml/attributeguard.h"
 #include "platform/xml/readrules.h"
+#include "platform/xml/readtally.h"
 #include "platform/xml/tagscanner.h"
 #include "platform/xml/xmlerrors.h"
 #include <QByteArray>
@@ -37,7 +38,8 @@ QString refusalOf(const TagScanner &scanner, qint64 firstLine = 1)
 {
     const qint64 line = scanner.crowdedLine() + firstLine - 1;
     switch (scanner.crowding()) {
-    case TagScanner::Crowding::None: return QString();
+    case TagScanner::Crowding::None:
+        return readTally().pastBudget() ? readrules::pastBudget(readTally().budget) : QString();
     case TagScanner::Crowding::Attributes: return crowdedElementMessage(line);
     case TagScanner::Crowding::Namespaces: return crowdedScopeMessage(line);
     case TagScanner::Crowding::NodesInARun: return readrules::tooManyNodes(scanner.nodesInARun(), line);
@@ -59,9 +61,9 @@ void scanRaw(xmlCharEncodingHandler *decoder, const xmlChar *raw, size_t size, T
     const Buffer in(xmlBufferCreate()), out(xmlBufferCreate());
     if (!in || !out)
         return;
-    for (size_t at = 0; at < size && !scanner.crowded(); at += kPiece) {
+    for (size_t at = 0; at < size && !scanner.stopped(); at += kPiece) {
         xmlBufferAdd(in.get(), raw + at, int(std::min(kPiece, size - at)));
-        while (xmlBufferLength(in.get()) > 0 && !scanner.crowded()) {
+        while (xmlBufferLength(in.get()) > 0 && !scanner.stopped()) {
             const int before = xmlBufferLength(in.get());
             const int rc = xmlCharEncInFunc(decoder, out.get(), in.get());
             scanner.feed(reinterpret_cast<const char *>(xmlBufferContent(out.get())), xmlBufferLength(out.get()));
@@ -103,7 +105,9 @@ bool markupInRawBytes(const QByteArray &bytes)
 // The parser calls this once it has read the byte order mark and the XML declaration and
 // switched to the encoding they name, before the first element. What it has decoded so
 // far and what it has still to decode are scanned here, decoded as the parser decodes
-// them; then the probe ends, having parsed nothing more.
+// them; then the probe ends, having parsed nothing more. Whatever stops the scan (a cap,
+// the tally's budget) is told through the probe, never by an exception, which would have to
+// unwind libxml2's C frames.
 void scanRest(void *ctx)
 {
     auto *ctxt = static_cast<xmlParserCtxt *>(ctx);
@@ -114,7 +118,7 @@ void scanRest(void *ctx)
         TagScanner tags = newScanner(probe->nodesInARun);
         // The declaration lies before `cur` and holds no element; lines go on from it.
         tags.feed(reinterpret_cast<const char *>(input->cur), input->end - input->cur);
-        if (input->buf->encoder && input->buf->raw && !tags.crowded())
+        if (input->buf->encoder && input->buf->raw && !tags.stopped())
             scanRaw(input->buf->encoder, xmlBufContent(input->buf->raw), xmlBufUse(input->buf->raw), tags);
         probe->refusal = refusalOf(tags, input->line);
     }

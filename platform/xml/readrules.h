@@ -30,4 +30,11 @@ inline QString tooManyNodes(qint64 limit, qint64 line)
         .arg(line);
 }
 
+// A document whose guard went past the characters a test allowed it (xml::ReadTally's
+// budget); a document the program reads never is.
+inline QString pastBudget(qint64 characters)
+{
+    return QStringLiteral("Odczyt dokumentu XML przerwano po %1 znakach.").arg(characters);
+}
+
 }  // namespace xml::readrules

@@ -6,29 +6,21 @@
 // read, and a reader that turned quadratic shows it in its count however fast the machine.
 #include <QtGlobal>
 #include <climits>
-#include <functional>
-#include <utility>
 
 namespace xml {
 
 struct ReadTally {
     qint64 scanned = 0;   // characters the guard passed over, each time it passed
     qint64 elements = 0;  // start tags the parser handed on
-    // Past this many characters scanned, `overBudget` is called once, from where the guard
-    // stands: a test stops there, by an exception of its own, a reader that would go on far
-    // longer than its file warrants, instead of waiting for it. (A document the guard must
-    // decode first is scanned from within the parser's first callback, before the parser
-    // has built anything: the exception leaves only the parser's context behind, which its
-    // owner frees.)
+    // Past this many characters scanned the guard stops where it stands and the reader ends
+    // refused, having parsed nothing: a test stops there a reader that would go on far
+    // longer than its file warrants, instead of waiting for it, and reads `pastBudget()`
+    // once the reader has returned. Nothing is thrown: the guard may be scanning from within
+    // the parser's first callback, through libxml2's C frames, and stops the parser there.
     qint64 budget = LLONG_MAX;
-    std::function<void()> overBudget;
 
-    void scan(qint64 characters)
-    {
-        scanned += characters;
-        if (scanned > budget && overBudget)
-            std::exchange(overBudget, nullptr)();
-    }
+    void scan(qint64 characters) { scanned += characters; }
+    bool pastBudget() const { return scanned > budget; }
 };
 
 // This thread's tally; a caller resets it (`readTally() = {}`) before the work it counts.

@@ -33,11 +33,13 @@ bool mattersInTag(const char *p, const char *data, char before)
 constexpr char kDeclaration[] = "xmlns:";
 }  // namespace
 
+bool TagScanner::stopped() const { return crowded() || readTally().pastBudget(); }
+
 bool TagScanner::feed(const char *data, qsizetype size)
 {
     ReadTally &tally = readTally();
     const char *const end = data + size;
-    for (const char *p = data; p < end && !crowded(); ++p) {
+    for (const char *p = data; p < end && !crowded() && !tally.pastBudget(); ++p) {
         if (m_state == State::Text) {
             // Text is passed over whole up to the next markup, counting its lines.
             const auto *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
@@ -73,7 +75,7 @@ bool TagScanner::feed(const char *data, qsizetype size)
         if (*p == '\n')
             ++m_line;
     }
-    return crowded();
+    return stopped();
 }
 
 void TagScanner::addToRun()

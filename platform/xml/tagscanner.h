@@ -26,9 +26,10 @@ public:
     {
     }
 
-    // Feeds the next characters; true once a start tag over a cap has been met (and
-    // from then on).
+    // Feeds the next characters; true once the scan has stopped (and from then on): a start
+    // tag over a cap has been met, or this thread's tally is past its budget (readtally.h).
     bool feed(const char *data, qsizetype size);
+    bool stopped() const;
     bool crowded() const { return m_crowdedLine > 0; }
     qint64 nodesInARun() const { return m_runCap; }
     // Which cap the crowded start tag passed first.

@@ -3,12 +3,12 @@
 #include "platform/report/report.h"
 #include "printing/printersource.h"
 #include "printing/printsinks.h"
-#include <algorithm>
 #include "testsupport/pdftools.h"
+#include "testsupport/wait.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QTest>
+#include <algorithm>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +20,20 @@ bool pdfQueueExists()
     const bool found = dest != nullptr;
     cupsFreeDests(found ? 1 : 0, dest);
     return found;
+}
+
+// Where the scheduler has the job of the queue "PDF": pending, processing, or ended
+// (canceled, aborted, completed).
+ipp_jstate_t jobState(int id)
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "PDF", 0, CUPS_WHICHJOBS_ALL);
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    for (int i = 0; i < n; ++i)
+        if (jobs[i].id == id)
+            state = jobs[i].state;
+    cupsFreeJobs(n, jobs);
+    return state;
 }
 
 Recordset rows()
@@ -57,18 +71,20 @@ TEST(CupsPrinting, PageRangeOfAReportReachesTheCupsPdfQueue)
     ASSERT_TRUE(printed) << rpt.errorMessage().toStdString();
     EXPECT_GT(sink->lastJobId(), 0);
 
+    // The PDF is whole once the scheduler has the job done: cups-pdf writes it before its
+    // backend ends.
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    EXPECT_TRUE(testsupport::waitFor([&] { return (state = jobState(sink->lastJobId())) >= IPP_JSTATE_CANCELED; }))
+        << "the job never ended";
+    ASSERT_EQ(state, IPP_JSTATE_COMPLETED);
     // cups-pdf names the file after the job; the new one is the file written since the job began.
     QString found;
-    for (int i = 0; i < 300 && found.isEmpty(); ++i) {
-        for (const QFileInfo &f : out.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time))
-            if (f.lastModified() >= started && f.size() > 0) {
-                const auto text = testsupport::pdfText(f.filePath());
-                if (text && text->contains(QStringLiteral("Strona 2 z 3")))
-                    found = f.filePath();
-            }
-        if (found.isEmpty())
-            QTest::qWait(200);
-    }
+    for (const QFileInfo &f : out.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time))
+        if (f.lastModified() >= started && f.size() > 0) {
+            const auto text = testsupport::pdfText(f.filePath());
+            if (text && text->contains(QStringLiteral("Strona 2 z 3")))
+                found = f.filePath();
+        }
     ASSERT_FALSE(found.isEmpty()) << "no PDF from the job in " << out.path().toStdString();
     const auto info = testsupport::pdfInfo(found);
     ASSERT_TRUE(info);

@@ -3,6 +3,7 @@
 #include "platform/crypt/secrethash.h"
 #include "schema/tablerebuild.h"
 #include "schema/ui/dlgupdatedb.h"
+#include "testsupport/wait.h"
 #include <QMap>
 #include <QProcess>
 #include <QSet>
@@ -289,10 +290,10 @@ QString sqlcipherClient(const QString &file, const QString &commands)
         return {};
     QProcess p;
     p.start(cli, {file});
-    EXPECT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(testsupport::started(p));
     p.write((QStringLiteral("PRAGMA key = '%1';\n").arg(AppConfig::databasePassword()) + commands).toUtf8());
     p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(testsupport::finished(p));
     const QString errors = QString::fromUtf8(p.readAllStandardError());
     EXPECT_TRUE(errors.trimmed().isEmpty()) << errors.toStdString();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();

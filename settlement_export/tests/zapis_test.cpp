@@ -12,6 +12,7 @@
 #include "shell/msgbox.h"
 #include "testsupport/filefaults.h"
 #include "testsupport/scripted.h"
+#include "testsupport/wait.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -156,7 +157,7 @@ TEST_F(Zapis, EncryptedFileOpensWithTheOpensslTool)
     openssl.start(QStringLiteral("openssl"), {QStringLiteral("cms"), QStringLiteral("-decrypt"), QStringLiteral("-inform"),
                                               QStringLiteral("DER"), QStringLiteral("-binary"), QStringLiteral("-in"), path,
                                               QStringLiteral("-inkey"), QStringLiteral(DZ_PAYER_KEY)});
-    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_TRUE(testsupport::finished(openssl));
     EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     const QByteArray viaTool = openssl.readAllStandardOutput();
     EXPECT_EQ(viaTool, messageOf(id));
@@ -263,10 +264,10 @@ std::pair<int, QByteArray> run(const QString &program, const QStringList &args, 
 {
     QProcess p;
     p.start(program, args);
-    EXPECT_TRUE(p.waitForStarted()) << program.toStdString();
+    EXPECT_TRUE(testsupport::started(p)) << program.toStdString();
     p.write(input);
     p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(testsupport::finished(p));
     const QByteArray errors = p.readAllStandardError();
     if (p.exitCode() != 0)
         ADD_FAILURE() << program.toStdString() << ": " << errors.toStdString();

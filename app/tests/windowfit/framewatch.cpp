@@ -1,20 +1,12 @@
 #include "app/tests/windowfit/framewatch.h"
+#include "testsupport/wait.h"
 #include <QCoreApplication>
 #include <QMoveEvent>
 #include <QResizeEvent>
-#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 namespace windowfit {
-
-namespace {
-
-// Only a wait for an answer that never comes ends on the clock: no machine, however busy,
-// takes this long to show a window.
-constexpr int kNeverMs = 30000;
-
-}  // namespace
 
 FrameWatch::FrameWatch() { QCoreApplication::instance()->installEventFilter(this); }
 
@@ -57,7 +49,8 @@ bool FrameWatch::settled(const QWidget &window) const
 
 bool FrameWatch::settle(const QWidget &window) const
 {
-    return QTest::qWaitFor([&] { return settled(window); }, kNeverMs);
+    // Only a wait for an answer that never comes ends on the clock, at the hang guard.
+    return testsupport::waitFor([&] { return settled(window); });
 }
 
 }  // namespace windowfit

@@ -1,6 +1,7 @@
 #include "controls/ui/dgsort.h"
 
 #include "platform/recordset/recordsetmodel.h"
+#include "testsupport/uitest.h"
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -34,7 +35,7 @@ protected:
         grid.setModel(&model);
         grid.resize(600, 300);
         grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ASSERT_TRUE(testsupport::exposed(grid));
         sorter.setDataGrid(&grid);
     }
 

@@ -1,5 +1,6 @@
 #include "controls/ui/innumeric.h"
 
+#include "testsupport/uitest.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
@@ -45,8 +46,7 @@ protected:
         other = new QLineEdit(&host);
         layout->addWidget(other);
         host.show();
-        host.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        ASSERT_TRUE(testsupport::activate(host));
     }
 
     InNumeric *make(const InNumeric::Settings &s)

@@ -1,6 +1,7 @@
 #include "controls/ui/listgrid.h"
 
 #include "platform/recordset/recordsetmodel.h"
+#include "testsupport/uitest.h"
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -28,7 +29,7 @@ TEST(ListGridFit, FitsAColumnToTheRowsInView)
         grid.setModel(&model);
         grid.resize(400, 300);
         grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ASSERT_TRUE(testsupport::exposed(grid));
         listgrid::fitSection(grid, 0, 50);
         const int longWidth = grid.fontMetrics().horizontalAdvance(longText);
         EXPECT_EQ(grid.horizontalHeader()->sectionSize(0) >= longWidth, c.widened) << c.what;

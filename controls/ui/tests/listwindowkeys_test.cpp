@@ -1,5 +1,6 @@
 #include "controls/ui/listwindowkeys.h"
 
+#include "testsupport/uitest.h"
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,7 +126,7 @@ TEST_F(ListWindowKeysTest, DoubleClickFocusAndActivation)
 {
     install(true);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testsupport::exposed(window));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton);
     EXPECT_EQ(ran, std::vector<std::string>{"double"});
     EXPECT_EQ(under, std::vector<std::string>{"grid_DblClick"});

@@ -1,4 +1,5 @@
 #include "platform/crypt/cmsenvelope.h"
+#include "testsupport/wait.h"
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
@@ -94,7 +95,7 @@ TEST(CmsEnvelope, RoundTripThroughTheApiAndTheOpensslTool)
                   {QStringLiteral("cms"), QStringLiteral("-decrypt"), QStringLiteral("-inform"), QStringLiteral("DER"),
                    QStringLiteral("-binary"), QStringLiteral("-in"), f.fileName(), QStringLiteral("-inkey"),
                    QStringLiteral(DZ_PAYER_KEY)});
-    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_TRUE(testsupport::finished(openssl));
     EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     EXPECT_EQ(openssl.readAllStandardOutput(), plain);
 }

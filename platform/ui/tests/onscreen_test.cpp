@@ -255,7 +255,7 @@ namespace {
 void showThinFramed(QWidget &thin)
 {
     thin.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thin, testsupport::kHangGuardMs));
+    ASSERT_TRUE(testsupport::exposed(thin));
     ASSERT_TRUE(testsupport::waitFor([&thin] { return !thin.windowHandle()->frameMargins().isNull(); }))
         << "the window system tells no frame of the window shown";
 }

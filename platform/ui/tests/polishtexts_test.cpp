@@ -5,7 +5,6 @@
 #include "testsupport/uitest.h"
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -33,29 +32,26 @@ private:
     std::unique_ptr<DialogRunner> m_runner;
 };
 
-// Waits (inside the box's own modal loop) for the message box to be up and active and hands
-// it to `person`; a box that never comes is given up on only at the hang guard, closing
+// Once the box's own modal loop runs, waits there for the message box to be up and active
+// and hands it to `person`; a box that never comes is given up on at the hang guard, closing
 // whatever modal window is up.
 void whenTheBoxIsUp(const std::function<void(QMessageBox &)> &person)
 {
-    auto *poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, person] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && !box->isActiveWindow()) {
-            box->activateWindow();  // keys reach the window that has the focus
-        } else if (box) {
-            poll->deleteLater();
-            person(*box);
-        } else if (clock->elapsed() > testsupport::kHangGuardMs) {
-            poll->deleteLater();
+    QTimer::singleShot(0, qApp, [person] {
+        QMessageBox *box = nullptr;
+        if (!testsupport::waitFor([&box] {
+                box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return box != nullptr;
+            })) {
             ADD_FAILURE() << "no message box came up";
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
+            return;
         }
+        // Keys reach the window that has the focus.
+        EXPECT_TRUE(testsupport::activate(*box)) << "the message box never became the active window";
+        person(*box);
     });
-    poll->start(10);
 }
 
 TEST(PolishQtTexts, QuestionButtonsReadTakNieAnulujAndAnswerToTheirKeys)
@@ -90,10 +86,10 @@ TEST(PolishQtTexts, QuestionButtonsReadTakNieAnulujAndAnswerToTheirKeys)
             }
             QTest::keyClick(&box, c.key, c.modifiers);
             // A key that does not answer must not leave the test waiting on the box for ever.
-            QTimer::singleShot(testsupport::kHangGuardMs, &box, [&box] {
+            if (!testsupport::waitFor([&box] { return !box.isVisible(); })) {
                 ADD_FAILURE() << "the key did not answer the box";
                 box.done(QDialog::Rejected);
-            });
+            }
         });
         EXPECT_EQ(messages().show(QStringLiteral("Czy chcesz zapisać zmiany?"), c.style, QStringLiteral("Duzedaviva"),
                                   nullptr),

@@ -3,6 +3,8 @@
 // refused by the guard that reads a document before the parser, by name, whatever bytes
 // its characters are made of.
 #include "platform/xml/attributeguard.h"
+#include "platform/xml/readrules.h"
+#include "platform/xml/readtally.h"
 #include "platform/xml/tests/bytereaders.h"
 #include "platform/xml/tests/hostiledocuments.h"
 #include "platform/xml/xmldocument.h"
@@ -95,4 +97,49 @@ TEST(HostileXml, TheGuardTellsHowFarItReadAndFindsAFloodAcrossItsPieces)
             EXPECT_LT(told.back(), filler.size() + flood.size());
         }
     }
+}
+
+// A test holds each reader to a budget of characters for its guard (xml::ReadTally): past it
+// the guard stops where it stands, also where it scans from within the parser's first
+// callback (a document it must decode first, in UTF-16 and UTF-32), and the reader returns
+// refused, having parsed nothing. Nothing is thrown, through libxml2's frames or out of the
+// reader; the tally tells the budget was passed. Without a budget the same file is read whole.
+TEST(HostileXml, AReaderPastItsBudgetStopsThereAndReturnsRefused)
+{
+    QString body = QStringLiteral("<r>\n");
+    constexpr int Lines = 20000;
+    const QString line = QStringLiteral("<a v=\"x\"/>\n");
+    for (int i = 0; i < Lines; ++i)
+        body += line;
+    body += QStringLiteral("</r>");
+    constexpr qint64 Budget = 1000;
+    // The elements each hands on, read whole (the stream reader counts none).
+    const struct {
+        const char *name;
+        Reader read;
+        qint64 elements;
+    } readers[] = {{"document", byDocument, Lines + 1}, {"stream", byStream, 0}, {"walk", byWalk, Lines + 1}};
+    xml::ReadTally &tally = xml::readTally();
+    for (const Encoding e : kEncodings) {
+        const QByteArray bytes = encoded(e, body);
+        for (const auto &reader : readers) {
+            SCOPED_TRACE(std::string(nameOf(e)) + " / " + reader.name);
+            tally = {};
+            tally.budget = Budget;
+            QString error;
+            EXPECT_NO_THROW(error = reader.read(bytes));
+            const xml::ReadTally stopped = tally;
+            EXPECT_TRUE(stopped.pastBudget()) << stopped.scanned;
+            EXPECT_EQ(error.toStdString(), xml::readrules::pastBudget(Budget).toStdString());
+            // Stopped within the markup it was passing over, before the parser met an element.
+            EXPECT_LE(stopped.scanned, Budget + line.size());
+            EXPECT_EQ(stopped.elements, 0);
+
+            tally = {};
+            EXPECT_EQ(reader.read(bytes).toStdString(), "");
+            EXPECT_FALSE(tally.pastBudget());
+            EXPECT_EQ(tally.elements, reader.elements);
+        }
+    }
+    tally = {};
 }

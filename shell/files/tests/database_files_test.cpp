@@ -9,11 +9,45 @@
 #include <QDir>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
 
 using namespace databasetest;
+
+// In place of the engine's wait by the clock for a lock another holds: the first time the
+// connection would wait, `whenWaiting` runs, and the engine tries again at once; a second
+// wait is given up at once. The connection waits by its own timeout again afterwards.
+class FirstWait {
+public:
+    FirstWait(db::Connection &c, std::function<void()> whenWaiting)
+        : m_db(c.handle()),
+          m_timeoutMs(int(c.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt64().value_or(0))),
+          m_whenWaiting(std::move(whenWaiting))
+    {
+        sqlite3_busy_handler(m_db, &FirstWait::busy, this);
+    }
+    ~FirstWait() { sqlite3_busy_timeout(m_db, m_timeoutMs); }
+    FirstWait(const FirstWait &) = delete;
+    FirstWait &operator=(const FirstWait &) = delete;
+    int waits() const { return m_waits; }
+
+private:
+    static int busy(void *self, int)
+    {
+        auto *w = static_cast<FirstWait *>(self);
+        if (w->m_waits++ > 0)
+            return 0;
+        w->m_whenWaiting();
+        return 1;
+    }
+    sqlite3 *m_db;
+    int m_timeoutMs;
+    std::function<void()> m_whenWaiting;
+    int m_waits = 0;
+};
 
 class DataBaseFiles : public DatabaseFixture {
 protected:
@@ -246,19 +280,21 @@ TEST_F(DataBaseFiles, AFailureAfterTheCopyTellsTheCopyWasMade)
 }
 
 // Another program (the sqlcipher client) is halfway through a write: its changes have
-// reached the database file and a journal stands beside it. The backup is whole, or it is
-// refused with the table's reason and nothing is left or recorded; the program keeps its
-// own database either way.
+// reached the database file and a journal stands beside it. The backup waits for it: when
+// the writer holds on past the wait, the backup is refused with the table's reason and
+// nothing is left or recorded; when the writer rolls back once the backup is seen waiting,
+// the backup goes on and is a whole copy of what was committed. The program keeps its own
+// database either way.
 TEST_F(DataBaseFiles, ABackupBesideAnotherProgramsUnfinishedWriteIsWholeOrRefused)
 {
     struct Case {
         const char *name;
-        int holdMs;  // < 0: until the backup has ended
+        bool rollsBackWhenWaitedFor;  // otherwise it holds on until the backup has ended
         bool made;
     };
     const Case cases[] = {
-        {"the writer holds on longer than the backup waits", -1, false},
-        {"the writer rolls back while the backup waits", 500, true},
+        {"the writer holds on longer than the backup waits", false, false},
+        {"the writer rolls back while the backup waits", true, true},
     };
     makeMigratedDb(QStringLiteral("baza.mdb"));
     openAsCurrent(QStringLiteral("baza.mdb"));
@@ -272,15 +308,17 @@ TEST_F(DataBaseFiles, ABackupBesideAnotherProgramsUnfinishedWriteIsWholeOrRefuse
         SCOPED_TRACE(c.name);
         testsupport::HeldWrite other(folder.file(QStringLiteral("baza.mdb")),
                                      QStringLiteral("UPDATE T_RODZAJE_SCHORZEN SET Opis = Opis || ' - opis zmieniony "
-                                                    "przez inny program';"),
-                                     c.holdMs);
-        if (c.holdMs < 0)
-            ASSERT_TRUE(other.holding()) << qPrintable(other.errors());
-        else
-            ASSERT_TRUE(other.errors().isEmpty()) << qPrintable(other.errors());
+                                                    "przez inny program';"));
+        ASSERT_TRUE(other.holding()) << qPrintable(other.errors());
+        std::optional<FirstWait> wait;
+        if (c.rollsBackWhenWaitedFor)
+            wait.emplace(*Global::gDBConnection, [&other] { other.release(); });
         QString backupName, error;
         const bool made = dataBase::BackupDB(QStringLiteral("baza.mdb"), target,
                                              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), backupName, &error);
+        if (wait)
+            EXPECT_EQ(wait->waits(), 1) << "the backup did not wait for the writer once";
+        wait.reset();
         other.release();
 
         EXPECT_EQ(made, c.made) << qPrintable(error);
@@ -302,6 +340,43 @@ TEST_F(DataBaseFiles, ABackupBesideAnotherProgramsUnfinishedWriteIsWholeOrRefuse
         EXPECT_EQ(Global::gDBConnection->scalar(content).text().toStdString(), live.toStdString());
         QFile::remove(target);
         QFile::remove(folder.file(QStringLiteral("dbbackup.dat")));
+    }
+}
+
+// Another program reads the database, or has begun a write it keeps in its cache: the file
+// opens and reads as ever, but the program would go on in a file taken from under it. The
+// restore is refused with the table's reason, and the database is what it was, byte for byte.
+TEST_F(DataBaseFiles, ARestoreBesideAnotherProgramsReadOrWriteIsRefused)
+{
+    makeDb(QStringLiteral("baza.mdb"), 20);
+    const QString backup = folder.file(QStringLiteral("kopia.bak"));
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("baza.mdb")), backup));
+    addRows(*open(QStringLiteral("baza.mdb")), 20, 5);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    const QByteArray original = bytes(folder.file(QStringLiteral("baza.mdb")));
+    const struct {
+        const char *name;
+        testsupport::HeldWrite::Hold hold;
+        QString sql;
+    } cases[] = {
+        {"another program reads it", testsupport::HeldWrite::Hold::Reading,
+         QStringLiteral("SELECT count(*) FROM T_PROBA;")},
+        {"another program's write in its cache", testsupport::HeldWrite::Hold::InCache,
+         QStringLiteral("UPDATE T_PROBA SET Opis = 'zmieniony przez inny program';")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::HeldWrite other(folder.file(QStringLiteral("baza.mdb")), c.sql, c.hold);
+        ASSERT_TRUE(other.holding()) << qPrintable(other.errors());
+        QString error;
+        EXPECT_FALSE(dataBase::RestoreBackupDB(backup, QStringLiteral("baza.mdb"), &error));
+        other.release();
+
+        EXPECT_EQ(error.toStdString(), reasons::database(reasons::Database::Busy).toStdString());
+        EXPECT_EQ(bytes(folder.file(QStringLiteral("baza.mdb"))), original);
+        EXPECT_FALSE(exists(QStringLiteral("tmprestore.mdb")));
+        ASSERT_TRUE(Global::gDBConnection);
+        EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 25);
     }
 }
 

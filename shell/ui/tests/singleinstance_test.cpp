@@ -1,5 +1,6 @@
 #include "shell/ui/singleinstance.h"
 #include "testsupport/tempdatafolder.h"
+#include "testsupport/wait.h"
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ TEST(SingleInstance, ALaterInstanceOnTheSameFolderIsRefusedAndRaisesTheFirst)
     EXPECT_FALSE(later.tryAcquire());
     EXPECT_FALSE(later.isPrimary());
     EXPECT_TRUE(later.activateRunning());
-    EXPECT_TRUE(raised.wait(5000));
+    EXPECT_TRUE(testsupport::waitFor([&raised] { return raised.count() > 0; }));
     EXPECT_EQ(raised.count(), 1);
 }
 
@@ -47,7 +48,7 @@ TEST(SingleInstance, TheFolderIsFreeAgainWhenTheInstanceEnds)
     SingleInstance later(folder.path());
     EXPECT_FALSE(later.tryAcquire());
     EXPECT_TRUE(later.activateRunning());
-    EXPECT_TRUE(raised.wait(5000));
+    EXPECT_TRUE(testsupport::waitFor([&raised] { return raised.count() > 0; }));
 }
 
 TEST(SingleInstance, NoRunningInstanceTakesNoRequest)

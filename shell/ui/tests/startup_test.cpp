@@ -12,6 +12,7 @@
 #include "testsupport/filefaults.h"
 #include "testsupport/filesizelimit.h"
 #include "testsupport/scripted.h"
+#include "testsupport/wait.h"
 #include "users/logeduserprops.h"
 #include <QComboBox>
 #include <QCoreApplication>
@@ -560,7 +561,7 @@ TEST_F(Startup, ASecondInstanceIsRefusedAndRaisesTheFirst)
 
     EXPECT_EQ(Global::Main(), StartResult::AlreadyRunning);
 
-    EXPECT_TRUE(raised.wait(5000));
+    EXPECT_TRUE(testsupport::waitFor([&raised] { return raised.count() > 0; }));
     EXPECT_FALSE(exists(QStringLiteral("baza.mdb")));  // nothing else was done
 }
 
