@@ -316,8 +316,9 @@ TEST_F(DataBaseFiles, ABackupBesideAnotherProgramsUnfinishedWriteIsWholeOrRefuse
         QString backupName, error;
         const bool made = dataBase::BackupDB(QStringLiteral("baza.mdb"), target,
                                              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), backupName, &error);
-        if (wait)
+        if (wait) {
             EXPECT_EQ(wait->waits(), 1) << "the backup did not wait for the writer once";
+        }
         wait.reset();
         other.release();
 
@@ -373,7 +374,7 @@ TEST_F(DataBaseFiles, ARestoreBesideAnotherProgramsReadOrWriteIsRefused)
         other.release();
 
         EXPECT_EQ(error.toStdString(), reasons::database(reasons::Database::Busy).toStdString());
-        EXPECT_EQ(bytes(folder.file(QStringLiteral("baza.mdb"))), original);
+        EXPECT_TRUE(bytes(folder.file(QStringLiteral("baza.mdb"))) == original) << "the database file changed";
         EXPECT_FALSE(exists(QStringLiteral("tmprestore.mdb")));
         ASSERT_TRUE(Global::gDBConnection);
         EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 25);
