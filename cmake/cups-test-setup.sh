@@ -18,7 +18,9 @@ if [ -f "$conf" ] && ! grep -q "^Out $out\$" "$conf"; then
 fi
 if ! lpstat -r 2>/dev/null | grep -q "is running"; then
     $sudo /usr/sbin/cupsd
-    for _ in $(seq 1 50); do
+    # The wait ends once the scheduler runs; its count of tries only guards against a hang,
+    # and is long enough (a minute, as the tests' own guard) that a busy machine never reaches it.
+    for _ in $(seq 1 300); do
         lpstat -r 2>/dev/null | grep -q "is running" && break
         sleep 0.2
     done
