@@ -27,8 +27,8 @@
 # backslash ends one), outside their place:
 #   - what() of an exception, a virtual call: a member named what (.what, ->what, ::what),
 #     or the word what in a #define;                       platform/core/reasons.cpp
-#   - libxml2's error record read as data: the member lastError, the types xmlError,
-#     xmlErrorPtr;                                          platform/xml/
+#   - libxml2's error record read as data: the member lastError, a pointer or reference to
+#     an xmlError, an xmlErrorPtr;                          platform/xml/
 #
 #   cmake/check_reasons.sh <build-folder>
 set -euo pipefail
@@ -113,7 +113,7 @@ awk -F '\t' '
             return "the C library\x27s words"
         if (s ~ /::errorString\(\) const$/) return "Qt\x27s words (errorString)"
         if (s ~ /^std::(_V2::)?(generic|system|iostream|future)_category\(\)$/ || s ~ /std::(_V2::)?error_(category|code|condition)/ ||
-            s ~ /std::system_error|std::filesystem::(__cxx11::)?filesystem_error/)
+            s ~ /std::(system_error|future_error|ios_base::failure|filesystem::(__cxx11::)?filesystem_error)/)
             return "the standard library\x27s words for an error code"
         if (s ~ /^sqlite3_(errmsg|errmsg16|errstr)$/) return "the engine\x27s words"
         if (s ~ /^(ERR_error_string(_n)?|ERR_reason_error_string|ERR_lib_error_string|ERR_func_error_string|ERR_print_errors(_fp|_cb)?|X509_verify_cert_error_string)$/)
@@ -149,7 +149,7 @@ perl -e '
     my %seen;
     my @rules = (
         ["what() of an exception", qr/(?:\.|->|::)\s*what\b|\bwhat\s*\(|^[ \t]*#[ \t]*define\b.*\bwhat\b/, qr/^platform\/core\/reasons\.cpp$/],
-        ["libxml2\x27s error record", qr/(?:\.|->|::)\s*lastError\b|\b_?xmlError(?:Ptr)?\b|^[ \t]*#[ \t]*define\b.*\blastError\b/, qr/^platform\/xml\//],
+        ["libxml2\x27s error record", qr/(?:\.|->|::)\s*lastError\b|\bxmlErrorPtr\b|\b_?xmlError\s*[*&]|^[ \t]*#[ \t]*define\b.*\blastError\b/, qr/^platform\/xml\//],
     );
     sub normal { my @out; for (split m{/}, shift) { next if $_ eq "." || $_ eq ""; if ($_ eq ".." && @out) { pop @out; next } push @out, $_ } join "/", @out }
     while (defined(my $file = shift @todo)) {

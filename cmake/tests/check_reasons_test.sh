@@ -64,7 +64,8 @@ put lib/comment.cpp '// the exception'"'"'s what() goes to the log through reaso
     '/* not file.errorString() nor strerror(errno), nor ctxt->lastError,' '   which are the libraries'"'"' words */' \
     'const char *quote = "\"", *apostrophe = "'"'"'", *r = R"(e.what())"; const char c = '"'"'"'"'"';'
 put lib/whatever.cpp 'int whatIs(); int myerrorString(); int notstrerror(int);' \
-    'int somewhat(const char *what) { return whatIs() + myerrorString() + notstrerror(*what); }'
+    'int somewhat(const char *what) { return whatIs() + myerrorString() + notstrerror(*what); }' \
+    'int parsed(int *error) { int xmlError = 0; *error = xmlError; return *error; }'
 put lib/unbuilt/unlisted.cpp 'const char *f(const std::exception &e) { return e.what(); }'
 put lib/tests/store_test.cpp '#include <QFile>' '#include <cstring>' '#include <stdexcept>' \
     'QString f(const std::exception &e, const QFile &file) { return e.what() + file.errorString() + strerror(1); }'
