@@ -18,9 +18,9 @@
 # to the function, a call split over lines): the undefined symbols of every object file the
 # build compiles for the program (<build>/compile_commands.json; the objects exist once the
 # build has run, as they do when CTest runs this). The program is every library and program
-# with a source outside the tests, the test fixtures (testing/), the benchmarks, the fuzzing
-# programs and the test support, and every library those link, whatever its folder; the
-# rest may read the words to report a fault.
+# whose sources are all outside the tests, the test fixtures (testing/), the benchmarks, the
+# fuzzing programs and the test support, and every library those link, whatever its folder;
+# the rest may read the words to report a fault.
 #
 # Two things leave no symbol, and are held by the text of the program's sources and of
 # every project file they include (comments and strings aside, lines joined where a
@@ -50,8 +50,9 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The program's targets: those with a source outside the folders beside the program, and
-# every target they link, directly or through others.
+# The program's targets: those whose sources are all outside the folders beside the program
+# (a test program that compiles a source of the program too is a test), and every target
+# they link, directly or through others.
 awk '
     function outside(p) { return p ~ /(^|\/)(tests|testing)\// || p ~ /^(bench|fuzz|testsupport)\// }
     function take(t,    i) {
@@ -61,10 +62,10 @@ awk '
     }
     $1 == "target" { type[$2] = $3 }
     $1 == "tests" { test[$2] = 1 }
-    $1 == "source" { if (!outside($3)) own[$2] = 1; sources[$2, ++nsources[$2]] = $3 }
+    $1 == "source" { if (outside($3)) beside[$2] = 1; else own[$2] = 1; sources[$2, ++nsources[$2]] = $3 }
     $1 == "link" { links[$2, ++nlinks[$2]] = $3 }
     END {
-        for (t in own) if (!(t in test)) take(t)
+        for (t in own) if (!(t in test) && !(t in beside)) take(t)
         for (t in program) {
             if (!(t in type)) continue
             print "target", t

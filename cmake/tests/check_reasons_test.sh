@@ -30,7 +30,8 @@ put CMakeLists.txt 'cmake_minimum_required(VERSION 3.25)' 'project(reasons LANGU
     'find_package(OpenSSL REQUIRED)' 'find_package(LibXml2 REQUIRED)' 'include(cmake/modules.cmake)' \
     'foreach(d platform/core platform/db platform/crypt platform/zip platform/xml platform/xlsx printing lib lib/testing other other/testing)' \
     '  add_subdirectory(${d})' 'endforeach()' \
-    'add_library(dz_lib_tests STATIC lib/tests/store_test.cpp)' 'target_link_libraries(dz_lib_tests PRIVATE dz_lib)' \
+    'add_library(dz_lib_tests STATIC lib/tests/store_test.cpp lib/store.cpp)' \
+    'target_link_libraries(dz_lib_tests PRIVATE dz_lib dz_testsupport)' \
     'add_library(dz_bench STATIC bench/store_bench.cpp)' 'target_link_libraries(dz_bench PRIVATE dz_lib)' \
     'add_library(dz_fuzz STATIC fuzz/reader.cpp)' 'target_link_libraries(dz_fuzz PRIVATE dz_lib)' \
     'add_library(dz_testsupport STATIC testsupport/support.cpp)' 'target_link_libraries(dz_testsupport PRIVATE dz_lib)'
@@ -115,7 +116,7 @@ cmake -S "$project" -B "$build" -G Ninja > "$work/build.log" 2>&1
 run "the objects not built yet are refused" 2
 
 build_project
-run "the table's places, the tests, a fixture, the programs beside the program, comments and a file nobody builds" 0
+run "the table's places, the tests (one compiling a source of the program), a fixture, the programs beside the program, comments and a file nobody builds" 0
 
 # The plants, one file each in the program's library: | case | file | expected line | its text.
 # A symbol is named with the object's source, a word with its file and line.
