@@ -397,8 +397,10 @@ fi
 # "lib<TAB>symbol" for each symbol a window library defines for good (not an inline
 # function's or a template's copy, which any object may hold).
 {
-    (cd "$build" && awk '$1 == "window" { print $2 }' "$work/objects" | xargs -r -n 64 -P 4 nm -A --defined-only -C) |
-        sed -n 's/^\([^:]*\):[0-9a-f]* [TDBRG] \(.*\)$/\1\t\2/p' |
+    mkdir "$work/defined"
+    (cd "$build" && awk '$1 == "window" { print $2 }' "$work/objects" |
+        xargs -r -n 64 -P 4 sh -c 'nm -A --defined-only -C "$@" > "$(mktemp "$0/XXXXXX")"' "$work/defined")
+    find "$work/defined" -type f -exec cat {} + | sed -n 's/^\([^:]*\):[0-9a-f]* [TDBRG] \(.*\)$/\1\t\2/p' |
         awk -F '\t' 'NR == FNR { split($0, f, " "); lib[f[2]] = f[4]; next } { print lib[$1] "\t" $2 }' "$work/objects" -
     while read -r kind qt location; do
         [ "$kind" = qt ] && [ -f "$location" ] || continue
@@ -410,8 +412,11 @@ fi
             fi | sed "s/^/$qt\t/"
     done < "$work/sides"
 } > "$work/window-symbols"
-(cd "$build" && awk '$1 == "below" { print $2 }' "$work/objects" | xargs -r -n 64 -P 4 nm -A -u -C) |
-    sed -n 's/^\([^:]*\):[ \t]*U \(.*\)$/\1\t\2/p' > "$work/below-needs"
+# Four nm at a time, each into a file of its own, so that their lines do not mix.
+mkdir "$work/needed"
+(cd "$build" && awk '$1 == "below" { print $2 }' "$work/objects" |
+    xargs -r -n 64 -P 4 sh -c 'nm -A -u -C "$@" > "$(mktemp "$0/XXXXXX")"' "$work/needed")
+find "$work/needed" -type f -exec cat {} + | sed -n 's/^\([^:]*\):[ \t]*U \(.*\)$/\1\t\2/p' > "$work/below-needs"
 awk -F '\t' '
     FILENAME == ARGV[1] { split($0, f, " "); source[f[2]] = f[3]; target[f[2]] = f[4]; next }
     FILENAME == ARGV[2] { if (!($2 in owner)) owner[$2] = $1; next }

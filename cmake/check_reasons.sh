@@ -102,9 +102,12 @@ if [ -n "$missing" ]; then
     exit 2
 fi
 
-# The symbols each object needs, "object<TAB>symbol", demangled.
-(cd "$build" && cut -d ' ' -f 1 "$work/program-objects" | xargs -n 64 -P 4 nm -A -u -C) |
-    sed -n 's/^\([^:]*\):[ \t]*U \(.*\)$/\1\t\2/p' > "$work/needs"
+# The symbols each object needs, "object<TAB>symbol", demangled; four nm at a time, each
+# into a file of its own, so that their lines do not mix.
+mkdir "$work/nm"
+(cd "$build" && cut -d ' ' -f 1 "$work/program-objects" |
+    xargs -n 64 -P 4 sh -c 'nm -A -u -C "$@" > "$(mktemp "$0/XXXXXX")"' "$work/nm")
+find "$work/nm" -type f -exec cat {} + | sed -n 's/^\([^:]*\):[ \t]*U \(.*\)$/\1\t\2/p' > "$work/needs"
 
 awk -F '\t' '
     NR == FNR { split($0, f, " "); source[f[1]] = f[2]; next }
