@@ -12,18 +12,25 @@
 # 4. No library below the windows can ask the user itself. Below the windows is every
 #    dz_module library outside the window folders (a folder named ui or ending in _ui) and
 #    the test fixtures (a folder named testing). Such a library
-#    - links neither the services (dz_ui) nor Qt6::Widgets; the shell (dz_shell) alone
-#      links them, privately (PRIVATE_DEPS), for the message box it builds over them;
+#    - links no library of the windows (dz_ui, Qt6::Widgets, any library of a window
+#      folder), directly or through the libraries it links as far as each passes its links
+#      on; the shell (dz_shell) alone links dz_ui and Qt6::Widgets, privately
+#      (PRIVATE_DEPS), for the message box it builds over them;
 #    - reaches, through its own includes and those of the project's headers it includes,
 #      no header of dz_ui, no Qt widget header (those of QtWidgets, and those of Qt's other
 #      modules that include one, as the print dialogs), not the windows' message box
 #      (shell/msgbox.h) and, outside the shell (dz_shell, dz_shell_files), not the shell's
 #      own questions (shell/pytania.h). It asks through the ui::Pytania it is given
-#      (platform/pytania/, plain values).
+#      (platform/pytania/, plain values);
+#    - has no object that needs a symbol a library of the windows defines (its objects, Qt's
+#      widgets, Qt's print dialogs), however it came to call it; the shell alone needs
+#      those of dz_ui and the widgets.
 #
-# The sources and direct links of each target come from <build>/layering.txt, which the
-# configuration writes (cmake/modules.cmake, dz_write_layering); a loop is found by tsort in
-# the links between the libraries.
+# The sources, direct links and passed-on links of each target come from
+# <build>/layering.txt, which the configuration writes (cmake/modules.cmake,
+# dz_write_layering); a loop is found by tsort in the links between the libraries; the
+# symbols are nm's of the objects <build>/compile_commands.json names, so the build must
+# have run.
 #
 #   cmake/check_layering.sh [build-folder]      (default: build)
 set -euo pipefail
