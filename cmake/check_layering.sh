@@ -12,18 +12,25 @@
 # 4. No library below the windows can ask the user itself. Below the windows is every
 #    dz_module library outside the window folders (a folder named ui or ending in _ui) and
 #    the test fixtures (a folder named testing). Such a library
-#    - links neither the services (dz_ui) nor Qt6::Widgets; the shell (dz_shell) alone
-#      links them, privately (PRIVATE_DEPS), for the message box it builds over them;
+#    - links no library of the windows (dz_ui, Qt6::Widgets, any library of a window
+#      folder), directly or through the libraries it links as far as each passes its links
+#      on; the shell (dz_shell) alone links dz_ui and Qt6::Widgets, privately
+#      (PRIVATE_DEPS), for the message box it builds over them;
 #    - reaches, through its own includes and those of the project's headers it includes,
 #      no header of dz_ui, no Qt widget header (those of QtWidgets, and those of Qt's other
 #      modules that include one, as the print dialogs), not the windows' message box
 #      (shell/msgbox.h) and, outside the shell (dz_shell, dz_shell_files), not the shell's
 #      own questions (shell/pytania.h). It asks through the ui::Pytania it is given
-#      (platform/pytania/, plain values).
+#      (platform/pytania/, plain values);
+#    - has no object that needs a symbol a library of the windows defines (its objects, Qt's
+#      widgets, Qt's print dialogs), however it came to call it; the shell alone needs
+#      those of dz_ui and the widgets.
 #
-# The sources and direct links of each target come from <build>/layering.txt, which the
-# configuration writes (cmake/modules.cmake, dz_write_layering); a loop is found by tsort in
-# the links between the libraries.
+# The sources, direct links and passed-on links of each target come from
+# <build>/layering.txt, which the configuration writes (cmake/modules.cmake,
+# dz_write_layering); a loop is found by tsort in the links between the libraries; the
+# symbols are nm's of the objects <build>/compile_commands.json names, so the build must
+# have run.
 #
 #   cmake/check_layering.sh [build-folder]      (default: build)
 set -euo pipefail
@@ -275,7 +282,7 @@ awk -v listing="$build/layering.txt" -v widgets="$work/widgets" "$paths"'
             else if (f[1] == "folder") { folderLib[f[3]] = f[2]; folderOf[f[2]] = f[3] }
             else if (f[1] == "source") { known[f[3]] = 1; src[f[2], f[3]] = 1; srcs[++nsrc] = f[2] SUBSEP f[3] }
             else if (f[1] == "link") links[f[2], ++nlinks[f[2]]] = f[3]
-            else if (f[1] == "passes") passes[f[2], f[3]] = 1
+            else if (f[1] == "passes") { passes[f[2], f[3]] = 1; passing[f[2], ++npasses[f[2]]] = f[3] }
         }
         close(listing)
         for (i = 1; i <= nsrc; i++) {
@@ -287,16 +294,38 @@ awk -v listing="$build/layering.txt" -v widgets="$work/widgets" "$paths"'
                 below[t] = 1
     }
     { incl[$1, ++nincl[$1]] = $2 SUBSEP $3 SUBSEP $4 }
+    # A library of the windows: the services, the Qt widgets, and every library of a window
+    # folder.
+    function window(lib) {
+        return lib == "dz_ui" || lib == "Qt6::Widgets" || ((lib in folderOf) && !(lib in below) && folderOf[lib] ~ /(^|\/)([^\/]*_)?ui$/)
+    }
+    # The first window library that linking lib brings along: lib itself, or one that lib
+    # passes on to whatever links it, directly or through others ("" for none).
+    function brings(lib,    i, found) {
+        if (lib in brought) return brought[lib]
+        brought[lib] = ""
+        if (window(lib)) return brought[lib] = lib
+        for (i = 1; i <= npasses[lib]; i++)
+            if ((found = brings(passing[lib, i])) != "") return brought[lib] = found
+        return ""
+    }
     END {
         for (t in below)
             for (i = 1; i <= nlinks[t]; i++) {
                 lib = links[t, i]
-                if (lib != "dz_ui" && lib != "Qt6::Widgets") continue
-                if (t != "dz_shell") {
+                if (t == "dz_shell" && (lib == "dz_ui" || lib == "Qt6::Widgets")) {
+                    if ((t SUBSEP lib) in passes) {
+                        printf "  %s passes %s on to the libraries that list it: it links it in PRIVATE_DEPS\n", t, lib
+                        bad++
+                    }
+                    continue
+                }
+                reached = brings(lib)
+                if (reached == lib) {
                     printf "  %s links %s, which no library below the windows may\n", t, lib
                     bad++
-                } else if ((t SUBSEP lib) in passes) {
-                    printf "  %s passes %s on to the libraries that list it: it links it in PRIVATE_DEPS\n", t, lib
+                } else if (reached != "") {
+                    printf "  %s links %s, which brings %s along, which no library below the windows may link\n", t, lib, reached
                     bad++
                 }
             }
@@ -332,4 +361,81 @@ if ! tsort "$work/edges" > /dev/null 2> "$work/tsort.log"; then
          END { if (loop) print "  " loop }' "$work/tsort.log" >&2
     exit 1
 fi
-echo "check_layering: $libs libraries, each including what it declares, no dependency loop, none below the windows reaching the message box, the dialogs or the widgets"
+# What the objects need: no object of a library below the windows needs a symbol that a
+# library of the windows defines (its own objects, Qt's widgets, Qt's print dialogs), however
+# it came to call it (a declaration of its own, a link through another library); the shell
+# alone needs the services and the widgets, for its message box. The objects are those the
+# build compiles (<build>/compile_commands.json); the build must have run.
+if [ ! -f "$build/compile_commands.json" ]; then
+    echo "check_layering: $build/compile_commands.json is missing (CMAKE_EXPORT_COMPILE_COMMANDS)" >&2
+    exit 2
+fi
+awk '
+    $1 == "target" { type[$2] = $3 }
+    $1 == "folder" { folder[$2] = $3 }
+    $1 == "qtlib" { print "qt", $2, substr($0, length($1 $2) + 3) }
+    END {
+        for (t in folder) {
+            if (type[t] != "STATIC_LIBRARY" || folder[t] ~ /(^|\/)testing$/) continue
+            print (folder[t] ~ /(^|\/)([^\/]*_)?ui$/ ? "window" : "below"), t
+        }
+    }' "$build/layering.txt" > "$work/sides"
+awk -v root="$(cd "$root" && pwd)/" '
+    /"command":/ {
+        n = split($0, w, " ")
+        out = ""; src = ""
+        for (i = 1; i < n; i++) {
+            if (w[i] == "-o") out = w[i + 1]
+            if (w[i] == "-c") src = w[i + 1]
+        }
+        sub(/",?$/, "", src)
+        if (index(src, root) == 1) src = substr(src, length(root) + 1)
+        target = out
+        if (!sub(/^.*CMakeFiles\//, "", target) || !sub(/\.dir\/.*$/, "", target)) next
+        print out, src, target
+    }' "$build/compile_commands.json" |
+    awk 'NR == FNR { side[$2] = $1; next } ($3 in side) { print side[$3], $0 }' "$work/sides" - > "$work/objects"
+missing="$(cd "$build" && while read -r _ obj _; do [ -f "$obj" ] || echo "  $obj"; done < "$work/objects")"
+if [ -n "$missing" ]; then
+    echo "check_layering: objects of the libraries are not built (build first):" >&2
+    printf '%s\n' "$missing" | head -n 20 >&2
+    exit 2
+fi
+# "lib<TAB>symbol" for each symbol a window library defines for good (not an inline
+# function's or a template's copy, which any object may hold).
+{
+    mkdir "$work/defined"
+    (cd "$build" && awk '$1 == "window" { print $2 }' "$work/objects" |
+        xargs -r -n 64 -P 4 sh -c 'nm -A --defined-only -C "$@" > "$(mktemp "$0/XXXXXX")"' "$work/defined")
+    find "$work/defined" -type f -exec cat {} + | sed -n 's/^\([^:]*\):[0-9a-f]* [TDBRG] \(.*\)$/\1\t\2/p' |
+        awk -F '\t' 'NR == FNR { split($0, f, " "); lib[f[2]] = f[4]; next } { print lib[$1] "\t" $2 }' "$work/objects" -
+    while read -r kind qt location; do
+        [ "$kind" = qt ] && [ -f "$location" ] || continue
+        nm -D --defined-only -C "$location" | sed -n 's/^[0-9a-f]* [TDBR] \([^@]*\).*$/\1/p' |
+            if [ "$qt" = Qt6::PrintSupport ]; then
+                grep -E '^((vtable|typeinfo|typeinfo name) for )?Q(AbstractPrintDialog|PrintDialog|PrintPreviewDialog|PageSetupDialog|PrintPreviewWidget)\b'
+            else
+                cat
+            fi | sed "s/^/$qt\t/"
+    done < "$work/sides"
+} > "$work/window-symbols"
+# Four nm at a time, each into a file of its own, so that their lines do not mix.
+mkdir "$work/needed"
+(cd "$build" && awk '$1 == "below" { print $2 }' "$work/objects" |
+    xargs -r -n 64 -P 4 sh -c 'nm -A -u -C "$@" > "$(mktemp "$0/XXXXXX")"' "$work/needed")
+find "$work/needed" -type f -exec cat {} + | sed -n 's/^\([^:]*\):[ \t]*U \(.*\)$/\1\t\2/p' > "$work/below-needs"
+awk -F '\t' '
+    FILENAME == ARGV[1] { split($0, f, " "); source[f[2]] = f[3]; target[f[2]] = f[4]; next }
+    FILENAME == ARGV[2] { if (!($2 in owner)) owner[$2] = $1; next }
+    ($2 in owner) {
+        lib = owner[$2]
+        if (target[$1] == "dz_shell" && (lib == "dz_ui" || lib == "Qt6::Widgets")) next
+        printf "  %s (%s) needs %s of %s, a library of the windows\n", source[$1], target[$1], $2, lib
+        bad++
+    }
+    END { exit (bad > 0) }' "$work/objects" "$work/window-symbols" "$work/below-needs" > "$work/needs" || {
+    echo "check_layering: an object of a library below the windows needs what a library of the windows defines:" >&2
+    sort -u "$work/needs" >&2
+    exit 1
+}
+echo "check_layering: $libs libraries, each including what it declares, no dependency loop, none below the windows linking a window library, reaching the message box, the dialogs or the widgets, or needing what they define"

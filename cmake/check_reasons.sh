@@ -1,138 +1,202 @@
 #!/usr/bin/env bash
 # What a user reads of a failure is its reason from the program's one table
 # (platform/core/reasons.h); the words a library or an exception gives (SQLite's, the C
-# library's, Qt's, OpenSSL's, libzip's, libxml2's, the standard library's English) go to the
-# error log. So no source of the program reads those words outside the places that map them
-# onto the table:
+# library's, Qt's, OpenSSL's, libzip's, libxml2's, CUPS's, the standard library's English)
+# go to the error log. So no object of the program needs those words outside the places that
+# map them onto the table:
 #
-#   what()                               platform/core/reasons.cpp (reasons::caught)
-#   strerror, Qt's errorString()         platform/core/reasons.cpp (reasons::ofSystem, ofFile)
+#   strerror and its kin, qt_error_string, Qt's errorString(), std::error_code's and its
+#   categories' words                    platform/core/reasons.cpp (ofSystem, ofFile, caught)
 #   sqlite3_errmsg, sqlite3_errstr       platform/db/error.cpp (db::Error::engine, last)
-#   OpenSSL's error queue as text        platform/crypt/
+#   OpenSSL's error texts                platform/crypt/
 #   zip_error_strerror, zip_strerror     platform/zip/
 #   libxml2's errors (xmlGetLastError)   platform/xml/
 #   lxw_strerror                         platform/xlsx/
+#   cupsLastErrorString                  printing/printsinks.cpp (the CUPS print sink)
 #
-# It reads every source and header the build lists (<build>/layering.txt, which the
-# configuration writes) and every file of the project they include, whatever its suffix; a
-# call split over lines counts, comments do not. The tests, the benchmarks, the fuzzing
-# programs and the test support are outside the program and may read the words to report a
-# fault.
+# The rule is held by what the code references, whatever its spelling (a macro, a pointer
+# to the function, a call split over lines): the undefined symbols of every object file the
+# build compiles for the program (<build>/compile_commands.json; the objects exist once the
+# build has run, as they do when CTest runs this). The program is every library and program
+# whose sources are all outside the tests, the test fixtures (testing/), the benchmarks, the
+# fuzzing programs and the test support, and every library those link, whatever its folder;
+# the rest may read the words to report a fault.
+#
+# Two things leave no symbol, and are held by the text of the program's sources and of
+# every project file they include (comments and strings aside, lines joined where a
+# backslash ends one), outside their place:
+#   - what() of an exception, a virtual call: a member named what (.what, ->what, ::what),
+#     or the word what in a #define;                       platform/core/reasons.cpp
+#   - libxml2's error record read as data: the member lastError, a pointer or reference to
+#     an xmlError, an xmlErrorPtr;                          platform/xml/
 #
 #   cmake/check_reasons.sh <build-folder>
 set -euo pipefail
 
 build="${1:-}"
-if [ -z "$build" ] || [ ! -f "$build/layering.txt" ]; then
-    echo "check_reasons: ${build:-<build-folder>}/layering.txt is missing (cmake/modules.cmake writes it)" >&2
-    exit 2
-fi
+for f in layering.txt compile_commands.json; do
+    if [ -z "$build" ] || [ ! -f "$build/$f" ]; then
+        echo "check_reasons: ${build:-<build-folder>}/$f is missing (a configured build folder has it)" >&2
+        exit 2
+    fi
+done
+build="$(cd "$build" && pwd)"
 root="$(awk '$1 == "root" { print substr($0, 6); exit }' "$build/layering.txt")"
 if [ -z "$root" ] || [ ! -d "$root" ]; then
     echo "check_reasons: $build/layering.txt names no source folder" >&2
     exit 2
 fi
 
-outside_program() {  # the folders whose files may read the words
-    case "/$1" in
-    */tests/* | */testing/* | /bench/* | /fuzz/* | /testsupport/*) return 0 ;;
-    *) return 1 ;;
-    esac
-}
-
-# The listed files, then those they include (by a path from the source folder or beside
-# the including file), until no new file turns up.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-awk '$1 == "source" { print $3 }' "$build/layering.txt" | sort -u > "$work/next"
-: > "$work/seen"
-while [ -s "$work/next" ]; do
-    sort -u "$work/next" | comm -23 - "$work/seen" > "$work/new"
-    [ -s "$work/new" ] || break
-    sort -u "$work/seen" "$work/new" -o "$work/seen"
-    : > "$work/next"
-    while read -r file; do
-        [ -f "$root/$file" ] || continue
-        dir="$(dirname "$file")"
-        sed -n 's/^[ \t]*#[ \t]*include[ \t]*["<]\([^">]*\)[">].*/\1/p' "$root/$file" |
-            while read -r inc; do
-                if [ -f "$root/$inc" ]; then
-                    printf '%s\n' "$inc"
-                elif [ -f "$root/$dir/$inc" ]; then
-                    realpath -m --relative-to="$root" "$root/$dir/$inc"
-                fi
-            done >> "$work/next"
-    done < "$work/new"
-done
 
-found="$(
-    while read -r file; do
-        [ -f "$root/$file" ] || continue
-        outside_program "$file" && continue
-        awk -v file="$file" '
-            # The whole file as one text with its comments blanked (line breaks kept, so a
-            # position still tells its line), then every refused call found in it.
-            { text = text $0 "\n" }
-            END {
-                out = ""; n = length(text); i = 1; state = 0
-                while (i <= n) {
-                    c = substr(text, i, 1); d = substr(text, i, 2)
-                    if (state == 0) {
-                        if (d == "//") { state = 1; out = out "  "; i += 2; continue }
-                        if (d == "/*") { state = 2; out = out "  "; i += 2; continue }
-                        if (c == "\"") state = 3
-                        if (c == "\047") state = 4
-                        out = out c; i++; continue
-                    }
-                    if (state == 1) { if (c == "\n") { state = 0; out = out c } else out = out " "; i++; continue }
-                    if (state == 2) {
-                        if (d == "*/") { state = 0; out = out "  "; i += 2; continue }
-                        out = out (c == "\n" ? c : " "); i++; continue
-                    }
-                    # inside a string or character literal: kept as it is
-                    if (c == "\\") { out = out d; i += 2; continue }
-                    if ((state == 3 && c == "\"") || (state == 4 && c == "\047")) state = 0
-                    out = out c; i++
-                }
-                s = "[ \t\n]*"
-                kinds["what"] = "what" s "\\(" s "\\)"
-                kinds["strerror"] = "strerror(_r|_l)?" s "\\("
-                kinds["errorString"] = "errorString" s "\\(" s "\\)"
-                kinds["sqlite"] = "sqlite3_(errmsg(16)?|errstr)" s "\\("
-                kinds["openssl"] = "ERR_(error_string(_n)?|reason_error_string|lib_error_string|func_error_string|print_errors[a-z_]*)" s "\\("
-                kinds["zip"] = "zip_(error_)?(file_)?strerror" s "\\("
-                kinds["xml"] = "((xmlGetLastError|xmlCtxtGetLastError)" s "\\(|xmlErrorPtr|xmlError" s "[*&])"
-                kinds["xlsx"] = "lxw_strerror" s "\\("
-                split(text, lines, "\n")
-                for (kind in kinds) {
-                    if (allowed(kind, file))
-                        continue
-                    rest = out; offset = 0
-                    while (match(rest, "(^|[^A-Za-z0-9_])" kinds[kind])) {
-                        start = offset + RSTART
-                        before = substr(out, 1, start)
-                        line = gsub(/\n/, "&", before) + 1
-                        printf "  %s:%d %s\n", file, line, lines[line]
-                        offset += RSTART + RLENGTH - 1
-                        rest = substr(rest, RSTART + RLENGTH)
-                    }
-                }
+# The program's targets: those whose sources are all outside the folders beside the program
+# (a test program that compiles a source of the program too is a test), and every target
+# they link, directly or through others.
+awk '
+    function outside(p) { return p ~ /(^|\/)(tests|testing)\// || p ~ /^(bench|fuzz|testsupport)\// }
+    function take(t,    i) {
+        if (t in program) return
+        program[t] = 1
+        for (i = 1; i <= nlinks[t]; i++) take(links[t, i])
+    }
+    $1 == "target" { type[$2] = $3 }
+    $1 == "tests" { test[$2] = 1 }
+    $1 == "source" { if (outside($3)) beside[$2] = 1; else own[$2] = 1; sources[$2, ++nsources[$2]] = $3 }
+    $1 == "link" { links[$2, ++nlinks[$2]] = $3 }
+    END {
+        for (t in own) if (!(t in test) && !(t in beside)) take(t)
+        for (t in program) {
+            if (!(t in type)) continue
+            print "target", t
+            for (i = 1; i <= nsources[t]; i++) print "source", sources[t, i]
+        }
+    }' "$build/layering.txt" > "$work/program"
+
+# Every object the build compiles, with its source (from the source folder) and its target.
+awk -v root="$root/" '
+    /"command":/ {
+        n = split($0, w, " ")
+        out = ""; src = ""
+        for (i = 1; i < n; i++) {
+            if (w[i] == "-o") out = w[i + 1]
+            if (w[i] == "-c") src = w[i + 1]
+        }
+        sub(/",?$/, "", src)
+        if (index(src, root) == 1) src = substr(src, length(root) + 1)
+        target = out
+        if (!sub(/^.*CMakeFiles\//, "", target) || !sub(/\.dir\/.*$/, "", target)) next
+        print out, src, target
+    }' "$build/compile_commands.json" > "$work/objects"
+
+awk 'NR == FNR { if ($1 == "target") program[$2] = 1; next } ($3 in program) { print $1, $2 }' \
+    "$work/program" "$work/objects" > "$work/program-objects"
+if [ ! -s "$work/program-objects" ]; then
+    echo "check_reasons: $build/compile_commands.json lists no object of the program" >&2
+    exit 2
+fi
+missing="$(cd "$build" && while read -r obj _; do [ -f "$obj" ] || echo "  $obj"; done < "$work/program-objects")"
+if [ -n "$missing" ]; then
+    echo "check_reasons: objects of the program are not built (build first):" >&2
+    printf '%s\n' "$missing" | head -n 20 >&2
+    exit 2
+fi
+
+# The symbols each object needs, "object<TAB>symbol", demangled; four nm at a time, each
+# into a file of its own, so that their lines do not mix.
+mkdir "$work/nm"
+(cd "$build" && cut -d ' ' -f 1 "$work/program-objects" |
+    xargs -n 64 -P 4 sh -c 'nm -A -u -C "$@" > "$(mktemp "$0/XXXXXX")"' "$work/nm")
+find "$work/nm" -type f -exec cat {} + | sed -n 's/^\([^:]*\):[ \t]*U \(.*\)$/\1\t\2/p' > "$work/needs"
+
+awk -F '\t' '
+    NR == FNR { split($0, f, " "); source[f[1]] = f[2]; next }
+    function kind(s) {
+        if (s ~ /^(strerror|strerror_r|__xpg_strerror_r|strerror_l|strerrordesc_np|strerrorname_np|gai_strerror|hstrerror|dlerror|perror)$/ ||
+            s ~ /^qt_error_string\(/)
+            return "the C library\x27s words"
+        if (s ~ /::errorString\(\) const$/) return "Qt\x27s words (errorString)"
+        if (s ~ /^std::(_V2::)?(generic|system|iostream|future)_category\(\)$/ || s ~ /std::(_V2::)?error_(category|code|condition)/ ||
+            s ~ /std::(system_error|future_error|ios_base::failure|filesystem::(__cxx11::)?filesystem_error)/)
+            return "the standard library\x27s words for an error code"
+        if (s ~ /^sqlite3_(errmsg|errmsg16|errstr)$/) return "the engine\x27s words"
+        if (s ~ /^(ERR_error_string(_n)?|ERR_reason_error_string|ERR_lib_error_string|ERR_func_error_string|ERR_print_errors(_fp|_cb)?|X509_verify_cert_error_string)$/)
+            return "OpenSSL\x27s words"
+        if (s ~ /^zip_(error_)?(file_)?strerror$|^zip_error_to_str$/) return "libzip\x27s words"
+        if (s ~ /^xml[A-Za-z]*(GetLastError|CopyError|FormatError)$|^xml[A-Za-z]*Set[A-Za-z]*Error(s|Func|Handler)$/) return "libxml2\x27s errors"
+        if (s ~ /^lxw_strerror$/) return "the workbook library\x27s words"
+        if (s ~ /^(cupsLastErrorString|ippErrorString|httpStatus|httpStatusString)$/) return "CUPS\x27s words"
+        return ""
+    }
+    function allowed(k, f) {
+        if (k ~ /^the C library|^Qt|^the standard library/) return f == "platform/core/reasons.cpp"
+        if (k ~ /^the engine/) return f == "platform/db/error.cpp"
+        if (k ~ /^OpenSSL/) return f ~ /^platform\/crypt\//
+        if (k ~ /^libzip/) return f ~ /^platform\/zip\//
+        if (k ~ /^libxml2/) return f ~ /^platform\/xml\//
+        if (k ~ /^the workbook/) return f ~ /^platform\/xlsx\//
+        if (k ~ /^CUPS/) return f == "printing/printsinks.cpp"
+        return 0
+    }
+    {
+        k = kind($2)
+        if (k != "" && !allowed(k, source[$1])) printf "  %s needs %s (%s)\n", source[$1], $2, k
+    }' "$work/program-objects" "$work/needs" | sort -u > "$work/found"
+
+# What leaves no symbol, by the text of the program's files and those they include.
+awk '$1 == "source" { print $2 }' "$work/program" | sort -u > "$work/sources"
+perl -e '
+    use strict;
+    my ($root, $list) = @ARGV;
+    open(my $in, "<", $list) or die;
+    my @todo = map { chomp; $_ } <$in>;
+    my %seen;
+    my @rules = (
+        ["what() of an exception", qr/(?:\.|->|::)\s*what\b|\bwhat\s*\(|^[ \t]*#[ \t]*define\b.*\bwhat\b/, qr/^platform\/core\/reasons\.cpp$/],
+        ["libxml2\x27s error record", qr/(?:\.|->|::)\s*lastError\b|\bxmlErrorPtr\b|\b_?xmlError\s*[*&]|^[ \t]*#[ \t]*define\b.*\blastError\b/, qr/^platform\/xml\//],
+    );
+    sub normal { my @out; for (split m{/}, shift) { next if $_ eq "." || $_ eq ""; if ($_ eq ".." && @out) { pop @out; next } push @out, $_ } join "/", @out }
+    while (defined(my $file = shift @todo)) {
+        next if $seen{$file}++;
+        open(my $fh, "<", "$root/$file") or next;
+        my @lines = <$fh>;
+        close $fh;
+        (my $dir = $file) =~ s{/?[^/]*$}{};
+        # Lines joined where a backslash ends one, each joined line kept at the line it begins on.
+        my @joined;
+        for (my $i = 0; $i < @lines; $i++) {
+            my $l = $lines[$i]; my $n = 0;
+            while ($l =~ s/\\\r?\n\z// && $i + 1 < @lines) { $l .= $lines[++$i]; $n++ }
+            push @joined, $l, ("\n") x $n;
+        }
+        my $text = join "", @joined;
+        for my $line (split /\n/, $text) {
+            if ($line =~ /^\s*#\s*include\s*([<"])([^>"]*)[>"]/) {
+                my ($form, $inc) = ($1, $2);
+                my $near = normal("$dir/$inc");
+                if ($form eq "\"" && -f "$root/$near") { push @todo, $near }
+                elsif (-f "$root/" . normal($inc)) { push @todo, normal($inc) }
             }
-            function allowed(kind, f) {
-                if (kind == "what" || kind == "strerror" || kind == "errorString")
-                    return f == "platform/core/reasons.cpp"
-                if (kind == "sqlite") return f == "platform/db/error.cpp"
-                if (kind == "openssl") return f ~ /^platform\/crypt\//
-                if (kind == "zip") return f ~ /^platform\/zip\//
-                if (kind == "xml") return f ~ /^platform\/xml\//
-                if (kind == "xlsx") return f ~ /^platform\/xlsx\//
-                return 0
-            }' "$root/$file"
-    done < "$work/seen" | sort -u
-)"
-if [ -n "$found" ]; then
+        }
+        # Comments and literals blanked, line breaks kept.
+        $text =~ s{(R"([^(\s]*)\(.*?\)\2")|(//[^\n]*)|(/\*.*?\*/)|("(?:[^"\\\n]|\\.)*")|(\x27(?:[^\x27\\\n]|\\.)*\x27)}{ my $m = $&; $m =~ s/[^\n]/ /g; $m }gse;
+        for my $rule (@rules) {
+            my ($name, $re, $place) = @$rule;
+            next if $file =~ $place;
+            while ($text =~ /$re/gm) {
+                my $at = substr($text, 0, $-[0]) =~ tr/\n//;
+                (my $shown = $joined[$at]) =~ s/\s*\z//;
+                $shown =~ s/\\\r?\n/ /g;
+                print "  $file:", $at + 1, " $shown ($name)\n";
+            }
+        }
+    }
+    print STDERR scalar(keys %seen), "\n";
+' "$root" "$work/sources" >> "$work/found" 2> "$work/read"
+
+if [ -s "$work/found" ]; then
     echo "check_reasons: a library's or an exception's own words are read outside the table (platform/core/reasons.h):" >&2
-    printf '%s\n' "$found" >&2
+    sort -u "$work/found" >&2
     exit 1
 fi
-echo "check_reasons: $(wc -l < "$work/seen") files read; the libraries' and exceptions' words are read only where the table maps them"
+echo "check_reasons: $(wc -l < "$work/program-objects") objects and $(cat "$work/read") files of the program read; the libraries' and exceptions' words are needed only where the table maps them"

@@ -48,8 +48,10 @@ bool CupsPrintSink::print(const report::PrintJob &job, QString *error)
     m_lastJob = cupsPrintFile2(CUPS_HTTP_DEFAULT, job.printerName.toUtf8().constData(), pdf.toUtf8().constData(),
                                job.title.toUtf8().constData(), count, options);
     cupsFreeOptions(count, options);
+    // CUPS's own words (English) go to the error log; the table has no kind of its own for
+    // a scheduler's refusal.
     if (m_lastJob == 0)
-        return fail(QString::fromUtf8(cupsLastErrorString()));
+        return fail(reasons::logOriginal(reasons::unexpected(), QString::fromUtf8(cupsLastErrorString())));
     return true;
 }
 

@@ -4,8 +4,10 @@
 # program has it: the services dz_ui (platform/ui, over Qt6::Widgets), the plain questions
 # dz_pytania, the shell dz_shell (linking dz_ui privately for its message box, shell/msgbox.h,
 # and its own questions, shell/pytania.h), the shell's files dz_shell_files, and a window
-# library dz_high_ui. Each case changes a file or two of the project as it was made and
-# checks the verdict and the line that names the fault.
+# library dz_high_ui; and a second window library dz_users_ui (the login, Logowanie) with a
+# library below it, dz_settlements. The project is built before each verdict, so that the
+# objects the check reads are the compiler's. Each case changes a file or two of the project
+# as it was made and checks the verdict and the line that names the fault.
 set -uo pipefail
 
 cmake_dir="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,9 +26,10 @@ mkdir -p "$project/cmake"
 cp "$cmake_dir/modules.cmake" "$cmake_dir/check_layering.sh" "$project/cmake/"
 put CMakeLists.txt 'cmake_minimum_required(VERSION 3.25)' 'project(layering LANGUAGES CXX)' \
     'find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)' \
-    'set(DZ_BUILD_TESTS ON)' 'include(cmake/modules.cmake)' 'add_library(dz_testmain STATIC support/main.cpp)' \
+    'set(CMAKE_EXPORT_COMPILE_COMMANDS ON)' 'set(DZ_BUILD_TESTS ON)' 'include(cmake/modules.cmake)' 'add_library(dz_testmain STATIC support/main.cpp)' \
     'add_subdirectory(platform/pytania)' 'add_subdirectory(platform/ui)' 'add_subdirectory(shell)' \
-    'add_subdirectory(base)' 'add_subdirectory(low)' 'add_subdirectory(high)'
+    'add_subdirectory(base)' 'add_subdirectory(low)' 'add_subdirectory(high)' \
+    'add_subdirectory(users/ui)' 'add_subdirectory(settlements)'
 put support/main.cpp 'int main() { return 0; }'
 put base/CMakeLists.txt 'dz_module(dz_base)'
 put base/base.h '#pragma once' 'inline int base() { return 1; }'
@@ -44,7 +47,9 @@ put platform/pytania/pytania.cpp '#include "platform/pytania/pytania.h"'
 put platform/ui/CMakeLists.txt 'dz_module(dz_ui DEPS dz_pytania Qt6::Widgets)'
 put platform/ui/messageservice.h '#pragma once' '#include "platform/pytania/pytania.h"' \
     'namespace ui { struct MessageService { int show(const char *); }; MessageService &messages(); }'
-put platform/ui/messageservice.cpp '#include "platform/ui/messageservice.h"' '#include <QMessageBox>'
+put platform/ui/messageservice.cpp '#include "platform/ui/messageservice.h"' '#include <QMessageBox>' \
+    'int ui::MessageService::show(const char *) { return QMessageBox::warning(nullptr, {}, {}); }' \
+    'ui::MessageService &ui::messages() { static MessageService m; return m; }'
 put shell/CMakeLists.txt 'dz_module(dz_shell DEPS dz_base dz_pytania PRIVATE_DEPS dz_ui Qt6::Widgets)' \
     'add_subdirectory(files)'
 put shell/functions.h '#pragma once' '#include "base/base.h"' 'namespace Functions { inline int two() { return 2 * base(); } }'
@@ -62,6 +67,12 @@ put high/ui/CMakeLists.txt 'dz_module(dz_high_ui DEPS dz_high dz_shell dz_ui Qt6
 put high/ui/window.cpp '#include "high/high.h"' '#include "platform/ui/messageservice.h"' '#include "shell/msgbox.h"' \
     '#include "shell/pytania.h"' '#include <QMessageBox>' '#include <QPrintDialog>' \
     'int window() { return Functions::ShowMsg("?") + ui::messages().show("?") + high(); }'
+put users/ui/CMakeLists.txt 'dz_module(dz_users_ui DEPS dz_shell)'
+put users/ui/logowanie.h '#pragma once' 'namespace Logowanie { bool LogowanieOK(); }'
+put users/ui/logowanie.cpp '#include "users/ui/logowanie.h"' '#include "shell/msgbox.h"' \
+    'bool Logowanie::LogowanieOK() { return Functions::ShowMsg("Hasło?") == 1; }'
+put settlements/CMakeLists.txt 'dz_module(dz_settlements DEPS dz_base)'
+put settlements/rozliczenie.cpp '#include "base/base.h"' 'int rozlicz() { return base(); }'
 cp -r "$project" "$pristine"
 
 if ! cmake -S "$project" -B "$project/build" -G Ninja > "$work/configure.log" 2>&1; then
@@ -72,7 +83,9 @@ fi
 failed=0
 # check <case> <expected exit status> <text the output must hold>
 check() {
-    local output status
+    local output status f
+    # Whatever does not compile (a header the case takes away) leaves its object unbuilt.
+    [ -n "${unbuilt:-}" ] || cmake --build "$project/build" -- -k 0 > "$work/build.log" 2>&1
     output="$("$project/cmake/check_layering.sh" "$project/build" 2>&1)"
     status=$?
     if [ "$status" -ne "$2" ] || ! grep -qF -- "$3" <<< "$output"; then
@@ -81,9 +94,15 @@ check() {
     else
         echo "ok     $1"
     fi
-    # Back to the project as it was made, the build folder kept.
-    rm -rf "${project:?}/base" "$project/low" "$project/high" "$project/platform" "$project/shell"
-    cp -r "$pristine/base" "$pristine/low" "$pristine/high" "$pristine/platform" "$pristine/shell" "$project/"
+    # Back to the project as it was made, the build folder kept: the files the case changed
+    # are written again (so they are newer than what was built from the case's), those it
+    # added are removed.
+    (cd "$project" && find . -path ./build -prune -o -type f -print) | while read -r f; do
+        [ -f "$pristine/$f" ] || rm -f "$project/$f"
+    done
+    (cd "$pristine" && find . -type f) | while read -r f; do
+        cmp -s "$pristine/$f" "$project/$f" || { mkdir -p "$(dirname "$project/$f")" && cp "$pristine/$f" "$project/$f"; }
+    done
 }
 
 check "each library includes what it declares" 0 "each including what it declares, no dependency loop"
@@ -159,6 +178,36 @@ check "the shell passes the services on" 1 \
     '  dz_shell passes dz_ui on to the libraries that list it: it links it in PRIVATE_DEPS'
 
 put high/tests/high_test.cpp '#include "high/high.h"' '#include "low/low.h"' '#include <QMessageBox>'
-check "a window, the shell's own pieces and a test may ask" 0 "none below the windows reaching the message box"
+check "a window, the shell's own pieces and a test may ask" 0 "none below the windows linking a window library"
+
+# A window library reached from below, by its link or by what an object needs.
+put settlements/CMakeLists.txt 'dz_module(dz_settlements DEPS dz_base dz_users_ui)'
+put settlements/rozliczenie.cpp '#include "base/base.h"' '#include "users/ui/logowanie.h"' \
+    'int rozlicz() { return Logowanie::LogowanieOK() ? base() : 0; }'
+check "a library below the windows links a window library and calls the login" 1 \
+    '  dz_settlements links dz_users_ui, which no library below the windows may'
+put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_users_ui)'
+put low/low.cpp '#include "low/low.h"' '#include "users/ui/logowanie.h"' 'int ask() { return Logowanie::LogowanieOK(); }'
+check "a library below the windows links one that brings a window library along" 1 \
+    '  dz_high links dz_low, which brings dz_users_ui along, which no library below the windows may link'
+put settlements/rozliczenie.cpp '#include "base/base.h"' 'namespace Logowanie { bool LogowanieOK(); }' \
+    'int rozlicz() { return Logowanie::LogowanieOK() ? base() : 0; }'
+check "a library below the windows declares the login itself and calls it" 1 \
+    '  settlements/rozliczenie.cpp (dz_settlements) needs Logowanie::LogowanieOK() of dz_users_ui, a library of the windows'
+put settlements/rozliczenie.cpp '#include "base/base.h"' 'class QApplication { public: static void beep(); };' \
+    'int rozlicz() { QApplication::beep(); return base(); }'
+check "a library below the windows declares a widget function itself and calls it" 1 \
+    '  settlements/rozliczenie.cpp (dz_settlements) needs QApplication::beep() of Qt6::Widgets, a library of the windows'
+put settlements/CMakeLists.txt 'dz_module(dz_settlements DEPS dz_base Qt6::PrintSupport)'
+put settlements/rozliczenie.cpp '#include "base/base.h"' '#include <QPrinter>' 'class QPrintDialog { public: int exec(); };' \
+    'int rozlicz(QPrintDialog *d) { QPrinter p; return d->exec() + base(); }'
+check "a library below the windows that prints declares the print dialog itself and calls it" 1 \
+    '  settlements/rozliczenie.cpp (dz_settlements) needs QPrintDialog::exec() of Qt6::PrintSupport, a library of the windows'
+put settlements/CMakeLists.txt 'dz_module(dz_settlements DEPS dz_base Qt6::PrintSupport)'
+put settlements/rozliczenie.cpp '#include "base/base.h"' '#include <QPrinter>' 'int rozlicz() { QPrinter p; return p.resolution() + base(); }'
+check "a library below the windows prints through a printer of its own" 0 "none below the windows linking a window library"
+
+rm -rf "$project/build/low"
+unbuilt=1 check "objects that are not built are refused" 2 "are not built (build first)"
 
 exit "$failed"

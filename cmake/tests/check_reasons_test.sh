@@ -1,125 +1,109 @@
 #!/usr/bin/env bash
-# cmake/check_reasons.sh over a small project made for it: the places that map the words
-# onto the table, a library source with a catch site that asks it, and the tests,
-# benchmarks and test support, which may read the words. The build's listing names the
-# files as the configuration writes it. Each case plants one file (and lists it when the
-# build would) and checks the verdict and the line that names the fault.
+# cmake/check_reasons.sh over a small project made for it and built, so that the symbols the
+# check reads are the compiler's: the places that map the words onto the table
+# (platform/core, platform/db, platform/crypt, platform/zip, platform/xml, platform/xlsx,
+# printing), a library of the program, and beside it its tests, a test fixture (testing/),
+# a benchmark, a fuzzing program and the test support, which may read the words. The
+# project as made passes; then every spelling of the table below is planted at once, each
+# in a file of its own, and each must be named by the line it expects.
 set -uo pipefail
 
 cmake_dir="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-tree="$work/tree"
-build="$work/build"
+project="$work/project"
+build="$project/build"
 
-put() {  # put <file> <line>...: writes the lines as the file, which the build does not list
-    local file="$tree/$1"; shift
+put() {  # put <file> <line>...: writes the lines as the file
+    local file="$project/$1"; shift
     mkdir -p "$(dirname "$file")"
     printf '%s\n' "$@" > "$file"
 }
-list() {  # list <file>...: the build lists the files as sources of a library
-    local f
-    for f in "$@"; do printf 'source dz_lib %s\n' "$f" >> "$build/layering.txt"; done
-}
-add() {  # add <file> <line>...: writes the file and lists it
-    put "$@"
-    list "$1"
-}
 
-mkdir -p "$build"
-printf 'root %s\ntarget dz_lib STATIC_LIBRARY\n' "$tree" > "$build/layering.txt"
-add platform/core/reasons.cpp 'Told caught() { try { throw; } catch (const std::exception &e) { return {e.what()}; } }' \
-    'QString ofSystem(int e) { return logOriginal(system(e), QString::fromLocal8Bit(std::strerror(e))); }' \
-    'QString ofFile(const QFileDevice &f, int e) { return logOriginal(system(e), f.errorString()); }'
-add platform/db/error.cpp 'Error Error::last(sqlite3 *db) { return engine(sqlite3_extended_errcode(db), sqlite3_errmsg(db)); }'
-add platform/crypt/cms.cpp 'ERR_error_string_n(code, buf, sizeof buf);'
-add platform/zip/zip.cpp 'said = zip_error_strerror(error);'
-add platform/xml/errors.cpp 'const xmlError *last = xmlGetLastError();'
-add platform/xlsx/book.cpp 'said = lxw_strerror(rc);'
-add lib/store.cpp 'void f() {' '    try { g(); } catch (...) { msg = reasons::caught().reason; }' '}'
-add lib/tests/store_test.cpp 'EXPECT_STREQ(e.what(), "x");' 'EXPECT_EQ(file.errorString(), strerror(EACCES));'
-add testsupport/support.cpp 'std::string s = e.what();'
-add bench/store_bench.cpp 'error = e.what();'
-add fuzz/reader.cpp 'error = sqlite3_errmsg(db);'
-add lib/comment.cpp '// the exception'"'"'s what() goes to the log through reasons::caught()' \
-    '/* not file.errorString() nor strerror(errno),' '   which are the libraries'"'"' words */' \
-    'const char *quote = "\"", *apostrophe = "'"'"'"; const char c = '"'"'"'"'"';'
-put lib/unlisted.cpp 'msg = file.errorString();'
-cp -r "$tree" "$work/pristine"
-cp "$build/layering.txt" "$work/pristine-listing"
+mkdir -p "$project/cmake"
+cp "$cmake_dir/modules.cmake" "$project/cmake/"
+put CMakeLists.txt 'cmake_minimum_required(VERSION 3.25)' 'project(reasons LANGUAGES C CXX)' \
+    'set(CMAKE_CXX_STANDARD 20)' 'set(CMAKE_EXPORT_COMPILE_COMMANDS ON)' \
+    'find_package(Qt6 REQUIRED COMPONENTS Core)' 'find_package(PkgConfig REQUIRED)' \
+    'pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)' \
+    'pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)' \
+    'find_package(OpenSSL REQUIRED)' 'find_package(LibXml2 REQUIRED)' 'include(cmake/modules.cmake)' \
+    'foreach(d platform/core platform/db platform/crypt platform/zip platform/xml platform/xlsx printing lib lib/testing other other/testing)' \
+    '  add_subdirectory(${d})' 'endforeach()' \
+    'add_library(dz_lib_tests STATIC lib/tests/store_test.cpp lib/store.cpp)' \
+    'target_link_libraries(dz_lib_tests PRIVATE dz_lib dz_testsupport)' \
+    'add_library(dz_bench STATIC bench/store_bench.cpp)' 'target_link_libraries(dz_bench PRIVATE dz_lib)' \
+    'add_library(dz_fuzz STATIC fuzz/reader.cpp)' 'target_link_libraries(dz_fuzz PRIVATE dz_lib)' \
+    'add_library(dz_testsupport STATIC testsupport/support.cpp)' 'target_link_libraries(dz_testsupport PRIVATE dz_lib)'
+
+put platform/core/CMakeLists.txt 'dz_module(dz_core DEPS Qt6::Core)'
+put platform/core/reasons.cpp '#include <QFile>' '#include <cerrno>' '#include <cstring>' '#include <stdexcept>' \
+    '#include <system_error>' \
+    'QString caught() { try { throw; } catch (const std::exception &e) { return QString::fromUtf8(e.what()); } }' \
+    'QString ofSystem(int e) { return QString::fromLocal8Bit(std::strerror(e)) + qt_error_string(e); }' \
+    'QString ofFile(const QFile &f) { return f.errorString(); }' \
+    'QString ofCode(int e) { return QString::fromStdString(std::generic_category().message(e)); }'
+put platform/db/CMakeLists.txt 'dz_module(dz_db DEPS PkgConfig::SQLCIPHER)'
+put platform/db/error.cpp '#include <sqlite3.h>' 'const char *said(sqlite3 *db) { return sqlite3_errmsg(db); }'
+put platform/crypt/CMakeLists.txt 'dz_module(dz_crypt DEPS OpenSSL::Crypto)'
+put platform/crypt/cms.cpp '#include <openssl/err.h>' '#include <openssl/x509.h>' \
+    'void said(char *buf) { ERR_error_string_n(ERR_get_error(), buf, 256); }' \
+    'const char *cert(long e) { return X509_verify_cert_error_string(e); }'
+put platform/zip/CMakeLists.txt 'dz_module(dz_zip DEPS PkgConfig::LIBZIP)'
+put platform/zip/zip.cpp '#include <zip.h>' 'const char *said(zip_error_t *e) { return zip_error_strerror(e); }'
+put platform/xml/CMakeLists.txt 'dz_module(dz_xml DEPS LibXml2::LibXml2)'
+put platform/xml/errors.cpp '#include <libxml/parser.h>' \
+    'const char *said(xmlParserCtxtPtr ctxt) { const xmlError *e = xmlGetLastError(); return e ? e->message : ctxt->lastError.message; }'
+put platform/xlsx/CMakeLists.txt 'dz_module(dz_xlsx)'
+put platform/xlsx/book.cpp '#include <xlsxwriter.h>' 'const char *said(lxw_error e) { return lxw_strerror(e); }'
+put printing/CMakeLists.txt 'dz_module(dz_printing)'
+put printing/printsinks.cpp '#include <cups/cups.h>' 'const char *said() { return cupsLastErrorString(); }'
+put lib/CMakeLists.txt 'dz_module(dz_lib DEPS dz_core dz_db dz_crypt dz_zip dz_xml dz_xlsx dz_printing)'
+put lib/store.cpp '#include <QString>' 'QString caughtReason();' \
+    'QString store() { try { throw 1; } catch (...) { return caughtReason(); } }'
+put lib/comment.cpp '// the exception'"'"'s what() goes to the log through reasons::caught()' \
+    '/* not file.errorString() nor strerror(errno), nor ctxt->lastError,' '   which are the libraries'"'"' words */' \
+    'const char *quote = "\"", *apostrophe = "'"'"'", *r = R"(e.what())"; const char c = '"'"'"'"'"';'
+put lib/whatever.cpp 'int whatIs(); int myerrorString(); int notstrerror(int);' \
+    'int somewhat(const char *what) { return whatIs() + myerrorString() + notstrerror(*what); }' \
+    'int parsed(int *error) { int xmlError = 0; *error = xmlError; return *error; }'
+put lib/unbuilt/unlisted.cpp 'const char *f(const std::exception &e) { return e.what(); }'
+put lib/tests/store_test.cpp '#include <QFile>' '#include <cstring>' '#include <stdexcept>' \
+    'QString f(const std::exception &e, const QFile &file) { return e.what() + file.errorString() + strerror(1); }'
+put lib/testing/CMakeLists.txt 'dz_module(dz_lib_testing DEPS dz_core)'
+put lib/testing/words.h '#pragma once' '#include <cstring>' '#include <stdexcept>' \
+    'inline const char *fixtureWords(int e) { return strerror(e); }' \
+    'inline const char *fixtureWhat(const std::exception &x) { return x.what(); }'
+put lib/testing/fixture.cpp '#include "lib/testing/words.h"' 'const char *fixture() { return fixtureWords(1); }'
+put bench/store_bench.cpp '#include <stdexcept>' '#include <sqlite3.h>' \
+    'const char *f(const std::exception &e, sqlite3 *db) { return *e.what() ? e.what() : sqlite3_errmsg(db); }'
+put fuzz/reader.cpp '#include <sqlite3.h>' 'const char *f(sqlite3 *db) { return sqlite3_errmsg(db); }'
+put testsupport/support.cpp '#include <stdexcept>' '#include <string>' 'std::string f(const std::exception &e) { return e.what(); }'
+put other/CMakeLists.txt 'dz_module(dz_other)'
+put other/other.cpp 'int other() { return 1; }'
+put other/testing/CMakeLists.txt 'dz_module(dz_other_testing)'
+put other/testing/fixture.cpp '#include <cstring>' 'const char *otherFixture(int e) { return strerror(e); }'
+
+build_project() {
+    cmake -S "$project" -B "$build" -G Ninja > "$work/build.log" 2>&1 && cmake --build "$build" >> "$work/build.log" 2>&1 || {
+        echo "FAIL the project made for the check does not build:"
+        tail -n 40 "$work/build.log"
+        exit 1
+    }
+}
 
 failures=0
-check() {  # check <name> <expected exit> <expected text or empty>
-    local name="$1" want="$2" text="$3" got
+run() {  # run <what> <expected exit>: runs the check, output in $work/out
     bash "$cmake_dir/check_reasons.sh" "$build" > "$work/out" 2>&1
-    got=$?
-    if [ "$got" != "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" "$work/out"; }; then
-        echo "FAIL $name: exit $got (expected $want)${text:+, expected the line: $text}"
+    local got=$?
+    if [ "$got" != "$2" ]; then
+        echo "FAIL $1: exit $got (expected $2)"
         cat "$work/out"
         failures=$((failures + 1))
     else
-        echo "ok   $name"
+        echo "ok   $1"
     fi
-    rm -rf "$tree"
-    cp -r "$work/pristine" "$tree"
-    cp "$work/pristine-listing" "$build/layering.txt"
 }
-
-check "the table's places, the tests, the programs beside the program and a file nobody builds" 0 ""
-
-add lib/export.cpp 'void f() {' '    } catch (const std::exception &e) {' '        msg = sentence + QString::fromUtf8(e.what());' '}'
-check "a catch site that puts the exception's words into a message" 1 "lib/export.cpp:3"
-
-add lib/log.cpp '    } catch (const std::exception *e) {' '        LogErr(0, e->what(), where);'
-check "a log line written from what() through a pointer" 1 "lib/log.cpp:2"
-
-add lib/error.h 'struct Refusal : std::runtime_error {' '    QString reason() const { return QString::fromUtf8(what()); }' '};'
-check "an exception of the program that reads its own what()" 1 "lib/error.h:2"
-
-add lib/ui/window.cpp 'ShowMsg(QString::fromStdString(e.what ( )), MsgWarning, this);'
-check "a window, and blanks inside the call" 1 "lib/ui/window.cpp:1"
-
-add lib/split.cpp 'void f() {' '    msg = QString::fromUtf8(e.what' '                            ());' '}'
-check "a call split over lines, named by the line it begins on" 1 "lib/split.cpp:2"
-
-add lib/remove.cpp 'if (!file.remove())' '    return fail(QStringLiteral("Nie można usunąć pliku %1!\n[%2]").arg(path, file.errorString()));'
-check "Qt's words for a file put into a message" 1 "lib/remove.cpp:2"
-
-add lib/folder.cpp 'QTemporaryDir dir;' 'if (!dir.isValid())' '    return fail(dir->errorString' '                (  ));'
-check "Qt's words for a folder, the call split over lines" 1 "lib/folder.cpp:3"
-
-add lib/write.cpp 'why = QString::fromLocal8Bit(std::strerror(errno));'
-check "the C library's words" 1 "lib/write.cpp:1"
-
-add platform/db/connection.cpp 'throw Error::engine(rc, QString::fromUtf8(sqlite3_errmsg(db)));'
-check "the engine's words outside the engine's mapping" 1 "platform/db/connection.cpp:1"
-
-add lib/sign.cpp 'ERR_error_string_n(ERR_get_error(), buf, sizeof buf);' 'error = buf;'
-check "OpenSSL's error queue outside the encryption" 1 "lib/sign.cpp:1"
-
-add lib/unpack.cpp 'msg = QString::fromUtf8(zip_strerror(za));'
-check "libzip's words outside the archive's mapping" 1 "lib/unpack.cpp:1"
-
-add lib/parse.cpp 'const xmlError *e = xmlGetLastError();'
-check "libxml2's errors outside the document's mapping" 1 "lib/parse.cpp:1"
-
-add lib/sheet.cpp 'msg = lxw_strerror(rc);'
-check "the workbook library's words outside the workbook's mapping" 1 "lib/sheet.cpp:1"
-
-add lib/reader.hpp 'inline QString why(const QFile &f) { return f.errorString(); }'
-check "a header the build lists, whatever its suffix" 1 "lib/reader.hpp:1"
-
-put lib/parts.inc 'msg = QString::fromLocal8Bit(strerror(errno));'
-add lib/parts.cpp '#include "parts.inc"'
-check "a file a listed source includes, beside it" 1 "lib/parts.inc:1"
-
-put lib/deep/words.h 'msg = e.what();'
-put lib/deep/mid.h '#include "lib/deep/words.h"'
-add lib/top.cpp '#include "lib/deep/mid.h"'
-check "a file included through another, by its path from the source folder" 1 "lib/deep/words.h:1"
-
-add lib/whatever.cpp 'int somewhat() { return whatIs() + myerrorString() + notstrerror(1); }'
-check "names that only contain the words" 0 ""
 
 bash "$cmake_dir/check_reasons.sh" "$work/nothing" > "$work/out" 2>&1
 if [ $? -ne 2 ]; then
@@ -127,6 +111,105 @@ if [ $? -ne 2 ]; then
     failures=$((failures + 1))
 else
     echo "ok   a folder that is no build is refused"
+fi
+cmake -S "$project" -B "$build" -G Ninja > "$work/build.log" 2>&1
+run "the objects not built yet are refused" 2
+
+build_project
+run "the table's places, the tests (one compiling a source of the program), a fixture, the programs beside the program, comments and a file nobody builds" 0
+
+# The plants, one file each in the program's library: | case | file | expected line | its text.
+# A symbol is named with the object's source, a word with its file and line.
+table=(
+    "the C library's words through Qt" lib/qterror.cpp 'lib/qterror.cpp needs qt_error_string(int)'
+    '#include <QString>|#include <cerrno>|QString f() { return qt_error_string(errno); }'
+    "std::error_code's message" lib/code.cpp 'lib/code.cpp needs std::_V2::generic_category()'
+    '#include <system_error>|#include <string>|std::string f(int e) { return std::error_code(e, std::generic_category()).message(); }'
+    "the generic category's message" lib/generic.cpp 'lib/generic.cpp needs std::_V2::generic_category()'
+    '#include <system_error>|#include <string>|std::string f(int e) { return std::generic_category().message(e); }'
+    "the system category's message" lib/system.cpp 'lib/system.cpp needs std::_V2::system_category()'
+    '#include <system_error>|#include <string>|std::string f(int e) { return std::system_category().message(e); }'
+    "the C library's description of a number" lib/desc.cpp 'lib/desc.cpp needs strerrordesc_np'
+    '#include <cstring>|const char *f(int e) { return strerrordesc_np(e); }'
+    "CUPS's words outside the print sink" lib/cups.cpp 'lib/cups.cpp needs cupsLastErrorString'
+    '#include <cups/cups.h>|const char *f() { return cupsLastErrorString(); }'
+    "OpenSSL's words for a certificate" lib/cert.cpp 'lib/cert.cpp needs X509_verify_cert_error_string'
+    '#include <openssl/x509.h>|const char *f(long e) { return X509_verify_cert_error_string(e); }'
+    "a pointer to the engine's words" lib/pointer.cpp 'lib/pointer.cpp needs sqlite3_errmsg'
+    '#include <sqlite3.h>|const char *(*said)(sqlite3 *) = &sqlite3_errmsg;|const char *f(sqlite3 *db) { return said(db); }'
+    "a pointer to what()" lib/memberpointer.cpp 'lib/memberpointer.cpp:3 '
+    '#include <stdexcept>|const char *f(const std::exception &e) {|    auto said = &std::exception::what;|    return (e.*said)();|}'
+    "a #define of errorString" lib/define.cpp 'lib/define.cpp needs QIODevice::errorString() const'
+    '#include <QFile>|#define WORDS errorString|QString f(const QFile &file) { return file.WORDS(); }'
+    "a backslash and a line break before ()" lib/splice.cpp 'lib/splice.cpp needs QIODevice::errorString() const'
+    '#include <QFile>|QString f(const QFile &file) { return file.errorString\|(); }'
+    "a backslash and a line break inside what" lib/splicewhat.cpp 'lib/splicewhat.cpp:2 '
+    '#include <stdexcept>|const char *f(const std::exception &e) { return e.wh\|at(); }'
+    "libxml2's error record read as a member" lib/xmlmember.cpp 'lib/xmlmember.cpp:2 '
+    '#include <libxml/parser.h>|const char *f(xmlParserCtxtPtr ctxt) { return ctxt->lastError.message; }'
+    "a fixture's header included from the program: its symbols" lib/usesfixture.cpp 'lib/usesfixture.cpp needs strerror'
+    '#include "lib/testing/words.h"|const char *f(int e, const std::exception &x) { return *fixtureWhat(x) ? fixtureWords(e) : ""; }'
+    "a fixture's header included from the program: its words" lib/usesfixture2.cpp 'lib/testing/words.h:5 '
+    '#include "lib/testing/words.h"|int g() { return 1; }'
+    "a catch site that puts the exception's words into a message" lib/export.cpp 'lib/export.cpp:4 '
+    '#include <QString>|#include <stdexcept>|QString f(QString sentence) { try { throw 1; }|    catch (const std::exception &e) { return sentence + QString::fromUtf8(e.what()); } return {}; }'
+    "a log line written from what() through a pointer" lib/log.cpp 'lib/log.cpp:2 '
+    '#include <stdexcept>|const char *f(const std::exception *e) { return e->what(); }'
+    "an exception of the program that reads its own what()" lib/error.cpp 'lib/error.cpp:3 '
+    '#include <QString>|#include <stdexcept>|struct Refusal : std::runtime_error { using runtime_error::runtime_error; QString reason() const { return QString::fromUtf8(what()); } };|QString f() { return Refusal("x").reason(); }'
+    "a call of what() split over lines" lib/split.cpp 'lib/split.cpp:2 '
+    '#include <stdexcept>|const char *f(const std::exception &e) { return e.what||    ( ); }'
+    "Qt's words for a file put into a message" lib/remove.cpp 'lib/remove.cpp needs QIODevice::errorString() const'
+    '#include <QFile>|QString f(QFile &file) { if (!file.remove()) return QStringLiteral("Nie można usunąć pliku.\n[%1]").arg(file.errorString()); return {}; }'
+    "Qt's words for a folder, the call split over lines" lib/folder.cpp 'lib/folder.cpp needs QTemporaryDir::errorString() const'
+    '#include <QTemporaryDir>|QString f() { QTemporaryDir dir; return dir.errorString|      (  ); }'
+    "the C library's words" lib/write.cpp 'lib/write.cpp needs strerror'
+    '#include <cerrno>|#include <cstring>|const char *f() { return std::strerror(errno); }'
+    "the engine's words outside the engine's mapping" platform/db/connection.cpp 'platform/db/connection.cpp needs sqlite3_errmsg'
+    '#include <sqlite3.h>|const char *f(sqlite3 *db) { return sqlite3_errmsg(db); }'
+    "OpenSSL's error queue outside the encryption" lib/sign.cpp 'lib/sign.cpp needs ERR_error_string_n'
+    '#include <openssl/err.h>|void f(char *buf) { ERR_error_string_n(ERR_get_error(), buf, 256); }'
+    "libzip's words outside the archive's mapping" lib/unpack.cpp 'lib/unpack.cpp needs zip_strerror'
+    '#include <zip.h>|const char *f(zip_t *za) { return zip_strerror(za); }'
+    "libxml2's errors outside the document's mapping" lib/parse.cpp 'lib/parse.cpp needs xmlGetLastError'
+    '#include <libxml/xmlerror.h>|int f() { return xmlGetLastError() != nullptr; }'
+    "libxml2's error record outside the document's mapping" lib/xmltype.cpp 'lib/xmltype.cpp:2 '
+    '#include <libxml/xmlerror.h>|const char *f(const xmlError *e) { return e->message; }'
+    "the workbook library's words outside the workbook's mapping" lib/sheet.cpp 'lib/sheet.cpp needs lxw_strerror'
+    '#include <xlsxwriter.h>|const char *f(lxw_error e) { return lxw_strerror(e); }'
+    "a header of another suffix, used" lib/readeruse.cpp 'lib/readeruse.cpp needs QIODevice::errorString() const'
+    '#include "lib/reader.hpp"|QString g(const QFile &f) { return why(f); }'
+    "a header of another suffix, its words" lib/reader.hpp 'lib/reader.hpp:3 '
+    '#include <QFile>|#include <stdexcept>|inline QString why(const QFile &f, const std::exception *e = nullptr) { return e ? QString::fromUtf8(e->what()) : f.errorString(); }'
+    "a file a source includes, beside it" lib/parts.cpp 'lib/parts.cpp needs strerror'
+    '#include <cerrno>|#include <cstring>|const char *f() {|#include "parts.inc"|}'
+    "a file included through another" lib/top.cpp 'lib/deep/words.h:2 '
+    '#include "lib/deep/mid.h"|const char *g() { return "x"; }'
+    "a fixture the program links" other/CMakeLists.txt 'other/testing/fixture.cpp needs strerror'
+    'dz_module(dz_other DEPS dz_other_testing)'
+)
+put lib/parts.inc 'return std::strerror(errno);'
+put lib/deep/mid.h '#pragma once' '#include "lib/deep/words.h"'
+put lib/deep/words.h '#include <stdexcept>' 'inline const char *deep(const std::exception &e) { return e.what(); }'
+for ((i = 0; i < ${#table[@]}; i += 4)); do
+    IFS='|' read -r -a lines <<< "${table[i + 3]}"
+    put "${table[i + 1]}" "${lines[@]}"
+done
+build_project
+run "the planted spellings are refused" 1
+for ((i = 0; i < ${#table[@]}; i += 4)); do
+    if grep -qF -- "${table[i + 2]}" "$work/out"; then
+        echo "ok     ${table[i]}"
+    else
+        echo "FAIL   ${table[i]}: no line $(printf '%q' "${table[i + 2]}")"
+        failures=$((failures + 1))
+    fi
+done
+if grep -E '^  .*(store\.cpp|comment\.cpp|whatever\.cpp|unlisted|lib/tests/|lib/testing/fixture\.cpp|bench/|fuzz/|testsupport/|platform/(core|db/error|crypt|zip|xml|xlsx)|printing/)' "$work/out"; then
+    echo "FAIL   a place that may read the words is named among the plants"
+    failures=$((failures + 1))
+else
+    echo "ok     the places that may read the words stay unnamed among the plants"
 fi
 
 exit $((failures > 0))

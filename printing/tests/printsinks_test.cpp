@@ -1,3 +1,4 @@
+#include "platform/core/reasons.h"
 #include "platform/report/report.h"
 #include "printing/printersource.h"
 #include "printing/printsinks.h"
@@ -82,6 +83,8 @@ TEST_F(Sinks, UnknownCupsPrinterIsAFailureWithItsName)
     EXPECT_FALSE(sink.print(job, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Nie można wydrukować raportu na drukarce Nie-ma-takiej-drukarki.")))
         << error.toStdString();
+    // The scheduler's own English stays out of the message.
+    EXPECT_TRUE(error.endsWith(QStringLiteral("[%1]").arg(reasons::unexpected()))) << error.toStdString();
     EXPECT_EQ(sink.lastJobId(), 0);
 }
 
