@@ -233,20 +233,33 @@ public:
     }
 
 private:
+    // A list in a row of its layout takes the row's height; held, the height from its top to
+    // the view's edge, at the top of the row. The row's height is the layout's, whatever the
+    // list is held to, so a view grown again lets the list have its whole row back.
     void hold(QAbstractItemView &list)
     {
         QWidget *holder = list.parentWidget();
-        QLayout *placing = holder && holder->layout() ? layoutPlacing(*holder->layout(), list) : nullptr;
-        if (!placing)
-            return;  // placed by hand, as a list dropped down over the fields
-        const int top = list.mapTo(m_area.widget(), QPoint(0, 0)).y();
-        const int most = std::max(m_area.viewport()->height() - top, heightOfRows(list, kLeastRows));
-        if (list.maximumHeight() == most)
-            return;
-        list.setMaximumHeight(most);
-        placing->setAlignment(&list, Qt::AlignTop);  // held lower, at the top of its place
+        auto *row =
+            qobject_cast<QBoxLayout *>(holder && holder->layout() ? layoutPlacing(*holder->layout(), list) : nullptr);
+        if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft))
+            return;  // placed by hand (a list dropped down over the fields), or among others in a column
+        const int place = row->contentsRect().height();
+        const int top = list.mapTo(m_area.widget(), QPoint(0, 0)).y() - (list.y() - row->contentsRect().top());
+        const int room = std::max(m_area.viewport()->height() - top, heightOfRows(list, kLeastRows));
+        if (!list.property(kHeldFrom).isValid())
+            list.setProperty(kHeldFrom, list.minimumHeight());
+        if (room < place) {
+            list.setFixedHeight(room);
+            row->setAlignment(&list, Qt::AlignTop);
+        } else {
+            list.setMinimumHeight(list.property(kHeldFrom).toInt());
+            list.setMaximumHeight(QWIDGETSIZE_MAX);
+            row->setAlignment(&list, Qt::Alignment());
+        }
         holder->layout()->activate();
     }
+
+    static constexpr const char *kHeldFrom = "keepOnScreenLeastHeight";
 
     QScrollArea &m_area;
 };

@@ -125,6 +125,10 @@ QStringList cutGridFrames(const QWidget &window)
                     out << QStringLiteral("%1 (%2) is larger than the view of its scrolled area (%3): no scrolling "
                                           "shows its whole frame")
                                .arg(name(*view), rectText(frame), rectText(room));
+                else if (frame.intersects(room) && !room.contains(frame))
+                    out << QStringLiteral("the frame of %1 (%2) is cut by the edge of the view of its scrolled area "
+                                          "(%3)")
+                               .arg(name(*view), rectText(frame), rectText(room));
                 frame = room;
             } else if (!room.contains(frame)) {
                 out << QStringLiteral("the frame of %1 (%2) is cut by %3 (%4)")

@@ -14,8 +14,9 @@ namespace windowfit {
 QStringList unseenGridFrames(QWidget &window, qreal ratio);
 
 // One line per framed list or grid that stands beyond what holds it: beyond the rectangle of
-// a widget around it, or larger than the view of a scrolled area it is in, so that no scrolling
-// shows all of its frame.
+// a widget around it, or, in a scrolled area, larger than its view, so that no scrolling shows
+// all of its frame, or shown in part, cut by the view's edge (one wholly out of the view is
+// brought into it by scrolling).
 QStringList cutGridFrames(const QWidget &window);
 
 }  // namespace windowfit

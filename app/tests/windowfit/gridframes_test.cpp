@@ -35,14 +35,17 @@ TEST(GridFrames, SeesTheSidesAFrameAstrideTheEdgesLosesAtAQuarter)
         const char *kind;
         QStyle *style;
         QRect at;
-        QStringList unseen;  // the sides lost at a quarter
+        const char *unseen;  // the sides lost at a quarter
     } cases[] = {
-        // 11 pixels are 13.75 of the screen's, 311 are 388.75: those edges fall between
-        // pixels; 101 are 126.25, where the bottom side keeps a pixel.
-        {"Fusion's frame at an odd place", fusion.get(), QRect(11, 11, 300, 90), {"top", "left", "right"}},
-        {"Fusion's frame at whole pixels", fusion.get(), QRect(12, 12, 300, 88), {}},
-        {"the program's frame at an odd place", QApplication::style(), QRect(11, 11, 300, 90), {}},
-        {"the program's frame at whole pixels", QApplication::style(), QRect(12, 12, 300, 88), {}},
+        // Fusion strokes the line of each side along the pixel next to the far edge: at 11
+        // pixels from the window's edge, 13.75 of the screen's, the top and left lines fall
+        // outside the grid; its right one, at 310 (387.5), under the scroll bar.
+        {"Fusion's frame at an odd place", fusion.get(), QRect(11, 11, 300, 90), "top left right"},
+        // At 12 (15) the top and left lines keep their pixel; the right and bottom ones, at
+        // 311 and 99 (388.75 and 123.75), lie under the scroll bars.
+        {"Fusion's frame at whole pixels", fusion.get(), QRect(12, 12, 300, 88), "bottom right"},
+        {"the program's frame at an odd place", QApplication::style(), QRect(11, 11, 300, 90), ""},
+        {"the program's frame at whole pixels", QApplication::style(), QRect(12, 12, 300, 88), ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -59,7 +62,7 @@ TEST(GridFrames, SeesTheSidesAFrameAstrideTheEdgesLosesAtAQuarter)
         for (const char *side : {"top", "bottom", "left", "right"})
             if (!faults.filter(QStringLiteral("dgSrodki shows no %1 border").arg(QLatin1String(side))).isEmpty())
                 sides << QLatin1String(side);
-        EXPECT_EQ(sides, c.unseen) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sides.join(QLatin1Char(' ')).toStdString(), c.unseen) << faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(windowfit::cutGridFrames(d).isEmpty());
     }
 }
@@ -95,6 +98,17 @@ TEST(GridFrames, SeesAGridCutByWhatHoldsIt)
              area->setWidget(content);
          },
          nullptr},
+        {"a grid shown in part by the view of its scrolled area",
+         [&model](QDialog &d) {
+             auto *area = new QScrollArea(&d);
+             area->setGeometry(0, 0, 400, 150);
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(400);
+             grid(*content, model)->setGeometry(10, 100, 300, 100);
+             area->setWidget(content);
+         },
+         "is cut by the edge of the view of its scrolled area"},
         {"a grid standing beyond its panel",
          [&model](QDialog &d) {
              auto *panel = new QWidget(&d);
