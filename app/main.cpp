@@ -8,6 +8,7 @@
 #include "platform/core/ownerfiles.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/datafolder.h"
+#include "platform/ui/framestyle.h"
 #include <QApplication>
 
 int main(int argc, char **argv)
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));
     Language::installPolish();
+    ui::installStyle();
     // What a killed run was still writing in the data folder goes before anything reads it.
     AtomicFile::removeLeftovers(DataFolder::path());
 

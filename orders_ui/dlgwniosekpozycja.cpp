@@ -343,6 +343,7 @@ bool dlgWniosekPozycja::initFill()
     enableSides(wymagane);
     m_txtOpis->setPlainText(item.Opis());
     m_txtKodSrodka->setText(pos.KodSrodka());
+    showDetailsWhenItem();
 
     const int kodRow = m_dcKodySwiadczen->findData(pos.KodSwiadczenia());
     m_dcKodySwiadczen->setCurrentIndex(kodRow);
@@ -387,6 +388,12 @@ void dlgWniosekPozycja::EnableProduktHandlowy(bool flag)
     m_cmdPacjenci->setVisible(!flag);
     m_btnSrodek->setVisible(flag);
     m_txtKodSrodka->setReadOnly(flag);
+}
+
+void dlgWniosekPozycja::showDetailsWhenItem()
+{
+    // The details are those of the position's item: with no item there is nothing to show.
+    m_btnSrodek->setEnabled(!m_WniosekPozycjaProps->KodSrodka().isEmpty());
 }
 
 void dlgWniosekPozycja::EnableOkresVivedizirade(bool flag)

@@ -59,6 +59,7 @@ private:
     void buildForm();
     bool initFill();
     void EnableProduktHandlowy(bool flag);
+    void showDetailsWhenItem();
     void EnableOkresVivedizirade(bool flag);
     void enableSides(bool wymagane);
 

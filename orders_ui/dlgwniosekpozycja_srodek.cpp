@@ -91,6 +91,7 @@ void dlgWniosekPozycja::KodSrodkaValidate(bool &cancel)
             warnMissingLimits(item, false);
         PrzepiszDaneSrodka(item);
     });
+    showDetailsWhenItem();
 }
 
 bool dlgWniosekPozycja::refusedForMonthlySupply(const srodekProps &item)
@@ -184,6 +185,7 @@ void dlgWniosekPozycja::PrzepiszDaneSrodka(const srodekProps &item)
         setAmount(m_txtBrutto, Value(pos.Brutto()));
         showAmounts();
     });
+    showDetailsWhenItem();
 }
 
 std::shared_ptr<srodekProps> dlgWniosekPozycja::reloadItem(bool oneWhenNoQuantity)

@@ -1,8 +1,9 @@
-// Test main of every test executable: an offscreen QApplication with the Polish locale and
-// Qt's Polish texts as in the programs, and scripted message, file and dialog services that
-// fail the test on anything a test did not expect, so no test ever waits on a real modal
-// window.
+// Test main of every test executable: an offscreen QApplication with the Polish locale,
+// Qt's Polish texts and the windows' style as in the programs, and scripted message, file
+// and dialog services that fail the test on anything a test did not expect, so no test ever
+// waits on a real modal window.
 #include "platform/core/language.h"
+#include "platform/ui/framestyle.h"
 #include "testsupport/scripted.h"
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duzedaviva"));
     Language::installPolish();
+    ui::installStyle();  // the windows drawn as the program draws them
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new testsupport::ScriptedEnvironment);  // owned by gtest
     return RUN_ALL_TESTS();

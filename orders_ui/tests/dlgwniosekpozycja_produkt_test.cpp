@@ -155,9 +155,23 @@ TEST_F(ProductChoice, TypedProductIds)
         if (c.message)
             s.expectMessage(QString::fromUtf8(c.message), ui::MsgOk, 48);
         run([&](QDialog &d) {
+            // The item's details wait for an item: with none, "..." could show nothing.
+            auto *details = child<QAbstractButton>(d, "btnSrodek");
+            ASSERT_TRUE(details->isVisible());
+            EXPECT_FALSE(details->isEnabled());
             typeId(d, QString::fromLatin1(c.id));
             EXPECT_EQ(pos.IdProdHandl(), c.idAfter);
             EXPECT_EQ(pos.KodSrodka(), QString::fromLatin1(c.kodAfter));
+            EXPECT_EQ(details->isEnabled(), !pos.KodSrodka().isEmpty());
+            if (details->isEnabled()) {
+                bool shown = false;
+                s.expectDialog([&shown](QDialog &item) {
+                    shown = item.objectName() == QLatin1String("dlgPozycjaSrodka");
+                    item.reject();
+                });
+                QTest::mouseClick(details, Qt::LeftButton);
+                EXPECT_TRUE(shown);
+            }
             if (pos.IsDirty())
                 closeUnsaved(s, d);
             else
@@ -176,6 +190,7 @@ TEST_F(ProductChoice, ListedProductWithoutContractItemKeepsItsIdAndNoCode)
         QTest::keyClick(child<QTableView>(d, "dgProdukty"), Qt::Key_Return);
         EXPECT_EQ(pos.IdProdHandl(), 102);
         EXPECT_TRUE(pos.KodSrodka().isEmpty());
+        EXPECT_FALSE(child<QAbstractButton>(d, "btnSrodek")->isEnabled());
         closeUnsaved(s, d);
     });
 }

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -190,6 +191,79 @@ void findButtonRow(QLayout &layout, ButtonRow &found)
     }
 }
 
+// The layout among the holder's that places the widget itself.
+QLayout *layoutPlacing(QLayout &layout, const QWidget &w)
+{
+    if (layout.indexOf(&w) >= 0)
+        return &layout;
+    for (int i = 0; i < layout.count(); ++i)
+        if (QLayout *inner = layout.itemAt(i)->layout())
+            if (QLayout *found = layoutPlacing(*inner, w))
+                return found;
+    return nullptr;
+}
+
+// A list among scrolled fields ends within the area's view, its top where its place puts
+// it: a list scrolls its own rows, and one taller than the view (as on a page that another
+// page of its tabs makes taller) would show its frame cut at one end or the other whatever
+// the scrolling. It is held again as the view changes with the window and as its place
+// changes, a page of tabs being laid out only when it is shown.
+class ListsWithinView final : public QObject {
+public:
+    explicit ListsWithinView(QScrollArea &area) : QObject(&area), m_area(area)
+    {
+        area.viewport()->installEventFilter(this);
+        for (QAbstractItemView *list : area.widget()->findChildren<QAbstractItemView *>())
+            if (!qobject_cast<QHeaderView *>(list))
+                list->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_area.viewport() && type == QEvent::Resize) {
+            for (QAbstractItemView *list : m_area.widget()->findChildren<QAbstractItemView *>())
+                if (!qobject_cast<QHeaderView *>(list))
+                    hold(*list);
+        } else if (type == QEvent::Move || type == QEvent::Show) {
+            if (auto *list = qobject_cast<QAbstractItemView *>(watched))
+                hold(*list);
+        }
+        return false;
+    }
+
+private:
+    // A list in a row of its layout takes the row's height; held, the height from its top to
+    // the view's edge, at the top of the row. The row's height is the layout's, whatever the
+    // list is held to, so a view grown again lets the list have its whole row back.
+    void hold(QAbstractItemView &list)
+    {
+        QWidget *holder = list.parentWidget();
+        auto *row =
+            qobject_cast<QBoxLayout *>(holder && holder->layout() ? layoutPlacing(*holder->layout(), list) : nullptr);
+        if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft))
+            return;  // placed by hand (a list dropped down over the fields), or among others in a column
+        const int place = row->contentsRect().height();
+        const int top = list.mapTo(m_area.widget(), QPoint(0, 0)).y() - (list.y() - row->contentsRect().top());
+        const int room = std::max(m_area.viewport()->height() - top, heightOfRows(list, kLeastRows));
+        if (!list.property(kHeldFrom).isValid())
+            list.setProperty(kHeldFrom, list.minimumHeight());
+        if (room < place) {
+            list.setFixedHeight(room);
+            row->setAlignment(&list, Qt::AlignTop);
+        } else {
+            list.setMinimumHeight(list.property(kHeldFrom).toInt());
+            list.setMaximumHeight(QWIDGETSIZE_MAX);
+            row->setAlignment(&list, Qt::Alignment());
+        }
+        holder->layout()->activate();
+    }
+
+    static constexpr const char *kHeldFrom = "keepOnScreenLeastHeight";
+
+    QScrollArea &m_area;
+};
+
 // A window whose fields alone are taller than the screen shows them in a scrolled area, with
 // the whole of its layout in it but for its row of buttons, which stays in sight beside the
 // area: below it, or right of it for a column. Tab brings each field into view.
@@ -219,6 +293,7 @@ void scrollContents(QWidget &window)
     auto *content = new QWidget(area);
     content->setLayout(layout);  // takes the layout and the controls in it from the window
     area->setWidget(content);
+    new ListsWithinView(*area);  // owned by the area
     QBoxLayout *outer = buttons.column ? static_cast<QBoxLayout *>(new QHBoxLayout(&window))
                                        : new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);

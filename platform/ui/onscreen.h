@@ -3,7 +3,8 @@
 // scales every window by a quarter or more, holds less of them. A window kept on screen is
 // never placed or sized beyond the available area of its screen: each time it is shown, its
 // lists and grids give up rows first (down to a few of them); a window still too tall then
-// shows its fields in a scrolled area, its row of buttons staying in sight beside it; its
+// shows its fields in a scrolled area, its row of buttons staying in sight beside it, and a
+// list among them ends within the area's view, its frame whole; its
 // size and least size yield to the area, and it is moved inside. The window is sized with
 // the frame the window manager gives it, and sized again once that frame turns out other
 // than assumed. On a screen with room nothing changes.

@@ -12,11 +12,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -154,8 +157,12 @@ QWidget *greyedText(QDialog &d, bool sunken)
 
 // On a screen scaled by a quarter a styled panel at an odd place loses the outer half of
 // its border, the top and left sides whole; a group box at the same place keeps all four.
+// The boxes are drawn by Qt's Fusion style as it is: the program's own draws a panel's
+// frame inside its edges.
 TEST(BoxFit, SeesABorderAScaledScreenLeavesOut)
 {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
     const struct {
         const char *kind;
         std::function<QWidget *(QDialog &)> make;
@@ -185,6 +192,7 @@ TEST(BoxFit, SeesABorderAScaledScreenLeavesOut)
         QWidget *box = c.make(d);
         box->setObjectName(QStringLiteral("frOkres"));
         box->setGeometry(c.at);
+        box->setStyle(fusion.get());
         d.show();
         ASSERT_TRUE(testsupport::activate(d));
         EXPECT_TRUE(windowfit::unseenBorders(d, 1.0).isEmpty());

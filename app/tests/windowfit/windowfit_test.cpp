@@ -4,6 +4,7 @@
 // for, at the application's font and at a font a quarter larger.
 #include "app/tests/windowfit/boxfit.h"
 #include "app/tests/windowfit/framewatch.h"
+#include "app/tests/windowfit/gridframes.h"
 #include "app/tests/windowfit/screenfit.h"
 #include "app/tests/windowfit/smallscreen.h"
 #include "app/tests/windowfit/tabchain.h"
@@ -312,12 +313,17 @@ std::vector<Case> cases()
 }
 
 // Everything the window cuts off as it stands, what of it the screen cuts off, the borders a
-// screen scaled by a quarter leaves out, then in the lists its combo boxes drop down.
+// screen scaled by a quarter leaves out and those of the grids on this screen and on that one,
+// then in the lists its combo boxes drop down.
 QStringList pageFaults(QWidget &w)
 {
     QStringList faults = windowfit::cutTexts(w) + windowfit::gridHeaderFaults(w) + windowfit::clippedParts(w);
     faults += windowfit::offScreenParts(w);
+    faults += windowfit::cutGridFrames(w);
     faults += windowfit::unseenBorders(w, 1.25);
+    faults += windowfit::unseenGridFrames(w, windowfit::kScreenScale);
+    if (windowfit::kScreenScale != 1.25)
+        faults += windowfit::unseenGridFrames(w, 1.25);
     faults += windowfit::comboListFaults(w);
     return faults;
 }
@@ -342,6 +348,9 @@ QStringList fitFaults(QWidget &w)
             }
             for (const QString &fault : pageFaults(w))
                 faults << QStringLiteral("on tab \"%1\": %2").arg(tabs->tabText(i), fault);
+            if (qEnvironmentVariableIsSet("DZ_WINDOW_SHOTS"))
+                w.grab().save(qEnvironmentVariable("DZ_WINDOW_SHOTS") + QLatin1Char('/') + w.objectName()
+                              + QStringLiteral("_tab%1.png").arg(i));
         }
         if (bar && opened >= 0)
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(opened).center());
