@@ -327,7 +327,7 @@ void BM_ImportConfirmation(benchmark::State &state)
                      linear ? "" : "  NOT LINEAR");
         missed = missed || !linear;
     }
-    static benchmain::Growth growth("confirmation");
+    static benchmain::Growth growth("confirmation", 10000.0 / kBaseOrders);
     if (!growth.add(factor, pairs))
         missed = true;
     if (missed) {

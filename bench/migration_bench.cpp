@@ -220,7 +220,7 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
         state.SetIterationTime(pairs.path.back());
     }
     QFile::remove(filledTemplate(times));
-    static benchmain::Growth growth("migration");
+    static benchmain::Growth growth("migration", 1);  // CTest runs the base size itself
     const double ratio = pairs.ratio();
     state.counters["writes"] = double(recordedWrites.size());
     state.counters["floor_ms"] = benchmain::median(pairs.floor) * 1000;

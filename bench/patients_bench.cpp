@@ -609,7 +609,7 @@ int main(int argc, char **argv)
         const double held = fastest ? p.fastestRatio() : p.ratio();
         row(what, size, p, held, g.goal);
         goal(benchmain::goalMet(held, g.goal), g.what, size);
-        goal(growths.try_emplace(what, what).first->second.add(times, p),
+        goal(growths.try_emplace(what, what, 100000.0 / base).first->second.add(times, p),
              "the instructions growing no faster than the register", size);
     };
     std::printf("%-38s %9s  %s\n", "path", "patients", "min / median of the runs; ratio: median of paired runs");

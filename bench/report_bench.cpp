@@ -430,7 +430,7 @@ int main(int argc, char **argv)
         int pages;
     };
     std::vector<Line> lines;
-    benchmain::Growth firstPageGrowth("first page");
+    benchmain::Growth firstPageGrowth("first page", 100000.0 / base);
     for (const Size &s : sizes) {
         benchmain::Pairs pairs;
         double peak = 0, peakAll = 0, step = 0;
@@ -473,7 +473,7 @@ int main(int argc, char **argv)
                 benchmain::underCTest() ? ", held by hand" : "");
     std::printf("%-5s %9s | %-23s | %-23s | %s\n", "scale", "positions", "layout ms min/med", "floor ms min/med",
                 "ratio med");
-    benchmain::Growth layoutGrowth("layout");
+    benchmain::Growth layoutGrowth("layout", 100000.0 / base);
     for (const Size &s : sizes) {
         std::shared_ptr<const report::Rows> rows;
         QString kod, umowa, rodzaj, okres, typ, msg;

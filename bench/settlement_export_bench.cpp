@@ -27,8 +27,9 @@
 
 namespace {
 
-constexpr int kBaseRows = 20000;
-constexpr int kBaseCorrections = 1000;
+// Under CTest, whose run valgrind counts some fifty times slower, a fifth.
+const int kBaseRows = benchmain::underCTest() ? 4000 : 20000;
+const int kBaseCorrections = kBaseRows / 20;
 bool g_failed = false;
 
 Recordset header()
@@ -249,7 +250,7 @@ void BM_QrtekPaired(benchmark::State &state)
     const QString goal = benchmain::underCTest() ? QStringLiteral("growth") : QString::asprintf("ratio <= %.2f", kGoal);
     benchmain::printSize("QRTEK", f->times, QByteArray::number(f->rows).append(" rows").constData(), "CPU",
                          pairs.pathCpu, pairs.floorCpu, ratio, g_ratioAt1x, goal.toUtf8().constData(), met);
-    static benchmain::Growth growth("QRTEK");
+    static benchmain::Growth growth("QRTEK", 20000.0 / kBaseRows);
     state.counters["rows"] = f->rows;
     state.counters["ratio_to_floor"] = ratio;
     if (!growth.add(f->times, pairs) || !met) {

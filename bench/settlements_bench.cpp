@@ -194,7 +194,7 @@ void BM_GenerateMonth(benchmark::State &state)
     }
     // Medians: one slow run on a busy machine says little.
     static double ratioAt1x = 0;
-    static benchmain::Growth growth("generation");
+    static benchmain::Growth growth("generation", 20000.0 / kBaseOrders);
     state.counters["positions"] = positions;
     const bool met = reportSize(state, "generation", positions, pairs, kGenerationGoal, 1.0, ratioAt1x, growth);
     if (positions != 2 * kBaseOrders * g_times || !met) {
@@ -292,7 +292,7 @@ void BM_MoveOntoReport(benchmark::State &state)
     }
     RozliczeniePersist().UsunRozliczenie(id, msg);
     static double ratioAt1x = 0;
-    static benchmain::Growth growth("moving onto");
+    static benchmain::Growth growth("moving onto", 20000.0 / kBaseOrders);
     state.counters["positions"] = rows;
     state.counters["median_ms"] = benchmain::median(pairs.path) * 1000;
     const bool met = reportSize(state, "moving onto", rows, pairs, kMoveGoal, 0.3, ratioAt1x, growth);

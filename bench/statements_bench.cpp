@@ -188,7 +188,7 @@ template <typename Load> void measure(benchmark::State &state, const char *what,
                                      : QByteArray("rows");
     benchmain::printSize(what, p->times, size.constData(), "CPU", pairs.pathCpu, pairs.floorCpu, ratio,
                          ratioAt1x[what], goal.constData(), met);
-    const bool grows = growth.try_emplace(what, what).first->second.add(p->times, pairs);
+    const bool grows = growth.try_emplace(what, what, 10000.0 / kBaseRows).first->second.add(p->times, pairs);
     if (!met || !grows) {
         state.SkipWithError("rows are wrong, loading took a second or more, or its time grows faster than the rows");
         g_failed = true;
