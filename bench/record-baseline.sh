@@ -12,11 +12,12 @@ build=$(cd "${1:-build}" && pwd) || exit 1
 names=${*:-migration statements settlements settlement_export confirmation transfer patients report}
 counts=$(mktemp) || exit 1
 status=0
+# Each entry's own command, as CTest runs it, side by side, with DZ_BENCH_RECORD: the paths
+# append their counts and hold none.
+regex=$(printf '%s|' $names)
+DZ_BENCH_RECORD=$counts ctest --test-dir "$build" -R "^dz_bench_(${regex%|})(_fast)?\$" --output-on-failure \
+    --parallel "$(nproc)" --timeout 3000 || status=1
 for b in $names; do
-    # The entry's own command, as CTest runs it, with DZ_BENCH_RECORD: the paths append
-    # their counts and hold none.
-    DZ_BENCH_RECORD=$counts ctest --test-dir "$build" -R "^dz_bench_${b}(_fast)?\$" --output-on-failure \
-        --timeout 3000 || status=1
     cut -f1 "$counts" | grep -qxF "$b" || { echo "no counts of $b" >&2; status=1; }
 done
 if [ $status -ne 0 ]; then
