@@ -5,10 +5,10 @@
 // pairs a size, in turns which goes first, and compared in the CPU time of the thread, so
 // that other work on a busy machine counts against neither; by hand the run fails when the
 // median of the pairs' ratios is more than twice the floor at any size, under CTest when
-// the message's instructions grow faster than its rows (benchmain::Growth). Google Benchmark
+// the message's instructions stray from their record or grow faster than its rows (benchmain::Growth). Google Benchmark
 // also times each of the two alone, for its own table. By hand it runs the three sizes,
 // each made once before its clocks start, and prints a line for each; `--times=N` runs one
-// size alone: CTest runs `--times=1,4`.
+// size alone: CTest runs `--times=1,4`, at a fifth of the rows.
 #include "bench/benchmain.h"
 #include "platform/value/currency.h"
 #include "settings/ustawieniaprops.h"

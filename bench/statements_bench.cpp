@@ -8,7 +8,7 @@
 // Google Benchmark's table); the ratio is the median of the pairs' and has no goal of its
 // own. The run fails when rows are missing; by hand also when, at the base size, the
 // median load takes a second of CPU time or more (the time of the larger sizes has no
-// goal); under CTest when a load's instructions grow faster than the rows
+// goal); under CTest when a load's instructions stray from their record or grow faster than the rows
 // (benchmain::Growth). By hand it runs the three sizes, each in a database of its own made
 // before its clocks start, and prints a line for each; `--times=N` runs one size alone:
 // CTest runs `--times=1,4`.
