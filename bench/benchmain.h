@@ -346,13 +346,11 @@ inline double end()
 //   that does its work twice, or any part of it much more often, shows there, at every size.
 //   A count that fell as far fails too: the record is stale, and a stale record would let
 //   the path slow back unseen; the commit that makes a path faster records it anew.
-// - From the second size on, the path at its real size: the recorded counts drawn as a fixed
-//   cost and a cost a unit of size through their two sizes, what the run counted beyond them
-//   as a cost a unit and a cost growing with the square of the size through the same two,
-//   both carried to the real size. A quadratic part a few hundredths of the path at CTest's
-//   sizes, that makes the path twice as slow at the real size, shows there as twice; the
-//   foretold slowdown is held within `kRealSizeBound`. Where the real size is no larger than
-//   CTest's (the migration), this is the count at that size against its record.
+// - From the second size on, the path at its real size (`foretold`): a quadratic part a few
+//   hundredths of the path at CTest's sizes, that makes the path twice as slow at the real
+//   size, shows there as twice; the foretold slowdown is held within `kRealSizeBound`. Where
+//   the real size is no larger than CTest's (the migration), this is the count at that size
+//   against its record.
 // - And, from the smallest size to each larger one, how its instructions per unit of size
 //   grow, within `kGrowthBound` (a path of the same code on any machine; no record needed).
 //
@@ -369,23 +367,21 @@ constexpr double kRecordedMargin = 0.30;
 constexpr double kRealSizeBound = 1.5;
 constexpr double kGrowthBound = 1.25;
 
-// The path at `real` times its first size, foretold from the counts `at` two sizes (`times`)
-// and those recorded there: how many times its recorded count it would take. Unknown when a
-// figure is, or the record foretells nothing (no cost at the real size).
+// The path at `real` times CTest's base size, foretold from its counts `at` two sizes
+// (`times`) and those recorded there: how many times its recorded count it would take. What
+// it counted beyond its record, as a share of the record, drawn as a straight line through the
+// two sizes and carried to the real size: a part that grows with the square of the size is a
+// share growing in proportion to it, a path that does its work twice a share of 1 at every
+// size. Unknown when a figure is, or a record is of nothing.
 inline double foretold(double real, const int (&times)[2], const double (&at)[2], const double (&rec)[2])
 {
     const double t0 = times[0], t1 = times[1];
     if (!(t1 > t0))
         return unknown("a foretelling from fewer than two sizes");
-    const double perUnit = (rec[1] - rec[0]) / (t1 - t0), fixed = rec[0] - perUnit * t0;
-    const double expected = fixed + perUnit * real;
-    // What the run counted beyond the record, per unit of size, as c + d * times.
-    const double e0 = (at[0] - rec[0]) / t0, e1 = (at[1] - rec[1]) / t1;
-    const double d = (e1 - e0) / (t1 - t0), c = e0 - d * t0;
-    const double beyond = (c + d * real) * real;
-    if (!(expected > 0))
-        return unknown("a record that foretells no cost at the real size");
-    return (expected + beyond) / expected;
+    if (!(rec[0] > 0 && rec[1] > 0))
+        return unknown("a foretelling from a record of nothing");
+    const double s0 = at[0] / rec[0] - 1, s1 = at[1] / rec[1] - 1;
+    return 1 + s0 + (s1 - s0) * (real - t0) / (t1 - t0);
 }
 
 class Growth {

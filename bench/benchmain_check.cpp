@@ -104,7 +104,13 @@ TEST(BenchFigures, ForetoldAtTheRealSize)
     const double rec[2] = {1.1e9, 4.1e9};
     EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9, 4.1e9}, rec), 1.0, 1e-9);
     EXPECT_NEAR(benchmain::foretold(40, sizes, {2.2e9, 8.2e9}, rec), 2.0, 0.01);
-    EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9 + kQuadratic, 4.1e9 + 16 * kQuadratic}, rec), 2.0, 1e-6);
+    EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9 + kQuadratic, 4.1e9 + 16 * kQuadratic}, rec), 2.0, 0.01);
+    // A path of a fixed cost (a save): done twice, twice; a count that strays by a percent
+    // from run to run, near its record.
+    const double fixedCost[2] = {5.40e7, 5.43e7};
+    EXPECT_NEAR(benchmain::foretold(20, sizes, {10.80e7, 10.86e7}, fixedCost), 2.0, 1e-9);
+    EXPECT_TRUE(benchmain::within(benchmain::foretold(20, sizes, {5.40e7 * 0.99, 5.43e7 * 1.01}, fixedCost),
+                                  benchmain::kRealSizeBound));
     // At a real size no larger than CTest's, the count there against its record.
     EXPECT_NEAR(benchmain::foretold(1, sizes, {1.5e9, 4.1e9}, rec), 1.5 / 1.1, 1e-9);
     failsEveryBound(benchmain::foretold(40, sizes, {std::nan(""), 4.1e9}, rec));
