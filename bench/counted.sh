@@ -13,7 +13,7 @@ set -u
 dir=$(mktemp -d "${TMPDIR:-/tmp}/dz_bench_counts.XXXXXX") || exit 1
 DZ_BENCH_BASELINE=${DZ_BENCH_BASELINE:-$(cd "$(dirname "$0")" && pwd)/baseline.txt} \
 DZ_BENCH_COUNTS=$dir DZ_BENCH_CTEST=1 QT_HASH_SEED=0 \
-    valgrind -q --tool=callgrind --instr-atstart=no --dump-line=no --callgrind-out-file="$dir/callgrind.%p" \
+    valgrind -q --tool=callgrind --instr-atstart=no --callgrind-out-file="$dir/callgrind.%p" \
     --trace-children=yes --trace-children-skip-by-arg=--peak-import "$@"
 status=$?
 rm -rf "$dir"
