@@ -11,14 +11,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <valgrind/callgrind.h>
 #include <vector>
 
@@ -131,17 +137,187 @@ struct Pairs {
     static const char *clock() { return underCTest() ? "CPU" : "wall"; }
 };
 
+// The counts of each path recorded for the current code (bench/baseline.txt, written by
+// bench/record-baseline.sh): one line a path and size, "<benchmark>\t<path>\t<times>\t<count>",
+// the benchmark named as its program without "dz_bench_". bench/counted.sh names the file in
+// DZ_BENCH_BASELINE; with DZ_BENCH_RECORD set instead, `Growth` appends the counts it takes
+// to that file and holds none of them.
+namespace recorded {
+
+// This benchmark's name in the file: its program's, without "dz_bench_".
+inline QString benchmark()
+{
+    static const QString name = QFileInfo(QStringLiteral("/proc/self/exe"))
+                                    .symLinkTarget()
+                                    .section(QLatin1Char('/'), -1)
+                                    .remove(QStringLiteral("dz_bench_"));
+    return name;
+}
+
+inline QString key(const QString &path, int times)
+{
+    return benchmark() + QLatin1Char('\t') + path + QLatin1Char('\t') + QString::number(times);
+}
+
+// This benchmark's recorded counts, by key, read from DZ_BENCH_BASELINE when it first asks
+// for them (again when the variable names another file, as the benchmarks' own test does).
+inline const QHash<QString, double> &counts()
+{
+    static QString readFrom;
+    static QHash<QString, double> read;
+    const QString file = qEnvironmentVariable("DZ_BENCH_BASELINE");
+    if (file == readFrom && !file.isEmpty())
+        return read;
+    readFrom = file;
+    read.clear();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return read;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('#')) || !line.startsWith(benchmark() + QLatin1Char('\t')))
+            continue;
+        const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
+        bool ok = false;
+        const double count = line.mid(tab + 1).toDouble(&ok);
+        if (ok)
+            read.insert(line.left(tab), count);
+    }
+    return read;
+}
+
+// The recorded count of a path at a size; unknown when there is none.
+inline double count(const QString &path, int times)
+{
+    const auto it = counts().constFind(key(path, times));
+    if (it != counts().constEnd())
+        return *it;
+    return unknown(qPrintable(QStringLiteral("no recorded count of \"%1\" at %2x in DZ_BENCH_BASELINE: run "
+                                             "bench/record-baseline.sh")
+                                  .arg(path)
+                                  .arg(times)));
+}
+
+// Whether this run records its counts (bench/record-baseline.sh) rather than holding them.
+inline bool recording() { return !qEnvironmentVariableIsEmpty("DZ_BENCH_RECORD"); }
+
+inline void record(const QString &path, int times, double count)
+{
+    QFile f(qEnvironmentVariable("DZ_BENCH_RECORD"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write((key(path, times) + QLatin1Char('\t') + QString::number(count, 'g', 10) + QLatin1Char('\n')).toUtf8());
+}
+
+// The most any path of this benchmark is recorded at; 0 when none is.
+inline double largest()
+{
+    double most = 0;
+    for (const double c : counts())
+        most = std::max(most, c);
+    return most;
+}
+
+}  // namespace recorded
+
 // The instructions executed from `begin()` to `end()`, counted by callgrind: bench/counted.sh
 // runs the benchmark with instrumentation off (its set-up, the database and the fixtures,
 // runs uncounted) and names the folder of the counts in DZ_BENCH_COUNTS; `end()` dumps the
 // count there and reads it back. Unknown when the process is not under callgrind or the
 // count cannot be read.
+//
+// Meanwhile a watch looks at the count every few seconds (a dump, read and added up), and a
+// run that passes `kRunaway` times the most any path of its benchmark is recorded at ends
+// the process with its own figure: a path that runs away fails on its count, long before
+// CTest's clock would stop it with none.
 namespace instructions {
+
+constexpr double kRunaway = 3.0;
+
+// The dumps of this process and the count of the run so far, shared by the path's thread
+// and the watch's.
+struct Counts {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool armed = false, quitting = false;
+    int dumps = 0;                 // callgrind numbers a process's dumps from 1
+    double sofar = 0, budget = 0;  // budget: none when 0
+    std::thread watch;
+
+    ~Counts()
+    {
+        if (!watch.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            quitting = true;
+        }
+        wake.notify_all();
+        watch.join();
+    }
+};
+
+inline Counts &counts()
+{
+    static Counts c;
+    return c;
+}
+
+// The count of the process's next dump (the caller holds the lock): the dump zeroes it,
+// and its file ends with the totals line, which is read alone, the instructions of the
+// read being few where the path's are counted meanwhile.
+inline double dump(Counts &c, const char *why)
+{
+    CALLGRIND_DUMP_STATS_AT(why);
+    QFile f(QStringLiteral("%1/callgrind.%2.%3")
+                .arg(qEnvironmentVariable("DZ_BENCH_COUNTS"))
+                .arg(QCoreApplication::applicationPid())
+                .arg(++c.dumps));
+    if (!f.open(QIODevice::ReadOnly))
+        return unknown("no count of instructions in DZ_BENCH_COUNTS (run under bench/counted.sh)");
+    f.seek(std::max<qint64>(0, f.size() - 256));
+    const QByteArray tail = f.readAll();
+    f.close();
+    f.remove();
+    const qsizetype at = tail.lastIndexOf("\ntotals:");
+    bool read = false;
+    const double total = at < 0 ? 0 : tail.mid(at + 8).trimmed().toDouble(&read);
+    return read ? total : unknown("a count of instructions without its totals");
+}
+
+inline void watch()
+{
+    Counts &c = counts();
+    std::unique_lock<std::mutex> hold(c.lock);
+    while (!c.quitting) {
+        c.wake.wait_for(hold, std::chrono::seconds(5));
+        if (!c.armed || c.quitting || !(c.budget > 0))
+            continue;
+        c.sofar += dump(c, "benchmain::instructions (watch)");
+        if (!(c.sofar <= c.budget)) {
+            std::printf("%s: a counted run stopped at %.4g instructions, past %.0f times the most any of its paths "
+                        "is recorded at (%.4g): it runs away  GOAL MISSED\n",
+                        qPrintable(recorded::benchmark()), c.sofar, kRunaway, c.budget / kRunaway);
+            std::fflush(stdout);
+            std::_Exit(3);
+        }
+    }
+}
 
 inline void begin()
 {
     if (!counting())
         return;
+    Counts &c = counts();
+    // A run that records anew is held to nothing the file says.
+    const double budget = recorded::recording() ? 0 : kRunaway * recorded::largest();
+    {
+        const std::lock_guard<std::mutex> hold(c.lock);
+        c.budget = budget;
+        if (!c.watch.joinable())
+            c.watch = std::thread(watch);
+        c.armed = true;
+        c.sofar = 0;
+    }
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
 }
@@ -152,83 +328,140 @@ inline double end()
         return underCTest() ? unknown("no instructions counted: CTest's run counts them under callgrind "
                                       "(bench/counted.sh)")
                             : std::numeric_limits<double>::quiet_NaN();
-    CALLGRIND_DUMP_STATS_AT("benchmain::instructions");
+    Counts &c = counts();
+    const std::lock_guard<std::mutex> hold(c.lock);
+    const double last = dump(c, "benchmain::instructions");
     CALLGRIND_STOP_INSTRUMENTATION;
-    static int dumps = 0;  // callgrind numbers a process's dumps from 1
-    QFile f(QStringLiteral("%1/callgrind.%2.%3")
-                .arg(qEnvironmentVariable("DZ_BENCH_COUNTS"))
-                .arg(QCoreApplication::applicationPid())
-                .arg(++dumps));
-    if (!f.open(QIODevice::ReadOnly))
-        return unknown("no count of instructions in DZ_BENCH_COUNTS (run under bench/counted.sh)");
-    double count = std::numeric_limits<double>::quiet_NaN();
-    while (!f.atEnd()) {
-        const QByteArray line = f.readLine().trimmed();
-        if (!line.startsWith("totals:"))
-            continue;
-        bool read = false;
-        const double total = line.mid(7).trimmed().toDouble(&read);
-        count = read ? total : std::numeric_limits<double>::quiet_NaN();
-    }
-    f.remove();
-    return std::isnan(count) ? unknown("a count of instructions without its totals") : count;
+    c.armed = false;
+    return c.sofar + last;
 }
 
 }  // namespace instructions
 
-// How a path grows with its size, within one process, from the smallest size it ran at to
-// each larger one: per unit of size, the least run at each size. Under CTest of the
-// instructions executed, which neither the machine nor its load moves: a linear path stays
-// near 1 (less where a fixed cost is spread over more rows), and a quadratic part that is a
-// share q of the path at 1x shows (1 + 4q) / (1 + q) from 1x to 4x. The bound is over the
-// most a correct build showed (1.05, the migration) and under what a quadratic part of a
-// tenth shows (1.27); HACKING lists the figures. By hand of the thread's CPU time, printed
-// and not held: the caches of one machine made a linear path's time per row grow 1.5 to
-// 2.8 times from 1x to 4x.
+// How a path's instructions hold against those recorded for the current code
+// (bench/baseline.txt), under CTest, size by size, and what they foretell at the path's real
+// size: its benchmark's own base size, the 1x of a run by hand, `realSize` times CTest's 1x.
+//
+// - At each size the count within `kRecordedMargin` of the recorded one either way: a path
+//   that does its work twice, or any part of it much more often, shows there, at every size.
+//   A count that fell as far fails too: the record is stale, and a stale record would let
+//   the path slow back unseen; the commit that makes a path faster records it anew.
+// - From the second size on, the path at its real size (`foretold`): a quadratic part a few
+//   hundredths of the path at CTest's sizes, that makes the path twice as slow at the real
+//   size, shows there as twice; the foretold slowdown is held within `kRealSizeBound`. Where
+//   the real size is no larger than CTest's (the migration), this is the count at that size
+//   against its record.
+// - And, from the smallest size to each larger one, how its instructions per unit of size
+//   grow, within `kGrowthBound` (a path of the same code on any machine; no record needed).
+//
+// By hand of the thread's CPU time, printed and not held: the caches of one machine made a
+// linear path's time per row grow 1.5 to 2.8 times from 1x to 4x.
+//
+// The margins: a second run of a path at the same size counts within 4 % of the first, most
+// within 0.1 %, and Qt's hashes get a fixed seed; another machine of the same system takes
+// other routines for copying and searching memory by what its processor offers, which moves
+// a count by some percent. A linear path stays near 1 in its growth (correct builds: 0.99 to
+// 1.05), under it where a fixed cost is spread over more rows; a quadratic part that is a
+// share q of the path at 1x grows (1 + 4q) / (1 + q).
+constexpr double kRecordedMargin = 0.30;
+constexpr double kRealSizeBound = 1.5;
 constexpr double kGrowthBound = 1.25;
+
+// The path at `real` times CTest's base size, foretold from its counts `at` two sizes
+// (`times`) and those recorded there: how many times its recorded count it would take. What
+// it counted beyond its record, as a share of the record, drawn as a straight line through the
+// two sizes and carried to the real size: a part that grows with the square of the size is a
+// share growing in proportion to it, a path that does its work twice a share of 1 at every
+// size. Unknown when a figure is, or a record is of nothing.
+inline double foretold(double real, const int (&times)[2], const double (&at)[2], const double (&rec)[2])
+{
+    const double t0 = times[0], t1 = times[1];
+    if (!(t1 > t0))
+        return unknown("a foretelling from fewer than two sizes");
+    if (!(rec[0] > 0 && rec[1] > 0))
+        return unknown("a foretelling from a record of nothing");
+    const double s0 = at[0] / rec[0] - 1, s1 = at[1] / rec[1] - 1;
+    return 1 + s0 + (s1 - s0) * (real - t0) / (t1 - t0);
+}
 
 class Growth {
 public:
-    explicit Growth(std::string what) : m_what(std::move(what)) {}
+    // `realSize`: the benchmark's own base size in times CTest's 1x.
+    Growth(std::string what, double realSize) : m_what(std::move(what)), m_real(realSize) {}
 
     // Notes the path's runs at `times` its base size (under CTest their instructions, by
-    // hand their CPU times); from the second size on prints the growth against the
-    // smallest. False when the growth is over its bound under CTest, or cannot be told.
+    // hand their CPU times) and prints what it holds. False under CTest when a count is off
+    // its record or cannot be told, or the path foretold at its real size or its growth is
+    // over its bound.
     bool add(int times, const std::vector<double> &runs)
     {
         const double least = minimum(runs);
-        if (m_times == 0 || times < m_times) {
+        if (!underCTest())
+            return byHand(times, least);
+        const QString path = QString::fromStdString(m_what);
+        bool met = !std::isnan(least);
+        if (recorded::recording()) {
+            if (met)
+                recorded::record(path, times, least);
+            std::printf("%-12s %3dx: %.6g instructions, recorded\n", m_what.c_str(), times, least);
+            std::fflush(stdout);
+            return met;
+        }
+        const double rec = recorded::count(path, times);
+        const double against = least / rec;
+        const bool near = within(std::abs(against - 1), kRecordedMargin);
+        std::printf("%-12s %3dx: %.6g instructions, %.3f times its recorded %.6g; margin %.0f %%  %s\n", m_what.c_str(),
+                    times, least, against, rec, kRecordedMargin * 100,
+                    near ? "met"
+                         : (against < 1 ? "GOAL MISSED (record it anew: bench/record-baseline.sh)" : "GOAL MISSED"));
+        met = met && near;
+        if (m_sizes == 0) {
             m_times = times;
             m_least = least;
-            return !std::isnan(least);
+            m_rec = rec;
+            ++m_sizes;
+            std::fflush(stdout);
+            return met;
         }
-        if (times == m_times)
-            return !std::isnan(least);
+        const double real = foretold(m_real, {m_times, times}, {m_least, least}, {m_rec, rec});
+        const bool realMet = within(real, kRealSizeBound);
+        std::printf("%-12s at its real size (%gx, from %dx and %dx): %.3f times its record foretold; bound %.2f  %s\n",
+                    m_what.c_str(), m_real, m_times, times, real, kRealSizeBound, realMet ? "met" : "GOAL MISSED");
         double perUnit = least + m_least;  // unknown where either is, its reason told already
         if (!std::isnan(perUnit))
             perUnit =
                 m_least > 0 ? (least / times) / (m_least / m_times) : unknown("a growth from a size that took nothing");
-        const bool held = underCTest();
-        const bool met = !held || within(perUnit, kGrowthBound);
-        if (held)
-            std::printf("%-12s %3dx against %dx: instructions per unit of size %.3f times (least run %.4g against "
-                        "%.4g); bound %.2f  %s\n",
-                        m_what.c_str(), times, m_times, perUnit, least, m_least, kGrowthBound,
-                        met ? "met" : "GOAL MISSED");
-        else
-            std::printf("%-12s %3dx against %dx: CPU time per unit of size %.2f times (least run %.1f ms against "
-                        "%.1f ms), held under CTest in instructions\n",
-                        m_what.c_str(), times, m_times, perUnit, least * 1000, m_least * 1000);
+        const bool grows = within(perUnit, kGrowthBound);
+        std::printf("%-12s %3dx against %dx: instructions per unit of size %.3f times; bound %.2f  %s\n",
+                    m_what.c_str(), times, m_times, perUnit, kGrowthBound, grows ? "met" : "GOAL MISSED");
         std::fflush(stdout);
-        return met && !std::isnan(perUnit);
+        return met && realMet && grows;
     }
     // The path's side of the pairs: its counts under CTest, its CPU times by hand.
     bool add(int times, const Pairs &p) { return add(times, underCTest() ? p.pathCount : p.pathCpu); }
 
 private:
     std::string m_what;
-    int m_times = 0;
-    double m_least = 0;
+    double m_real;
+    int m_sizes = 0, m_times = 0;
+    double m_least = 0, m_rec = 0;
+
+    bool byHand(int times, double least)
+    {
+        if (m_sizes == 0 || times < m_times) {
+            m_sizes = 1;
+            m_times = times;
+            m_least = least;
+            return !std::isnan(least);
+        }
+        if (times != m_times)
+            std::printf("%-12s %3dx against %dx: CPU time per unit of size %.2f times (least run %.1f ms against "
+                        "%.1f ms), held under CTest in instructions\n",
+                        m_what.c_str(), times, m_times, (least / times) / (m_least / m_times), least * 1000,
+                        m_least * 1000);
+        std::fflush(stdout);
+        return !std::isnan(least);
+    }
 };
 
 // Wall-clock and CPU time of this thread from its making (or restart()) to stop(), and

@@ -3,6 +3,7 @@
 // loosest too; a path gone quadratic must fail its growth while a linear one and a sort do
 // not; and the sizes a benchmark is asked for must come out as asked.
 #include "bench/benchmain.h"
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,28 +41,110 @@ TEST(BenchFigures, ARatioOfPairsIsTheMedianOfThePairs)
     EXPECT_FALSE(benchmain::within(ratio, 2.9));
 }
 
-// The instructions of runs as CTest counted them (bench/counted.sh): the QRTEK message
-// correct (1.00 a unit of size) and with each row's id looked up among those already
-// written (1.74), and the patients' header click, a collation sort with a fixed cost
-// beside it (0.60).
+// Counts recorded for this program's paths (bench/baseline.txt's lines), in a file of their
+// own named as counted.sh names the baseline; under CTest, where the counts are held.
+class Recorded {
+public:
+    explicit Recorded(const QString &lines)
+    {
+        qputenv("DZ_BENCH_CTEST", "1");
+        m_file.open();
+        m_file.write(lines.toUtf8());
+        m_file.flush();
+        qputenv("DZ_BENCH_BASELINE", QFile::encodeName(m_file.fileName()));
+    }
+    ~Recorded()
+    {
+        qunsetenv("DZ_BENCH_CTEST");
+        qunsetenv("DZ_BENCH_BASELINE");
+    }
+
+private:
+    QTemporaryFile m_file;
+};
+
+// The counts of the lines below, made up to the shape of CTest's: a path of a fixed cost of
+// 1e8 and 1e9 a unit of size at 1x and 4x, whose real size is 40 times CTest's 1x (the
+// transfer's).
+const QString kRecords = [] {
+    QString lines = QStringLiteral("# a comment\n");
+    for (const char *path : {"linear", "twice", "quadratic", "noisy", "stale", "sort", "grown"})
+        lines += QStringLiteral("figures_check\t%1\t1\t1.1e9\nfigures_check\t%1\t4\t4.1e9\n").arg(QLatin1String(path));
+    return lines;
+}();
+
+// A quadratic part that makes the path twice as slow at 40x: its count there, 4.01e10, again
+// in d * 40^2, so d = 2.50625e7 (2 % of the path at 1x, 10 % at 4x).
+constexpr double kQuadratic = 2.50625e7;
+
+TEST(BenchFigures, ACountIsHeldToItsRecordAndWhatItForetellsAtTheRealSize)
+{
+    const Recorded recorded(kRecords);
+    const struct {
+        const char *path;
+        double at1, at4;
+        bool met1, met4;
+    } cases[] = {
+        {"linear", 1.1e9, 4.1e9, true, true},
+        {"noisy", 1.1e9 * 1.04, 4.1e9 * 1.05, true, true},  // another machine's routines, a little more at 4x
+        {"twice", 2.2e9, 8.2e9, false, false},              // the path's work done twice
+        {"quadratic", 1.1e9 + kQuadratic, 4.1e9 + 16 * kQuadratic, true, false},
+        {"stale", 0.5e9, 2.0e9, false, false},  // made faster without recording it
+    };
+    for (const auto &c : cases) {
+        benchmain::Growth g(c.path, 40);
+        EXPECT_EQ(g.add(1, {c.at1, c.at1 * 1.01}), c.met1) << c.path;
+        EXPECT_EQ(g.add(4, {c.at4}), c.met4) << c.path;
+    }
+}
+
+TEST(BenchFigures, ForetoldAtTheRealSize)
+{
+    const int sizes[2] = {1, 4};
+    const double rec[2] = {1.1e9, 4.1e9};
+    EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9, 4.1e9}, rec), 1.0, 1e-9);
+    EXPECT_NEAR(benchmain::foretold(40, sizes, {2.2e9, 8.2e9}, rec), 2.0, 0.01);
+    EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9 + kQuadratic, 4.1e9 + 16 * kQuadratic}, rec), 2.0, 0.01);
+    // A path of a fixed cost (a save): done twice, twice; a count that strays by a percent
+    // from run to run, near its record.
+    const double fixedCost[2] = {5.40e7, 5.43e7};
+    EXPECT_NEAR(benchmain::foretold(20, sizes, {10.80e7, 10.86e7}, fixedCost), 2.0, 1e-9);
+    EXPECT_TRUE(benchmain::within(benchmain::foretold(20, sizes, {5.40e7 * 0.99, 5.43e7 * 1.01}, fixedCost),
+                                  benchmain::kRealSizeBound));
+    // At a real size no larger than CTest's, the count there against its record.
+    EXPECT_NEAR(benchmain::foretold(1, sizes, {1.5e9, 4.1e9}, rec), 1.5 / 1.1, 1e-9);
+    failsEveryBound(benchmain::foretold(40, sizes, {std::nan(""), 4.1e9}, rec));
+    failsEveryBound(benchmain::foretold(40, sizes, {1.1e9, 4.1e9}, {1.1e9, std::nan("")}));
+    failsEveryBound(benchmain::foretold(40, {4, 4}, {1.1e9, 4.1e9}, rec));
+}
+
+// The instructions of runs as CTest counted them (bench/counted.sh), each recorded as
+// counted: the QRTEK message correct (1.00 a unit of size) and with each row's id looked up
+// among those already written (1.74), and the patients' header click, a collation sort with
+// a fixed cost beside it (0.60): the growth is held whatever the record says.
 TEST(BenchFigures, GrowthFromOneSizeToALarger)
 {
-    qputenv("DZ_BENCH_CTEST", "1");  // where growth is held
-    benchmain::Growth linear("linear");
+    const Recorded recorded(
+        QStringLiteral("figures_check\tlinear\t1\t1.68763e9\nfigures_check\tlinear\t4\t6.76606e9\n"
+                       "figures_check\ta sort\t1\t7.831e7\nfigures_check\ta sort\t4\t1.882e8\n"
+                       "figures_check\tquadratic\t1\t2.243e9\nfigures_check\tquadratic\t4\t1.559e10\n"
+                       "figures_check\tfrom nothing\t1\t0\nfigures_check\tfrom nothing\t4\t4e8\n"));
+    benchmain::Growth linear("linear", 1);
     EXPECT_TRUE(linear.add(1, {1.68763e9, 1.68763e9}));
     EXPECT_TRUE(linear.add(4, {6.76606e9, 6.76610e9}));
-    benchmain::Growth logarithmic("a sort");
+    benchmain::Growth logarithmic("a sort", 1);
     EXPECT_TRUE(logarithmic.add(1, {7.831e7}));
     EXPECT_TRUE(logarithmic.add(4, {1.882e8}));
-    benchmain::Growth quadratic("quadratic");
+    benchmain::Growth quadratic("quadratic", 1);
     EXPECT_TRUE(quadratic.add(1, {2.243e9}));
     EXPECT_FALSE(quadratic.add(4, {1.559e10}));
-    benchmain::Growth fromNothing("from nothing");
-    EXPECT_TRUE(fromNothing.add(1, {0.0}));
+    benchmain::Growth fromNothing("from nothing", 1);
+    EXPECT_FALSE(fromNothing.add(1, {0.0}));  // no count against a record of none
     EXPECT_FALSE(fromNothing.add(4, {4e8}));
-    benchmain::Growth noRuns("no runs");
+    benchmain::Growth noRuns("no runs", 1);
     EXPECT_FALSE(noRuns.add(1, std::vector<double>{}));
-    qunsetenv("DZ_BENCH_CTEST");
+    benchmain::Growth unrecorded("unrecorded", 1);
+    EXPECT_FALSE(unrecorded.add(1, {1e9}));
 }
 
 TEST(BenchFigures, ACountNotTakenFailsEveryBound)
@@ -75,7 +158,7 @@ TEST(BenchFigures, ACountNotTakenFailsEveryBound)
     benchmain::Stopwatch().stop(four, true);
     ASSERT_EQ(one.pathCount.size(), 1u);
     failsEveryBound(one.pathCount[0]);
-    benchmain::Growth growth("uncounted");
+    benchmain::Growth growth("uncounted", 1);
     EXPECT_FALSE(growth.add(1, one));
     EXPECT_FALSE(growth.add(4, four));
     qunsetenv("DZ_BENCH_CTEST");

@@ -9,7 +9,7 @@
 // (on the same connection). Goals, held by hand: the whole road within 2.5 times the floor
 // at every size, its ratio at a larger size within 1.5 times that at 1x (so it grows with
 // the rows), under a second at 1x. Under CTest, where a ratio of two kinds of work moves
-// with the machine: the findings stored and the import's instructions growing no faster
+// with the machine: the findings stored and the import's instructions near their record and growing no faster
 // than the findings (benchmain::Growth). A last case, by hand and under CTest alike (there
 // in an entry of its own, not under valgrind), reads a file at the size cap (about 900,000
 // findings) and checks the peak memory of the process during the import stays under
@@ -327,11 +327,11 @@ void BM_ImportConfirmation(benchmark::State &state)
                      linear ? "" : "  NOT LINEAR");
         missed = missed || !linear;
     }
-    static benchmain::Growth growth("confirmation");
+    static benchmain::Growth growth("confirmation", 10000.0 / kBaseOrders);
     if (!growth.add(factor, pairs))
         missed = true;
     if (missed) {
-        state.SkipWithError("findings missing, the import over its goals, or its time growing faster than the "
+        state.SkipWithError("findings missing, the import over its goals, or its time or instructions off their bounds or growing faster than the "
                             "findings");
         g_failed = true;
     }

@@ -12,7 +12,7 @@
 // that the load of the machine falls on both and neither always finds the pages warm; the
 // binary prints the sizes, path, floor and ratio (min and median over the runs, the ratio
 // the median of the pairs') and fails when the orders did not come through, by hand when
-// the ratio is over its goal, under CTest when the migration's instructions grow faster
+// the ratio is over its goal, under CTest when the migration's instructions stray from their record or grow faster
 // than the orders (benchmain::Growth). `--times=N` runs one size; CTest runs `--times=1,4`.
 #include "bench/benchmain.h"
 #include "platform/core/appconfig.h"
@@ -220,7 +220,7 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
         state.SetIterationTime(pairs.path.back());
     }
     QFile::remove(filledTemplate(times));
-    static benchmain::Growth growth("migration");
+    static benchmain::Growth growth("migration", 1);  // CTest runs the base size itself
     const double ratio = pairs.ratio();
     state.counters["writes"] = double(recordedWrites.size());
     state.counters["floor_ms"] = benchmain::median(pairs.floor) * 1000;
@@ -233,7 +233,7 @@ void BM_MigrationBesideItsWrites(benchmark::State &state)
                          pairs.floorHeld(), ratio, 0, goal.toUtf8().constData(), met);
     if (!growth.add(times, pairs) || !met) {
         goalMissed = true;
-        state.SkipWithError("orders lost, the ratio to the floor over its goal, or the time growing faster than the "
+        state.SkipWithError("orders lost, the ratio to the floor over its goal, or its instructions off their record or growing faster than the "
                             "orders");
     }
 }

@@ -18,7 +18,7 @@
 // its floor, an operation in the window more than its goal beside its floor), or when a
 // sorted search or a save takes 50 ms or more at one time the register (a search 150 ms at
 // ten times). Under CTest, where a ratio of two kinds of work moves with the machine, it
-// fails instead when a path's instructions grow faster than the register
+// fails instead when a path's instructions stray from their record or grow faster than the register
 // (benchmain::Growth), or a step finds or shows the wrong rows. `--fast` runs the same at
 // a fifth of the sizes (one and four times; CTest a twentieth). `--times N` runs one size
 // alone (`--times 10` by hand: a million).
@@ -609,8 +609,8 @@ int main(int argc, char **argv)
         const double held = fastest ? p.fastestRatio() : p.ratio();
         row(what, size, p, held, g.goal);
         goal(benchmain::goalMet(held, g.goal), g.what, size);
-        goal(growths.try_emplace(what, what).first->second.add(times, p),
-             "the instructions growing no faster than the register", size);
+        goal(growths.try_emplace(what, what, 100000.0 / base).first->second.add(times, p),
+             "the instructions within their record, at the real size and in their growth", size);
     };
     std::printf("%-38s %9s  %s\n", "path", "patients", "min / median of the runs; ratio: median of paired runs");
     for (const int times : sizes) {

@@ -33,7 +33,7 @@
 // absolute). `--fast` runs a twentieth of each size (CTest a fifth, at 1x and 4x); the goals
 // are held by hand, at the full sizes. Under CTest, where neither a ratio of two kinds of work nor a
 // time a user waits for holds on every machine, the run fails instead when the first page's
-// or the layout's instructions grow faster than the positions (benchmain::Growth), or no
+// or the layout's instructions stray from their record or grow faster than the positions (benchmain::Growth), or no
 // page is painted. Exits 1 when a goal is missed. `--times=N` runs one size;
 // `--path-only` runs the path alone, for a profiler.
 #include "bench/benchmain.h"
@@ -430,7 +430,7 @@ int main(int argc, char **argv)
         int pages;
     };
     std::vector<Line> lines;
-    benchmain::Growth firstPageGrowth("first page");
+    benchmain::Growth firstPageGrowth("first page", 100000.0 / base);
     for (const Size &s : sizes) {
         benchmain::Pairs pairs;
         double peak = 0, peakAll = 0, step = 0;
@@ -455,7 +455,7 @@ int main(int argc, char **argv)
                     l.peak, l.peakAll, l.step);
         std::fflush(stdout);
         lines.push_back(l);
-        goal(firstPageGrowth.add(s.scale, pairs), "first page's instructions growing no faster than the positions");
+        goal(firstPageGrowth.add(s.scale, pairs), "first page's instructions within their record, at the real size and in their growth");
         if (!fast && !benchmain::underCTest()) {
             if (s.scale == 1)
                 goal(l.path.median < 500, "first page painted within 0.5 s at 100,000 positions");
@@ -473,7 +473,7 @@ int main(int argc, char **argv)
                 benchmain::underCTest() ? ", held by hand" : "");
     std::printf("%-5s %9s | %-23s | %-23s | %s\n", "scale", "positions", "layout ms min/med", "floor ms min/med",
                 "ratio med");
-    benchmain::Growth layoutGrowth("layout");
+    benchmain::Growth layoutGrowth("layout", 100000.0 / base);
     for (const Size &s : sizes) {
         std::shared_ptr<const report::Rows> rows;
         QString kod, umowa, rodzaj, okres, typ, msg;
@@ -497,7 +497,7 @@ int main(int argc, char **argv)
         std::printf("%4dx  %9d | %10.1f / %-10.1f | %10.1f / %-10.1f | %.2f\n", s.scale, s.positions, a.min,
                     a.median, b.min, b.median, ratio);
         goal(benchmain::goalMet(ratio, kLayoutGoal), "layout within its goal beside its floor");
-        goal(layoutGrowth.add(s.scale, pairs), "layout's instructions growing no faster than the positions");
+        goal(layoutGrowth.add(s.scale, pairs), "layout's instructions within their record, at the real size and in their growth");
     }
 
     {

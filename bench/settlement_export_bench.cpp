@@ -5,10 +5,10 @@
 // pairs a size, in turns which goes first, and compared in the CPU time of the thread, so
 // that other work on a busy machine counts against neither; by hand the run fails when the
 // median of the pairs' ratios is more than twice the floor at any size, under CTest when
-// the message's instructions grow faster than its rows (benchmain::Growth). Google Benchmark
+// the message's instructions stray from their record or grow faster than its rows (benchmain::Growth). Google Benchmark
 // also times each of the two alone, for its own table. By hand it runs the three sizes,
 // each made once before its clocks start, and prints a line for each; `--times=N` runs one
-// size alone: CTest runs `--times=1,4`.
+// size alone: CTest runs `--times=1,4`, at a fifth of the rows.
 #include "bench/benchmain.h"
 #include "platform/value/currency.h"
 #include "settings/ustawieniaprops.h"
@@ -27,8 +27,9 @@
 
 namespace {
 
-constexpr int kBaseRows = 20000;
-constexpr int kBaseCorrections = 1000;
+// Under CTest, whose run valgrind counts some fifty times slower, a fifth.
+const int kBaseRows = benchmain::underCTest() ? 4000 : 20000;
+const int kBaseCorrections = kBaseRows / 20;
 bool g_failed = false;
 
 Recordset header()
@@ -249,7 +250,7 @@ void BM_QrtekPaired(benchmark::State &state)
     const QString goal = benchmain::underCTest() ? QStringLiteral("growth") : QString::asprintf("ratio <= %.2f", kGoal);
     benchmain::printSize("QRTEK", f->times, QByteArray::number(f->rows).append(" rows").constData(), "CPU",
                          pairs.pathCpu, pairs.floorCpu, ratio, g_ratioAt1x, goal.toUtf8().constData(), met);
-    static benchmain::Growth growth("QRTEK");
+    static benchmain::Growth growth("QRTEK", 20000.0 / kBaseRows);
     state.counters["rows"] = f->rows;
     state.counters["ratio_to_floor"] = ratio;
     if (!growth.add(f->times, pairs) || !met) {

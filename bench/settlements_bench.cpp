@@ -7,7 +7,7 @@
 // missing; by hand also when a generation takes more than twice the floor, or moving onto
 // the report more than three times its floor, at any size; or, at the base size, when a
 // generation takes a second or more or moving onto the report 300 ms or more. Under CTest
-// it fails instead when the instructions of either path grow faster than the orders
+// it fails instead when the instructions of either path stray from their record or grow faster than the orders
 // (benchmain::Growth): a ratio of two kinds of work moves with the machine, and the machine
 // may be loaded far beyond its cores. By hand it runs the three sizes, each month in a
 // database of its own made before its clocks start, and prints a line for each;
@@ -194,11 +194,11 @@ void BM_GenerateMonth(benchmark::State &state)
     }
     // Medians: one slow run on a busy machine says little.
     static double ratioAt1x = 0;
-    static benchmain::Growth growth("generation");
+    static benchmain::Growth growth("generation", 20000.0 / kBaseOrders);
     state.counters["positions"] = positions;
     const bool met = reportSize(state, "generation", positions, pairs, kGenerationGoal, 1.0, ratioAt1x, growth);
     if (positions != 2 * kBaseOrders * g_times || !met) {
-        state.SkipWithError("rows missing, the generation over its goals, or its time growing faster than the rows");
+        state.SkipWithError("rows missing, the generation over its goals, or its instructions off their record");
         g_failed = true;
     }
 }
@@ -292,13 +292,13 @@ void BM_MoveOntoReport(benchmark::State &state)
     }
     RozliczeniePersist().UsunRozliczenie(id, msg);
     static double ratioAt1x = 0;
-    static benchmain::Growth growth("moving onto");
+    static benchmain::Growth growth("moving onto", 20000.0 / kBaseOrders);
     state.counters["positions"] = rows;
     state.counters["median_ms"] = benchmain::median(pairs.path) * 1000;
     const bool met = reportSize(state, "moving onto", rows, pairs, kMoveGoal, 0.3, ratioAt1x, growth);
     if (rows != 2 * kBaseOrders * g_times || floorRows != rows || !met) {
-        state.SkipWithError("rows missing, moving onto the report over its goals, or its time growing faster than "
-                            "the rows");
+        state.SkipWithError("rows missing, moving onto the report over its goals, or its instructions off their "
+                            "record");
         g_failed = true;
     }
 }

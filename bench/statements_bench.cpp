@@ -8,7 +8,7 @@
 // Google Benchmark's table); the ratio is the median of the pairs' and has no goal of its
 // own. The run fails when rows are missing; by hand also when, at the base size, the
 // median load takes a second of CPU time or more (the time of the larger sizes has no
-// goal); under CTest when a load's instructions grow faster than the rows
+// goal); under CTest when a load's instructions stray from their record or grow faster than the rows
 // (benchmain::Growth). By hand it runs the three sizes, each in a database of its own made
 // before its clocks start, and prints a line for each; `--times=N` runs one size alone:
 // CTest runs `--times=1,4`.
@@ -188,7 +188,7 @@ template <typename Load> void measure(benchmark::State &state, const char *what,
                                      : QByteArray("rows");
     benchmain::printSize(what, p->times, size.constData(), "CPU", pairs.pathCpu, pairs.floorCpu, ratio,
                          ratioAt1x[what], goal.constData(), met);
-    const bool grows = growth.try_emplace(what, what).first->second.add(p->times, pairs);
+    const bool grows = growth.try_emplace(what, what, 10000.0 / kBaseRows).first->second.add(p->times, pairs);
     if (!met || !grows) {
         state.SkipWithError("rows are wrong, loading took a second or more, or its time grows faster than the rows");
         g_failed = true;

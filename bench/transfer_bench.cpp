@@ -322,7 +322,7 @@ bool report(const std::vector<Row> &rows, int baseOrders)
     for (const Row &r : rows) {
         if (r.times != smallest)
             continue;
-        benchmain::Growth growth(r.what);
+        benchmain::Growth growth(r.what, 20000.0 / baseOrders);
         for (const Row &big : rows) {
             if (std::strcmp(big.what, r.what) != 0)
                 continue;
