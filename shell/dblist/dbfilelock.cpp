@@ -2,6 +2,9 @@
 
 #include "platform/core/datafolder.h"
 #include "platform/core/reasons.h"
+#include "shell/dblist/backuplistfile.h"
+#include "shell/dblist/dbfilename.h"
+#include "shell/dblist/dblistfile.h"
 #include <QDir>
 #include <QLockFile>
 #include <cerrno>
@@ -69,6 +72,20 @@ bool DbFileLock::heldElsewhere() const
 }
 
 QString DbFileLock::errorMessage() const { return m_error; }
+
+void DbFileLock::removeStale()
+{
+    const QString suffix = QStringLiteral(".lock");
+    for (const QString &name : QDir(DataFolder::path()).entryList({QStringLiteral("*.lock")}, QDir::Files)) {
+        const QString locked = name.chopped(suffix.size());
+        if (!DbFileName::isDatabaseName(locked) && locked != DbListFile::FileName && locked != BackupListFile::FileName)
+            continue;
+        // Taken over only from a holder that has ended, and let go at once: the file goes.
+        DbFileLock lock(locked);
+        if (lock.tryLock())
+            lock.unlock();
+    }
+}
 
 DbListLock::DbListLock(const QString &listFileName, int waitMs) : m_lock(listFileName)
 {

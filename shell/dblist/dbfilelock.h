@@ -32,6 +32,11 @@ public:
     // made, with the table's reason (a full disk, a folder that cannot be written ...).
     QString errorMessage() const;
 
+    // Removes the lock files of the data folder's databases and lists that a process which
+    // has ended left behind (a run killed while it held one); a lock that a running
+    // process holds stays.
+    static void removeStale();
+
 private:
     QString m_fileName;
     std::unique_ptr<QLockFile> m_lock;

@@ -589,6 +589,7 @@ void dataBase::RemoveLeftoverWork()
         for (const QString &c : DbFileName::companionPaths(work))
             removeQuietly(c);
     }
+    DbFileLock::removeStale();
 }
 
 bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,

@@ -52,8 +52,9 @@ public:
     // Removes the work copies a compaction or restore that was killed midway left in the
     // data folder ("tmpdb.mdb", "tmprestore.mdb" and their SQLite companions): whole
     // copies of a branch's patients that nothing else would remove until the next such
-    // operation. For the folder's one running program only, at its start: another run
-    // holding the folder may be writing them. A file that cannot be removed is logged.
+    // operation; and the lock files the killed run held. For the folder's one running
+    // program only, at its start: another run holding the folder may be writing them. A
+    // file that cannot be removed is logged.
     static void RemoveLeftoverWork();
     // Copies the database to `target` (replacing a file there) and records the backup
     // with the time `czas`; backupName receives the path written. The copy is taken
