@@ -1,6 +1,8 @@
 #include "remover/dbremover.h"
 
 #include "platform/core/atomicfile.h"
+#include "platform/core/errorlog.h"
+#include "platform/core/reasons.h"
 #include "shell/dblist/dbfilelock.h"
 #include "shell/dblist/dbfilename.h"
 #include "shell/dblist/dblistfile.h"
@@ -8,6 +10,8 @@
 namespace {
 
 using Outcome = DbRemover::Outcome;
+
+QString location(const char *operation) { return QStringLiteral("Bazoczyst.DbRemover.") + QLatin1String(operation); }
 
 // Deletes the database and its companions; the row may go only when this succeeds.
 DbRemover::Result removeDatabase(const QString &dbName)
@@ -48,10 +52,26 @@ std::optional<Recordset> DbRemover::LoadDBList()
 
 DbRemover::Result DbRemover::DeleteDB(const QString &nazwaOddz, std::optional<Recordset> &rs)
 {
+    const Result result = deleteDB(nazwaOddz, rs);
+    // Whatever the user is told goes to the log as well, the program's words on one line.
+    const QString told = Message(result);
+    if (!told.isEmpty())
+        ErrorLog::message(QString(told).replace(QLatin1Char('\n'), QLatin1Char(' ')), location("DeleteDB"));
+    return result;
+}
+
+void DbRemover::LogLibraryWords()
+{
+    reasons::setLogSink([](const QString &text) { ErrorLog::message(text, location("reasons")); });
+}
+
+DbRemover::Result DbRemover::deleteDB(const QString &nazwaOddz, std::optional<Recordset> &rs)
+{
     Result result;
     DbListLock listLock(DbListFile::FileName);
     if (!listLock.isLocked()) {
-        result.outcome = Outcome::ListBusy;
+        // The program holds the list for a moment; a lock file that cannot be made is a failure.
+        result.outcome = listLock.heldElsewhere() ? Outcome::ListBusy : Outcome::ListFailed;
         result.error = listLock.errorMessage();
         rs = DbListFile::open();
         return result;

@@ -16,7 +16,7 @@ public:
         InUse,         // the main program has the database open; nothing deleted
         DeleteFailed,  // the file could not be deleted; the row stays
         ListBusy,      // the list is being rewritten by the other program
-        ListFailed,    // the list could not be read or written
+        ListFailed,    // the list (or its lock file) could not be read or written
     };
     struct Result {
         Outcome outcome = Outcome::ListFailed;
@@ -28,8 +28,15 @@ public:
     static std::optional<Recordset> LoadDBList();
     // Removes the first row (in stored order) whose NazwaOddz is `nazwaOddz`, with its
     // database file. `rs` receives the list as it stands afterwards, in stored order
-    // (nullopt when there is none).
+    // (nullopt when there is none). What Message tells of the result is written to the
+    // error log.
     static Result DeleteDB(const QString &nazwaOddz, std::optional<Recordset> &rs);
     // The message for the user, "" when there is nothing to say.
     static QString Message(const Result &result);
+    // From now on the libraries' own words behind a reason the user reads in Polish go to
+    // the error log "Error.Log", as the program's do; DeleteDB logs what it tells.
+    static void LogLibraryWords();
+
+private:
+    static Result deleteDB(const QString &nazwaOddz, std::optional<Recordset> &rs);
 };

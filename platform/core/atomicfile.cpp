@@ -217,6 +217,11 @@ bool Operations::rename(const QString &from, const QString &to, bool keepExistin
     return true;
 }
 
+int Operations::openUnnamed(const QString &folder)
+{
+    return ::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+}
+
 bool Operations::syncFolder(const QString &folder, QString &error)
 {
     Descriptor fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -367,10 +372,9 @@ bool WorkFile::install(QString *error, Mode mode)
 
 namespace {
 
-using Filler = std::function<bool(int fd, QString &why)>;
-
-// Fills, syncs and puts in place a named work file: where the folder takes no unnamed file.
-bool putThroughWorkFile(const QString &path, const Filler &fill, QString *error, Mode mode)
+// Fills, checks, syncs and puts in place a named work file: where the folder takes no
+// unnamed file.
+bool putThroughWorkFile(const QString &path, const Filler &fill, const Check &check, QString *error, Mode mode)
 {
     WorkFile work(path);
     if (!work.ok())
@@ -383,30 +387,34 @@ bool putThroughWorkFile(const QString &path, const Filler &fill, QString *error,
         return fail(error, why);
     if (!out.close())
         return fail(error, writeFailed(path, reasons::ofSystem(errno)));
+    if (check && !check(work.path(), why))
+        return fail(error, why);
     return work.install(error, mode);
 }
 
-// Fills an unnamed file in the target's folder, syncs it, and only then gives it a work
-// name and renames it over the target, so that a process ending before that leaves
-// nothing behind. Where the file system refuses unnamed files (or they cannot be named
-// without /proc), a named work file does the same.
-bool put(const QString &path, const Filler &fill, QString *error, Mode mode)
+// Fills an unnamed file in the target's folder, checks and syncs it, and only then gives
+// it a work name and renames it over the target, so that a process ending before that
+// leaves nothing behind. Where the file system refuses unnamed files (or they cannot be
+// named without /proc), a named work file does the same.
+bool put(const QString &path, const Filler &fill, const Check &check, QString *error, Mode mode)
 {
     if (targetTaken(path, mode, error))
         return false;
     const QString folder = folderOf(path);
     removeLeftovers(folder);
-    Descriptor fd(::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    Descriptor fd(ops()->openUnnamed(folder));
     if (fd.get() < 0)
-        return putThroughWorkFile(path, fill, error, mode);
+        return putThroughWorkFile(path, fill, check, error, mode);
     QString why;
     if (!fill(fd.get(), why))
+        return fail(error, why);
+    const QByteArray link = QByteArray("/proc/self/fd/") + QByteArray::number(fd.get());
+    if (check && !check(QString::fromLatin1(link), why))
         return fail(error, why);
     // Locked before it has a name: a clean-up elsewhere never takes it for a leftover.
     const QString name = workName(path, randomSix());
     if (!ops()->syncFile(fd.get(), name, why) || !lockFile(fd.get()))
         return fail(error, writeFailed(path, why.isEmpty() ? reasons::ofSystem(errno) : why));
-    const QByteArray link = QByteArray("/proc/self/fd/") + QByteArray::number(fd.get());
     QString named = name;
     int linked = -1;
     for (int attempt = 0; attempt < 8 && linked != 0; ++attempt) {
@@ -417,7 +425,7 @@ bool put(const QString &path, const Filler &fill, QString *error, Mode mode)
             break;
     }
     if (linked != 0)
-        return putThroughWorkFile(path, fill, error, mode);
+        return putThroughWorkFile(path, fill, check, error, mode);
     if (!ops()->rename(named, path, mode == Mode::KeepExisting, why)) {
         ::unlink(encoded(named).constData());
         return fail(error, QStringLiteral("Nie można zastąpić pliku %1: %2").arg(QDir::toNativeSeparators(path), why));
@@ -439,7 +447,12 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, Mode mo
             why = writeFailed(path, sysWhy);
             return false;
         },
-        error, mode);
+        {}, error, mode);
+}
+
+bool fill(const QString &path, const Filler &filler, const Check &check, QString *error, Mode mode)
+{
+    return put(path, filler, check, error, mode);
 }
 
 bool produce(const QString &path, const Producer &producer, QString *error, Mode mode)
@@ -490,7 +503,7 @@ bool copy(const QString &source, const QString &path, QString *error, Mode mode)
             }
             return true;
         },
-        error, mode);
+        {}, error, mode);
 }
 
 }  // namespace AtomicFile

@@ -11,13 +11,14 @@
 //       return writeWithLibrary(tmp, err);                      // a library writes `tmp`
 //   }, &error);
 //   AtomicFile::copy(source, path, &error);                      // a copy of a file
+//   AtomicFile::fill(path, writeTo, checkAt, &error);            // written to a descriptor, checked
 //   AtomicFile::install(workFile, path, &error);                 // a finished file beside
 //
 // With Mode::KeepExisting a file already at the target is never replaced: the call
 // fails and the target stays as it was.
 //
 // A process killed midway leaves no readable part of the new content behind. Bytes
-// that pass through here (write, copy) go into an unnamed file that gets a name only
+// that pass through here (write, copy, fill) go into an unnamed file that gets a name only
 // once it is complete and synced. A library that writes by name (produce, WorkFile)
 // gets a work file ".<name>.p<process>.XXXXXX.dz-tmp" held locked while it is in use;
 // such files of a process that has ended are removed before the next replacement in
@@ -40,6 +41,17 @@ bool write(const QString &path, const QByteArray &bytes, QString *error = nullpt
 // for writing, truncate it, or attach it as a database).
 using Producer = std::function<bool(const QString &tempPath, QString &error)>;
 bool produce(const QString &path, const Producer &producer, QString *error = nullptr, Mode mode = Mode::Replace);
+
+// Writes the new content of `path` through `fill`, which is handed the descriptor of an
+// empty owner-only file beside it, and lets `check` (when given) look at the whole file
+// by a path that reads it before it takes the place of `path`: "/proc/self/fd/N" for an
+// unnamed file, which a process ended midway leaves nothing of, or the name of the work
+// file where the folder takes no unnamed file. A fill or a check that answers false
+// (with its error) leaves `path` as it was.
+using Filler = std::function<bool(int fd, QString &error)>;
+using Check = std::function<bool(const QString &readPath, QString &error)>;
+bool fill(const QString &path, const Filler &filler, const Check &check, QString *error = nullptr,
+          Mode mode = Mode::Replace);
 
 // Copies the file `source` into `path`.
 bool copy(const QString &source, const QString &path, QString *error = nullptr, Mode mode = Mode::Replace);
@@ -92,6 +104,8 @@ public:
     virtual bool syncFile(int fd, const QString &path, QString &error);
     virtual bool rename(const QString &from, const QString &to, bool keepExisting, QString &error);
     virtual bool syncFolder(const QString &folder, QString &error);
+    // A new unnamed file in `folder` open for writing (O_TMPFILE), or -1 with errno set.
+    virtual int openUnnamed(const QString &folder);
 };
 // Installs `ops` (nullptr: the real calls); returns the one in use before.
 std::shared_ptr<Operations> setOperations(std::shared_ptr<Operations> ops);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace db {
@@ -46,6 +47,34 @@ bool failsQuickCheck(sqlite3 *db)
     return damaged;
 }
 
+// The descriptor's own path of an open file ("/proc/self/fd/N"): the one way to reach a
+// file that has no name yet, as a copy before it is put in place.
+bool isDescriptorPath(const QString &path) { return path.startsWith(QLatin1String("/proc/self/fd/")); }
+
+int fullPathAsGiven(sqlite3_vfs *, const char *path, int size, char *out)
+{
+    if (int(std::strlen(path)) >= size)
+        return SQLITE_CANTOPEN;
+    std::strcpy(out, path);
+    return SQLITE_OK;
+}
+
+// The system's file layer with the path taken as given: SQLite's own follows a link to
+// the name it leads to, and a descriptor's link leads to a name that no file has.
+const char *pathAsGivenVfs()
+{
+    static sqlite3_vfs vfs;
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        vfs = *sqlite3_vfs_find(nullptr);
+        vfs.zName = "dz-path-as-given";
+        vfs.xFullPathname = &fullPathAsGiven;
+        vfs.pNext = nullptr;
+        sqlite3_vfs_register(&vfs, 0);
+    });
+    return vfs.zName;
+}
+
 struct SqliteCloser {
     void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
 };
@@ -71,7 +100,8 @@ std::shared_ptr<Connection> Connection::open(const QString &path, const QString 
 
     sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    const char *vfs = isDescriptorPath(path) ? pathAsGivenVfs() : nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, vfs);
     std::unique_ptr<sqlite3, SqliteCloser> db(raw);
     if (rc != SQLITE_OK) {
         if (!raw)

@@ -117,6 +117,7 @@ public:
     // by reading the schema. A wrong key or a file that is not a database throws Error
     // with SQLite's description ("file is encrypted or is not a database"); so does an
     // empty file when `create` is not set. Busy timeout 5 s; collations CODE and PL.
+    // A file that has no name yet is opened by its descriptor's path, "/proc/self/fd/N".
     static std::shared_ptr<Connection> open(const QString &path, const QString &key, bool create = false);
     ~Connection();
     Connection(const Connection &) = delete;

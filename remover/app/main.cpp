@@ -1,7 +1,8 @@
 // Entry of "bazoczyst", the tool that removes a branch database and its list entry.
 #include "platform/core/language.h"
-#include "remover/ui/bazoczystmain.h"
 #include "platform/core/ownerfiles.h"
+#include "remover/dbremover.h"
+#include "remover/ui/bazoczystmain.h"
 #include <QApplication>
 
 int main(int argc, char **argv)
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bazoczyst"));
     Language::installPolish();
+    DbRemover::LogLibraryWords();
     BazoczystMain window;
     window.show();
     return app.exec();

@@ -1,12 +1,16 @@
 #include "remover/dbremover.h"
 
+#include "platform/core/reasons.h"
 #include "remover/tests/removerfixture.h"
 #include "shell/dblist/tests/lockholderprocess.h"
 #include "testsupport/filefaults.h"
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +177,82 @@ TEST_F(DbRemoverTest, AFileThatCannotBeDeletedIsToldByItsReasonInPolish)
                   QStringLiteral("Nie można usunąć pliku bazy danych baza2.mdb!\n[%1]")
                       .arg(QString::fromUtf8(c.reason)));
         EXPECT_TRUE(testsupport::noLibraryWords(message));
+        EXPECT_EQ(storedNames().size(), 3);
+    }
+}
+
+// Every failure the tool tells is written to "Error.Log" in the data folder, as the
+// program writes its own: what the user read, and the library's words behind its reason.
+// A list whose lock file cannot be made is a failure with its reason, not a list the
+// program is busy with.
+TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
+{
+    struct LogSink {
+        LogSink() { DbRemover::LogLibraryWords(); }
+        ~LogSink() { reasons::setLogSink({}); }
+    } sink;
+    // Root is refused by the immutable attribute, anyone else by the missing permission.
+    const int denied = ::geteuid() == 0 ? EPERM : EACCES;
+    struct Case {
+        const char *label;
+        std::function<std::unique_ptr<testsupport::Unwritable>()> arrange;
+        Outcome outcome;
+        QString told;
+        QString words;  // the reason with the library's own words, as the log keeps them
+    };
+    const QString lock = QDir::toNativeSeparators(dataFile(QStringLiteral("bazy.lst.lock")));
+    const std::vector<Case> cases{
+        {"a file that cannot be deleted",
+         [] {
+             return std::make_unique<testsupport::Unwritable>(dataFile(QStringLiteral("baza2.mdb")),
+                                                              testsupport::Unwritable::Kind::File);
+         },
+         Outcome::DeleteFailed,
+         QStringLiteral("Nie można usunąć pliku bazy danych baza2.mdb! [brak uprawnień do pliku lub folderu]"),
+         reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
+        {"a folder where the file should be",
+         [] {
+             EXPECT_TRUE(QFile::remove(dataFile(QStringLiteral("baza2.mdb"))));
+             EXPECT_TRUE(QDir(DataFolder::path()).mkpath(QStringLiteral("baza2.mdb/sub")));
+             return std::unique_ptr<testsupport::Unwritable>();
+         },
+         Outcome::DeleteFailed,
+         QStringLiteral("Nie można usunąć pliku bazy danych baza2.mdb! [w tym miejscu jest folder, nie plik]"),
+         reasons::withOriginal(reasons::system(EISDIR), QString::fromLocal8Bit(std::strerror(EISDIR)))},
+        {"a list whose lock file cannot be made",
+         [] {
+             return std::make_unique<testsupport::Unwritable>(DataFolder::path(),
+                                                              testsupport::Unwritable::Kind::Folder);
+         },
+         Outcome::ListFailed,
+         QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych! [Nie można utworzyć pliku blokady "
+                        "%1: brak uprawnień do pliku lub folderu]")
+             .arg(lock),
+         reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(dataFile(QStringLiteral("baza2.mdb"))).removeRecursively();
+        writeList(threeRows);
+        // The log is there already: a folder that takes no new file still lets it grow.
+        QFile::remove(dataFile(QStringLiteral("Error.Log")));
+        touch(dataFile(QStringLiteral("Error.Log")));
+        const auto held = c.arrange();
+        if (held && !held->ok()) {
+            std::cout << "not run here: " << held->why().toStdString() << std::endl;
+            continue;
+        }
+        std::optional<Recordset> rs;
+        const auto result = DbRemover::DeleteDB(QStringLiteral("03 - Lubelski"), rs);
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        QFile log(dataFile(QStringLiteral("Error.Log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        EXPECT_TRUE(logged.contains(QStringLiteral("[Bazoczyst.DbRemover.DeleteDB] ") + c.told))
+            << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("[Bazoczyst.DbRemover.reasons] ") + c.words))
+            << logged.toStdString();
         EXPECT_EQ(storedNames().size(), 3);
     }
 }

@@ -1,7 +1,13 @@
 #include "shell/dblist/dbfilelock.h"
 
 #include "platform/core/datafolder.h"
+#include "platform/core/reasons.h"
+#include "shell/dblist/backuplistfile.h"
+#include "shell/dblist/dbfilename.h"
+#include "shell/dblist/dblistfile.h"
+#include <QDir>
 #include <QLockFile>
+#include <cerrno>
 
 DbFileLock::DbFileLock(const QString &fileName) : m_fileName(fileName)
 {
@@ -25,22 +31,27 @@ bool DbFileLock::tryLock(int waitMs)
         return false;
     if (m_lock->isLocked())
         return true;
+    errno = 0;
     if (m_lock->tryLock(waitMs)) {
         m_error.clear();
         return true;
     }
-    switch (m_lock->error()) {
-    case QLockFile::LockFailedError:
+    // QLockFile ends at the call that failed (the creation of the file, or the write of
+    // the holder's number into it) and keeps no number of its own: the C library's is
+    // the one that tells why.
+    const int failed = errno;
+    if (m_lock->error() == QLockFile::LockFailedError) {
         m_heldElsewhere = true;
         m_error = QStringLiteral("Plik %1 jest używany przez inny program.").arg(m_fileName);
-        break;
-    case QLockFile::PermissionError:
-        m_error = QStringLiteral("Brak uprawnień do utworzenia pliku blokady %1.lock.").arg(m_fileName);
-        break;
-    default:
-        m_error = QStringLiteral("Nie można utworzyć pliku blokady %1.lock.").arg(m_fileName);
-        break;
+        return false;
     }
+    QString why;
+    if (failed != 0)
+        why = reasons::ofSystem(failed);
+    else
+        why = reasons::system(m_lock->error() == QLockFile::PermissionError ? EACCES : 0);
+    m_error = QStringLiteral("Nie można utworzyć pliku blokady %1: %2")
+                  .arg(QDir::toNativeSeparators(m_lock->fileName()), why);
     return false;
 }
 
@@ -61,6 +72,20 @@ bool DbFileLock::heldElsewhere() const
 }
 
 QString DbFileLock::errorMessage() const { return m_error; }
+
+void DbFileLock::removeStale()
+{
+    const QString suffix = QStringLiteral(".lock");
+    for (const QString &name : QDir(DataFolder::path()).entryList({QStringLiteral("*.lock")}, QDir::Files)) {
+        const QString locked = name.chopped(suffix.size());
+        if (!DbFileName::isDatabaseName(locked) && locked != DbListFile::FileName && locked != BackupListFile::FileName)
+            continue;
+        // Taken over only from a holder that has ended, and let go at once: the file goes.
+        DbFileLock lock(locked);
+        if (lock.tryLock())
+            lock.unlock();
+    }
+}
 
 DbListLock::DbListLock(const QString &listFileName, int waitMs) : m_lock(listFileName)
 {

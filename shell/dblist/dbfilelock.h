@@ -28,7 +28,14 @@ public:
     // After a failed tryLock: true when another holder has the lock (rather than the
     // lock file being impossible to create).
     bool heldElsewhere() const;
+    // Why the last tryLock failed: another holder, or the lock file that could not be
+    // made, with the table's reason (a full disk, a folder that cannot be written ...).
     QString errorMessage() const;
+
+    // Removes the lock files of the data folder's databases and lists that a process which
+    // has ended left behind (a run killed while it held one); a lock that a running
+    // process holds stays.
+    static void removeStale();
 
 private:
     QString m_fileName;
@@ -44,6 +51,8 @@ public:
     static constexpr int DefaultWaitMs = 5000;
     explicit DbListLock(const QString &listFileName, int waitMs = DefaultWaitMs);
     bool isLocked() const { return m_lock.isLocked(); }
+    // Not taken because the other program holds it (rather than for want of a lock file).
+    bool heldElsewhere() const { return m_lock.heldElsewhere(); }
     QString errorMessage() const { return m_lock.errorMessage(); }
 
 private:

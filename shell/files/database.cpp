@@ -304,6 +304,13 @@ Recordset widened(Recordset &rs)
     return wide;
 }
 
+// A backup list that is there but cannot be read. It is the user's only index of the
+// copies, so it is never replaced by a new one: what was to be added to it is told.
+class UnreadableBackupList : public DbFileError {
+public:
+    using DbFileError::DbFileError;
+};
+
 void sortNewestFirst(Recordset &rs)
 {
     rs.sort(Recordset::parseSort(QStringLiteral("Czas DESC")));
@@ -317,13 +324,7 @@ void dataBase::RecordBackup(const QString &dbName, const QString &backupName, co
     DbListLock lock(BackupListFile::FileName);
     requireLock(lock);
     Recordset rs(BackupListFile::fields());
-    try {
-        LoadBackupListLocked(rs);
-    } catch (const DbFileError &e) {
-        // An unreadable list cannot be kept; the new one starts with this backup.
-        Functions::LogMsg(e.message(), location("BackupDB"));
-        rs = Recordset(BackupListFile::fields());
-    }
+    LoadBackupListLocked(rs);
     const QDateTime whole(czas.date(), QTime(czas.time().hour(), czas.time().minute(), czas.time().second()));
     rs.addNew();
     set(rs, F_NazwaDB, Value(dbName));
@@ -588,6 +589,7 @@ void dataBase::RemoveLeftoverWork()
         for (const QString &c : DbFileName::companionPaths(work))
             removeQuietly(c);
     }
+    DbFileLock::removeStale();
 }
 
 bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
@@ -628,6 +630,10 @@ bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDat
         QStringList problems;
         try {
             RecordBackup(dbName, backupName, czas);
+        } catch (const UnreadableBackupList &) {
+            problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii, ponieważ nie można odczytać "
+                                       "tej listy (%1). Lista kopii pozostała bez zmian.")
+                            .arg(reasons::caught().reason);
         } catch (const std::exception &) {
             problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii (%1).")
                             .arg(reasons::caught().reason);
@@ -722,8 +728,11 @@ void dataBase::CreateBackupDBList(Recordset &rs)
 
 void dataBase::LoadBackupListLocked(Recordset &rs)
 {
-    if (auto stored = BackupListFile::open())
+    QString readError;
+    if (auto stored = BackupListFile::open(&readError))
         rs = std::move(*stored);
+    else if (BackupListFile::exists())
+        throw UnreadableBackupList(readError);
     else
         CreateBackupDBList(rs);
     sortNewestFirst(rs);
@@ -735,7 +744,7 @@ void dataBase::LoadBackupListLocked(Recordset &rs)
     }
 }
 
-bool dataBase::LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB)
+bool dataBase::LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB, QString *error)
 {
     rsBackup = Recordset(BackupListFile::fields());
     try {
@@ -751,6 +760,8 @@ bool dataBase::LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB)
         return true;
     } catch (const std::exception &) {
         Functions::LogErr(0, reasons::caught().logText, location("LoadBackupDBList"));
+        if (error)
+            *error = reasons::caught().reason;
         return false;
     }
 }

@@ -24,8 +24,10 @@ public:
     // read is left as it is.
     static bool LoadDBList(Recordset &rsDB, QString &aktywnaDB, QString &OddzialJuv, QString *error = nullptr);
     // The backup list, newest first, in `rsBackup`; with a non-empty NazwaDB only that
-    // database's rows are visible. Creates an empty list when there is none.
-    static bool LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB);
+    // database's rows are visible. Creates an empty list when there is none. A list that
+    // is there but cannot be read is left as it is: false, with no rows, and `error`
+    // (when given) receives why.
+    static bool LoadBackupDBList(Recordset &rsBackup, const QString &NazwaDB, QString *error = nullptr);
     // Marks the row of NazwaDB as the database opened last (and no other).
     static void SetAsActivate(const QString &NazwaDB);
     // Writes the payer branch `Kod` (1-16) with its description into the marked row when
@@ -50,8 +52,9 @@ public:
     // Removes the work copies a compaction or restore that was killed midway left in the
     // data folder ("tmpdb.mdb", "tmprestore.mdb" and their SQLite companions): whole
     // copies of a branch's patients that nothing else would remove until the next such
-    // operation. For the folder's one running program only, at its start: another run
-    // holding the folder may be writing them. A file that cannot be removed is logged.
+    // operation; and the lock files the killed run held. For the folder's one running
+    // program only, at its start: another run holding the folder may be writing them. A
+    // file that cannot be removed is logged.
     static void RemoveLeftoverWork();
     // Copies the database to `target` (replacing a file there) and records the backup
     // with the time `czas`; backupName receives the path written. The copy is taken
@@ -60,7 +63,8 @@ public:
     // place and recorded; a database another program is writing is waited for as long
     // as the engine's busy timeout, then refused. `error` (when given) receives what went
     // wrong; `copied` (when given) whether the copy was made, which it may be although it
-    // could not be recorded. A target that is one of the program's own files is refused.
+    // could not be recorded (a backup list that cannot be read is left as it is, and the
+    // copy is not added to it). A target that is one of the program's own files is refused.
     static bool BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
                          QString *error = nullptr, bool *copied = nullptr);
     // False, with the reason for the user in `why`, for a backup target that is one of

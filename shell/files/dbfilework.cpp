@@ -5,10 +5,10 @@
 #include "platform/db/connection.h"
 #include "shell/dblist/dbfilename.h"
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <exception>
+#include <unistd.h>
 
 namespace DbFileWork {
 
@@ -51,40 +51,51 @@ void copyNew(const QString &from, const QString &to)
 
 void copyDatabase(db::Connection &source, const QString &to)
 {
-    // What failed inside the producer, to be thrown as it is (a held database keeps the
-    // table's reason it came with).
+    // What failed inside the copy or its check, to be thrown as it is (a held database
+    // keeps the table's reason it came with).
     std::exception_ptr failure;
+    const auto keepFailure = [&failure](const std::function<void()> &step) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    };
     QString error;
-    const bool made = AtomicFile::produce(
+    const bool made = AtomicFile::fill(
         to,
-        [&](const QString &work, QString &) {
-            try {
-                QFile out(work);
-                errno = 0;
-                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-                    throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2")
-                                          .arg(QDir::toNativeSeparators(to), reasons::ofFile(out, errno)));
+        [&](int fd, QString &) {
+            return keepFailure([&] {
                 source.readStoredFile([&](QByteArrayView block) {
-                    errno = 0;
-                    if (out.write(block.data(), block.size()) != block.size())
-                        throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2")
-                                              .arg(QDir::toNativeSeparators(to), reasons::ofFile(out, errno)));
+                    const char *data = block.data();
+                    qsizetype left = block.size();
+                    while (left > 0) {
+                        const ssize_t n = ::write(fd, data, size_t(left));
+                        if (n < 0 && errno == EINTR)
+                            continue;
+                        if (n < 0)
+                            throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2")
+                                                  .arg(QDir::toNativeSeparators(to), reasons::ofSystem(errno)));
+                        data += n;
+                        left -= n;
+                    }
                 });
-                out.close();
-                copyMade(work);
+            });
+        },
+        [&](const QString &copy, QString &) {
+            return keepFailure([&] {
+                copyMade(copy);
                 try {
-                    checkDatabase(work, true);
+                    checkDatabase(copy, true);
                 } catch (const std::exception &) {
                     // The check's own words (the engine's among them) are for the log.
                     throw reasons::Failure(QStringLiteral("sprawdzenie kopii wykazało, że nie można byłoby z niej "
                                                           "odtworzyć bazy danych; kopia została usunięta"),
                                            reasons::caught().logText);
                 }
-                return true;
-            } catch (...) {
-                failure = std::current_exception();
-                return false;
-            }
+            });
         },
         &error);
     if (failure)

@@ -29,7 +29,9 @@ void copyNew(const QString &from, const QString &to);
 // read within one read transaction of that connection (db::Connection::readStoredFile),
 // so that no writer changes the file while it is read, and checks the copy as a restore
 // checks it (checkDatabase with T_WERSJA) before it takes its place: a copy that fails
-// the check is removed and `to` stays as it was. The engine's online backup would copy
+// the check is removed and `to` stays as it was. The copy is an unnamed file until it
+// is whole and checked (AtomicFile::fill), so that a process ended midway leaves
+// nothing of it in the folder the user chose. The engine's online backup would copy
 // the pages as well, but into a file of its own making, no longer the byte-for-byte copy
 // a backup is; and a plain copy of the file (AtomicFile::copy) has no lock of the engine,
 // so that a writer of another program may be halfway through the file it reads.

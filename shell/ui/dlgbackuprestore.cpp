@@ -12,11 +12,15 @@
 #include "shell/msgbox.h"
 #include "shell/ui/dlgrestoredb.h"
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -43,6 +47,11 @@ dlgBackupRestore::dlgBackupRestore(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Odtwarzenie bazy danych"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    m_lblListError = new QLabel(this);
+    m_lblListError->setObjectName(QStringLiteral("lblListError"));
+    m_lblListError->setWordWrap(true);
+    m_lblListError->hide();
 
     m_dbBackup = new QTableView(this);
     m_dbBackup->setObjectName(QStringLiteral("dbBackup"));
@@ -73,6 +82,7 @@ dlgBackupRestore::dlgBackupRestore(QWidget *parent) : QDialog(parent)
     connect(m_cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_lblListError);
     layout->addWidget(m_dbBackup);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -83,7 +93,16 @@ void dlgBackupRestore::Init(const QString &dbName)
     try {
         m_dbName = dbName;
         auto rs = std::make_shared<Recordset>();
-        dataBase::LoadBackupDBList(*rs, dbName);
+        m_listError.clear();
+        if (!dataBase::LoadBackupDBList(*rs, dbName, &m_listError) && m_listError.isEmpty())
+            m_listError = reasons::unexpected();
+        if (!m_listError.isEmpty()) {
+            m_lblListError->setText(QStringLiteral("Nie można odczytać listy kopii zapasowych (%1).\n"
+                                                   "Kopię, z której ma zostać odtworzona baza, można wskazać po "
+                                                   "naciśnięciu przycisku „Odtwórz”.")
+                                        .arg(m_listError));
+            m_lblListError->show();
+        }
         m_model->setRecordset(rs);
         const int backup = rs->fieldIndex(QStringLiteral("NazwaDBBackup"));
         const int czas = rs->fieldIndex(QStringLiteral("Czas"));
@@ -118,19 +137,28 @@ void dlgBackupRestore::cmdRestore_Click()
 {
     const auto &rs = m_model->recordset();
     const int row = m_dbBackup->currentIndex().row();
-    if (!rs || rs->recordCount() == 0 || row < 0)
+    const bool listed = rs && rs->recordCount() > 0 && row >= 0;
+    // Without a list to choose from, the user points to the backup file, as to one
+    // that was listed and is gone.
+    if (!listed && m_listError.isEmpty())
         return;
-    const QString listed = Functions::NzStr(rs->valueAt(row, rs->fieldIndex(QStringLiteral("NazwaDBBackup"))));
-    const Value czas = rs->valueAt(row, rs->fieldIndex(QStringLiteral("Czas")));
-
-    // A name that points nowhere it may (a folder part in a bare name) counts as missing.
-    QString path = dataBase::BackupPath(listed);
-    if (path.isEmpty())
-        path = listed;
+    QString path = dataBase::BackupFolder() + QLatin1Char('/');
+    std::optional<Value> czas;
+    if (listed) {
+        const QString name = Functions::NzStr(rs->valueAt(row, rs->fieldIndex(QStringLiteral("NazwaDBBackup"))));
+        czas = rs->valueAt(row, rs->fieldIndex(QStringLiteral("Czas")));
+        // A name that points nowhere it may (a folder part in a bare name) counts as missing.
+        path = dataBase::BackupPath(name);
+        if (path.isEmpty())
+            path = name;
+    }
+    bool pointing = !listed;
     while (!Functions::FileExists(path)) {
-        Functions::ShowMsg(QStringLiteral("Uwaga! Nie można odtworzyć bazy z wybranej kopii. \nPilk: ") + path
-                               + QStringLiteral(" nie został odnaleziony!"),
-                           ui::MsgWarning, this);
+        if (!std::exchange(pointing, false)) {
+            Functions::ShowMsg(QStringLiteral("Uwaga! Nie można odtworzyć bazy z wybranej kopii. \nPilk: ") + path
+                                   + QStringLiteral(" nie został odnaleziony!"),
+                               ui::MsgWarning, this);
+        }
         dlgRestoreDB choice(this);
         choice.Init(m_dbName, path);
         if (choice.Cancel())
@@ -138,7 +166,10 @@ void dlgBackupRestore::cmdRestore_Click()
         path = choice.backupName();
     }
 
-    const QString t = czas.toDisplayString();
+    // A file no row names was made when it was last written.
+    QDateTime written = QFileInfo(path).lastModified();
+    written.setTime(QTime(written.time().hour(), written.time().minute(), written.time().second()));
+    const QString t = czas ? czas->toDisplayString() : Value(written).toDisplayString();
     const QString question = QStringLiteral("Zostanie odtworzona kopia bazy z ") + t
         + QStringLiteral("\nOperacja ta pociąga za sobą utratę wszystkich danych jakie zostały wprowadzone do bazy od ")
         + t + QStringLiteral(" do teraz.\nCzy kontynuować?");

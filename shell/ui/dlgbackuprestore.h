@@ -5,6 +5,7 @@
 #include <memory>
 
 class QAbstractProxyModel;
+class QLabel;
 class QPushButton;
 class QTableView;
 class RecordsetModel;
@@ -14,7 +15,8 @@ class dlgBackupRestore : public QDialog {
 public:
     explicit dlgBackupRestore(QWidget *parent = nullptr);
 
-    // Loads the backups of dbName and shows the dialog modally.
+    // Loads the backups of dbName and shows the dialog modally. Over a list that cannot
+    // be read it says so, and "Odtwórz" asks for the backup file to restore from.
     void Init(const QString &dbName);
 
 private slots:
@@ -22,12 +24,14 @@ private slots:
     void dbBackup_HeadClick(int column);
 
 private:
+    QLabel *m_lblListError = nullptr;
     QTableView *m_dbBackup = nullptr;
     QPushButton *m_cmdRestore = nullptr;
     QPushButton *m_cmdAnuluj = nullptr;
     RecordsetModel *m_model = nullptr;
     QAbstractProxyModel *m_view = nullptr;  // the model with the times as shown
     QString m_dbName;
+    QString m_listError;  // why the list could not be read; empty when it was
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -279,6 +279,53 @@ TEST_F(AtomicFileTest, AReplacementKilledMidwayLeavesNothingBehind)
     EXPECT_EQ(contentOf(running), "mine");
 }
 
+// A file filled through its descriptor is checked whole, by the path the check is given,
+// before it takes the target's place; a check that refuses it leaves the old file and
+// nothing else, where the folder takes an unnamed file and where it takes none.
+TEST_F(AtomicFileTest, AFilledFileIsCheckedWholeBeforeItTakesThePlace)
+{
+    class NoUnnamedFiles : public AtomicFile::Operations {
+    public:
+        int openUnnamed(const QString &) override
+        {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+    };
+    const QByteArray whole("PESEL 80010112345 whole");
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "an unnamed file" : "a named work file");
+        const auto previous = unnamed ? std::shared_ptr<AtomicFile::Operations>()
+                                      : AtomicFile::setOperations(std::make_shared<NoUnnamedFiles>());
+        for (const bool accepted : {false, true}) {
+            SCOPED_TRACE(accepted ? "accepted" : "refused");
+            put("old");
+            QString checkedAt, error;
+            QByteArray seen;
+            const bool done = AtomicFile::fill(
+                target, [&](int fd, QString &) { return ::write(fd, whole.constData(), whole.size()) == whole.size(); },
+                [&](const QString &path, QString &why) {
+                    checkedAt = path;
+                    seen = contentOf(path);
+                    if (!accepted)
+                        why = QStringLiteral("kopia odrzucona");
+                    return accepted;
+                },
+                &error);
+            EXPECT_EQ(done, accepted);
+            EXPECT_EQ(seen, whole);
+            EXPECT_EQ(checkedAt.startsWith(QStringLiteral("/proc/self/fd/")), unnamed) << checkedAt.toStdString();
+            EXPECT_EQ(contentOf(target), accepted ? whole : QByteArray("old"));
+            if (!accepted) {
+                EXPECT_EQ(error.toStdString(), "kopia odrzucona");
+            }
+            EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+        }
+        if (previous)
+            AtomicFile::setOperations(previous);
+    }
+}
+
 // What another replacement in the same folder is still writing is not taken for a
 // leftover.
 TEST_F(AtomicFileTest, AReplacementUnderWayKeepsItsWorkFile)

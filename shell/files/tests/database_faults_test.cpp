@@ -1,6 +1,7 @@
 #include "shell/files/database.h"
 
 #include "platform/core/reasons.h"
+#include "shell/dblist/tests/lockholderprocess.h"
 #include "shell/files/dbfilework.h"
 #include "shell/files/tests/databasefixture.h"
 #include "shell/global.h"
@@ -11,10 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,7 +58,122 @@ public:
     }
 };
 
+// A file system that takes no unnamed file: the file layer falls back to named work files.
+class NoUnnamedFiles : public AtomicFile::Operations {
+public:
+    int openUnnamed(const QString &) override
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+};
+
+// Runs `work` in a child process that is killed once the copy it makes is written and
+// before it is checked and put in place, as a power cut or the user's kill would end it
+// there. Gives the child's number, or -1 when the work never reached its copy.
+pid_t killedAtItsCopy(const std::function<void()> &work)
+{
+    int made[2];
+    if (::pipe(made) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(made[0]);
+        DbFileWork::setCopyMadeHook([&made](const QString &) {
+            const char c = 'm';
+            if (::write(made[1], &c, 1) == 1) {
+                for (;;)
+                    ::pause();
+            }
+        });
+        work();
+        ::_exit(1);
+    }
+    ::close(made[1]);
+    char c = 0;
+    // Either the child says its copy is made, or it ended without one (end of the pipe).
+    const bool reached = child > 0 && ::read(made[0], &c, 1) == 1;
+    ::close(made[0]);
+    if (child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return reached ? child : -1;
+}
+
 }  // namespace
+
+// A backup killed before its copy is in place leaves nothing in the folder the user chose:
+// the copy has no name until it is whole and checked. Where the folder takes no unnamed
+// file, the named work file a kill leaves there is removed by the next backup into the
+// folder. Either way the next backup leaves nothing but its own copy.
+TEST_F(DataBaseFaults, ABackupKilledBeforeItsCopyIsInPlaceLeavesNothingBehind)
+{
+    struct Case {
+        const char *label;
+        bool unnamed;
+    };
+    makeDb(QStringLiteral("baza2.mdb"), 400);
+    const QString kopie = folder.file(QStringLiteral("kopie"));
+    const QString target = kopie + QStringLiteral("/kopia.bak");
+    const QDateTime czas(QDate(2024, 3, 5), QTime(14, 7, 9));
+    for (const Case &c : {Case{"a folder that takes an unnamed file", true}, Case{"a folder that takes none", false}}) {
+        SCOPED_TRACE(c.label);
+        QDir(kopie).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(kopie));
+        const auto previous = c.unnamed ? AtomicFile::setOperations(nullptr)
+                                        : AtomicFile::setOperations(std::make_shared<NoUnnamedFiles>());
+
+        const pid_t killed = killedAtItsCopy([&] {
+            QString backupName;
+            dataBase::BackupDB(QStringLiteral("baza2.mdb"), target, czas, backupName);
+        });
+        ASSERT_GT(killed, 0);
+        const QStringList left = QDir(kopie).entryList(QDir::Files | QDir::Hidden);
+        if (c.unnamed) {
+            EXPECT_TRUE(left.isEmpty()) << left.join(QStringLiteral(", ")).toStdString();
+        } else {
+            ASSERT_EQ(left.size(), 1) << left.join(QStringLiteral(", ")).toStdString();
+            EXPECT_TRUE(left[0].startsWith(QStringLiteral(".kopia.bak.p%1.").arg(killed))) << left[0].toStdString();
+        }
+
+        QString backupName, error;
+        EXPECT_TRUE(dataBase::BackupDB(QStringLiteral("baza2.mdb"), target, czas, backupName, &error))
+            << error.toStdString();
+        EXPECT_EQ(QDir(kopie).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kopia.bak")});
+        EXPECT_EQ(bytes(target), bytes(folder.file(QStringLiteral("baza2.mdb"))));
+        AtomicFile::setOperations(previous);
+        QFile::remove(folder.file(QStringLiteral("dbbackup.dat")));
+    }
+}
+
+// A restore killed midway leaves its work copy "tmprestore.mdb", a whole copy of a
+// branch's data, and the lock of the database it was restoring. The clean-up the program
+// runs at its start removes both and leaves the database as it was; a lock that a running
+// program holds stays.
+TEST_F(DataBaseFaults, WhatAKilledRestoreLeavesGoesAtTheNextStart)
+{
+    makeDb(QStringLiteral("baza2.mdb"), 40);
+    const QString backup = folder.file(QStringLiteral("kopia.bak"));
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("baza2.mdb")), backup));
+    addRows(*open(QStringLiteral("baza2.mdb")), 40, 5);
+    const QByteArray before = bytes(folder.file(QStringLiteral("baza2.mdb")));
+
+    const pid_t killed = killedAtItsCopy([&] { dataBase::RestoreBackupDB(backup, QStringLiteral("baza2.mdb")); });
+    ASSERT_GT(killed, 0);
+    ASSERT_TRUE(exists(QStringLiteral("tmprestore.mdb")));
+    ASSERT_TRUE(exists(QStringLiteral("baza2.mdb.lock")));
+    testsupport::LockHolderProcess running(QStringLiteral("baza3.mdb"));
+    ASSERT_TRUE(running.holdsLock());
+
+    dataBase::RemoveLeftoverWork();
+
+    EXPECT_FALSE(exists(QStringLiteral("tmprestore.mdb")));
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb.lock")));
+    EXPECT_TRUE(exists(QStringLiteral("baza3.mdb.lock")));
+    EXPECT_EQ(bytes(folder.file(QStringLiteral("baza2.mdb"))), before);
+    EXPECT_EQ(rowCount(QStringLiteral("baza2.mdb")), 45);
+}
 
 // The working copy of a compaction or a restore is damaged after it is made: the check
 // refuses it, and the database stays exactly as it was, open again.
