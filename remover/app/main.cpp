@@ -1,6 +1,7 @@
 // Entry of "bazoczyst", the tool that removes a branch database and its list entry.
 #include "platform/core/language.h"
 #include "platform/core/ownerfiles.h"
+#include "platform/ui/framestyle.h"
 #include "remover/dbremover.h"
 #include "remover/ui/bazoczystmain.h"
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bazoczyst"));
     Language::installPolish();
+    ui::installStyle();
     DbRemover::LogLibraryWords();
     BazoczystMain window;
     window.show();
