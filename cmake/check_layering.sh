@@ -34,6 +34,7 @@
 #
 #   cmake/check_layering.sh [build-folder]      (default: build)
 set -euo pipefail
+. "$(dirname "$0")/buildobjects.sh"
 
 build="${1:-build}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -380,20 +381,7 @@ awk '
             print (folder[t] ~ /(^|\/)([^\/]*_)?ui$/ ? "window" : "below"), t
         }
     }' "$build/layering.txt" > "$work/sides"
-awk -v root="$(cd "$root" && pwd)/" '
-    /"command":/ {
-        n = split($0, w, " ")
-        out = ""; src = ""
-        for (i = 1; i < n; i++) {
-            if (w[i] == "-o") out = w[i + 1]
-            if (w[i] == "-c") src = w[i + 1]
-        }
-        sub(/",?$/, "", src)
-        if (index(src, root) == 1) src = substr(src, length(root) + 1)
-        target = out
-        if (!sub(/^.*CMakeFiles\//, "", target) || !sub(/\.dir\/.*$/, "", target)) next
-        print out, src, target
-    }' "$build/compile_commands.json" |
+dz_build_objects "$root" "$build" |
     awk 'NR == FNR { side[$2] = $1; next } ($3 in side) { print side[$3], $0 }' "$work/sides" - > "$work/objects"
 missing="$(cd "$build" && while read -r _ obj _; do [ -f "$obj" ] || echo "  $obj"; done < "$work/objects")"
 if [ -n "$missing" ]; then

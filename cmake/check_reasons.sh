@@ -32,6 +32,7 @@
 #
 #   cmake/check_reasons.sh <build-folder>
 set -euo pipefail
+. "$(dirname "$0")/buildobjects.sh"
 
 build="${1:-}"
 for f in layering.txt compile_commands.json; do
@@ -74,20 +75,7 @@ awk '
     }' "$build/layering.txt" > "$work/program"
 
 # Every object the build compiles, with its source (from the source folder) and its target.
-awk -v root="$root/" '
-    /"command":/ {
-        n = split($0, w, " ")
-        out = ""; src = ""
-        for (i = 1; i < n; i++) {
-            if (w[i] == "-o") out = w[i + 1]
-            if (w[i] == "-c") src = w[i + 1]
-        }
-        sub(/",?$/, "", src)
-        if (index(src, root) == 1) src = substr(src, length(root) + 1)
-        target = out
-        if (!sub(/^.*CMakeFiles\//, "", target) || !sub(/\.dir\/.*$/, "", target)) next
-        print out, src, target
-    }' "$build/compile_commands.json" > "$work/objects"
+dz_build_objects "$root" "$build" > "$work/objects"
 
 awk 'NR == FNR { if ($1 == "target") program[$2] = 1; next } ($3 in program) { print $1, $2 }' \
     "$work/program" "$work/objects" > "$work/program-objects"

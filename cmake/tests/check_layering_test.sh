@@ -23,7 +23,7 @@ put() {  # put <file> <line>...: writes the lines as the file
 }
 
 mkdir -p "$project/cmake"
-cp "$cmake_dir/modules.cmake" "$cmake_dir/check_layering.sh" "$project/cmake/"
+cp "$cmake_dir/modules.cmake" "$cmake_dir/check_layering.sh" "$cmake_dir/buildobjects.sh" "$project/cmake/"
 put CMakeLists.txt 'cmake_minimum_required(VERSION 3.25)' 'project(layering LANGUAGES CXX)' \
     'find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)' \
     'set(CMAKE_EXPORT_COMPILE_COMMANDS ON)' 'set(DZ_BUILD_TESTS ON)' 'include(cmake/modules.cmake)' 'add_library(dz_testmain STATIC support/main.cpp)' \

@@ -375,25 +375,12 @@ bool lineAt(const QImage &img, QRect band, bool across, QRgb background)
     return 2 * drawn > length;
 }
 
-// A box in a scrolled area, not wholly in its view: the parts scrolled away are not drawn.
-bool scrolledOutOfView(const QWidget &w, const QWidget &window)
-{
-    for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
-        if (isScrollViewport(*p) && !p->rect().contains(QRect(w.mapTo(p, QPoint(0, 0)), w.size())))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 QStringList unseenBorders(QWidget &window, qreal ratio)
 {
-    QImage img((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
-    img.setDevicePixelRatio(ratio);
+    const QImage img = rendered(window, ratio);
     const QRgb background = window.palette().color(window.backgroundRole()).rgb();
-    img.fill(background);
-    window.render(&img);
     QStringList out;
     for (const QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&window) || w->window() != &window)

@@ -39,24 +39,12 @@ bool alike(QRgb a, QRgb b)
     return near(qRed(a), qRed(b)) && near(qGreen(a), qGreen(b)) && near(qBlue(a), qBlue(b));
 }
 
-// A scrolled area's contents may lie anywhere beyond its view; scrolling brings them in.
-bool scrolledOutOfView(const QWidget &w, const QWidget &window)
-{
-    for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget())
-        if (isScrollViewport(*p) && !p->rect().contains(QRect(w.mapTo(p, QPoint(0, 0)), w.size())))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 QStringList unseenGridFrames(QWidget &window, qreal ratio)
 {
-    QImage img((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
-    img.setDevicePixelRatio(ratio);
+    const QImage img = rendered(window, ratio);
     const QRgb background = window.palette().color(window.backgroundRole()).rgb();
-    img.fill(background);
-    window.render(&img);
     QStringList out;
     for (QAbstractItemView *view : framedViews(window)) {
         if (scrolledOutOfView(*view, window))

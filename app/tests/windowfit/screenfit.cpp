@@ -75,6 +75,23 @@ bool isScrollViewport(const QWidget &w)
     return area && area->viewport() == &w;
 }
 
+bool scrolledOutOfView(const QWidget &w, const QWidget &window)
+{
+    for (const QWidget *p = w.parentWidget(); p && p != &window; p = p->parentWidget())
+        if (isScrollViewport(*p) && !p->rect().contains(QRect(w.mapTo(p, QPoint(0, 0)), w.size())))
+            return true;
+    return false;
+}
+
+QImage rendered(QWidget &window, qreal ratio)
+{
+    QImage img((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(window.palette().color(window.backgroundRole()).rgb());
+    window.render(&img);
+    return img;
+}
+
 QStringList offScreenParts(const QWidget &window)
 {
     QStringList out;
