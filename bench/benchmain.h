@@ -368,11 +368,18 @@ constexpr double kRealSizeBound = 1.5;
 constexpr double kGrowthBound = 1.25;
 
 // The path at `real` times CTest's base size, foretold from its counts `at` two sizes
-// (`times`) and those recorded there: how many times its recorded count it would take. What
-// it counted beyond its record, as a share of the record, drawn as a straight line through the
-// two sizes and carried to the real size: a part that grows with the square of the size is a
-// share growing in proportion to it, a path that does its work twice a share of 1 at every
-// size. Unknown when a figure is, or a record is of nothing.
+// (`times`) and those recorded there: how many times its recorded count it would take.
+// What it counted beyond its record is read as two parts, drawn through both sizes: a share
+// of the record, the same at every size (a path that does its work twice: 1; a machine
+// whose routines count some percent more or less throughout: that percent), and a part that
+// grows with the square of the size (a search among the rows already handled). Both are
+// carried to the real size, beside the record drawn there as a straight line. In a path that
+// grows with its size this is the share drawn as a straight line through the two sizes; in a
+// path of a fixed cost (a save, an addition) a square part that is a twentieth of it at
+// CTest's larger size is as much again at its real size, which a share drawn as a line
+// would foretell as a third. A part that shrinks with the size is read as none, the share
+// then being the larger size's. At a real size no larger than CTest's, the share there.
+// Unknown when a figure is, or a record is of nothing.
 inline double foretold(double real, const int (&times)[2], const double (&at)[2], const double (&rec)[2])
 {
     const double t0 = times[0], t1 = times[1];
@@ -381,7 +388,19 @@ inline double foretold(double real, const int (&times)[2], const double (&at)[2]
     if (!(rec[0] > 0 && rec[1] > 0))
         return unknown("a foretelling from a record of nothing");
     const double s0 = at[0] / rec[0] - 1, s1 = at[1] / rec[1] - 1;
-    return 1 + s0 + (s1 - s0) * (real - t0) / (t1 - t0);
+    const double asLine = 1 + s0 + (s1 - s0) * (real - t0) / (t1 - t0);
+    const double det = rec[0] * t1 * t1 - rec[1] * t0 * t0;
+    if (real <= t1 || !(det > 0))
+        return asLine;
+    const double e0 = at[0] - rec[0], e1 = at[1] - rec[1];
+    double square = (rec[0] * e1 - rec[1] * e0) / det;
+    double share = (e0 * t1 * t1 - e1 * t0 * t0) / det;
+    if (square < 0) {
+        square = 0;
+        share = s1;
+    }
+    const double recordThere = std::max(rec[1], rec[0] + (rec[1] - rec[0]) * (real - t0) / (t1 - t0));
+    return 1 + share + square * real * real / recordThere;
 }
 
 class Growth {

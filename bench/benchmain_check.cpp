@@ -105,12 +105,26 @@ TEST(BenchFigures, ForetoldAtTheRealSize)
     EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9, 4.1e9}, rec), 1.0, 1e-9);
     EXPECT_NEAR(benchmain::foretold(40, sizes, {2.2e9, 8.2e9}, rec), 2.0, 0.01);
     EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9 + kQuadratic, 4.1e9 + 16 * kQuadratic}, rec), 2.0, 0.01);
-    // A path of a fixed cost (a save): done twice, twice; a count that strays by a percent
-    // from run to run, near its record.
+    // A path of a fixed cost (a save, 54 million instructions at 1x and 4x): done twice,
+    // twice; a search among the rows already handled that doubles it at its real size,
+    // 20x, is a twentieth of it at 4x and foretold as twice; on another machine that
+    // counts some percent more or less throughout, or a tenth of a percent apart from one
+    // size to the other, near its record.
     const double fixedCost[2] = {5.40e7, 5.43e7};
+    const double fixedSquare = 5.58e7 / 400;  // the record drawn to 20x, over 20 squared
     EXPECT_NEAR(benchmain::foretold(20, sizes, {10.80e7, 10.86e7}, fixedCost), 2.0, 1e-9);
-    EXPECT_TRUE(benchmain::within(benchmain::foretold(20, sizes, {5.40e7 * 0.99, 5.43e7 * 1.01}, fixedCost),
+    EXPECT_NEAR(benchmain::foretold(20, sizes, {5.40e7 + fixedSquare, 5.43e7 + 16 * fixedSquare}, fixedCost), 2.0,
+                0.01);
+    for (const double shift : {0.97, 1.03})
+        EXPECT_NEAR(benchmain::foretold(20, sizes, {5.40e7 * shift, 5.43e7 * shift}, fixedCost), shift, 1e-9);
+    EXPECT_TRUE(benchmain::within(benchmain::foretold(20, sizes, {5.40e7 * 0.999, 5.43e7 * 1.001}, fixedCost),
                                   benchmain::kRealSizeBound));
+    // A path that grows with its size and strays by a percent from one size to the other:
+    // a percent more at the larger, the share drawn as a line through the two sizes; a
+    // percent less, the larger size's share.
+    EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9 * 0.99, 4.1e9 / 0.99}, rec), 1 - 0.01 + (1 / 0.99 - 0.99) * 13,
+                0.01);
+    EXPECT_NEAR(benchmain::foretold(40, sizes, {1.1e9 * 1.01, 4.1e9 / 1.01}, rec), 1 / 1.01, 1e-9);
     // At a real size no larger than CTest's, the count there against its record.
     EXPECT_NEAR(benchmain::foretold(1, sizes, {1.5e9, 4.1e9}, rec), 1.5 / 1.1, 1e-9);
     failsEveryBound(benchmain::foretold(40, sizes, {std::nan(""), 4.1e9}, rec));
