@@ -67,6 +67,17 @@ TEST(GridFrames, SeesTheSidesAFrameAstrideTheEdgesLosesAtAQuarter)
     }
 }
 
+// The contents of a scrolled area of 400 by 150 in the dialog, to be filled.
+QWidget *scrolledContent(QDialog &d)
+{
+    auto *area = new QScrollArea(&d);
+    area->setGeometry(0, 0, 400, 150);
+    area->setWidgetResizable(true);
+    auto *content = new QWidget;
+    area->setWidget(content);  // owned by the area
+    return content;
+}
+
 TEST(GridFrames, SeesAGridCutByWhatHoldsIt)
 {
     QStandardItemModel model(4, 3);
@@ -77,36 +88,24 @@ TEST(GridFrames, SeesAGridCutByWhatHoldsIt)
     } cases[] = {
         {"a grid taller than the view of its scrolled area",
          [&model](QDialog &d) {
-             auto *area = new QScrollArea(&d);
-             area->setGeometry(0, 0, 400, 150);
-             area->setWidgetResizable(true);
-             auto *content = new QWidget;
+             QWidget *content = scrolledContent(d);
              auto *layout = new QVBoxLayout(content);
              grid(*content, model)->setMinimumHeight(200);
              layout->addWidget(content->findChild<QTableView *>());
-             area->setWidget(content);
          },
          "is larger than the view of its scrolled area"},
         {"a grid within the view of its scrolled area, scrolled out of it",
          [&model](QDialog &d) {
-             auto *area = new QScrollArea(&d);
-             area->setGeometry(0, 0, 400, 150);
-             area->setWidgetResizable(true);
-             auto *content = new QWidget;
+             QWidget *content = scrolledContent(d);
              content->setMinimumHeight(400);
              grid(*content, model)->setGeometry(10, 250, 300, 100);
-             area->setWidget(content);
          },
          nullptr},
         {"a grid shown in part by the view of its scrolled area",
          [&model](QDialog &d) {
-             auto *area = new QScrollArea(&d);
-             area->setGeometry(0, 0, 400, 150);
-             area->setWidgetResizable(true);
-             auto *content = new QWidget;
+             QWidget *content = scrolledContent(d);
              content->setMinimumHeight(400);
              grid(*content, model)->setGeometry(10, 100, 300, 100);
-             area->setWidget(content);
          },
          "is cut by the edge of the view of its scrolled area"},
         {"a grid standing beyond its panel",
