@@ -233,14 +233,34 @@ namespace instructions {
 
 constexpr double kRunaway = 3.0;
 
+// The count of one counted run, put together from the dumps that each zero callgrind's
+// count: the watch's every few seconds, then the last at the run's end. A run runs away
+// once the whole of it so far passes its budget, however little each period adds; a count
+// that cannot be read stops it too, as nothing could then tell that it does not.
+class RunCount {
+public:
+    RunCount() = default;
+    explicit RunCount(double budget) : m_budget(budget) {}
+
+    // Whether the run is held to a budget: not while the counts are recorded anew.
+    bool budgeted() const { return m_budget > 0; }
+    void add(double period) { m_sofar += period; }
+    double sofar() const { return m_sofar; }
+    double budget() const { return m_budget; }
+    bool runsAway() const { return budgeted() && !(m_sofar <= m_budget); }
+
+private:
+    double m_sofar = 0, m_budget = 0;  // budget: none when 0
+};
+
 // The dumps of this process and the count of the run so far, shared by the path's thread
 // and the watch's.
 struct Counts {
     std::mutex lock;
     std::condition_variable wake;
     bool armed = false, quitting = false;
-    int dumps = 0;                 // callgrind numbers a process's dumps from 1
-    double sofar = 0, budget = 0;  // budget: none when 0
+    int dumps = 0;  // callgrind numbers a process's dumps from 1
+    RunCount run;
     std::thread watch;
 
     ~Counts()
@@ -290,13 +310,13 @@ inline void watch()
     std::unique_lock<std::mutex> hold(c.lock);
     while (!c.quitting) {
         c.wake.wait_for(hold, std::chrono::seconds(5));
-        if (!c.armed || c.quitting || !(c.budget > 0))
+        if (!c.armed || c.quitting || !c.run.budgeted())
             continue;
-        c.sofar += dump(c, "benchmain::instructions (watch)");
-        if (!(c.sofar <= c.budget)) {
+        c.run.add(dump(c, "benchmain::instructions (watch)"));
+        if (c.run.runsAway()) {
             std::printf("%s: a counted run stopped at %.4g instructions, past %.0f times the most any of its paths "
                         "is recorded at (%.4g): it runs away  GOAL MISSED\n",
-                        qPrintable(recorded::benchmark()), c.sofar, kRunaway, c.budget / kRunaway);
+                        qPrintable(recorded::benchmark()), c.run.sofar(), kRunaway, c.run.budget() / kRunaway);
             std::fflush(stdout);
             std::_Exit(3);
         }
@@ -312,11 +332,10 @@ inline void begin()
     const double budget = recorded::recording() ? 0 : kRunaway * recorded::largest();
     {
         const std::lock_guard<std::mutex> hold(c.lock);
-        c.budget = budget;
+        c.run = RunCount(budget);
         if (!c.watch.joinable())
             c.watch = std::thread(watch);
         c.armed = true;
-        c.sofar = 0;
     }
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
@@ -333,7 +352,8 @@ inline double end()
     const double last = dump(c, "benchmain::instructions");
     CALLGRIND_STOP_INSTRUMENTATION;
     c.armed = false;
-    return c.sofar + last;
+    c.run.add(last);
+    return c.run.sofar();
 }
 
 }  // namespace instructions

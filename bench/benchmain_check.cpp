@@ -1,7 +1,8 @@
 // The figures every benchmark holds its bounds with: a figure that cannot be told (no runs,
 // a floor of no time, a growth from nothing, a count not taken) must fail every bound, the
 // loosest too; a path gone quadratic must fail its growth while a linear one and a sort do
-// not; and the sizes a benchmark is asked for must come out as asked.
+// not; a counted run must run away by all it counted so far, not by its last period alone;
+// and the sizes a benchmark is asked for must come out as asked.
 #include "bench/benchmain.h"
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -176,6 +177,46 @@ TEST(BenchFigures, ACountNotTakenFailsEveryBound)
     EXPECT_FALSE(growth.add(1, one));
     EXPECT_FALSE(growth.add(4, four));
     qunsetenv("DZ_BENCH_CTEST");
+}
+
+// The watch adds each period it dumps to the run's count, and the run's end its last: a run
+// whose periods each stay under the budget stops once together they pass it, in the period
+// that takes them past, and one whose periods together stay under it runs on; a period that
+// cannot be read stops it; a run recorded anew has no budget.
+TEST(BenchFigures, ARunRunsAwayByAllItCountedSoFar)
+{
+    const double nan = std::nan("");
+    const struct {
+        const char *what;
+        double budget;
+        std::vector<double> periods;
+        int stopsAfter;  // the period that stops the run, from 1; 0: none
+    } cases[] = {
+        {"periods each under the budget, together past it", 9e9, {4e9, 4e9, 4e9, 1e9}, 3},
+        {"periods together under the budget", 9e9, {3e9, 3e9, 2.9e9}, 0},
+        {"periods together at the budget", 9e9, {4.5e9, 4.5e9}, 0},
+        {"one period past the budget", 9e9, {1e10}, 1},
+        {"a period whose count cannot be read", 9e9, {1e9, nan}, 2},
+        {"no budget while the counts are recorded anew", 0, {4e9, 4e9, 4e9}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        benchmain::instructions::RunCount run(c.budget);
+        EXPECT_EQ(run.budgeted(), c.budget > 0);
+        int stopped = 0;
+        double counted = 0;
+        for (std::size_t i = 0; i < c.periods.size() && !stopped; ++i) {
+            run.add(c.periods[i]);
+            counted += c.periods[i];
+            if (run.runsAway())
+                stopped = int(i) + 1;
+        }
+        EXPECT_EQ(stopped, c.stopsAfter);
+        if (std::isnan(counted))
+            EXPECT_TRUE(std::isnan(run.sofar()));
+        else
+            EXPECT_DOUBLE_EQ(run.sofar(), counted) << "the run's count is all its periods'";
+    }
 }
 
 TEST(BenchFigures, SizesAsAsked)

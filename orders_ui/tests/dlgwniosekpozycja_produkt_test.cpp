@@ -180,6 +180,42 @@ TEST_F(ProductChoice, TypedProductIds)
     }
 }
 
+// An item taken, then a product whose item is refused, typed or chosen from the list: the
+// position is left with no item, and "..." beside its code waits for one again.
+TEST_F(ProductChoice, DetailsWaitForAnItemAgainAfterARefusedOne)
+{
+    const struct {
+        const char *how;
+        std::function<void(QDialog &)> choose;
+    } ways[] = {
+        {"typed", [](QDialog &d) { typeId(d, QStringLiteral("102")); }},
+        {"listed",
+         [](QDialog &d) {
+             auto *search = child<QLineEdit>(d, "txtSzukaj");
+             retype(search, QStringLiteral("pachowa"));
+             QTest::keyClick(search, Qt::Key_F3);
+             QTest::keyClick(child<QTableView>(d, "dgProdukty"), Qt::Key_Return);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        pos.setIdProdHandl(0);
+        pos.setKodSrodka(QString());
+        pos.setIsDirty(false);
+        s.expectMessage(QStringLiteral("W bazie nie odnaleziono środka o podanym kodzie!"), ui::MsgOk, 48);
+        run([&](QDialog &d) {
+            auto *details = child<QAbstractButton>(d, "btnSrodek");
+            typeId(d, QStringLiteral("101"));
+            EXPECT_EQ(pos.KodSrodka(), QStringLiteral("P.01"));
+            EXPECT_TRUE(details->isEnabled());
+            way.choose(d);
+            EXPECT_TRUE(pos.KodSrodka().isEmpty());
+            EXPECT_FALSE(details->isEnabled()) << "\"...\" offers the details of no item";
+            closeUnsaved(s, d);
+        });
+    }
+}
+
 TEST_F(ProductChoice, ListedProductWithoutContractItemKeepsItsIdAndNoCode)
 {
     s.expectMessage(QStringLiteral("W bazie nie odnaleziono środka o podanym kodzie!"), ui::MsgOk, 48);

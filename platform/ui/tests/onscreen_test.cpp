@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -233,6 +234,53 @@ TEST(OnScreen, ButtonsStayInSightWhileTheFieldsScroll)
         EXPECT_EQ(QApplication::focusWidget(), f.fields.front())
             << QApplication::focusWidget()->metaObject()->className();
     }
+}
+
+// A list in a row beside a column of fields, at the top of fields taller than the screen:
+// the view made shorter than the row, the list is held to end within it; the view grown
+// again, the list has its whole row back.
+TEST(OnScreen, AListHeldWithinAShorterViewGetsItsWholeRowBackAsTheViewGrows)
+{
+    QDialog d;
+    auto *root = new QVBoxLayout(&d);
+    auto *row = new QHBoxLayout;
+    auto *list = new QListView(&d);
+    list->setModel(new QStandardItemModel(40, 1, list));
+    row->addWidget(list, 1);
+    auto *column = new QVBoxLayout;
+    for (int i = 0; i < 8; ++i) {
+        auto *beside = new QLineEdit(&d);
+        beside->setMinimumHeight(30);
+        column->addWidget(beside);
+    }
+    row->addLayout(column);
+    root->addLayout(row);
+    for (int high = 0; high < screenHeight() + 300; high += 30) {
+        auto *field = new QLineEdit(&d);
+        field->setMinimumHeight(30);
+        root->addWidget(field);
+    }
+    root->addWidget(new QPushButton(QStringLiteral("&Zapisz"), &d));
+    ui::keepOnScreen(d);
+    d.show();
+    ASSERT_TRUE(testsupport::activate(d));
+    auto *area = d.findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    const int place = row->geometry().height();
+    // Laid out in a view still being sized, and then shown in one with room for its row.
+    EXPECT_EQ(list->height(), place) << "shown with room for its row, the list fills it";
+    const QSize fitted = d.size();
+
+    d.resize(fitted.width(), fitted.height() - (area->viewport()->height() - place / 2));
+    ASSERT_TRUE(testsupport::waitFor([&] { return area->viewport()->height() < place; }));
+    const int bottom = list->mapTo(area->viewport(), QPoint(0, list->height())).y();
+    EXPECT_LE(bottom, area->viewport()->height()) << "the list ends within the view";
+    ASSERT_LT(list->height(), place) << "the list is held short of its row";
+
+    d.resize(fitted);
+    ASSERT_TRUE(testsupport::waitFor([&] { return area->viewport()->height() > place; }));
+    EXPECT_EQ(row->geometry().height(), place);
+    EXPECT_EQ(list->height(), place) << "the list has its whole row back";
 }
 
 // The first window of a run has no frame of another to go by: it leaves room for the title
