@@ -73,18 +73,14 @@ dlgBackupRestore::dlgBackupRestore(QWidget *parent) : QDialog(parent)
     connect(m_dbBackup->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &dlgBackupRestore::dbBackup_HeadClick);
 
-    auto *buttons = new QDialogButtonBox(this);
+    auto *buttons = m_buttons = new QDialogButtonBox(this);
     m_cmdRestore = buttons->addButton(QStringLiteral("&Odtwórz"), QDialogButtonBox::AcceptRole);
     m_cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
     m_cmdRestore->setDefault(true);
-    m_cmdWskaz = buttons->addButton(QStringLiteral("&Wskaż kopię"), QDialogButtonBox::ActionRole);
-    m_cmdWskaz->setObjectName(QStringLiteral("cmdWskaz"));
-    m_cmdWskaz->hide();
     m_cmdAnuluj = buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
     m_cmdAnuluj->setObjectName(QStringLiteral("cmdAnuluj"));
     disconnect(buttons, nullptr, this, nullptr);
     connect(m_cmdRestore, &QPushButton::clicked, this, &dlgBackupRestore::cmdRestore_Click);
-    connect(m_cmdWskaz, &QPushButton::clicked, this, &dlgBackupRestore::cmdWskaz_Click);
     connect(m_cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -121,7 +117,12 @@ void dlgBackupRestore::Init(const QString &dbName)
                     .arg(names.join(QStringLiteral(", ")))
                 + QStringLiteral("\nKopię spoza tej listy można wskazać po naciśnięciu przycisku „Wskaż kopię”."));
             m_lblListError->show();
-            m_cmdWskaz->show();
+            // Added only here: the box shows every button it lays out.
+            if (!m_cmdWskaz) {
+                m_cmdWskaz = m_buttons->addButton(QStringLiteral("&Wskaż kopię"), QDialogButtonBox::ActionRole);
+                m_cmdWskaz->setObjectName(QStringLiteral("cmdWskaz"));
+                connect(m_cmdWskaz, &QPushButton::clicked, this, &dlgBackupRestore::cmdWskaz_Click);
+            }
         }
         m_model->setRecordset(rs);
         const int backup = rs->fieldIndex(QStringLiteral("NazwaDBBackup"));

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QAbstractProxyModel;
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -36,7 +37,8 @@ private:
     QLabel *m_lblListError = nullptr;
     QTableView *m_dbBackup = nullptr;
     QPushButton *m_cmdRestore = nullptr;
-    QPushButton *m_cmdWskaz = nullptr;
+    QPushButton *m_cmdWskaz = nullptr;   // only beside a list kept aside
+    QDialogButtonBox *m_buttons = nullptr;
     QPushButton *m_cmdAnuluj = nullptr;
     RecordsetModel *m_model = nullptr;
     QAbstractProxyModel *m_view = nullptr;  // the model with the times as shown

@@ -224,6 +224,9 @@ TEST_F(UnreadableBackupList, TheRestoreDialogSaysSoAndTakesTheCopyTheUserPointsT
                        .arg(listUnreadable()))
                       .toStdString());
         EXPECT_EQ(d.findChild<QTableView *>(QStringLiteral("dbBackup"))->model()->rowCount(), 0);
+        // No list was kept aside: "Odtwórz" is the way to a copy.
+        const auto *wskaz = d.findChild<QPushButton *>(QStringLiteral("cmdWskaz"));
+        EXPECT_TRUE(!wskaz || !wskaz->isVisible());
         testsupport::pressAccelerator(d, Qt::Key_O);  // "&Odtwórz"
         EXPECT_FALSE(d.isVisible());
     });
