@@ -49,7 +49,8 @@ bool setPastPermissions(bool on, QString &why)
     const __u32 past = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
     data[0].effective = on ? (data[0].effective | (data[0].permitted & past)) : (data[0].effective & ~past);
     if (::syscall(SYS_capset, &header, data) != 0) {
-        why = QStringLiteral("the capabilities cannot be changed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        why =
+            QStringLiteral("the capabilities cannot be changed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;
@@ -60,8 +61,7 @@ bool setPastPermissions(bool on, QString &why)
 Unreadable::Unreadable(const QString &path) : m_path(path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0
-        || ::chmod(QFile::encodeName(path).constData(), 0) != 0) {
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || ::chmod(QFile::encodeName(path).constData(), 0) != 0) {
         m_why = QStringLiteral("cannot take the permissions of %1 away").arg(path);
         return;
     }

@@ -101,8 +101,8 @@ bool BackupListFile::setAside(const QDateTime &when, QString &keptAs, QString *e
 QStringList BackupListFile::keptAside()
 {
     const QString prefix = FileName + SetAsideMark;
-    QStringList names = QDir(DataFolder::path())
-                            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    QStringList names =
+        QDir(DataFolder::path()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     // The time in the name sorts them; a "-2" of the same second comes after the first.
     std::sort(names.begin(), names.end(), [&prefix](const QString &a, const QString &b) {
         const QString ta = a.mid(prefix.size()), tb = b.mid(prefix.size());

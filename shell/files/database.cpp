@@ -334,8 +334,7 @@ void sortNewestFirst(Recordset &rs)
 
 }  // namespace
 
-QString dataBase::RecordBackup(const QString &dbName, const QString &backupName, const QDateTime &czas,
-                               QString &damage)
+QString dataBase::RecordBackup(const QString &dbName, const QString &backupName, const QDateTime &czas, QString &damage)
 {
     DbListLock lock(BackupListFile::FileName);
     requireLock(lock);
@@ -782,12 +781,8 @@ void dataBase::LoadBackupListLocked(Recordset &rs)
 {
     BackupListFile::Reading stored = BackupListFile::read();
     switch (stored.state) {
-    case BackupListFile::Reading::State::Read:
-        rs = std::move(*stored.list);
-        break;
-    case BackupListFile::Reading::State::Missing:
-        CreateBackupDBList(rs);
-        break;
+    case BackupListFile::Reading::State::Read: rs = std::move(*stored.list); break;
+    case BackupListFile::Reading::State::Missing: CreateBackupDBList(rs); break;
     case BackupListFile::Reading::State::Damaged:
     case BackupListFile::Reading::State::Unreadable:
         throw UnreadableBackupList(stored.error, stored.state == BackupListFile::Reading::State::Damaged);

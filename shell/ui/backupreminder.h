@@ -17,8 +17,8 @@ struct BackupReminder {
     enum class Level { Plain, Old, TooOld, NeverMade, ListUnreadable };
 
     Level level = Level::Plain;
-    qint64 days = 0;     // whole calendar days since the last backup (Old, TooOld)
-    QString listError;   // why the backup list could not be read (ListUnreadable)
+    qint64 days = 0;    // whole calendar days since the last backup (Old, TooOld)
+    QString listError;  // why the backup list could not be read (ListUnreadable)
 
     bool highlighted() const { return level != Level::Plain && level != Level::ListUnreadable; }
     // Empty when the button carries no tooltip.

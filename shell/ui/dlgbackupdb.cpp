@@ -44,8 +44,9 @@ void dlgBackupDB::btnChangePath_Click()
     if (m_folder == dataBase::BackupFolder() + QLatin1Char('/')) {
         QString why;
         if (!AtomicFile::makeFolder(dataBase::BackupFolder(), &why))
-            Functions::LogMsg(why, Functions::Location(QStringLiteral("dlgBackupDB"),
-                                                       QStringLiteral("btnChangePath_Click")));
+            Functions::LogMsg(why,
+                              Functions::Location(QStringLiteral("dlgBackupDB"),
+                                                  QStringLiteral("btnChangePath_Click")));
     }
     ui::FileQuestion q;
     q.save = true;

@@ -37,7 +37,7 @@ private:
     QLabel *m_lblListError = nullptr;
     QTableView *m_dbBackup = nullptr;
     QPushButton *m_cmdRestore = nullptr;
-    QPushButton *m_cmdWskaz = nullptr;   // only beside a list kept aside
+    QPushButton *m_cmdWskaz = nullptr;  // only beside a list kept aside
     QDialogButtonBox *m_buttons = nullptr;
     QPushButton *m_cmdAnuluj = nullptr;
     RecordsetModel *m_model = nullptr;

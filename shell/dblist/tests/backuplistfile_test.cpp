@@ -57,7 +57,7 @@ TEST(BackupListFile, ADamagedListIsToldFromOneTheSystemWouldNotGive)
         const char *label;
         std::function<void()> arrange;
         State state;
-        const char *why;  // after "<path>: " where the reason names the file; "" for none
+        const char *why;       // after "<path>: " where the reason names the file; "" for none
         bool refused = false;  // the system refuses this process the file
     };
     const QString cannotRead = QStringLiteral("Nie można odczytać pliku %1: ");
@@ -65,8 +65,12 @@ TEST(BackupListFile, ADamagedListIsToldFromOneTheSystemWouldNotGive)
     const std::vector<Case> cases{
         {"a list", [] { writeList(); }, State::Read, ""},
         {"no list", [] {}, State::Missing, ""},
-        {"a changed byte", [] { writeList(); flipByte(bytesOf(BackupListFile::path()).size() / 2); }, State::Damaged,
-         "plik jest uszkodzony (niezgodna suma kontrolna)"},
+        {"a changed byte",
+         [] {
+             writeList();
+             flipByte(bytesOf(BackupListFile::path()).size() / 2);
+         },
+         State::Damaged, "plik jest uszkodzony (niezgodna suma kontrolna)"},
         {"cut short",
          [] {
              writeList();
@@ -85,8 +89,7 @@ TEST(BackupListFile, ADamagedListIsToldFromOneTheSystemWouldNotGive)
          State::Damaged, nullptr},
         {"a folder in its place", [] { ASSERT_TRUE(QDir().mkpath(BackupListFile::path())); }, State::Unreadable,
          "w tym miejscu jest folder, nie plik"},
-        {"refused by the system", [] { writeList(); }, State::Unreadable, "brak uprawnień do pliku lub folderu",
-         true},
+        {"refused by the system", [] { writeList(); }, State::Unreadable, "brak uprawnień do pliku lub folderu", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -108,8 +108,9 @@ TEST_F(BackupListKept, AListAnotherProgramHoldsIsLeftAsItIs)
     other.release();
 
     EXPECT_EQ(error.toStdString(),
-              (made() + QStringLiteral("Nie udało się jednak zapisać jej na liście kopii "
-                                       "(Plik dbbackup.dat jest używany przez inny program.)."))
+              (made()
+               + QStringLiteral("Nie udało się jednak zapisać jej na liście kopii "
+                                "(Plik dbbackup.dat jest używany przez inny program.)."))
                   .toStdString());
     expectMadeAndTheListAsItWas(copied);
 }
@@ -157,14 +158,13 @@ TEST_F(BackupListKept, ADamagedListOnAFullDiskIsLeftAsItIs)
     EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, czas, backupName, &error, &copied));
 
     if (lockable) {
-        const QString start =
-            made()
+        const QString start = made()
             + QStringLiteral("Nie udało się jednak zapisać jej na liście kopii, ponieważ nie można odczytać tej listy "
                              "(%1), a nie udało się zastąpić jej nową listą (")
                   .arg(damage());
         EXPECT_TRUE(error.startsWith(start)) << error.toStdString();
-        EXPECT_TRUE(error.endsWith(QStringLiteral(": %1). Lista kopii pozostała bez zmian.")
-                                       .arg(reasons::system(ENOSPC))))
+        EXPECT_TRUE(
+            error.endsWith(QStringLiteral(": %1). Lista kopii pozostała bez zmian.").arg(reasons::system(ENOSPC))))
             << error.toStdString();
     } else {
         EXPECT_EQ(error.toStdString(),

@@ -11,8 +11,8 @@
 #include "testsupport/fileops.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>

@@ -313,13 +313,18 @@ TEST_F(MainWindow, TheBackupButtonShowsTheReminder)
     };
     const Case cases[] = {
         {"recent", [](MainWindow &t) { t.backupDaysAgo(10); }, false, {}, {}},
-        {"old", [](MainWindow &t) { t.backupDaysAgo(45); }, true,
-         QStringLiteral("Ostatnią kopię bazy danych wykonano 45 dni temu."), {}},
+        {"old",
+         [](MainWindow &t) { t.backupDaysAgo(45); },
+         true,
+         QStringLiteral("Ostatnią kopię bazy danych wykonano 45 dni temu."),
+         {}},
         {"too old", [](MainWindow &t) { t.backupDaysAgo(100); }, true,
          QStringLiteral("Ostatnią kopię bazy danych wykonano 100 dni temu."),
          QStringLiteral("Ostrzeżenie! Ostatnią kopię bazy danych wykonano 100 dni temu.")},
         {"only another database backed up",
-         [](MainWindow &t) { t.recordBackup(QStringLiteral("baza2.mdb"), QDateTime(Today(), QTime(7, 0))); }, true, {},
+         [](MainWindow &t) { t.recordBackup(QStringLiteral("baza2.mdb"), QDateTime(Today(), QTime(7, 0))); },
+         true,
+         {},
          QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.")},
         // The migration dates the settings' last backup; an empty list still means none.
         {"no list, settings dated today",
@@ -329,7 +334,9 @@ TEST_F(MainWindow, TheBackupButtonShowsTheReminder)
                  ->execute(QStringLiteral("UPDATE T_Ustawienia SET DateLastBackup = ?"),
                            {Value(QDateTime(Today(), QTime(6, 0)))});
          },
-         true, {}, QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.")},
+         true,
+         {},
+         QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.")},
         // Nothing is known of the last backup: the reminder says why, never that none was made.
         {"a list that cannot be read", [](MainWindow &t) { t.writeUnreadableBackupList(); }, false,
          QStringLiteral("Nie można odczytać listy kopii zapasowych (%1).").arg(unreadableList(folder)),

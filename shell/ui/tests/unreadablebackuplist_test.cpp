@@ -95,7 +95,8 @@ protected:
         EXPECT_TRUE(dataBase::LoadBackupDBList(rs, QString(), &error)) << error.toStdString();
         std::vector<Listed> rows;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            rows.push_back({rs.value(QStringLiteral("NazwaDB")).text(), rs.value(QStringLiteral("NazwaDBBackup")).text(),
+            rows.push_back({rs.value(QStringLiteral("NazwaDB")).text(),
+                            rs.value(QStringLiteral("NazwaDBBackup")).text(),
                             rs.value(QStringLiteral("Czas")).dateTime()});
         return rows;
     }
@@ -176,8 +177,9 @@ TEST_F(UnreadableBackupList, ABackupKeepsTheDamagedListAsideAndBeginsANewOne)
         EXPECT_EQ(backupName, next);
         EXPECT_TRUE(s.messages().empty());
     }
-    EXPECT_EQ(listed(), (std::vector<Listed>{{QStringLiteral("baza.mdb"), next, second},
-                                             {QStringLiteral("baza.mdb"), proposed, first}}));
+    EXPECT_EQ(listed(),
+              (std::vector<Listed>{{QStringLiteral("baza.mdb"), next, second},
+                                   {QStringLiteral("baza.mdb"), proposed, first}}));
     EXPECT_EQ(BackupListFile::keptAside(), QStringList{kept});
 
     // Damaged once more: that list goes aside under its own time, the first one stays.
@@ -190,7 +192,8 @@ TEST_F(UnreadableBackupList, ABackupKeepsTheDamagedListAsideAndBeginsANewOne)
         testsupport::Scripted s;
         acceptProposedTarget(s, &last);
         s.expectMessage(QStringLiteral("Uszkodzoną listę zachowano w pliku %1, a kopię zapisano na nowej liście kopii.")
-                            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("dbbackup.dat.uszkodzona-20240306-090000")))),
+                            .arg(QDir::toNativeSeparators(
+                                folder.file(QStringLiteral("dbbackup.dat.uszkodzona-20240306-090000")))),
                         ui::MsgOk, ui::MsgWarning);
         QString backupName;
         EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
@@ -262,7 +265,7 @@ TEST_F(UnreadableBackupList, ACopyPointedToThatIsNotThereIsToldAndAskedForAgain)
     s.expectDialog([](QDialog &d) {
         ASSERT_TRUE(testsupport::activate(d));
         testsupport::pressAccelerator(d, Qt::Key_O);  // "&Odtwórz"
-        EXPECT_TRUE(d.isVisible());                    // nothing was restored
+        EXPECT_TRUE(d.isVisible());                   // nothing was restored
         QTest::keyClick(focused(d), Qt::Key_Escape);
     });
     s.expectDialog([](QDialog &d) {
@@ -271,7 +274,8 @@ TEST_F(UnreadableBackupList, ACopyPointedToThatIsNotThereIsToldAndAskedForAgain)
         QTest::keyClick(focused(d), Qt::Key_Return);  // "OK" is the default button
     });
     s.expectFile({true, missing, 1});
-    s.expectMessage(QStringLiteral("Uwaga! Nie można odtworzyć bazy z wybranej kopii. \nPilk: %1 nie został odnaleziony!")
+    s.expectMessage(QStringLiteral(
+                        "Uwaga! Nie można odtworzyć bazy z wybranej kopii. \nPilk: %1 nie został odnaleziony!")
                         .arg(missing),
                     ui::MsgOk, ui::MsgWarning);
     s.expectDialog([&missing](QDialog &d) {
@@ -303,8 +307,8 @@ TEST_F(UnreadableBackupList, AfterTheListIsKeptAsideTheRestoreStillTakesACopyByF
     {
         dzclock::Pin now(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
         QString name, notice;
-        ASSERT_TRUE(dataBase::BackupDB(QStringLiteral("baza.mdb"), since, dzclock::now(), name, nullptr, nullptr,
-                                       &notice));
+        ASSERT_TRUE(
+            dataBase::BackupDB(QStringLiteral("baza.mdb"), since, dzclock::now(), name, nullptr, nullptr, &notice));
         ASSERT_FALSE(notice.isEmpty());
     }
     ASSERT_EQ(BackupListFile::keptAside(), QStringList{kept});
