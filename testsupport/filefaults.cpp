@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -34,7 +36,52 @@ bool setImmutable(const QString &path, bool on, QString &why)
     return done;
 }
 
+// Raises or lowers, in this thread's effective set, the capabilities that let root read
+// and search whatever its permissions say.
+bool setPastPermissions(bool on, QString &why)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) {
+        why = QStringLiteral("the capabilities cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const __u32 past = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    data[0].effective = on ? (data[0].effective | (data[0].permitted & past)) : (data[0].effective & ~past);
+    if (::syscall(SYS_capset, &header, data) != 0) {
+        why =
+            QStringLiteral("the capabilities cannot be changed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+Unreadable::Unreadable(const QString &path) : m_path(path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || ::chmod(QFile::encodeName(path).constData(), 0) != 0) {
+        m_why = QStringLiteral("cannot take the permissions of %1 away").arg(path);
+        return;
+    }
+    m_mode = int(st.st_mode & 07777);
+    if (::geteuid() == 0) {
+        if (!setPastPermissions(false, m_why))
+            return;
+        m_capsDropped = true;
+    }
+    m_ok = true;
+}
+
+Unreadable::~Unreadable()
+{
+    QString ignored;
+    if (m_capsDropped)
+        setPastPermissions(true, ignored);
+    if (m_mode >= 0)
+        ::chmod(QFile::encodeName(m_path).constData(), mode_t(m_mode));
+}
 
 Unwritable::Unwritable(const QString &path, Kind kind)
 {

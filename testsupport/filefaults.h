@@ -30,6 +30,29 @@ private:
     QString m_why;
 };
 
+// While it lives, the file `path` cannot be opened by this thread (the system answers
+// "permission denied"), as a file of another user is refused: its permissions are taken
+// away and, as root, the thread gives up the capabilities that let root past them.
+// Undone when destroyed. Other threads of the process keep their capabilities.
+class Unreadable {
+public:
+    explicit Unreadable(const QString &path);
+    ~Unreadable();
+    Unreadable(const Unreadable &) = delete;
+    Unreadable &operator=(const Unreadable &) = delete;
+    // False when this system allows it not (no permission to change the capabilities);
+    // why() says so, for the test to skip with.
+    bool ok() const { return m_ok; }
+    QString why() const { return m_why; }
+
+private:
+    QString m_path;
+    int m_mode = -1;
+    bool m_capsDropped = false;
+    bool m_ok = false;
+    QString m_why;
+};
+
 // Passes when `text` holds none of the words the libraries give for a failure: the C
 // library's text for every error number (which Qt passes on for what it does not
 // translate), SQLite's for its result codes and OpenSSL's "error:" codes.

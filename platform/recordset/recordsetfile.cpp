@@ -304,15 +304,22 @@ bool RecordsetFile::write(const Recordset &rs, const QString &path, QString *err
     return AtomicFile::write(path, encode(rs), error);
 }
 
-std::optional<Recordset> RecordsetFile::read(const QString &path, QString *error)
+std::optional<Recordset> RecordsetFile::read(const QString &path, QString *error, Fault *fault)
 {
+    const auto failed = [fault](Fault kind) {
+        if (fault)
+            *fault = kind;
+        return std::nullopt;
+    };
+    if (fault)
+        *fault = Fault::None;
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error,
                  tr("Nie można otworzyć pliku %1: %2")
                      .arg(QDir::toNativeSeparators(path), reasons::ofFile(file, errno)));
-        return std::nullopt;
+        return failed(Fault::File);
     }
     errno = 0;
     const QByteArray bytes = file.readAll();
@@ -320,11 +327,13 @@ std::optional<Recordset> RecordsetFile::read(const QString &path, QString *error
         setError(error,
                  tr("Nie można odczytać pliku %1: %2")
                      .arg(QDir::toNativeSeparators(path), reasons::ofFile(file, errno)));
-        return std::nullopt;
+        return failed(Fault::File);
     }
     QString why;
     auto rs = decode(bytes, &why);
-    if (!rs)
+    if (!rs) {
         setError(error, tr("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(path), why));
+        return failed(Fault::Content);
+    }
     return rs;
 }

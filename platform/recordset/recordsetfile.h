@@ -50,6 +50,11 @@ public:
     // On failure `error` (when given) receives the reason.
     static std::optional<Recordset> decode(const QByteArray &bytes, QString *error = nullptr);
 
+    // Why a read gave no rows: the file could not be opened or read (it is missing, the
+    // system refuses it, the disk fails), or what it holds is no saved recordset (damaged,
+    // cut short, foreign).
+    enum class Fault { None, File, Content };
+
     static bool write(const Recordset &rs, const QString &path, QString *error = nullptr);
-    static std::optional<Recordset> read(const QString &path, QString *error = nullptr);
+    static std::optional<Recordset> read(const QString &path, QString *error = nullptr, Fault *fault = nullptr);
 };

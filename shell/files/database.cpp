@@ -2,6 +2,7 @@
 
 #include "platform/core/appconfig.h"
 #include "platform/core/atomicfile.h"
+#include "platform/core/clock.h"
 #include "platform/core/datafolder.h"
 #include "platform/core/reasons.h"
 #include "platform/db/connection.h"
@@ -305,10 +306,24 @@ Recordset widened(Recordset &rs)
 }
 
 // A backup list that is there but cannot be read. It is the user's only index of the
-// copies, so it is never replaced by a new one: what was to be added to it is told.
+// copies, so it is never replaced by a new one as it stands: one whose content is damaged
+// only once its bytes are kept aside, and one the system would not give (held, refused)
+// never, as it may be whole.
 class UnreadableBackupList : public DbFileError {
 public:
-    using DbFileError::DbFileError;
+    UnreadableBackupList(const QString &message, bool damaged) : DbFileError(message), m_damaged(damaged) {}
+    bool damaged() const { return m_damaged; }
+
+private:
+    bool m_damaged;
+};
+
+// A damaged backup list that could not be replaced by a new one: `reason()` is why it
+// could not be read, `replacing` why it could not be kept aside or replaced.
+class UnreplacedBackupList : public DbFileError {
+public:
+    UnreplacedBackupList(const QString &unreadable, const QString &why) : DbFileError(unreadable), replacing(why) {}
+    QString replacing;
 };
 
 void sortNewestFirst(Recordset &rs)
@@ -319,12 +334,25 @@ void sortNewestFirst(Recordset &rs)
 
 }  // namespace
 
-void dataBase::RecordBackup(const QString &dbName, const QString &backupName, const QDateTime &czas)
+QString dataBase::RecordBackup(const QString &dbName, const QString &backupName, const QDateTime &czas, QString &damage)
 {
     DbListLock lock(BackupListFile::FileName);
     requireLock(lock);
     Recordset rs(BackupListFile::fields());
-    LoadBackupListLocked(rs);
+    QString keptAs;
+    try {
+        LoadBackupListLocked(rs);
+    } catch (const UnreadableBackupList &e) {
+        if (!e.damaged())
+            throw;
+        // Every later backup would be left off the list as well: the damaged bytes go aside
+        // and a new list begins with this copy.
+        damage = e.reason();
+        QString why;
+        if (!BackupListFile::setAside(dzclock::now(), keptAs, &why))
+            throw UnreplacedBackupList(damage, why);
+        rs = Recordset(BackupListFile::fields());
+    }
     const QDateTime whole(czas.date(), QTime(czas.time().hour(), czas.time().minute(), czas.time().second()));
     rs.addNew();
     set(rs, F_NazwaDB, Value(dbName));
@@ -332,10 +360,19 @@ void dataBase::RecordBackup(const QString &dbName, const QString &backupName, co
     set(rs, F_Czas, Value(whole));
     rs.update();
     QString error;
-    if (!BackupListFile::save(rs, &error))
-        fail(error);
+    if (!BackupListFile::save(rs, &error)) {
+        if (keptAs.isEmpty())
+            fail(error);
+        // The damaged list is still in its place: the next backup keeps it aside again.
+        removeQuietly(keptAs);
+        throw UnreplacedBackupList(damage, error);
+    }
+    if (!keptAs.isEmpty())
+        Functions::LogMsg(QStringLiteral("Uszkodzoną listę kopii zapasowych (%1) zachowano w pliku %2 i założono nową.")
+                              .arg(damage, QDir::toNativeSeparators(keptAs)),
+                          location("BackupDB"));
+    return keptAs;
 }
-
 
 // --- the list of branch databases
 
@@ -593,10 +630,12 @@ void dataBase::RemoveLeftoverWork()
 }
 
 bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
-                        QString *error, bool *copied)
+                        QString *error, bool *copied, QString *notice)
 {
     if (copied)
         *copied = false;
+    if (notice)
+        notice->clear();
     try {
         const QString path = existingDatabase(dbName);
         QString why;
@@ -629,7 +668,19 @@ bool dataBase::BackupDB(const QString &dbName, const QString &target, const QDat
         const QString made = QStringLiteral("Kopia zapasowa została utworzona: %1\n").arg(QDir::toNativeSeparators(backupName));
         QStringList problems;
         try {
-            RecordBackup(dbName, backupName, czas);
+            QString damage;
+            const QString keptAs = RecordBackup(dbName, backupName, czas, damage);
+            if (!keptAs.isEmpty() && notice) {
+                *notice = made
+                    + QStringLiteral("Lista kopii była uszkodzona i nie można było jej odczytać (%1). Uszkodzoną "
+                                     "listę zachowano w pliku %2, a kopię zapisano na nowej liście kopii.")
+                          .arg(damage, QDir::toNativeSeparators(keptAs));
+            }
+        } catch (const UnreplacedBackupList &e) {
+            problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii, ponieważ nie można odczytać "
+                                       "tej listy (%1), a nie udało się zastąpić jej nową listą (%2). Lista kopii "
+                                       "pozostała bez zmian.")
+                            .arg(e.reason(), e.replacing);
         } catch (const UnreadableBackupList &) {
             problems << QStringLiteral("Nie udało się jednak zapisać jej na liście kopii, ponieważ nie można odczytać "
                                        "tej listy (%1). Lista kopii pozostała bez zmian.")
@@ -728,13 +779,14 @@ void dataBase::CreateBackupDBList(Recordset &rs)
 
 void dataBase::LoadBackupListLocked(Recordset &rs)
 {
-    QString readError;
-    if (auto stored = BackupListFile::open(&readError))
-        rs = std::move(*stored);
-    else if (BackupListFile::exists())
-        throw UnreadableBackupList(readError);
-    else
-        CreateBackupDBList(rs);
+    BackupListFile::Reading stored = BackupListFile::read();
+    switch (stored.state) {
+    case BackupListFile::Reading::State::Read: rs = std::move(*stored.list); break;
+    case BackupListFile::Reading::State::Missing: CreateBackupDBList(rs); break;
+    case BackupListFile::Reading::State::Damaged:
+    case BackupListFile::Reading::State::Unreadable:
+        throw UnreadableBackupList(stored.error, stored.state == BackupListFile::Reading::State::Damaged);
+    }
     sortNewestFirst(rs);
     const int path = rs.fieldIndex(F_NazwaDBBackup);
     const int size = rs.fields()[path].size;

@@ -63,10 +63,13 @@ public:
     // place and recorded; a database another program is writing is waited for as long
     // as the engine's busy timeout, then refused. `error` (when given) receives what went
     // wrong; `copied` (when given) whether the copy was made, which it may be although it
-    // could not be recorded (a backup list that cannot be read is left as it is, and the
-    // copy is not added to it). A target that is one of the program's own files is refused.
+    // could not be recorded (a backup list that cannot be read because it is held or
+    // refused is left as it is, and the copy is not added to it). A list whose content is
+    // damaged is kept aside (BackupListFile::setAside) and a new one begins with the copy;
+    // `notice` (when given) then receives what the user is to read of it, and is empty
+    // otherwise. A target that is one of the program's own files is refused.
     static bool BackupDB(const QString &dbName, const QString &target, const QDateTime &czas, QString &backupName,
-                         QString *error = nullptr, bool *copied = nullptr);
+                         QString *error = nullptr, bool *copied = nullptr, QString *notice = nullptr);
     // False, with the reason for the user in `why`, for a backup target that is one of
     // the files the program or the removal tool keeps in the data folder.
     static bool IsAllowedBackupTarget(const QString &target, QString &why);
@@ -99,5 +102,9 @@ private:
     static void LoadBackupListLocked(Recordset &rs);
     static void CreateDBList(Recordset &rsDB);
     static void CreateBackupDBList(Recordset &rs);
-    static void RecordBackup(const QString &dbName, const QString &backupName, const QDateTime &czas);
+    // Adds the backup to the list. Over a list whose content is damaged it keeps the list
+    // aside and begins a new one: the answer is then where the old one went, and `damage`
+    // why it could not be read; empty otherwise.
+    static QString RecordBackup(const QString &dbName, const QString &backupName, const QDateTime &czas,
+                                QString &damage);
 };

@@ -12,12 +12,19 @@ QString daysAgo(qint64 days)
     return QStringLiteral("Ostatnią kopię bazy danych wykonano ") + QString::number(days) + QStringLiteral(" dni temu.");
 }
 
+QString unreadable(const QString &why)
+{
+    return QStringLiteral("Nie można odczytać listy kopii zapasowych (%1).").arg(why);
+}
+
 }  // namespace
 
 QString BackupReminder::toolTip() const
 {
     if (level == Level::Old || level == Level::TooOld)
         return daysAgo(days);
+    if (level == Level::ListUnreadable)
+        return unreadable(listError);
     return {};
 }
 
@@ -28,6 +35,9 @@ QString BackupReminder::message() const
         return QStringLiteral("Ostrzeżenie! Nie była jeszcze wykonana kopia bazy danych.\n") + PleaseBackUp;
     case Level::TooOld:
         return QStringLiteral("Ostrzeżenie! ") + daysAgo(days) + QLatin1Char('\n') + PleaseBackUp;
+    case Level::ListUnreadable:
+        return QStringLiteral("Ostrzeżenie! ") + unreadable(listError)
+            + QStringLiteral("\nNie wiadomo więc, kiedy wykonano ostatnią kopię bazy danych.");
     case Level::Plain:
     case Level::Old:
         break;
@@ -49,5 +59,13 @@ BackupReminder BackupReminder::evaluate(const std::optional<QDateTime> &lastBack
         r.level = Level::TooOld;
     else if (r.days >= OldFrom)
         r.level = Level::Old;
+    return r;
+}
+
+BackupReminder BackupReminder::unreadableList(const QString &why)
+{
+    BackupReminder r;
+    r.level = Level::ListUnreadable;
+    r.listError = why;
     return r;
 }

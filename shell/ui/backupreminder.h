@@ -6,18 +6,21 @@
 //   backup dated in the future)
 //   30 to 90 days                red, bold button with a tooltip
 //   91 days and more             red, bold button, the tooltip and a warning box
+//   the backup list cannot be    plain button; the tooltip and a warning box say so
+//   read                         and why (nothing is known of the last backup)
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <optional>
 
 struct BackupReminder {
-    enum class Level { Plain, Old, TooOld, NeverMade };
+    enum class Level { Plain, Old, TooOld, NeverMade, ListUnreadable };
 
     Level level = Level::Plain;
-    qint64 days = 0;  // whole calendar days since the last backup (Old, TooOld)
+    qint64 days = 0;    // whole calendar days since the last backup (Old, TooOld)
+    QString listError;  // why the backup list could not be read (ListUnreadable)
 
-    bool highlighted() const { return level != Level::Plain; }
+    bool highlighted() const { return level != Level::Plain && level != Level::ListUnreadable; }
     // Empty when the button carries no tooltip.
     QString toolTip() const;
     // Empty when no box is shown.
@@ -29,4 +32,6 @@ struct BackupReminder {
     // `lastBackup` empty or on NoBackupDate(): no backup was ever made. An invalid time
     // (the list could not be read) gives a plain button: nothing is known.
     static BackupReminder evaluate(const std::optional<QDateTime> &lastBackup, const QDate &today);
+    // Over a backup list that could not be read, for the reason `why`.
+    static BackupReminder unreadableList(const QString &why);
 };

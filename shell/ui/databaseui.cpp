@@ -28,9 +28,15 @@ bool dataBaseUi::BackupDB(const QString &dbName, QString &backupName, QWidget *o
         return false;
     }
     QString error;
+    QString notice;
     bool copied = false;
-    if (dataBase::BackupDB(dbName, target, czas, backupName, &error, &copied))
-        return true;
+    if (dataBase::BackupDB(dbName, target, czas, backupName, &error, &copied, &notice)) {
+        if (notice.isEmpty())
+            return true;
+        // One box says it all: the copy, where the damaged list went, the new list.
+        Functions::ShowMsg(notice, ui::MsgWarning, owner);
+        return false;
+    }
     // A copy that was made is no failure of the backup; what failed after it is told.
     if (copied)
         Functions::ShowMsg(error, ui::MsgWarning, owner);

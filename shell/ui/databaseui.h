@@ -9,6 +9,8 @@ class QWidget;
 class dataBaseUi {
 public:
     // True when the copy was made and recorded; backupName then holds its path. False
-    // after a cancel or a "No" (nothing shown) or a failure (reported here).
+    // after a cancel or a "No" (nothing shown), a failure, or a copy made with more to
+    // tell (a copy that could not be recorded, one recorded on a new list in the place of
+    // a damaged one): all reported here.
     static bool BackupDB(const QString &dbName, QString &backupName, QWidget *owner = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "shell/ui/dlgbackupdb.h"
 
+#include "platform/core/atomicfile.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
 #include "shell/files/database.h"
@@ -35,9 +36,21 @@ bool dlgBackupDB::Init(const QString &dbName, const QDateTime &now)
 
 void dlgBackupDB::btnChangePath_Click()
 {
+    // The question starts where the copy would go, which must be there for the dialog to
+    // open in it: a save dialog shown a folder that does not exist opens wherever the
+    // program was started, with the path as a name relative to that. The folder "Backup"
+    // of the data folder is made for it, as the backup makes it; a folder that is gone
+    // leaves the name alone, for the question to start where the next one would.
+    if (m_folder == dataBase::BackupFolder() + QLatin1Char('/')) {
+        QString why;
+        if (!AtomicFile::makeFolder(dataBase::BackupFolder(), &why))
+            Functions::LogMsg(why,
+                              Functions::Location(QStringLiteral("dlgBackupDB"),
+                                                  QStringLiteral("btnChangePath_Click")));
+    }
     ui::FileQuestion q;
     q.save = true;
-    q.fileName = m_path;  // starts where the copy would go
+    q.fileName = QFileInfo(m_folder).isDir() ? m_path : m_file;
     const ui::FileAnswer answer = ui::fileDialogs().ask(q, this);
     QString chosen = answer.accepted ? answer.fileName.trimmed() : QString();
     if (chosen.isEmpty() || chosen == m_path)

@@ -5,6 +5,7 @@
 #include "platform/recordset/recordsetmodel.h"
 #include "platform/ui/dialogrunner.h"
 #include "platform/ui/messageservice.h"
+#include "shell/dblist/backuplistfile.h"
 #include "shell/files/database.h"
 #include "shell/functions_log.h"
 #include "shell/functions_sql.h"
@@ -12,6 +13,7 @@
 #include "shell/msgbox.h"
 #include "shell/ui/dlgrestoredb.h"
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -71,7 +73,7 @@ dlgBackupRestore::dlgBackupRestore(QWidget *parent) : QDialog(parent)
     connect(m_dbBackup->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &dlgBackupRestore::dbBackup_HeadClick);
 
-    auto *buttons = new QDialogButtonBox(this);
+    auto *buttons = m_buttons = new QDialogButtonBox(this);
     m_cmdRestore = buttons->addButton(QStringLiteral("&Odtwórz"), QDialogButtonBox::AcceptRole);
     m_cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
     m_cmdRestore->setDefault(true);
@@ -102,6 +104,25 @@ void dlgBackupRestore::Init(const QString &dbName)
                                                    "naciśnięciu przycisku „Odtwórz”.")
                                         .arg(m_listError));
             m_lblListError->show();
+        } else if (const QStringList kept = BackupListFile::keptAside(); !kept.isEmpty()) {
+            QStringList names;
+            for (const QString &k : kept)
+                names << QDir::toNativeSeparators(k);
+            m_lblListError->setText(
+                (kept.size() == 1
+                     ? QStringLiteral("Wcześniejsza lista kopii zapasowych była uszkodzona i została zachowana w pliku "
+                                      "%1; zapisanych na niej kopii tu nie ma.")
+                     : QStringLiteral("Wcześniejsze listy kopii zapasowych były uszkodzone i zostały zachowane w "
+                                      "plikach %1; zapisanych na nich kopii tu nie ma."))
+                    .arg(names.join(QStringLiteral(", ")))
+                + QStringLiteral("\nKopię spoza tej listy można wskazać po naciśnięciu przycisku „Wskaż kopię”."));
+            m_lblListError->show();
+            // Added only here: the box shows every button it lays out.
+            if (!m_cmdWskaz) {
+                m_cmdWskaz = m_buttons->addButton(QStringLiteral("&Wskaż kopię"), QDialogButtonBox::ActionRole);
+                m_cmdWskaz->setObjectName(QStringLiteral("cmdWskaz"));
+                connect(m_cmdWskaz, &QPushButton::clicked, this, &dlgBackupRestore::cmdWskaz_Click);
+            }
         }
         m_model->setRecordset(rs);
         const int backup = rs->fieldIndex(QStringLiteral("NazwaDBBackup"));
@@ -140,19 +161,26 @@ void dlgBackupRestore::cmdRestore_Click()
     const bool listed = rs && rs->recordCount() > 0 && row >= 0;
     // Without a list to choose from, the user points to the backup file, as to one
     // that was listed and is gone.
-    if (!listed && m_listError.isEmpty())
+    if (!listed) {
+        if (!m_listError.isEmpty())
+            restoreFrom(dataBase::BackupFolder() + QLatin1Char('/'), std::nullopt, true);
         return;
-    QString path = dataBase::BackupFolder() + QLatin1Char('/');
-    std::optional<Value> czas;
-    if (listed) {
-        const QString name = Functions::NzStr(rs->valueAt(row, rs->fieldIndex(QStringLiteral("NazwaDBBackup"))));
-        czas = rs->valueAt(row, rs->fieldIndex(QStringLiteral("Czas")));
-        // A name that points nowhere it may (a folder part in a bare name) counts as missing.
-        path = dataBase::BackupPath(name);
-        if (path.isEmpty())
-            path = name;
     }
-    bool pointing = !listed;
+    const QString name = Functions::NzStr(rs->valueAt(row, rs->fieldIndex(QStringLiteral("NazwaDBBackup"))));
+    // A name that points nowhere it may (a folder part in a bare name) counts as missing.
+    QString path = dataBase::BackupPath(name);
+    if (path.isEmpty())
+        path = name;
+    restoreFrom(path, rs->valueAt(row, rs->fieldIndex(QStringLiteral("Czas"))), false);
+}
+
+void dlgBackupRestore::cmdWskaz_Click()
+{
+    restoreFrom(dataBase::BackupFolder() + QLatin1Char('/'), std::nullopt, true);
+}
+
+void dlgBackupRestore::restoreFrom(QString path, const std::optional<Value> &czas, bool pointing)
+{
     while (!Functions::FileExists(path)) {
         if (!std::exchange(pointing, false)) {
             Functions::ShowMsg(QStringLiteral("Uwaga! Nie można odtworzyć bazy z wybranej kopii. \nPilk: ") + path

@@ -3,8 +3,10 @@
 #include "platform/recordset/recordset.h"
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QAbstractProxyModel;
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -16,17 +18,27 @@ public:
     explicit dlgBackupRestore(QWidget *parent = nullptr);
 
     // Loads the backups of dbName and shows the dialog modally. Over a list that cannot
-    // be read it says so, and "Odtwórz" asks for the backup file to restore from.
+    // be read it says so, and "Odtwórz" asks for the backup file to restore from. Where
+    // a damaged list was kept aside and a new one begun, the copies of the old one are
+    // not listed: it says so, and "Wskaż kopię" asks for the backup file.
     void Init(const QString &dbName);
 
 private slots:
     void cmdRestore_Click();
+    void cmdWskaz_Click();
     void dbBackup_HeadClick(int column);
 
 private:
+    // Restores from `path`, asking for another file while there is none there; `czas`
+    // is the listed time of the copy (none: the file's own time). With `pointing` the
+    // user is asked for the file at once, with no word of a missing one.
+    void restoreFrom(QString path, const std::optional<Value> &czas, bool pointing);
+
     QLabel *m_lblListError = nullptr;
     QTableView *m_dbBackup = nullptr;
     QPushButton *m_cmdRestore = nullptr;
+    QPushButton *m_cmdWskaz = nullptr;  // only beside a list kept aside
+    QDialogButtonBox *m_buttons = nullptr;
     QPushButton *m_cmdAnuluj = nullptr;
     RecordsetModel *m_model = nullptr;
     QAbstractProxyModel *m_view = nullptr;  // the model with the times as shown

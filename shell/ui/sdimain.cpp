@@ -62,18 +62,20 @@ QString location(const QString &operation)
     return Functions::Location(kWindow, operation);
 }
 
-// The newest backup of the open database; empty when no backup was ever made. With an
-// empty backup list the settings' date of the last backup is not taken: the migration
-// writes it without any backup behind it.
-std::optional<QDateTime> lastBackup()
+// The reminder for the newest backup of the open database. With an empty backup list the
+// settings' date of the last backup is not taken: the migration writes it without any
+// backup behind it. A list that cannot be read tells nothing of the last backup.
+BackupReminder currentReminder()
 {
     Recordset all;
-    dataBase::LoadBackupDBList(all, QString());
+    QString why;
+    if (!dataBase::LoadBackupDBList(all, QString(), &why))
+        return BackupReminder::unreadableList(why.isEmpty() ? reasons::unexpected() : why);
     if (all.recordCount() == 0)
-        return std::nullopt;
+        return BackupReminder::evaluate(std::nullopt, today());
     QDateTime time;
     dataBase::GetTime4LastBackup(time, QString());
-    return time;
+    return BackupReminder::evaluate(time, today());
 }
 
 QPushButton *button(const QString &name, const QString &caption, int top, int height, QWidget *parent)
@@ -323,7 +325,7 @@ void SDIMain::SetCaption4BackupDB(bool warn)
         btnBackupDB->setPalette(QPalette());
         btnBackupDB->setToolTip(QString());
 
-        const BackupReminder reminder = BackupReminder::evaluate(lastBackup(), today());
+        const BackupReminder reminder = currentReminder();
         if (reminder.highlighted()) {
             QFont bold = btnBackupDB->font();
             bold.setBold(true);
@@ -331,8 +333,8 @@ void SDIMain::SetCaption4BackupDB(bool warn)
             QPalette red = btnBackupDB->palette();
             red.setColor(QPalette::Button, Qt::red);
             btnBackupDB->setPalette(red);
-            btnBackupDB->setToolTip(reminder.toolTip());
         }
+        btnBackupDB->setToolTip(reminder.toolTip());
         if (!warn)
             return;
         const QString message = reminder.message();

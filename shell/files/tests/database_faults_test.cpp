@@ -207,40 +207,55 @@ TEST_F(DataBaseFaults, ADamagedWorkingCopyNeverTakesTheDatabasesPlace)
 }
 
 // A backup whose copy does not pass the check a restore makes is removed, not recorded,
-// and the user reads why; a file the user chose to replace stays as it was.
+// and the user reads why; a file the user chose to replace stays as it was. The check is
+// the restore's whole check: pages the engine finds damaged, and a database of no version,
+// which opens and passes the engine's own check but which the restore refuses.
 TEST_F(DataBaseFaults, ABackupThatFailsTheRestoresCheckIsRemovedAndNotRecorded)
 {
-    makeDb(QStringLiteral("baza.mdb"), 400);
-    openAsCurrent(QStringLiteral("baza.mdb"));
-    const QString target = folder.file(QStringLiteral("kopia.bak"));
-    QFile earlier(target);
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("poprzednia kopia");
-    earlier.close();
-    bool damaged = false;
-    DbFileWork::setCopyMadeHook([&damaged](const QString &copy) {
-        damage(copy);
-        damaged = true;
-    });
+    struct Case {
+        const char *label;
+        bool damagedPages;  // else the database has no version table
+    };
+    for (const Case &c : {Case{"damaged pages", true}, Case{"no version table", false}}) {
+        SCOPED_TRACE(c.label);
+        Global::gDBConnection.reset();
+        QFile::remove(folder.file(QStringLiteral("baza.mdb")));
+        makeDb(QStringLiteral("baza.mdb"), 400);
+        openAsCurrent(QStringLiteral("baza.mdb"));
+        if (!c.damagedPages)
+            Global::gDBConnection->exec(QStringLiteral("DROP TABLE T_WERSJA"));
+        const QString target = folder.file(QStringLiteral("kopia.bak"));
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("poprzednia kopia");
+        earlier.close();
+        bool checked = false;
+        DbFileWork::setCopyMadeHook([&checked, &c](const QString &copy) {
+            if (c.damagedPages)
+                damage(copy);
+            checked = true;
+        });
 
-    QString backupName, error;
-    bool copied = true;
-    EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
-                                    backupName, &error, &copied));
+        QString backupName, error;
+        bool copied = true;
+        EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target,
+                                        QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), backupName, &error, &copied));
+        DbFileWork::setCopyMadeHook({});
 
-    EXPECT_TRUE(damaged);
-    EXPECT_FALSE(copied);
-    EXPECT_EQ(error.toStdString(),
-              "sprawdzenie kopii wykazało, że nie można byłoby z niej odtworzyć bazy danych; "
-              "kopia została usunięta");
-    EXPECT_EQ(bytes(target), QByteArray("poprzednia kopia"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kopia")),
-              QStringList{QStringLiteral("kopia.bak")});
-    Recordset rs;
-    dataBase::LoadBackupDBList(rs, QString());
-    EXPECT_EQ(rs.recordCount(), 0);
-    ASSERT_TRUE(Global::gDBConnection);
-    EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 400);
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(error.toStdString(),
+                  "sprawdzenie kopii wykazało, że nie można byłoby z niej odtworzyć bazy danych; "
+                  "kopia została usunięta");
+        EXPECT_EQ(bytes(target), QByteArray("poprzednia kopia"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kopia")),
+                  QStringList{QStringLiteral("kopia.bak")});
+        Recordset rs;
+        dataBase::LoadBackupDBList(rs, QString());
+        EXPECT_EQ(rs.recordCount(), 0);
+        ASSERT_TRUE(Global::gDBConnection);
+        EXPECT_EQ(Global::gDBConnection->scalar(QStringLiteral("SELECT count(*) FROM T_PROBA")).toInt64(), 400);
+    }
 }
 
 // A database whose pages are damaged cannot be compacted: the caller learns why, in

@@ -3,13 +3,19 @@
 #include "shell/ui/dlgcreatedb.h"
 #include "shell/ui/dlgwyboroddzialu.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/reasons.h"
+#include "platform/ui/qtfiledialogservice.h"
 #include "shell/files/database.h"
 #include "shell/files/tests/databasefixture.h"
 #include "testsupport/fileops.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -208,6 +214,41 @@ TEST_F(BackupUi, ProposedTargetInTheBackupFolder)
     EXPECT_EQ(bytes(backupName), bytes(folder.file(QStringLiteral("baza.mdb"))));
     EXPECT_EQ(backupCount(), 1u);
     ASSERT_TRUE(Global::gDBConnection);
+}
+
+// The first backup's save dialog, the program's own, opens in the folder "Backup" of the
+// data folder, not yet made, with the proposed file's own name: not wherever the program
+// was started, with the whole path as a name relative to that.
+TEST_F(BackupUi, TheSaveDialogOpensInTheBackupFolderWithTheFilesName)
+{
+    ASSERT_FALSE(QFileInfo::exists(dataBase::BackupFolder()));
+    dzclock::Pin now(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    testsupport::Scripted s;
+    // The dialog of the program, run by the script as it runs every modal dialog.
+    auto scripted = ui::setFileDialogService(std::make_unique<ui::QtFileDialogService>());
+    s.expectDialog([](QDialog &d) {
+        ASSERT_TRUE(testsupport::activate(d));
+        auto *change = d.findChild<QPushButton *>(QStringLiteral("btnChangePath"));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != change; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), change);
+        QTest::keyClick(change, Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Escape);
+    });
+    s.expectDialog([](QDialog &d) {
+        auto *dialog = qobject_cast<QFileDialog *>(&d);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), dataBase::BackupFolder().toStdString());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text().toStdString(), "baza_20240305140709.bak");
+        QTest::keyClick(name, Qt::Key_Escape);
+    });
+    QString backupName;
+    EXPECT_FALSE(dataBaseUi::BackupDB(QStringLiteral("baza.mdb"), backupName));
+    ui::setFileDialogService(std::move(scripted));
+    EXPECT_EQ(backupCount(), 0u);
 }
 
 TEST_F(BackupUi, CancelCopiesNothing)

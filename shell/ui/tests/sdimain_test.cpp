@@ -74,6 +74,20 @@ public:  // the case tables arrange the folder through these
         });
     }
 
+    // A backup list whose bytes are no list of the program.
+    void writeUnreadableBackupList()
+    {
+        QFile list(folder.file(QStringLiteral("dbbackup.dat")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("to nie jest lista kopii");
+    }
+    // Why that list cannot be read.
+    static QString unreadableList(const testsupport::TempDataFolder &folder)
+    {
+        return QStringLiteral("Nie można odczytać pliku %1: to nie jest plik listy programu")
+            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("dbbackup.dat"))));
+    }
+
     static QPushButton *button(SDIMain &w, const char *name)
     {
         auto *b = w.findChild<QPushButton *>(QString::fromLatin1(name));
@@ -299,13 +313,18 @@ TEST_F(MainWindow, TheBackupButtonShowsTheReminder)
     };
     const Case cases[] = {
         {"recent", [](MainWindow &t) { t.backupDaysAgo(10); }, false, {}, {}},
-        {"old", [](MainWindow &t) { t.backupDaysAgo(45); }, true,
-         QStringLiteral("Ostatnią kopię bazy danych wykonano 45 dni temu."), {}},
+        {"old",
+         [](MainWindow &t) { t.backupDaysAgo(45); },
+         true,
+         QStringLiteral("Ostatnią kopię bazy danych wykonano 45 dni temu."),
+         {}},
         {"too old", [](MainWindow &t) { t.backupDaysAgo(100); }, true,
          QStringLiteral("Ostatnią kopię bazy danych wykonano 100 dni temu."),
          QStringLiteral("Ostrzeżenie! Ostatnią kopię bazy danych wykonano 100 dni temu.")},
         {"only another database backed up",
-         [](MainWindow &t) { t.recordBackup(QStringLiteral("baza2.mdb"), QDateTime(Today(), QTime(7, 0))); }, true, {},
+         [](MainWindow &t) { t.recordBackup(QStringLiteral("baza2.mdb"), QDateTime(Today(), QTime(7, 0))); },
+         true,
+         {},
          QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.")},
         // The migration dates the settings' last backup; an empty list still means none.
         {"no list, settings dated today",
@@ -315,7 +334,15 @@ TEST_F(MainWindow, TheBackupButtonShowsTheReminder)
                  ->execute(QStringLiteral("UPDATE T_Ustawienia SET DateLastBackup = ?"),
                            {Value(QDateTime(Today(), QTime(6, 0)))});
          },
-         true, {}, QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.")},
+         true,
+         {},
+         QStringLiteral("Nie była jeszcze wykonana kopia bazy danych.")},
+        // Nothing is known of the last backup: the reminder says why, never that none was made.
+        {"a list that cannot be read", [](MainWindow &t) { t.writeUnreadableBackupList(); }, false,
+         QStringLiteral("Nie można odczytać listy kopii zapasowych (%1).").arg(unreadableList(folder)),
+         QStringLiteral("Ostrzeżenie! Nie można odczytać listy kopii zapasowych (%1).\nNie wiadomo więc, kiedy "
+                        "wykonano ostatnią kopię bazy danych.")
+             .arg(unreadableList(folder))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +387,37 @@ TEST_F(MainWindow, ABackupFromTheWindowIsAnnouncedAndClearsTheReminder)
     EXPECT_FALSE(b->font().bold());
     EXPECT_TRUE(b->toolTip().isEmpty());
     ASSERT_TRUE(Global::gDBConnection);  // the open database was reopened after the copy
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("Backup"))).entryList(QDir::Files).size(), 1);
+}
+
+// A backup from the window over a damaged list: the user reads where the damaged list went
+// and that the copy is listed, and the reminder then knows of the copy, with no warning.
+TEST_F(MainWindow, ABackupOverADamagedListIsListedAndTheReminderKnowsOfIt)
+{
+    SDIMain::setToday(nullptr);
+    writeUnreadableBackupList();
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Ostrzeżenie! Nie można odczytać listy kopii zapasowych"), ui::MsgOk,
+                    ui::MsgWarning);
+    SDIMain w;
+    w.show();
+    ASSERT_TRUE(testsupport::activate(w));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.messages().size(), 1u);
+    QPushButton *b = button(w, "btnBackupDB");
+    EXPECT_FALSE(b->font().bold());
+
+    acceptBackupTarget(s);
+    s.expectMessage(QStringLiteral("Uszkodzoną listę zachowano w pliku %1")
+                        .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("dbbackup.dat.uszkodzona-")))),
+                    ui::MsgOk, ui::MsgWarning);
+    pressWithKeys(b);
+
+    ASSERT_EQ(s.messages().size(), 2u);  // and no reminder after it
+    EXPECT_TRUE(s.messages()[1].prompt.endsWith(QStringLiteral(", a kopię zapisano na nowej liście kopii.")))
+        << s.messages()[1].prompt.toStdString();
+    EXPECT_FALSE(b->font().bold());
+    EXPECT_TRUE(b->toolTip().isEmpty());
     EXPECT_EQ(QDir(folder.file(QStringLiteral("Backup"))).entryList(QDir::Files).size(), 1);
 }
 
