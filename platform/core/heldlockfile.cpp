@@ -134,6 +134,8 @@ HeldLockFile::Attempt HeldLockFile::attempt()
         }
         if (!sameFile(held, named))
             continue;
+        // A disk that takes not even the holder's number (full, a file-size limit) is told
+        // here by its reason, before the work under the lock meets it halfway.
         if (!writeHolder(fd.get())) {
             const int why = errno;
             removeIfHeld(path, fd.get());
