@@ -296,14 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"row names ../x", Outcome::BadName, "nieprawidłową nazwę pliku bazy: \"../x\""}),
     [](const auto &info) {
         switch (info.param.outcome) {
-        case Outcome::DeleteFailed:
-            return std::string("DeleteFails");
-        case Outcome::InUse:
-            return std::string("InUse");
-        case Outcome::ListBusy:
-            return std::string("ListBusy");
-        default:
-            return std::string("BadName");
+        case Outcome::DeleteFailed: return std::string("DeleteFails");
+        case Outcome::InUse: return std::string("InUse");
+        case Outcome::ListBusy: return std::string("ListBusy");
+        default: return std::string("BadName");
         }
     });
 

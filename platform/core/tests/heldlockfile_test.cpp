@@ -159,9 +159,8 @@ TEST_F(HeldLockFileTest, AProgramStartedWhileItIsHeldDoesNotHoldIt)
     }
     ASSERT_GT(child, 0);
     const QString proc = QStringLiteral("/proc/%1").arg(child);
-    const bool ranSleep = testsupport::waitFor([&] {
-        return QFileInfo(proc + QStringLiteral("/exe")).symLinkTarget().endsWith(QStringLiteral("/sleep"));
-    });
+    const bool ranSleep = testsupport::waitFor(
+        [&] { return QFileInfo(proc + QStringLiteral("/exe")).symLinkTarget().endsWith(QStringLiteral("/sleep")); });
     QStringList open;
     for (const QFileInfo &fd : QDir(proc + QStringLiteral("/fd")).entryInfoList(QDir::AllEntries | QDir::System))
         open << fd.symLinkTarget();
@@ -179,15 +178,16 @@ TEST_F(HeldLockFileTest, ALockFileThatCannotBeMadeIsToldByItsPathAndReason)
         const char *label;
         int errnum;
     };
-    for (const Case &c : {Case{"a folder where the file should be", EISDIR},
-                          Case{"a folder that cannot be written", EACCES}}) {
+    for (const Case &c :
+         {Case{"a folder where the file should be", EISDIR}, Case{"a folder that cannot be written", EACCES}}) {
         SCOPED_TRACE(c.label);
         std::unique_ptr<testsupport::Unwritable> unwritable;
         if (c.errnum == EISDIR) {
             ASSERT_TRUE(QDir().mkpath(path));
         } else {
             QDir(path).removeRecursively();
-            unwritable = std::make_unique<testsupport::Unwritable>(folder.path(), testsupport::Unwritable::Kind::Folder);
+            unwritable =
+                std::make_unique<testsupport::Unwritable>(folder.path(), testsupport::Unwritable::Kind::Folder);
             if (!unwritable->ok()) {
                 std::cout << "not run here: " << unwritable->why().toStdString() << std::endl;
                 continue;

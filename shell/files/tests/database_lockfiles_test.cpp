@@ -230,11 +230,12 @@ TEST_F(DataBaseLockFiles, ABackupBesideAProgramHoldingTheListIsMadeAndToldUnlist
     EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, czas, backupName, &error, &copied));
 
     EXPECT_TRUE(copied);
-    EXPECT_EQ(error.toStdString(), QStringLiteral("Kopia zapasowa została utworzona: %1\n"
-                                                  "Nie udało się jednak zapisać jej na liście kopii "
-                                                  "(Plik dbbackup.dat jest używany przez inny program.).")
-                                       .arg(QDir::toNativeSeparators(target))
-                                       .toStdString());
+    EXPECT_EQ(error.toStdString(),
+              QStringLiteral("Kopia zapasowa została utworzona: %1\n"
+                             "Nie udało się jednak zapisać jej na liście kopii "
+                             "(Plik dbbackup.dat jest używany przez inny program.).")
+                  .arg(QDir::toNativeSeparators(target))
+                  .toStdString());
     EXPECT_EQ(bytes(target), bytes(folder.file(QStringLiteral("baza.mdb"))));
     EXPECT_FALSE(exists(QStringLiteral("dbbackup.dat")));
     EXPECT_TRUE(exists(QStringLiteral("dbbackup.dat.lock")));

@@ -1,5 +1,5 @@
-#include "shell/ui/singleinstance.h"
 #include "platform/core/reasons.h"
+#include "shell/ui/singleinstance.h"
 #include "testsupport/filefaults.h"
 #include "testsupport/leftlocks.h"
 #include "testsupport/tempdatafolder.h"
@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -105,8 +105,8 @@ TEST(SingleInstance, ALockFileThatCannotBeMadeIsLoggedByItsPathAndReason)
     testsupport::TempDataFolder folder;
     const QString lock = folder.file(SingleInstance::LockFileName);
     const QString log = folder.file(QStringLiteral("Error.Log"));
-    for (const Case &c : {Case{"a folder where the lock file should be", EISDIR},
-                          Case{"a folder that cannot be written", EACCES}}) {
+    for (const Case &c :
+         {Case{"a folder where the lock file should be", EISDIR}, Case{"a folder that cannot be written", EACCES}}) {
         SCOPED_TRACE(c.label);
         QDir(lock).removeRecursively();
         // The log is there already: a folder that takes no new file still lets it grow.
@@ -116,7 +116,8 @@ TEST(SingleInstance, ALockFileThatCannotBeMadeIsLoggedByItsPathAndReason)
         if (c.errnum == EISDIR) {
             ASSERT_TRUE(QDir().mkpath(lock));
         } else {
-            unwritable = std::make_unique<testsupport::Unwritable>(folder.path(), testsupport::Unwritable::Kind::Folder);
+            unwritable =
+                std::make_unique<testsupport::Unwritable>(folder.path(), testsupport::Unwritable::Kind::Folder);
             if (!unwritable->ok()) {
                 std::cout << "not run here: " << unwritable->why().toStdString() << std::endl;
                 continue;

@@ -666,17 +666,16 @@ TEST_F(Startup, ALockARunningProgramHoldsRefusesTheStart)
          QStringLiteral("Wystąpił błąd podczas odczytu listy baz danych!\n"
                         "[Plik bazy.lst jest używany przez inny program.]"),
          ui::MsgCritical, StartResult::Ended},
-        {QString(), QStringLiteral("Aplkacja ta jest już uruchomiona!"), ui::MsgCritical,
-         StartResult::AlreadyRunning},
+        {QString(), QStringLiteral("Aplkacja ta jest już uruchomiona!"), ui::MsgCritical, StartResult::AlreadyRunning},
     };
     putReadyDb(QStringLiteral("baza.mdb"));
     writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("baza.mdb"), 1}});
     for (const Case &c : cases) {
         const QString lockFile = c.lockOf.isEmpty() ? SingleInstance::LockFileName : c.lockOf + QStringLiteral(".lock");
         SCOPED_TRACE(lockFile.toStdString());
-        const auto holder = c.lockOf.isEmpty() ? std::make_unique<testsupport::LockHolderProcess>(
-                                                     testsupport::LockHolderProcess::LockFile{lockFile})
-                                               : std::make_unique<testsupport::LockHolderProcess>(c.lockOf);
+        const auto holder = c.lockOf.isEmpty()
+            ? std::make_unique<testsupport::LockHolderProcess>(testsupport::LockHolderProcess::LockFile{lockFile})
+            : std::make_unique<testsupport::LockHolderProcess>(c.lockOf);
         ASSERT_TRUE(holder->holdsLock());
         {
             testsupport::Scripted s;
