@@ -4,6 +4,7 @@
 #include "remover/tests/removerfixture.h"
 #include "shell/dblist/tests/lockholderprocess.h"
 #include "testsupport/filefaults.h"
+#include "testsupport/leftlocks.h"
 #include <QDir>
 #include <cerrno>
 #include <cstring>
@@ -106,6 +107,10 @@ TEST_P(DbRemoverRefusal, KeepsRowAndFiles)
         break;
     case Outcome::InUse:
         holder = std::make_unique<testsupport::LockHolderProcess>(QStringLiteral("baza2.mdb"));
+        ASSERT_TRUE(holder->holdsLock());
+        break;
+    case Outcome::ListBusy:
+        holder = std::make_unique<testsupport::LockHolderProcess>(DbListFile::FileName);
         ASSERT_TRUE(holder->holdsLock());
         break;
     case Outcome::BadName: {
@@ -257,13 +262,45 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
     }
 }
 
+// Whatever a run that ended left in the lock file of the database or of the list, no
+// program holds it: the removal goes through, and the lock file goes with it.
+TEST_F(DbRemoverTest, ALockFileNoRunningProgramHoldsStopsNoRemoval)
+{
+    testsupport::LeftLocks left;
+    ASSERT_TRUE(left.ok());
+    for (const char *lock : {"baza2.mdb.lock", "bazy.lst.lock"}) {
+        const QString name = QString::fromLatin1(lock);
+        for (const testsupport::LeftLock &row : left.rows()) {
+            SCOPED_TRACE(std::string(lock) + ", " + row.label);
+            writeList(threeRows);
+            ASSERT_TRUE(testsupport::LeftLocks::put(name, row.bytes));
+
+            std::optional<Recordset> rs;
+            const auto result = DbRemover::DeleteDB(QStringLiteral("03 - Lubelski"), rs);
+
+            EXPECT_EQ(result.outcome, Outcome::Removed) << qPrintable(DbRemover::Message(result));
+            EXPECT_FALSE(exists(QStringLiteral("baza2.mdb")));
+            EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("baza.mdb"), QStringLiteral("baza3.mdb")}));
+            EXPECT_FALSE(exists(name));
+            QFile::remove(dataFile(name));  // so that a row that fails leaves the next one alone
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Refusals, DbRemoverRefusal,
     ::testing::Values(Refusal{"delete fails", Outcome::DeleteFailed, "Nie można usunąć pliku bazy danych baza2.mdb!"},
                       Refusal{"open in another process", Outcome::InUse, "jest otwarta w programie Duzedaviva"},
+                      Refusal{"list held by another process", Outcome::ListBusy,
+                              "Lista baz danych jest właśnie zmieniana przez program Duzedaviva."},
                       Refusal{"row names ../x", Outcome::BadName, "nieprawidłową nazwę pliku bazy: \"../x\""}),
-    [](const auto &info) { return std::string(info.param.outcome == Outcome::DeleteFailed ? "DeleteFails"
-                                              : info.param.outcome == Outcome::InUse      ? "InUse"
-                                                                                           : "BadName"); });
+    [](const auto &info) {
+        switch (info.param.outcome) {
+        case Outcome::DeleteFailed: return std::string("DeleteFails");
+        case Outcome::InUse: return std::string("InUse");
+        case Outcome::ListBusy: return std::string("ListBusy");
+        default: return std::string("BadName");
+        }
+    });
 
 }  // namespace

@@ -4,14 +4,14 @@
 // the whole run; the removal tool deletes a database only while it holds its lock, and
 // list files are rewritten only under the lock of the list (DbListLock).
 //
-// The lock is a QLockFile: the holder's process id is written into the file and the
-// file is removed on unlock; a lock left by a process that no longer runs is taken over.
-// Locks are not recursive: a second DbFileLock on the same name fails in the same
-// process as in any other.
+// The lock is a HeldLockFile (platform/core/heldlockfile.h): the kernel lets it go when
+// its holder ends, however it ends, so a lock file that no running program holds is taken
+// over whatever it contains; the file is removed on unlock. Locks are not recursive: a
+// second DbFileLock on the same name fails in the same process as in any other.
 #include <QString>
 #include <memory>
 
-class QLockFile;
+class HeldLockFile;
 
 class DbFileLock {
 public:
@@ -32,15 +32,14 @@ public:
     // made, with the table's reason (a full disk, a folder that cannot be written ...).
     QString errorMessage() const;
 
-    // Removes the lock files of the data folder's databases and lists that a process which
-    // has ended left behind (a run killed while it held one); a lock that a running
-    // process holds stays.
+    // Removes the lock files of the data folder's databases and lists that no running
+    // program holds (what a run killed while it held one leaves, whatever is in it); a
+    // lock that a running program holds stays.
     static void removeStale();
 
 private:
     QString m_fileName;
-    std::unique_ptr<QLockFile> m_lock;
-    bool m_heldElsewhere = false;
+    std::unique_ptr<HeldLockFile> m_lock;
     QString m_error;
 };
 

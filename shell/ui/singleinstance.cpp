@@ -1,10 +1,10 @@
 #include "shell/ui/singleinstance.h"
+#include "platform/core/heldlockfile.h"
 #include "shell/functions_log.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 
 namespace {
 
@@ -35,20 +35,13 @@ bool SingleInstance::tryAcquire()
 {
     if (m_primary)
         return true;
-    auto lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(LockFileName));
-    // Only a running holder counts: a lock left by a process that ended is taken over,
-    // however old or new it is.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError)
-            return false;
-        Functions::LogMsg(QStringLiteral("Nie można utworzyć pliku blokady %1 (błąd %2).")
-                              .arg(LockFileName)
-                              .arg(int(lock->error())),
-                          location("tryAcquire"));
-    } else {
+    auto lock = std::make_unique<HeldLockFile>(QDir(m_folder).filePath(LockFileName));
+    if (lock->tryLock(0))
         m_lock = std::move(lock);
-    }
+    else if (lock->heldElsewhere())
+        return false;
+    else
+        Functions::LogMsg(lock->errorMessage(), location("tryAcquire"));
     m_primary = true;
     listen();
     return true;

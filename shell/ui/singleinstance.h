@@ -1,15 +1,16 @@
 #pragma once
 // One running program per data folder. The first process takes the lock file
-// "duzedaviva.lock" in the folder and listens on a local socket whose name comes from
-// the folder's path, so that programs working on two different folders never see each
-// other. A later process finds the lock taken and asks the first one, through the
-// socket, to bring its window to the front.
+// "duzedaviva.lock" in the folder (a HeldLockFile: held while the process runs, however it
+// ends, and taken over whatever a run that ended left in it) and listens on a local socket
+// whose name comes from the folder's path, so that programs working on two different
+// folders never see each other. A later process finds the lock taken and asks the first
+// one, through the socket, to bring its window to the front.
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
+class HeldLockFile;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -23,8 +24,8 @@ public:
 
     // True when this process is now the folder's one instance: it holds the lock and
     // takes requests from later processes. False when another process holds the lock.
-    // A lock file that cannot be made at all does not stop the program (logged): the
-    // folder's other files would fail with their own messages.
+    // A lock file that cannot be made at all does not stop the program (logged with its
+    // path and reason): the folder's other files would fail with their own messages.
     bool tryAcquire();
     bool isPrimary() const { return m_primary; }
     // True when this process holds the folder's lock file, so that no other run of the
@@ -47,7 +48,7 @@ private:
     void onNewConnection();
 
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<HeldLockFile> m_lock;
     QLocalServer *m_server = nullptr;  // child
     bool m_primary = false;
 };

@@ -10,15 +10,12 @@ class LockHolderProcess {
 public:
     // Starts the holder and waits until it reports that it holds the lock; with
     // `holdMs` the holder lets go by itself after that time.
-    explicit LockHolderProcess(const QString &fileName, int holdMs = -1)
-    {
-        QStringList args{fileName};
-        if (holdMs >= 0)
-            args << QString::number(holdMs);
-        m_process.start(QStringLiteral(DZ_LOCKHOLDER), args);
-        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
-            m_locked = m_process.readAllStandardOutput().trimmed() == "locked";
-    }
+    explicit LockHolderProcess(const QString &fileName, int holdMs = -1) { start({fileName}, holdMs); }
+    // The lock file itself of that name, as the single instance takes "duzedaviva.lock".
+    struct LockFile {
+        QString name;
+    };
+    explicit LockHolderProcess(const LockFile &lockFile) { start({QStringLiteral("--lock-file"), lockFile.name}, -1); }
     ~LockHolderProcess() { release(); }
     LockHolderProcess(const LockHolderProcess &) = delete;
     LockHolderProcess &operator=(const LockHolderProcess &) = delete;
@@ -43,6 +40,15 @@ public:
     }
 
 private:
+    void start(QStringList args, int holdMs)
+    {
+        if (holdMs >= 0)
+            args << QString::number(holdMs);
+        m_process.start(QStringLiteral(DZ_LOCKHOLDER), args);
+        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
+            m_locked = m_process.readAllStandardOutput().trimmed() == "locked";
+    }
+
     QProcess m_process;
     bool m_locked = false;
 };

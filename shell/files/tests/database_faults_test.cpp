@@ -1,6 +1,7 @@
 #include "shell/files/database.h"
 
 #include "platform/core/reasons.h"
+#include "shell/dblist/backuplistfile.h"
 #include "shell/dblist/tests/lockholderprocess.h"
 #include "shell/files/dbfilework.h"
 #include "shell/files/tests/databasefixture.h"
@@ -8,6 +9,7 @@
 #include "shell/pytania.h"
 #include "testsupport/filefaults.h"
 #include "testsupport/fileops.h"
+#include "testsupport/leftlocks.h"
 #include "testsupport/scripted.h"
 #include <QDir>
 #include <QFile>
@@ -173,6 +175,47 @@ TEST_F(DataBaseFaults, WhatAKilledRestoreLeavesGoesAtTheNextStart)
     EXPECT_TRUE(exists(QStringLiteral("baza3.mdb.lock")));
     EXPECT_EQ(bytes(folder.file(QStringLiteral("baza2.mdb"))), before);
     EXPECT_EQ(rowCount(QStringLiteral("baza2.mdb")), 45);
+}
+
+// A run killed while it held the lock of a database, of the list of databases or of the
+// backup list leaves the lock file; so does a power cut, with whatever part of it was
+// written. The clean-up at the next start removes each of them, whatever it holds; the lock
+// of a running program stays.
+TEST_F(DataBaseFaults, TheLockFilesOfAKilledRunGoAtTheNextStart)
+{
+    const QStringList locked{QStringLiteral("baza2.mdb"), DbListFile::FileName, BackupListFile::FileName};
+    testsupport::LockHolderProcess running(QStringLiteral("baza3.mdb"));
+    ASSERT_TRUE(running.holdsLock());
+    for (const QString &name : locked) {
+        testsupport::LockHolderProcess killed(name);
+        ASSERT_TRUE(killed.holdsLock());
+        killed.kill();
+        ASSERT_TRUE(exists(name + QStringLiteral(".lock")));
+    }
+
+    dataBase::RemoveLeftoverWork();
+
+    for (const QString &name : locked)
+        EXPECT_FALSE(exists(name + QStringLiteral(".lock"))) << name.toStdString();
+    EXPECT_TRUE(exists(QStringLiteral("baza3.mdb.lock")));
+
+    testsupport::LeftLocks left;
+    ASSERT_TRUE(left.ok());
+    for (const testsupport::LeftLock &row : left.rows()) {
+        SCOPED_TRACE(row.label);
+        for (const QString &name : locked)
+            ASSERT_TRUE(testsupport::LeftLocks::put(name + QStringLiteral(".lock"), row.bytes));
+
+        dataBase::RemoveLeftoverWork();
+
+        for (const QString &name : locked) {
+            EXPECT_FALSE(exists(name + QStringLiteral(".lock"))) << name.toStdString();
+            QFile::remove(folder.file(name + QStringLiteral(".lock")));  // for the next row
+        }
+        EXPECT_TRUE(exists(QStringLiteral("baza3.mdb.lock")));
+    }
+    running.release();
+    EXPECT_FALSE(exists(QStringLiteral("baza3.mdb.lock")));
 }
 
 // The working copy of a compaction or a restore is damaged after it is made: the check

@@ -1,12 +1,15 @@
 #include "shell/files/database.h"
 
 #include "platform/core/reasons.h"
+#include "shell/dblist/backuplistfile.h"
 #include "shell/dblist/dblistfile.h"
+#include "shell/dblist/tests/lockholderprocess.h"
 #include "shell/files/dbfilework.h"
 #include "shell/files/tests/databasefixture.h"
 #include "shell/global.h"
 #include "testsupport/filefaults.h"
 #include "testsupport/filesizelimit.h"
+#include "testsupport/leftlocks.h"
 #include "testsupport/smalldisk.h"
 #include <QDir>
 #include <QTemporaryDir>
@@ -168,6 +171,74 @@ TEST_F(DataBaseLockFiles, ALockFileThatCannotBeMadeIsToldByItsReason)
             Global::gDBConnection.reset();
         }
     }
+}
+
+// The backups of one database on the list, newest first.
+QStringList listedBackups()
+{
+    Recordset rs;
+    QString error;
+    EXPECT_TRUE(dataBase::LoadBackupDBList(rs, QStringLiteral("baza.mdb"), &error)) << error.toStdString();
+    QStringList names;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        names << rs.value(QStringLiteral("NazwaDBBackup")).text();
+    return names;
+}
+
+// Whatever a run that ended left in the backup list's lock file, no program holds it: each
+// backup is made and listed, and the list reads without a wait.
+TEST_F(DataBaseLockFiles, ABackupIsListedWhateverALockFileNoRunningProgramHoldsContains)
+{
+    makeDb(QStringLiteral("baza.mdb"), 4);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    const QString lock = BackupListFile::FileName + QStringLiteral(".lock");
+    testsupport::LeftLocks left;
+    ASSERT_TRUE(left.ok());
+    QStringList made;
+    int second = 0;
+    for (const testsupport::LeftLock &row : left.rows()) {
+        SCOPED_TRACE(row.label);
+        ASSERT_TRUE(testsupport::LeftLocks::put(lock, row.bytes));
+        const QDateTime czas(QDate(2024, 3, 5), QTime(14, 7, ++second));
+        const QString target = folder.file(dataBase::BackupFileName(QStringLiteral("baza.mdb"), czas));
+
+        QString backupName, error;
+        bool copied = false;
+        EXPECT_TRUE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, czas, backupName, &error, &copied))
+            << error.toStdString();
+        EXPECT_TRUE(copied);
+        made.prepend(target);
+        EXPECT_EQ(listedBackups(), made);
+        EXPECT_FALSE(exists(lock));
+        QFile::remove(folder.file(lock));  // so that a row that fails leaves the next one alone
+    }
+}
+
+// Beside a program that holds the backup list, a backup is made and the user is told that
+// it could not be listed and why; the list stays as it was.
+TEST_F(DataBaseLockFiles, ABackupBesideAProgramHoldingTheListIsMadeAndToldUnlisted)
+{
+    makeDb(QStringLiteral("baza.mdb"), 4);
+    openAsCurrent(QStringLiteral("baza.mdb"));
+    testsupport::LockHolderProcess other(BackupListFile::FileName);
+    ASSERT_TRUE(other.holdsLock());
+    const QDateTime czas(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const QString target = folder.file(dataBase::BackupFileName(QStringLiteral("baza.mdb"), czas));
+
+    QString backupName, error;
+    bool copied = false;
+    EXPECT_FALSE(dataBase::BackupDB(QStringLiteral("baza.mdb"), target, czas, backupName, &error, &copied));
+
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(error.toStdString(),
+              QStringLiteral("Kopia zapasowa została utworzona: %1\n"
+                             "Nie udało się jednak zapisać jej na liście kopii "
+                             "(Plik dbbackup.dat jest używany przez inny program.).")
+                  .arg(QDir::toNativeSeparators(target))
+                  .toStdString());
+    EXPECT_EQ(bytes(target), bytes(folder.file(QStringLiteral("baza.mdb"))));
+    EXPECT_FALSE(exists(QStringLiteral("dbbackup.dat")));
+    EXPECT_TRUE(exists(QStringLiteral("dbbackup.dat.lock")));
 }
 
 }  // namespace

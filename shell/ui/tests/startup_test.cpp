@@ -4,6 +4,7 @@
 #include "settings/ustawienia.h"
 #include "settings/ustawieniaprops.h"
 #include "shell/dblist/dbfilelock.h"
+#include "shell/dblist/tests/lockholderprocess.h"
 #include "shell/global.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/singleinstance.h"
@@ -11,6 +12,7 @@
 #include "shell/ui/tests/startupfixture.h"
 #include "testsupport/filefaults.h"
 #include "testsupport/filesizelimit.h"
+#include "testsupport/leftlocks.h"
 #include "testsupport/scripted.h"
 #include "testsupport/wait.h"
 #include "users/logeduserprops.h"
@@ -614,6 +616,80 @@ TEST_F(Startup, TheOpenDatabaseIsHeldUntilShutdown)
     EXPECT_FALSE(Global::gMainForm);
     EXPECT_TRUE(removal.tryLock());
     EXPECT_TRUE(another.tryAcquire());
+}
+
+// A lock file that no running program holds stops no start, whatever a run that ended left
+// in it: the database opens, the list of databases is read, the reminder reads the backup
+// list (a backup was made yesterday: it has nothing to say) and the folder is this run's.
+TEST_F(Startup, ALockFileNoRunningProgramHoldsStopsNoStart)
+{
+    putReadyDb(QStringLiteral("baza.mdb"));
+    writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("baza.mdb"), 1}});
+    testsupport::LeftLocks left;
+    ASSERT_TRUE(left.ok());
+    for (const char *lock : {"baza.mdb.lock", "bazy.lst.lock", "dbbackup.dat.lock", "duzedaviva.lock"}) {
+        const QString name = QString::fromLatin1(lock);
+        for (const testsupport::LeftLock &row : left.rows()) {
+            SCOPED_TRACE(std::string(lock) + ", " + row.label);
+            ASSERT_TRUE(testsupport::LeftLocks::put(name, row.bytes));
+            {
+                testsupport::Scripted s;
+                EXPECT_EQ(Global::Main(), StartResult::Started);
+                QCoreApplication::processEvents();  // the reminder, had it anything to say
+                EXPECT_TRUE(Global::gDBConnection);
+                EXPECT_EQ(Global::gNazwaDB, QStringLiteral("baza.mdb"));
+            }
+            Global::Shutdown();
+            startuptest::resetGlobals();
+            EXPECT_FALSE(exists(name));
+            QFile::remove(folder.file(name));  // so that a row that fails leaves the next one alone
+        }
+    }
+}
+
+// Beside a running program that holds a lock, the start is refused as it always was, and
+// the holder keeps its lock file.
+TEST_F(Startup, ALockARunningProgramHoldsRefusesTheStart)
+{
+    struct Case {
+        QString lockOf;  // the file whose lock is held; empty for the folder's own
+        QString message;
+        int style;
+        StartResult result;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("baza.mdb"),
+         QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n"
+                        "Baza danych baza.mdb jest zablokowana przez inny program."),
+         ui::MsgWarning, StartResult::Ended},
+        {QStringLiteral("bazy.lst"),
+         QStringLiteral("Wystąpił błąd podczas odczytu listy baz danych!\n"
+                        "[Plik bazy.lst jest używany przez inny program.]"),
+         ui::MsgCritical, StartResult::Ended},
+        {QString(), QStringLiteral("Aplkacja ta jest już uruchomiona!"), ui::MsgCritical, StartResult::AlreadyRunning},
+    };
+    putReadyDb(QStringLiteral("baza.mdb"));
+    writeList({{7, QStringLiteral("07 - Mazowiecki"), QStringLiteral("baza.mdb"), 1}});
+    for (const Case &c : cases) {
+        const QString lockFile = c.lockOf.isEmpty() ? SingleInstance::LockFileName : c.lockOf + QStringLiteral(".lock");
+        SCOPED_TRACE(lockFile.toStdString());
+        const auto holder = c.lockOf.isEmpty()
+            ? std::make_unique<testsupport::LockHolderProcess>(testsupport::LockHolderProcess::LockFile{lockFile})
+            : std::make_unique<testsupport::LockHolderProcess>(c.lockOf);
+        ASSERT_TRUE(holder->holdsLock());
+        {
+            testsupport::Scripted s;
+            s.expectMessage(c.message, ui::MsgOk, c.style);
+            EXPECT_EQ(Global::Main(), c.result);
+            ASSERT_EQ(s.messages().size(), 1u);
+            EXPECT_EQ(s.messages()[0].prompt, c.message);
+        }
+        EXPECT_FALSE(Global::gDBConnection);
+        EXPECT_FALSE(Global::gMainForm);
+        EXPECT_TRUE(exists(lockFile));
+        Global::Shutdown();
+        startuptest::resetGlobals();
+    }
 }
 
 }  // namespace
