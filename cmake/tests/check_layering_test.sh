@@ -78,25 +78,30 @@ put users/ui/logowanie.cpp '#include "users/ui/logowanie.h"' '#include "shell/ms
 put settlements/CMakeLists.txt 'dz_module(dz_settlements DEPS dz_base)'
 put settlements/rozliczenie.cpp '#include "base/base.h"' 'int rozlicz() { return base(); }'
 
-# The folders side by side: each made from the project as written, configured and built
-# once, and kept as built.
+# The folders side by side, each made from the project as written and kept as built: the
+# first configured and built here, the others by the workers below. Their compiles, and the
+# cases', go through ccache as the program's own do, with the paths taken from the folder
+# where each is compiled: a folder finds what the first compiled, and a run what the last
+# one did.
 folders=4
-for ((k = 0; k < folders; k++)); do
-    (
-        cp -r "$work/source" "$work/f$k" &&
-            cmake -S "$work/f$k" -B "$work/f$k/build" -G Ninja > "$work/f$k.log" 2>&1 &&
-            cmake --build "$work/f$k/build" --parallel 2 >> "$work/f$k.log" 2>&1 &&
-            cp -a "$work/f$k" "$work/f$k.built"
-    ) &
-done
-wait
-for ((k = 0; k < folders; k++)); do
-    if [ ! -d "$work/f$k.built" ]; then
+if command -v ccache > /dev/null; then
+    export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+else
+    launcher=()
+fi
+# prepare <k>: the folder f<k>, built, and its copy f<k>.built as it was then.
+prepare() {
+    cp -r "$work/source" "$work/f$1" &&
+        cmake -S "$work/f$1" -B "$work/f$1/build" -G Ninja "${launcher[@]}" > "$work/f$1.log" 2>&1 &&
+        cmake --build "$work/f$1/build" --parallel 4 >> "$work/f$1.log" 2>&1 &&
+        cp -a "$work/f$1" "$work/f$1.built" || {
         echo "FAILED the project made for the check does not build:"
-        tail -n 40 "$work/f$k.log"
-        exit 1
-    fi
-done
+        tail -n 40 "$work/f$1.log"
+        return 1
+    }
+}
+prepare 0 || exit 1
 # The path of Qt's widget library, as the project's build found it.
 qtwidgets="$(awk '$1 == "qtlib" && $2 == "Qt6::Widgets" { print $3 }' "$work/f0/build/layering.txt")"
 
@@ -284,10 +289,17 @@ run() {
         echo "ok     ${names[n]}" > "$work/verdict.$n"
     fi
 }
+# Each folder takes the next case no other has taken (mkdir claims it), until none is left.
 for ((k = 0; k < folders; k++)); do
-    (for ((n = k; n < ${#names[@]}; n += folders)); do run "$n" "$k"; done) &
+    (
+        [ "$k" -eq 0 ] || prepare "$k" > "$work/made.$k" || exit 1
+        for ((n = 0; n < ${#names[@]}; n++)); do
+            mkdir "$work/claim.$n" 2> /dev/null && run "$n" "$k"
+        done
+    ) &
 done
 wait
+cat "$work"/made.* 2> /dev/null
 
 failed=0
 for ((n = 0; n < ${#names[@]}; n++)); do

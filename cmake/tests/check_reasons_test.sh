@@ -121,8 +121,16 @@ put other/other.cpp 'int other() { return 1; }'
 put other/testing/CMakeLists.txt 'dz_module(dz_other_testing)'
 put other/testing/fixture.cpp '#include <cstring>' 'const char *otherFixture(int e) { return strerror(e); }'
 
+# The compiles go through ccache as the program's own do, with the paths taken from the build
+# folder, so that a run finds what the last one compiled.
+launcher=()
+if command -v ccache > /dev/null; then
+    export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 build_project() {
-    cmake -S "$project" -B "$build" -G Ninja > "$work/build.log" 2>&1 && cmake --build "$build" >> "$work/build.log" 2>&1 || {
+    cmake -S "$project" -B "$build" -G Ninja "${launcher[@]}" > "$work/build.log" 2>&1 &&
+        cmake --build "$build" --parallel 4 >> "$work/build.log" 2>&1 || {
         echo "FAIL the project made for the check does not build:"
         tail -n 40 "$work/build.log"
         exit 1
@@ -149,7 +157,7 @@ if [ $? -ne 2 ]; then
 else
     echo "ok   a folder that is no build is refused"
 fi
-cmake -S "$project" -B "$build" -G Ninja > "$work/build.log" 2>&1
+cmake -S "$project" -B "$build" -G Ninja "${launcher[@]}" > "$work/build.log" 2>&1
 run "the objects not built yet are refused" 2
 
 build_project
