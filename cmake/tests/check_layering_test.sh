@@ -11,8 +11,8 @@
 #
 # The project is configured and built once in each of a few folders of its own, and each
 # folder kept as built; a case starts from its folder put back as built, mtimes and all, so
-# that ninja compiles only what the case changes. The folders take the cases in turn, side by
-# side, and the verdicts are told in the cases' order.
+# that ninja compiles only what the case changes. The folders work side by side, each taking
+# the next case no other has taken, and the verdicts are told in the cases' order.
 set -uo pipefail
 
 cmake_dir="$(cd "$(dirname "$0")/.." && pwd)"
