@@ -106,11 +106,12 @@ prepare 0 || exit 1
 qtwidgets="$(awk '$1 == "qtlib" && $2 == "Qt6::Widgets" { print $3 }' "$work/f0/build/layering.txt")"
 
 # The cases, each a function `plant` that changes the project (in $project) and the verdict
-# it expects: expect <case> <exit status> <text the output must hold>.
+# it expects: expect <case> <exit status> <text the output must hold>... (@folder@ for the
+# folder the case runs in).
 names=() statuses=() lines=()
 expect() {
     local n=${#names[@]}
-    names+=("$1") statuses+=("$2") lines+=("$3")
+    names+=("$1") statuses+=("$2") lines+=("$(printf '%s\n' "${@:3}")")
     eval "$(declare -f plant | sed "1s/^plant /plant_$n /")"
 }
 
@@ -203,35 +204,48 @@ plant() { put high/tests/high_test.cpp '#include "high/high.h"' '#include "low/l
 expect "a window, the shell's own pieces and a test may ask" 0 "none below the windows linking a window library"
 
 # A window library or Qt's widgets linked from below, however the link is spelled: each
-# spelling as a library below would list it, with what its sources need to keep the other
-# rules quiet; the check reads the links the build evaluates. | case | the library's DEPS |
-# whether it calls the login | the line.
+# spelling in a library below of its own, links/<n>, as it would list it, with what its
+# sources need to keep the other rules quiet; all planted at once, each to be named. The
+# check reads the links the build evaluates. | the link | its DEPS | whether it calls the
+# login | the line.
 links=(
-    "the widgets" 'Qt6::Widgets' no '  dz_settlements links Qt6::Widgets, which no library below the windows may'
-    "a window library" 'dz_users_ui' yes '  dz_settlements links dz_users_ui, which no library below the windows may'
-    "a window library for the build alone" '$<BUILD_INTERFACE:dz_users_ui>' yes '  dz_settlements links dz_users_ui, which no library below the windows may'
-    "the widgets for the link alone" '$<LINK_ONLY:Qt6::Widgets>' no '  dz_settlements links Qt6::Widgets, which no library below the windows may'
-    "the widgets by their plain name" 'Qt6Widgets' no '  dz_settlements links Qt6Widgets, which no library below the windows may'
-    "the widgets by -l" '-lQt6Widgets' no '  dz_settlements links -lQt6Widgets, which no library below the windows may'
-    "the widgets by the path of their library" '@qtwidgets@' no '  dz_settlements links @qtwidgets@, which no library below the windows may'
-    "a window library by the path of its archive" '$<TARGET_FILE:dz_users_ui>' no '/users/ui/libdz_users_ui.a, which no library below the windows may'
-    "a window library through an INTERFACE library" 'dz_login' no '  dz_settlements links dz_login, which brings dz_users_ui along, which no library below the windows may link'
-    "the widgets through an INTERFACE library" 'dz_widgets' no '  dz_settlements links dz_widgets, which brings Qt6::Widgets along, which no library below the windows may link'
-    "the widgets by name through an INTERFACE library" 'dz_widgetsbyname' no '  dz_settlements links dz_widgetsbyname, which brings Qt6Widgets along, which no library below the windows may link'
+    "the widgets" 'Qt6::Widgets' no 'links Qt6::Widgets, which no library below the windows may'
+    "a window library" 'dz_users_ui' yes 'links dz_users_ui, which no library below the windows may'
+    "a window library for the build alone" '$<BUILD_INTERFACE:dz_users_ui>' yes 'links dz_users_ui, which no library below the windows may'
+    "the widgets for the link alone" '$<LINK_ONLY:Qt6::Widgets>' no 'links Qt6::Widgets, which no library below the windows may'
+    "the widgets by their plain name" 'Qt6Widgets' no 'links Qt6Widgets, which no library below the windows may'
+    "the widgets by -l" '-lQt6Widgets' no 'links -lQt6Widgets, which no library below the windows may'
+    "the widgets by the path of their library" "$qtwidgets" no "links $qtwidgets, which no library below the windows may"
+    "a window library by the path of its archive" '$<TARGET_FILE:dz_users_ui>' no 'links @folder@/build/users/ui/libdz_users_ui.a, which no library below the windows may'
+    "a window library through an INTERFACE library" 'dz_login' no 'links dz_login, which brings dz_users_ui along, which no library below the windows may link'
+    "the widgets through an INTERFACE library" 'dz_widgets' no 'links dz_widgets, which brings Qt6::Widgets along, which no library below the windows may link'
+    "the widgets by name through an INTERFACE library" 'dz_widgetsbyname' no 'links dz_widgetsbyname, which brings Qt6Widgets along, which no library below the windows may link'
 )
+plant() {
+    local i n
+    put links/CMakeLists.txt 'add_library(dz_login INTERFACE)' 'target_link_libraries(dz_login INTERFACE dz_users_ui)' \
+        'add_library(dz_widgets INTERFACE)' 'target_link_libraries(dz_widgets INTERFACE Qt6::Widgets)' \
+        'add_library(dz_widgetsbyname INTERFACE)' 'target_link_libraries(dz_widgetsbyname INTERFACE Qt6Widgets)'
+    for ((i = 0; i < ${#links[@]}; i += 4)); do
+        n=$((i / 4))
+        echo "add_subdirectory($n)" >> "$project/links/CMakeLists.txt"
+        put "links/$n/CMakeLists.txt" "dz_module(dz_links_$n DEPS dz_base ${links[i + 1]})"
+        if [ "${links[i + 2]}" = yes ]; then
+            put "links/$n/links.cpp" '#include "base/base.h"' '#include "users/ui/logowanie.h"' \
+                "int links$n() { return Logowanie::LogowanieOK() ? base() : 0; }"
+        else
+            put "links/$n/links.cpp" '#include "base/base.h"' "int links$n() { return base(); }"
+        fi
+    done
+    echo 'add_subdirectory(links)' >> "$project/CMakeLists.txt"
+}
+expected=()
 for ((i = 0; i < ${#links[@]}; i += 4)); do
-    deps="${links[i + 1]}"
-    login="${links[i + 2]}"
-    eval "plant() {
-        put settlements/CMakeLists.txt 'dz_module(dz_settlements DEPS dz_base ${deps//@qtwidgets@/$qtwidgets})' \
-            'add_library(dz_login INTERFACE)' 'target_link_libraries(dz_login INTERFACE dz_users_ui)' \
-            'add_library(dz_widgets INTERFACE)' 'target_link_libraries(dz_widgets INTERFACE Qt6::Widgets)' \
-            'add_library(dz_widgetsbyname INTERFACE)' 'target_link_libraries(dz_widgetsbyname INTERFACE Qt6Widgets)'
-        [ $login = no ] || put settlements/rozliczenie.cpp '#include \"base/base.h\"' '#include \"users/ui/logowanie.h\"' \
-            'int rozlicz() { return Logowanie::LogowanieOK() ? base() : 0; }'
-    }"
-    expect "a library below the windows links ${links[i]}" 1 "${links[i + 3]//@qtwidgets@/$qtwidgets}"
+    expected+=("  dz_links_$((i / 4)) ${links[i + 3]}")
 done
+expect "a library below the windows links a window library or the widgets, however the link is written: $(
+    for ((i = 0; i < ${#links[@]}; i += 4)); do printf '%s%s' "${links[i]}" "$([ $((i + 4)) -lt ${#links[@]} ] && echo ', ')"; done)" \
+    1 "${expected[@]}"
 
 plant() {
     put low/CMakeLists.txt 'dz_module(dz_low DEPS dz_base dz_users_ui)'
@@ -282,9 +296,14 @@ run() {
     [ -n "$unbuilt" ] || cmake --build "$project/build" --parallel 2 -- -k 0 > "$work/build.$n.log" 2>&1
     output="$("$project/cmake/check_layering.sh" "$project/build" 2>&1)"
     status=$?
-    if [ "$status" -ne "${statuses[n]}" ] || ! grep -qF -- "${lines[n]}" <<< "$output"; then
-        printf 'FAILED %s: expected status %s and the line\n  %s\ngot status %s:\n%s\n\n' \
-            "${names[n]}" "${statuses[n]}" "${lines[n]}" "$status" "$output" > "$work/verdict.$n"
+    local line missing=()
+    while IFS= read -r line; do
+        line="${line//@folder@/$project}"
+        grep -qF -- "$line" <<< "$output" || missing+=("$line")
+    done <<< "${lines[n]}"
+    if [ "$status" -ne "${statuses[n]}" ] || [ ${#missing[@]} -gt 0 ]; then
+        printf 'FAILED %s: expected status %s, got %s, and no line\n%s\nin:\n%s\n\n' "${names[n]}" "${statuses[n]}" \
+            "$status" "$(printf '  %s\n' "${missing[@]}")" "$output" > "$work/verdict.$n"
     else
         echo "ok     ${names[n]}" > "$work/verdict.$n"
     fi
