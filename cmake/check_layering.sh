@@ -13,9 +13,10 @@
 #    dz_module library outside the window folders (a folder named ui or ending in _ui) and
 #    the test fixtures (a folder named testing). Such a library
 #    - links no library of the windows (dz_ui, Qt6::Widgets, any library of a window
-#      folder), directly or through the libraries it links as far as each passes its links
-#      on; the shell (dz_shell) alone links dz_ui and Qt6::Widgets, privately
-#      (PRIVATE_DEPS), for the message box it builds over them;
+#      folder, by its target or by the name or path of its file), directly or through the
+#      libraries it links as far as each passes its links on; the shell (dz_shell) alone
+#      links dz_ui and Qt6::Widgets, privately (PRIVATE_DEPS), for the message box it builds
+#      over them;
 #    - reaches, through its own includes and those of the project's headers it includes,
 #      no header of dz_ui, no Qt widget header (those of QtWidgets, and those of Qt's other
 #      modules that include one, as the print dialogs), not the windows' message box
@@ -26,10 +27,12 @@
 #      widgets, Qt's print dialogs), however it came to call it; the shell alone needs
 #      those of dz_ui and the widgets.
 #
-# The sources, direct links and passed-on links of each target come from
-# <build>/layering.txt, which the configuration writes (cmake/modules.cmake,
-# dz_write_layering); a loop is found by tsort in the links between the libraries; the
-# symbols are nm's of the objects <build>/compile_commands.json names, so the build must
+# The sources of each target come from <build>/layering.txt, which the configuration writes
+# (cmake/modules.cmake, dz_write_layering); its links, and which of them it passes on, from
+# the graph CMake draws of the links it generates the build from (cmake --graphviz): what
+# the build links, however it was written (a generator expression, a plain name, a path, an
+# INTERFACE library between); a loop is found by tsort in the links between the libraries;
+# the symbols are nm's of the objects <build>/compile_commands.json names, so the build must
 # have run.
 #
 #   cmake/check_layering.sh [build-folder]      (default: build)

@@ -8,7 +8,8 @@
 #   strerror and its kin, qt_error_string, Qt's errorString(), std::error_code's and its
 #   categories' words                    platform/core/reasons.cpp (ofSystem, ofFile, caught)
 #   sqlite3_errmsg, sqlite3_errstr       platform/db/error.cpp (db::Error::engine, last)
-#   OpenSSL's error texts                platform/crypt/
+#   OpenSSL's error texts, and the data
+#   of its error queue (ERR_get_error_all) platform/crypt/
 #   zip_error_strerror, zip_strerror     platform/zip/
 #   libxml2's errors (xmlGetLastError)   platform/xml/
 #   lxw_strerror                         platform/xlsx/
@@ -22,13 +23,21 @@
 # fuzzing programs and the test support, and every library those link, whatever its folder;
 # the rest may read the words to report a fault.
 #
-# Two things leave no symbol, and are held by the text of the program's sources and of
-# every project file they include (comments and strings aside, lines joined where a
-# backslash ends one), outside their place:
+# What leaves no symbol, or one that cannot tell, is held by the text of the program's
+# sources and of every project file they include (comments and strings aside, lines joined
+# where a backslash ends one), outside its place:
 #   - what() of an exception, a virtual call: a member named what (.what, ->what, ::what),
 #     or the word what in a #define;                       platform/core/reasons.cpp
 #   - libxml2's error record read as data: the member lastError, a pointer or reference to
-#     an xmlError, an xmlErrorPtr;                          platform/xml/
+#     an xmlError, an xmlErrorPtr, the macro xmlLastError;  platform/xml/
+#   - %m in a literal, the C library's words for errno;    platform/core/reasons.cpp
+#   - SQLite's words through the error out-parameter of sqlite3_exec, sqlite3_get_table or
+#     sqlite3_load_extension, given anything but a null pointer;           platform/db/
+#   - the program's own carriers of a library's words (logText, a failure's original(), a
+#     db::Error's message(), this one only where the object calls db::Error::message()),
+#     anywhere but in a statement that hands them to the log: a log line, the words a
+#     failure keeps for the log, a variable, member or parameter named for the log;
+#                                             platform/core/reasons.*, platform/db/
 #
 #   cmake/check_reasons.sh <build-folder>
 set -euo pipefail
