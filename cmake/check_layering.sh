@@ -13,9 +13,10 @@
 #    dz_module library outside the window folders (a folder named ui or ending in _ui) and
 #    the test fixtures (a folder named testing). Such a library
 #    - links no library of the windows (dz_ui, Qt6::Widgets, any library of a window
-#      folder), directly or through the libraries it links as far as each passes its links
-#      on; the shell (dz_shell) alone links dz_ui and Qt6::Widgets, privately
-#      (PRIVATE_DEPS), for the message box it builds over them;
+#      folder, by its target or by the name or path of its file), directly or through the
+#      libraries it links as far as each passes its links on; the shell (dz_shell) alone
+#      links dz_ui and Qt6::Widgets, privately (PRIVATE_DEPS), for the message box it builds
+#      over them;
 #    - reaches, through its own includes and those of the project's headers it includes,
 #      no header of dz_ui, no Qt widget header (those of QtWidgets, and those of Qt's other
 #      modules that include one, as the print dialogs), not the windows' message box
@@ -26,10 +27,12 @@
 #      widgets, Qt's print dialogs), however it came to call it; the shell alone needs
 #      those of dz_ui and the widgets.
 #
-# The sources, direct links and passed-on links of each target come from
-# <build>/layering.txt, which the configuration writes (cmake/modules.cmake,
-# dz_write_layering); a loop is found by tsort in the links between the libraries; the
-# symbols are nm's of the objects <build>/compile_commands.json names, so the build must
+# The sources of each target come from <build>/layering.txt, which the configuration writes
+# (cmake/modules.cmake, dz_write_layering); its links, and which of them it passes on, from
+# the graph CMake draws of the links it generates the build from (cmake --graphviz): what
+# the build links, however it was written (a generator expression, a plain name, a path, an
+# INTERFACE library between); a loop is found by tsort in the links between the libraries;
+# the symbols are nm's of the objects <build>/compile_commands.json names, so the build must
 # have run.
 #
 #   cmake/check_layering.sh [build-folder]      (default: build)
@@ -45,20 +48,46 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Configures the build folder again, so that layering.txt is as the CMakeLists.txt are now.
-cmake "$build" > "$work/cmake.log" 2>&1 || {
+# Configures the build folder again, so that layering.txt is as the CMakeLists.txt are now,
+# and has CMake draw the links it generates the build from (--graphviz): each target's
+# links as the build evaluates them, generator expressions and all, with the libraries
+# named by a plain name or a path and the INTERFACE libraries among them.
+cmake --graphviz="$work/graph/links.dot" "$build" > "$work/cmake.log" 2>&1 || {
     cat "$work/cmake.log" >&2
     exit 2
 }
-if [ ! -f "$build/layering.txt" ]; then
-    echo "check_layering: $build/layering.txt is missing (cmake/modules.cmake writes it)" >&2
+if [ ! -f "$build/layering.txt" ] || [ ! -f "$work/graph/links.dot" ]; then
+    echo "check_layering: $build/layering.txt or the graph of the links is missing (cmake/modules.cmake writes the first)" >&2
     exit 2
 fi
 root="$(awk '$1 == "root" { print substr($0, 6) }' "$build/layering.txt")"
+# What the checks below read: layering.txt, with the links taken from the graph, "link a b"
+# for every link of a (its own, PRIVATE or PUBLIC, and the INTERFACE ones it hands to what
+# links it) and "passes a b" for those that reach whatever links a (PUBLIC, INTERFACE; a
+# $<LINK_ONLY:...> counts as PRIVATE). A library named by a path or a plain name is a node of
+# its own, named as written (a blank in it made "?").
+listing="$work/listing"
+{
+    grep -v '^\(link\|passes\) ' "$build/layering.txt"
+    awk '
+        /^[ \t]*"node[0-9]+" \[ label = "/ {
+            id = $1; gsub(/"/, "", id)
+            label = substr($0, index($0, "label = \"") + 9)
+            label = substr(label, 1, index(label, "\", shape") - 1)
+            gsub(/[ \t]/, "?", label)
+            name[id] = label
+            next
+        }
+        /^[ \t]*"node[0-9]+" -> "node[0-9]+"/ {
+            from = $1; to = $3; gsub(/"/, "", from); gsub(/"/, "", to)
+            print "link", name[from], name[to]
+            if ($0 !~ /style = dotted/) print "passes", name[from], name[to]
+        }' "$work/graph/links.dot"
+} > "$listing"
 
 # Every source's includes, as "file line header form", the header as written and the form
 # "q" for "...", "a" for <...>.
-awk '$1 == "source" { print $3 }' "$build/layering.txt" | sort -u |
+awk '$1 == "source" { print $3 }' "$listing" | sort -u |
     awk -v root="$root" '
     {
         file = root "/" $0
@@ -102,7 +131,7 @@ paths='
     }
 '
 
-awk -v listing="$build/layering.txt" "$paths"'
+awk -v listing="$listing" "$paths"'
     # The library a header belongs to: the including target itself when the header is among
     # its own sources; a library that has it among its sources; else the library whose
     # folder it is generated into (version.h); "" for any other header.
@@ -197,7 +226,7 @@ awk -v listing="$build/layering.txt" "$paths"'
 # each header of Qt's other modules that includes a widget header (its global header
 # aside), directly or through its module's own headers, as QPrintDialog does.
 : > "$work/widgets"
-qtwidgets="$(awk '$1 == "qtwidgets" { print substr($0, 11); exit }' "$build/layering.txt")"
+qtwidgets="$(awk '$1 == "qtwidgets" { print substr($0, 11); exit }' "$listing")"
 if [ -n "$qtwidgets" ]; then
     qt="$(dirname "$qtwidgets")"
     for f in "$qtwidgets"/*; do
@@ -230,7 +259,7 @@ if [ -n "$qtwidgets" ]; then
         }' >> "$work/widgets"
 fi
 
-awk -v listing="$build/layering.txt" -v widgets="$work/widgets" "$paths"'
+awk -v listing="$listing" -v widgets="$work/widgets" "$paths"'
     function ownerOf(p,    d) {
         if (p in owner) return owner[p]
         if (p in known) return ""
@@ -296,16 +325,27 @@ awk -v listing="$build/layering.txt" -v widgets="$work/widgets" "$paths"'
     }
     { incl[$1, ++nincl[$1]] = $2 SUBSEP $3 SUBSEP $4 }
     # A library of the windows: the services, the Qt widgets, and every library of a window
-    # folder.
-    function window(lib) {
+    # folder, by its target or by the name or path of its file (-lQt6Widgets, Qt6Widgets,
+    # .../libQt6Widgets.so.6, .../users/ui/libdz_users_ui.a).
+    function windowTarget(lib) {
         return lib == "dz_ui" || lib == "Qt6::Widgets" || ((lib in folderOf) && !(lib in below) && folderOf[lib] ~ /(^|\/)([^\/]*_)?ui$/)
     }
+    function window(lib,    file) {
+        if (windowTarget(lib)) return 1
+        if ((lib in type) || lib ~ /::/) return 0
+        file = lib
+        sub(/^.*\//, "", file); sub(/^-l/, "", file); sub(/^lib/, "", file); sub(/\.(so|a)(\..*)?$/, "", file)
+        return file == "Qt6Widgets" || windowTarget(file)
+    }
     # The first window library that linking lib brings along: lib itself, or one that lib
-    # passes on to whatever links it, directly or through others ("" for none).
+    # passes on to whatever links it, directly or through others, an INTERFACE library too
+    # ("" for none). What the modules of Qt pass on is theirs: Qt6::PrintSupport brings the
+    # widgets along, and what a library below needs of them the symbols below hold.
     function brings(lib,    i, found) {
         if (lib in brought) return brought[lib]
         brought[lib] = ""
         if (window(lib)) return brought[lib] = lib
+        if (lib ~ /^Qt6::/) return ""
         for (i = 1; i <= npasses[lib]; i++)
             if ((found = brings(passing[lib, i])) != "") return brought[lib] = found
         return ""
@@ -346,7 +386,7 @@ awk -v listing="$build/layering.txt" -v widgets="$work/widgets" "$paths"'
 awk 'NR == FNR { if ($1 == "target") type[$2] = $3; next }
      $1 == "link" && $2 ~ /^dz_/ && $3 ~ /^dz_/ && type[$2] == "STATIC_LIBRARY" && type[$3] == "STATIC_LIBRARY" {
          print $2, $3
-     }' "$build/layering.txt" "$build/layering.txt" | sort -u > "$work/edges"
+     }' "$listing" "$listing" | sort -u > "$work/edges"
 
 libs=$(awk '{ print $1; print $2 }' "$work/edges" | sort -u | wc -l)
 if [ "$libs" -eq 0 ]; then
@@ -380,7 +420,7 @@ awk '
             if (type[t] != "STATIC_LIBRARY" || folder[t] ~ /(^|\/)testing$/) continue
             print (folder[t] ~ /(^|\/)([^\/]*_)?ui$/ ? "window" : "below"), t
         }
-    }' "$build/layering.txt" > "$work/sides"
+    }' "$listing" > "$work/sides"
 dz_build_objects "$root" "$build" |
     awk 'NR == FNR { side[$2] = $1; next } ($3 in side) { print side[$3], $0 }' "$work/sides" - > "$work/objects"
 missing="$(cd "$build" && while read -r _ obj _; do [ -f "$obj" ] || echo "  $obj"; done < "$work/objects")"

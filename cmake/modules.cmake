@@ -40,10 +40,10 @@ function(dz_add_test exe)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DZ_TEST_DATA=${PROJECT_SOURCE_DIR}/testsupport/data;DZ_SHARED_DATA=${PROJECT_SOURCE_DIR}/schema/data")
 endfunction()
 
-# Writes <build>/layering.txt for cmake/check_layering.sh: every library and program of the
-# project, its sources, the targets it links directly and, for a test program, the library it
-# tests. Deferred to the end of the top folder, so that sources and links added after
-# dz_module (target_sources, target_link_libraries) are in it too.
+# Writes <build>/layering.txt for cmake/check_layering.sh and cmake/check_reasons.sh: every
+# library and program of the project, its sources, the targets it links directly and, for a
+# test program, the library it tests. Deferred to the end of the top folder, so that sources
+# and links added after dz_module (target_sources, target_link_libraries) are in it too.
 function(dz_write_layering)
   set(out "root ${PROJECT_SOURCE_DIR}\n")
   set(dirs ${PROJECT_SOURCE_DIR})
@@ -80,17 +80,13 @@ function(dz_write_layering)
           string(APPEND out "source ${t} ${rel}\n")
         endif()
       endforeach()
-      # Every target it links directly (the imported ones too: Qt6::Widgets), and those of
-      # them that reach whatever links it in turn (not linked PRIVATE).
-      set(link_kinds link passes)
-      set(link_properties LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      foreach(kind property IN ZIP_LISTS link_kinds link_properties)
-        get_target_property(links ${t} ${property})
-        foreach(l IN LISTS links)
-          if(TARGET ${l})
-            string(APPEND out "${kind} ${t} ${l}\n")
-          endif()
-        endforeach()
+      # Every target it links directly, as written (the imported ones too: Qt6::Widgets), for
+      # check_reasons.sh; check_layering.sh reads the links the build evaluates instead.
+      get_target_property(links ${t} LINK_LIBRARIES)
+      foreach(l IN LISTS links)
+        if(TARGET ${l})
+          string(APPEND out "link ${t} ${l}\n")
+        endif()
       endforeach()
     endforeach()
   endwhile()
@@ -114,5 +110,9 @@ function(dz_write_layering)
     endif()
   endforeach()
   file(WRITE ${PROJECT_BINARY_DIR}/layering.txt "${out}")
+  # check_layering.sh draws the links with cmake --graphviz, which reads its options here:
+  # the one graph of every target, none for each target apart.
+  file(WRITE ${PROJECT_BINARY_DIR}/CMakeGraphVizOptions.cmake
+    "set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n")
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL dz_write_layering)

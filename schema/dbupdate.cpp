@@ -128,7 +128,7 @@ bool DBUpdate::UpdateLocalDB(QString &msg)
             try {
                 runItem(c, item);
             } catch (const db::Error &e) {
-                m_failures.push_back({item.sql, e.message()});
+                m_failures.push_back({.sql = item.sql, .logText = e.message()});
                 // An I/O error or a full disk ends the whole transaction: nothing
                 // after it could be kept, so the run fails as a whole.
                 if (sqlite3_get_autocommit(c.handle()))

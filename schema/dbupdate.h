@@ -29,10 +29,11 @@ public:
     // of the script is kept.
     bool UpdateLocalDB(QString &msg);
 
-    // The statements of the last run that failed and were passed over (not logged).
+    // The statements of the last run that failed and were passed over (not logged), each with
+    // SQLite's words for the log of whoever reads them.
     struct Failure {
         QString sql;
-        QString error;
+        QString logText;
     };
     const std::vector<Failure> &failures() const { return m_failures; }
     // How many statements the last run executed.

@@ -13,9 +13,9 @@ namespace {
 constexpr long kTypeMismatch = 13;
 
 // A failure of one of the literal builders: logged under its name, the empty text back.
-QString fail(const QString &operation, const QString &description)
+QString fail(const QString &operation, const QString &logText)
 {
-    LogErr(kTypeMismatch, description, Location(QStringLiteral("functions"), operation));
+    LogErr(kTypeMismatch, logText, Location(QStringLiteral("functions"), operation));
     return QString();
 }
 

@@ -37,23 +37,42 @@ put CMakeLists.txt 'cmake_minimum_required(VERSION 3.25)' 'project(reasons LANGU
     'add_library(dz_testsupport STATIC testsupport/support.cpp)' 'target_link_libraries(dz_testsupport PRIVATE dz_lib)'
 
 put platform/core/CMakeLists.txt 'dz_module(dz_core DEPS Qt6::Core)'
+put platform/core/reasons.h '#pragma once' '#include <QString>' '#include <stdexcept>' 'namespace reasons {' \
+    'class Failure : public std::runtime_error {' 'public:' \
+    '    explicit Failure(const QString &reason, const QString &original = QString()) : std::runtime_error(""), m_reason(reason), m_original(original) {}' \
+    '    QString reason() const { return m_reason; }' '    QString original() const { return m_original; }' \
+    'private:' '    QString m_reason, m_original;' '};' \
+    'struct Told { QString reason; QString logText; };' 'Told caught();' '}'
+put platform/core/errorlog.h '#pragma once' '#include <QString>' \
+    'namespace Functions { void LogErr(int, const QString &text, const QString &where); void LogMsg(const QString &text, const QString &where); }' \
+    'namespace ErrorLog { void message(const QString &text, const QString &where); }'
 put platform/core/reasons.cpp '#include <QFile>' '#include <cerrno>' '#include <cstring>' '#include <stdexcept>' \
     '#include <system_error>' \
     'QString caught() { try { throw; } catch (const std::exception &e) { return QString::fromUtf8(e.what()); } }' \
     'QString ofSystem(int e) { return QString::fromLocal8Bit(std::strerror(e)) + qt_error_string(e); }' \
     'QString ofFile(const QFile &f) { return f.errorString(); }' \
-    'QString ofCode(int e) { return QString::fromStdString(std::generic_category().message(e)); }'
-put platform/db/CMakeLists.txt 'dz_module(dz_db DEPS PkgConfig::SQLCIPHER)'
-put platform/db/error.cpp '#include <sqlite3.h>' 'const char *said(sqlite3 *db) { return sqlite3_errmsg(db); }'
+    'QString ofCode(int e) { return QString::fromStdString(std::generic_category().message(e)); }' \
+    '#include <syslog.h>' 'void logSystem() { syslog(LOG_ERR, "nie można: %m"); }'
+put platform/db/CMakeLists.txt 'dz_module(dz_db DEPS PkgConfig::SQLCIPHER dz_core)'
+put platform/db/connection.h '#pragma once' '#include "platform/core/reasons.h"' 'namespace db {' \
+    'class Error : public reasons::Failure {' 'public:' '    using reasons::Failure::Failure;' \
+    '    QString message() const;' '    QString logText() const;' '};' '}'
+put platform/db/error.cpp '#include <sqlite3.h>' '#include "platform/db/connection.h"' 'const char *said(sqlite3 *db) { return sqlite3_errmsg(db); }' \
+    'QString db::Error::message() const { return original().isEmpty() ? reason() : original(); }' \
+    'QString db::Error::logText() const { return reason() + QStringLiteral(" (") + message() + QStringLiteral(")"); }'
+put platform/db/exec.cpp '#include <sqlite3.h>' '#include "platform/db/connection.h"' \
+    'void exec(sqlite3 *db, const char *sql) { char *err = nullptr; if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) throw db::Error(QString(), QString::fromUtf8(err)); }'
 put platform/crypt/CMakeLists.txt 'dz_module(dz_crypt DEPS OpenSSL::Crypto)'
 put platform/crypt/cms.cpp '#include <openssl/err.h>' '#include <openssl/x509.h>' \
     'void said(char *buf) { ERR_error_string_n(ERR_get_error(), buf, 256); }' \
+    'const char *data() { const char *d = nullptr; ERR_get_error_all(nullptr, nullptr, nullptr, &d, nullptr); return d; }' \
     'const char *cert(long e) { return X509_verify_cert_error_string(e); }'
 put platform/zip/CMakeLists.txt 'dz_module(dz_zip DEPS PkgConfig::LIBZIP)'
 put platform/zip/zip.cpp '#include <zip.h>' 'const char *said(zip_error_t *e) { return zip_error_strerror(e); }'
 put platform/xml/CMakeLists.txt 'dz_module(dz_xml DEPS LibXml2::LibXml2)'
 put platform/xml/errors.cpp '#include <libxml/parser.h>' \
-    'const char *said(xmlParserCtxtPtr ctxt) { const xmlError *e = xmlGetLastError(); return e ? e->message : ctxt->lastError.message; }'
+    'const char *said(xmlParserCtxtPtr ctxt) { const xmlError *e = xmlGetLastError(); return e ? e->message : ctxt->lastError.message; }' \
+    'const char *last() { return xmlLastError.message; }'
 put platform/xlsx/CMakeLists.txt 'dz_module(dz_xlsx)'
 put platform/xlsx/book.cpp '#include <xlsxwriter.h>' 'const char *said(lxw_error e) { return lxw_strerror(e); }'
 put printing/CMakeLists.txt 'dz_module(dz_printing)'
@@ -67,6 +86,24 @@ put lib/comment.cpp '// the exception'"'"'s what() goes to the log through reaso
 put lib/whatever.cpp 'int whatIs(); int myerrorString(); int notstrerror(int);' \
     'int somewhat(const char *what) { return whatIs() + myerrorString() + notstrerror(*what); }' \
     'int parsed(int *error) { int xmlError = 0; *error = xmlError; return *error; }'
+# The words the program carries for the log, handed only to the log: a log line, a failure's
+# words for the log, a variable, member or parameter named for it, the standard error; a
+# message() of another class where no db::Error's is called, an out-parameter left null, a
+# literal percent before an m.
+put lib/logs.cpp '#include "platform/db/connection.h"' '#include "platform/core/errorlog.h"' '#include <cstdio>' '#include <sqlite3.h>' \
+    'using namespace Functions;' 'struct Failed { QString sql; QString logText; };' \
+    'QString logged(const db::Error &e, Failed &f) {' \
+    '    LogErr(0, e.message(), QStringLiteral("x"));' '    Functions::LogMsg(QStringLiteral("nie: ") + e.original(), {});' \
+    '    ErrorLog::message(e.logText(), {});' '    std::fprintf(stderr, "%s\n", qPrintable(e.message()));' \
+    '    f = {.sql = QString(), .logText = e.message()};' '    QString logged = e.original();' \
+    '    const reasons::Told told = reasons::caught();' '    logged = told.logText;' \
+    '    auto fail = [&](const QString &logText, const QString &detail) { LogMsg(logText, {}); return detail; };' \
+    '    if (logged.isEmpty()) return fail(reasons::caught().logText, told.reason);' \
+    '    if (f.sql.isEmpty()) throw reasons::Failure(told.reason, reasons::caught().logText);' \
+    '    return QStringLiteral("%%m baza%1.mdb").arg(1);' '}' \
+    'void run(sqlite3 *db) { sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr); sqlite3_exec(db, "VACUUM", 0, 0, NULL); }'
+put lib/reminder.cpp '#include <QString>' 'struct Reminder { QString message() const; QString original() const; };' \
+    'QString told(const Reminder &r, QString &msg) { msg = QStringLiteral("Uwaga: ") + r.message(); return msg; }'
 put lib/unbuilt/unlisted.cpp 'const char *f(const std::exception &e) { return e.what(); }'
 put lib/tests/store_test.cpp '#include <QFile>' '#include <cstring>' '#include <stdexcept>' \
     'QString f(const std::exception &e, const QFile &file) { return e.what() + file.errorString() + strerror(1); }'
@@ -84,8 +121,16 @@ put other/other.cpp 'int other() { return 1; }'
 put other/testing/CMakeLists.txt 'dz_module(dz_other_testing)'
 put other/testing/fixture.cpp '#include <cstring>' 'const char *otherFixture(int e) { return strerror(e); }'
 
+# The compiles go through ccache as the program's own do, with the paths taken from the build
+# folder, so that a run finds what the last one compiled.
+launcher=()
+if command -v ccache > /dev/null; then
+    export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 build_project() {
-    cmake -S "$project" -B "$build" -G Ninja > "$work/build.log" 2>&1 && cmake --build "$build" >> "$work/build.log" 2>&1 || {
+    cmake -S "$project" -B "$build" -G Ninja "${launcher[@]}" > "$work/build.log" 2>&1 &&
+        cmake --build "$build" --parallel 4 >> "$work/build.log" 2>&1 || {
         echo "FAIL the project made for the check does not build:"
         tail -n 40 "$work/build.log"
         exit 1
@@ -112,7 +157,7 @@ if [ $? -ne 2 ]; then
 else
     echo "ok   a folder that is no build is refused"
 fi
-cmake -S "$project" -B "$build" -G Ninja > "$work/build.log" 2>&1
+cmake -S "$project" -B "$build" -G Ninja "${launcher[@]}" > "$work/build.log" 2>&1
 run "the objects not built yet are refused" 2
 
 build_project
@@ -187,8 +232,70 @@ table=(
     '#include "lib/deep/mid.h"|const char *g() { return "x"; }'
     "a fixture the program links" other/CMakeLists.txt 'other/testing/fixture.cpp needs strerror'
     'dz_module(dz_other DEPS dz_other_testing)'
+    "a db::Error's message() put into a message" lib/dbmessage.cpp 'lib/dbmessage.cpp:3 '
+    '#include "platform/db/connection.h"|QString f(const db::Error &e) {|    return QStringLiteral("Błąd bazy danych.\n[%1]").arg(e.message()); }'
+    "a failure's original() put into a message" lib/original.cpp 'lib/original.cpp:2 '
+    '#include "platform/core/reasons.h"|QString f(const reasons::Failure &e, QString &msg) { msg = QStringLiteral("Błąd: ") + e.original(); return msg; }'
+    "the log's text of what was caught shown" lib/shown.cpp 'lib/shown.cpp:3 '
+    '#include "platform/core/reasons.h"|void ShowMsg(const QString &);|void f() { try { throw 1; } catch (...) { ShowMsg(reasons::caught().logText); } }'
+    "the log's text of what was caught given back as the message" lib/told.cpp 'lib/told.cpp:2 '
+    '#include "platform/core/reasons.h"|QString f() { const reasons::Told told = reasons::caught(); return told.logText; }'
+    "a db::Error's log text in a message" lib/dblog.cpp 'lib/dblog.cpp:2 '
+    '#include "platform/db/connection.h"|void f(const db::Error &e, QString &error) { error = QStringLiteral("Nie zapisano.") + e.logText(); }'
+    "the log's text handed to a parameter named for no log" lib/param.cpp 'lib/param.cpp:3 '
+    '#include "platform/core/reasons.h"|QString fail(const QString &operation, const QString &description) { return operation + description; }|QString f() { return fail(QStringLiteral("x"), reasons::caught().logText); }'
+    "a failure's own original() read as its reason" lib/own.cpp 'lib/own.cpp:2 '
+    '#include "platform/core/reasons.h"|struct Refused : reasons::Failure { using Failure::Failure; QString why() const { return reason() + original(); } };'
+    "SQLite's words through sqlite3_exec's error out-parameter" lib/exec.cpp 'lib/exec.cpp:2 '
+    '#include <sqlite3.h>|const char *f(sqlite3 *db, char **err) { sqlite3_exec(db, "VACUUM", nullptr, nullptr, err); return *err; }'
+    "SQLite's words through sqlite3_get_table's error out-parameter" lib/table.cpp 'lib/table.cpp:3 '
+    '#include <sqlite3.h>|char *f(sqlite3 *db) { char **rows = nullptr, *err = nullptr; int n = 0, m = 0;|    sqlite3_get_table(db, "SELECT 1", &rows, &n, &m, &err); return err; }'
+    "OpenSSL's words through the data of its error queue" lib/errdata.cpp 'lib/errdata.cpp needs ERR_get_error_all'
+    '#include <openssl/err.h>|const char *f() { const char *data = nullptr; int flags = 0; ERR_get_error_all(nullptr, nullptr, nullptr, &data, &flags); return data; }'
+    "OpenSSL's words peeked at in its error queue" lib/errpeek.cpp 'lib/errpeek.cpp needs ERR_peek_error_data'
+    '#include <openssl/err.h>|const char *f() { const char *data = nullptr; int flags = 0; ERR_peek_error_data(&data, &flags); return data; }'
+    "libxml2's words through the xmlLastError macro: its symbol" lib/xmllast.cpp 'lib/xmllast.cpp needs __xmlLastError'
+    '#include <libxml/globals.h>|const char *f() { return xmlLastError.message; }'
+    "libxml2's words through the xmlLastError macro: its name" lib/xmllast.cpp 'lib/xmllast.cpp:2 '
+    '#include <libxml/globals.h>|const char *f() { return xmlLastError.message; }'
+    "the C library's words through %m in a format" lib/percentm.cpp 'lib/percentm.cpp:2 '
+    '#include <cstdio>|void f(char *buf) { std::snprintf(buf, 64, "Nie można zapisać: %m"); }'
+    "the C library's words through %m after a literal percent" lib/percentm2.cpp 'lib/percentm2.cpp:2 '
+    '#include <QString>|QString f() { return QString::asprintf("100%% pliku: %%%m"); }'
 )
 put lib/parts.inc 'return std::strerror(errno);'
+# Every symbol the check looks for, each needed by one of two files of the program's library
+# and each to be named there: a symbol the check no longer looks for fails its line. The C
+# functions are declared by hand, so that no header stands in the way.
+c_symbols=(strerror strerror_r __xpg_strerror_r strerror_l strerrordesc_np strerrorname_np gai_strerror hstrerror dlerror perror
+    sqlite3_errmsg sqlite3_errmsg16 sqlite3_errstr
+    ERR_error_string ERR_error_string_n ERR_reason_error_string ERR_lib_error_string ERR_func_error_string ERR_print_errors
+    ERR_print_errors_fp ERR_print_errors_cb X509_verify_cert_error_string ERR_get_error_all ERR_get_error_line
+    ERR_get_error_line_data ERR_peek_error_all ERR_peek_error_line ERR_peek_error_func ERR_peek_error_data
+    ERR_peek_error_line_data ERR_peek_last_error_all ERR_peek_last_error_line ERR_peek_last_error_func
+    ERR_peek_last_error_data ERR_peek_last_error_line_data
+    zip_strerror zip_file_strerror zip_error_strerror zip_error_to_str
+    xmlGetLastError xmlCtxtGetLastError xmlCopyError xmlFormatError xmlSetGenericErrorFunc xmlSetStructuredErrorFunc
+    xmlThrDefSetGenericErrorFunc xmlTextReaderSetErrorHandler xmlSchemaSetValidErrors __xmlLastError xmlLastError
+    lxw_strerror cupsLastErrorString ippErrorString httpStatus httpStatusString)
+put lib/csymbols.cpp "extern \"C\" { $(printf 'int %s(); ' "${c_symbols[@]}")}" \
+    "int (*const used[])() = {$(printf '%s, ' "${c_symbols[@]}")};"
+cxx_symbols=('qt_error_string(int)' 'QIODevice::errorString() const' 'QTemporaryDir::errorString() const'
+    'QLibrary::errorString() const' 'std::_V2::generic_category()' 'std::_V2::system_category()' 'std::iostream_category()'
+    'std::future_category()' 'std::error_code::default_error_condition() const' 'typeinfo for std::_V2::error_category'
+    'typeinfo for std::system_error' 'typeinfo for std::future_error' 'typeinfo for std::ios_base::failure[abi:cxx11]'
+    'typeinfo for std::filesystem::__cxx11::filesystem_error')
+put lib/cxxsymbols.cpp '#include <filesystem>' '#include <future>' '#include <ios>' '#include <system_error>' '#include <typeinfo>' \
+    'class QString;' 'class QIODevice { public: QString errorString() const; };' \
+    'class QTemporaryDir { public: QString errorString() const; };' 'class QLibrary { public: QString errorString() const; };' \
+    'QString qt_error_string(int);' 'QString (*qtError)(int) = &qt_error_string;' \
+    'QString (QIODevice::*device)() const = &QIODevice::errorString;' \
+    'QString (QTemporaryDir::*folder)() const = &QTemporaryDir::errorString;' \
+    'QString (QLibrary::*library)() const = &QLibrary::errorString;' \
+    'const std::error_category &(*categories[])() noexcept = {&std::generic_category, &std::system_category, &std::iostream_category, &std::future_category};' \
+    'const std::type_info *types[] = {&typeid(std::error_category), &typeid(std::system_error), &typeid(std::future_error),' \
+    '    &typeid(std::ios_base::failure), &typeid(std::filesystem::filesystem_error)};' \
+    'bool same(const std::error_code &c, const std::error_condition &d) { return c.default_error_condition() == d; }'
 put lib/deep/mid.h '#pragma once' '#include "lib/deep/words.h"'
 put lib/deep/words.h '#include <stdexcept>' 'inline const char *deep(const std::exception &e) { return e.what(); }'
 for ((i = 0; i < ${#table[@]}; i += 4)); do
@@ -205,7 +312,16 @@ for ((i = 0; i < ${#table[@]}; i += 4)); do
         failures=$((failures + 1))
     fi
 done
-if grep -E '^  .*(store\.cpp|comment\.cpp|whatever\.cpp|unlisted|lib/tests/|lib/testing/fixture\.cpp|bench/|fuzz/|testsupport/|platform/(core|db/error|crypt|zip|xml|xlsx)|printing/)' "$work/out"; then
+missing=0
+for symbol in "${c_symbols[@]}"; do
+    grep -qF -- "lib/csymbols.cpp needs $symbol (" "$work/out" || { echo "FAIL   the symbol $symbol is not named"; missing=$((missing + 1)); }
+done
+for symbol in "${cxx_symbols[@]}"; do
+    grep -qF -- "lib/cxxsymbols.cpp needs $symbol (" "$work/out" || { echo "FAIL   the symbol $symbol is not named"; missing=$((missing + 1)); }
+done
+[ "$missing" -eq 0 ] && echo "ok     each of the ${#c_symbols[@]} C functions and ${#cxx_symbols[@]} symbols of Qt and the standard library the check looks for is named"
+failures=$((failures + missing))
+if grep -E '^  .*(store\.cpp|comment\.cpp|whatever\.cpp|logs\.cpp|reminder\.cpp|unlisted|lib/tests/|lib/testing/fixture\.cpp|bench/|fuzz/|testsupport/|platform/(core/|db/(error|exec)|crypt/|zip/|xml/|xlsx/)|printing/)' "$work/out"; then
     echo "FAIL   a place that may read the words is named among the plants"
     failures=$((failures + 1))
 else

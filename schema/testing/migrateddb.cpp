@@ -37,7 +37,7 @@ QString migrate()
         return {};
     }
     for (const auto &f : update.failures()) {
-        ADD_FAILURE() << "migration step failed: " << f.sql.toStdString() << " -> " << f.error.toStdString();
+        ADD_FAILURE() << "migration step failed: " << f.sql.toStdString() << " -> " << f.logText.toStdString();
         return {};
     }
     if (!QFile::copy(target, master)) {

@@ -110,7 +110,7 @@ TEST_F(BranchDb, NewDatabaseReachesTheProgramVersionWithEveryTableAndColumn)
     ASSERT_TRUE(update.UpdateLocalDB(msg));
     EXPECT_TRUE(msg.isEmpty());
     EXPECT_TRUE(update.failures().empty()) << update.failures().front().sql.toStdString() << " -> "
-                                           << update.failures().front().error.toStdString();
+                                           << update.failures().front().logText.toStdString();
 
     const Recordset version = conn->query(QStringLiteral("SELECT WersjaBazy, WersjaProgramu, Data FROM T_WERSJA"));
     ASSERT_EQ(version.recordCount(), 1);

@@ -39,7 +39,7 @@ protected:
         EXPECT_TRUE(update.UpdateLocalDB(msg));
         EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
         for (const auto &f : update.failures())
-            ADD_FAILURE() << f.sql.toStdString() << " -> " << f.error.toStdString();
+            ADD_FAILURE() << f.sql.toStdString() << " -> " << f.logText.toStdString();
         return update;
     }
 
