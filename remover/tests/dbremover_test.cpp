@@ -263,10 +263,10 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
 // start, and that removing the branch again, once the list can be changed, takes the row.
 TEST_F(DbRemoverTest, AFileRemovedWhoseRowCannotGoIsToldAsSuch)
 {
-    const QString list = QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych!\n[Nie można zastąpić "
-                                        "pliku %1: %2]\n")
-                             .arg(QDir::toNativeSeparators(dataFile(QStringLiteral("bazy.lst"))),
-                                  reasons::system(EACCES));
+    const QString list =
+        QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych!\n[Nie można zastąpić "
+                       "pliku %1: %2]\n")
+            .arg(QDir::toNativeSeparators(dataFile(QStringLiteral("bazy.lst"))), reasons::system(EACCES));
     const QString again = QStringLiteral("\nUsuń ten oddział ponownie, gdy listę baz danych będzie można zmienić.");
     struct Case {
         const char *nazwaOddz;

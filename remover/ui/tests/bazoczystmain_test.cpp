@@ -1,8 +1,8 @@
 #include "remover/ui/bazoczystmain.h"
 
+#include "platform/core/reasons.h"
 #include "remover/tests/removerfixture.h"
 #include "shell/dblist/tests/lockholderprocess.h"
-#include "platform/core/reasons.h"
 #include "testsupport/filefaults.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
@@ -115,13 +115,14 @@ TEST_F(BazoczystMainTest, AFileRemovedWhoseRowStaysIsTold)
 
     ASSERT_EQ(s.messages().size(), 2u);
     const QString told = s.messages().back().prompt;
-    EXPECT_TRUE(told.contains(QStringLiteral(
-        "Plik bazy danych baza2.mdb został usunięty, ale jej wpis pozostał na liście baz danych.")))
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("Plik bazy danych baza2.mdb został usunięty, ale jej wpis pozostał na liście baz danych.")))
         << told.toStdString();
     EXPECT_TRUE(told.contains(reasons::system(EACCES))) << told.toStdString();
     EXPECT_FALSE(exists(QStringLiteral("baza2.mdb")));
-    EXPECT_EQ(shown(w), (QStringList{QStringLiteral("07 - Mazowiecki"), QStringLiteral("03 - Lubelski"),
-                                     QStringLiteral("12 - Śląski")}));
+    EXPECT_EQ(shown(w),
+              (QStringList{QStringLiteral("07 - Mazowiecki"), QStringLiteral("03 - Lubelski"),
+                           QStringLiteral("12 - Śląski")}));
 }
 
 TEST_F(BazoczystMainTest, NoListShowsAnEmptyWindow)
