@@ -309,9 +309,13 @@ std::optional<Recordset> RecordsetFile::read(const QString &path, QString *error
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
+        // A file that is not there may be what the caller expects (a list before its first
+        // save): its absence is the caller's to tell, and the library has no more to say of it.
+        const int failed = errno;
         setError(error,
                  tr("Nie można otworzyć pliku %1: %2")
-                     .arg(QDir::toNativeSeparators(path), reasons::ofFile(file, errno)));
+                     .arg(QDir::toNativeSeparators(path),
+                          failed == ENOENT ? reasons::system(ENOENT) : reasons::ofFile(file, failed)));
         return std::nullopt;
     }
     errno = 0;

@@ -202,6 +202,8 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
         QString words;  // the reason with the library's own words, as the log keeps them
     };
     const QString lock = QDir::toNativeSeparators(dataFile(QStringLiteral("bazy.lst.lock")));
+    // A file's words follow its name.
+    const QString database = QDir::toNativeSeparators(dataFile(QStringLiteral("baza2.mdb"))) + QStringLiteral(": ");
     const std::vector<Case> cases{
         {"a file that cannot be deleted",
          [] {
@@ -210,7 +212,7 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
          },
          Outcome::DeleteFailed,
          QStringLiteral("Nie można usunąć pliku bazy danych baza2.mdb! [brak uprawnień do pliku lub folderu]"),
-         reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
+         database + reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
         {"a folder where the file should be",
          [] {
              EXPECT_TRUE(QFile::remove(dataFile(QStringLiteral("baza2.mdb"))));
@@ -219,7 +221,7 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
          },
          Outcome::DeleteFailed,
          QStringLiteral("Nie można usunąć pliku bazy danych baza2.mdb! [w tym miejscu jest folder, nie plik]"),
-         reasons::withOriginal(reasons::system(EISDIR), QString::fromLocal8Bit(std::strerror(EISDIR)))},
+         database + reasons::withOriginal(reasons::system(EISDIR), QString::fromLocal8Bit(std::strerror(EISDIR)))},
         {"a list whose lock file cannot be made",
          [] {
              return std::make_unique<testsupport::Unwritable>(DataFolder::path(),

@@ -202,6 +202,9 @@ TEST_F(BazyTabFailures, ACompactionOnADiskWithNoRoomForItsCopyTellsIt)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_TRUE(after.readAll() == before);
     EXPECT_FALSE(QFileInfo::exists(onDisk.file(QStringLiteral("tmpdb.mdb"))));
+    // The log names the database, with the reason and the engine's own words.
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("baza2.mdb: ") + reasons::system(ENOSPC) + QStringLiteral(" (")))
+        << errorLog().toStdString();
 }
 
 }  // namespace
