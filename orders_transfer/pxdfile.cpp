@@ -16,7 +16,7 @@
 
 namespace {
 
-QString reason(int err) { return reasons::ofSystem(err); }
+QString reason(int err, const QString &file) { return reasons::ofSystem(err, file); }
 
 // An unnamed file in the folder, readable and writable by this process only; -1 when
 // none can be made.
@@ -65,10 +65,11 @@ std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QSt
     }
     std::unique_ptr<PxdFile> out(new PxdFile);
     out->m_przegladane = std::move(przegladane);
-    out->m_fd = unnamedFile(DataFolder::path());
+    const QString folder = DataFolder::path();
+    out->m_fd = unnamedFile(folder);
     if (out->m_fd < 0) {
         error = QStringLiteral("Nie można utworzyć pliku tymczasowego w folderze %1 (%2).")
-                    .arg(DataFolder::path(), reason(errno));
+                    .arg(folder, reason(errno, folder));
         return nullptr;
     }
     // The file may grow while it is copied: what passes the size limit is refused.
@@ -87,14 +88,15 @@ std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QSt
             return nullptr;
         }
         if (!writeAll(out->m_fd, buffer.data(), n)) {
-            error = QStringLiteral("Nie można skopiować pliku %1 do folderu danych (%2).").arg(path, reason(errno));
+            error =
+                QStringLiteral("Nie można skopiować pliku %1 do folderu danych (%2).").arg(path, reason(errno, folder));
             return nullptr;
         }
     }
     if (out->m_rozmiar > 0) {
         void *map = ::mmap(nullptr, size_t(out->m_rozmiar), PROT_READ, MAP_SHARED, out->m_fd, 0);
         if (map == MAP_FAILED) {
-            error = QStringLiteral("Nie można odczytać pliku %1 (%2).").arg(path, reason(errno));
+            error = QStringLiteral("Nie można odczytać pliku %1 (%2).").arg(path, reason(errno, path));
             return nullptr;
         }
         out->m_dane = static_cast<const char *>(map);

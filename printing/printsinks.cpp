@@ -1,6 +1,7 @@
 #include "printing/printsinks.h"
 #include "platform/core/reasons.h"
 #include "printing/printersource.h"
+#include <QDir>
 #include <QPageSize>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -33,8 +34,10 @@ bool CupsPrintSink::print(const report::PrintJob &job, QString *error)
     };
     errno = 0;
     QTemporaryDir dir;
-    if (!dir.isValid())
-        return fail(reasons::ofSystem(errno));
+    if (!dir.isValid()) {
+        const int failed = errno;
+        return fail(reasons::ofSystem(failed, QDir::tempPath()));
+    }
     const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
     QString why;
     if (!job.writePdf || !job.writePdf(pdf, 0, 0, &why))

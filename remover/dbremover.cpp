@@ -104,8 +104,12 @@ DbRemover::Result DbRemover::deleteDB(const QString &nazwaOddz, std::optional<Re
 
     const bool written = rs->recordCount() == 0 ? DbListFile::remove(&error) : DbListFile::save(*rs, &error);
     if (!written) {
-        result.outcome = Outcome::ListFailed;
+        // The file may be gone already: the row the list still holds is what is left of it.
+        result.outcome = result.outcome == Outcome::Removed ? Outcome::RowKept : Outcome::ListFailed;
         result.error = error;
+        rs = DbListFile::open();
+        if (!rs)
+            return result;
     }
     rs->moveFirst();
     return result;
@@ -138,7 +142,21 @@ QString DbRemover::Message(const Result &result)
             + QStringLiteral("Spróbuj ponownie za chwilę.");
     case Outcome::ListFailed:
         return QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych!") + nl + QLatin1Char('[')
-            + result.error + QLatin1Char(']');
+            + result.error + QLatin1Char(']') + nl + QStringLiteral("Nic nie zostało usunięte.");
+    case Outcome::RowKept:
+        // What the program does at its next start with a listed file that is not there: the
+        // default database it makes anew (and says so), any other it cannot open.
+        return QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych!") + nl + QLatin1Char('[')
+            + result.error + QLatin1Char(']') + nl
+            + QStringLiteral("Plik bazy danych %1 został usunięty, ale jej wpis pozostał na liście baz danych.")
+                  .arg(result.dbName)
+            + nl
+            + (result.dbName == DbFileName::defaultName()
+                   ? QStringLiteral("Przy następnym uruchomieniu program Duzedaviva utworzy w jej miejsce nową, "
+                                    "pustą bazę danych i poinformuje o tym.")
+                   : QStringLiteral("Dopóki ten wpis pozostaje na liście, wybranie tego oddziału przy uruchomieniu "
+                                    "programu Duzedaviva kończy się błędem otwarcia bazy danych."))
+            + nl + QStringLiteral("Usuń ten oddział ponownie, gdy listę baz danych będzie można zmienić.");
     }
     return {};
 }

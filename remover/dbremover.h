@@ -16,7 +16,8 @@ public:
         InUse,         // the main program has the database open; nothing deleted
         DeleteFailed,  // the file could not be deleted; the row stays
         ListBusy,      // the list is being rewritten by the other program
-        ListFailed,    // the list (or its lock file) could not be read or written
+        ListFailed,    // the list (or its lock file) could not be read or written; nothing deleted
+        RowKept,       // the file is gone, but the list could not be written: the row stays
     };
     struct Result {
         Outcome outcome = Outcome::ListFailed;

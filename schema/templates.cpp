@@ -110,7 +110,7 @@ bool copyTo(const QString &name, const QString &targetPath, QString *error)
             if (const int failed = copyFile(source, work); failed != 0) {
                 QFile::remove(work);
                 why = QStringLiteral("Nie można skopiować szablonu %1 do %2.\n[%3]")
-                          .arg(name, targetPath, reasons::ofSystem(failed));
+                          .arg(name, targetPath, reasons::ofSystem(failed, targetPath));
                 return false;
             }
             QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

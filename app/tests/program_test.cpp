@@ -12,9 +12,13 @@
 #include "testsupport/tempdatafolder.h"
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -55,6 +59,17 @@ protected:
         ASSERT_TRUE(b) << button;
         ASSERT_TRUE(b->isEnabled()) << button;
         b->click();
+    }
+
+    // The entries of "Error.Log", each from its time on (a message may run over lines); none
+    // when there is none.
+    QStringList errorLog() const
+    {
+        QFile log(folder.file(QStringLiteral("Error.Log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        static const QRegularExpression entry(QStringLiteral("\n(?=\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d )"));
+        return QString::fromUtf8(log.readAll()).trimmed().split(entry, Qt::SkipEmptyParts);
     }
 
     testsupport::TempDataFolder folder;
@@ -109,6 +124,25 @@ TEST_F(Program, ConfirmedFirstRunSettingsOpenTheMainWindow)
         d.reject();
     });
     click(*Global::gMainForm, "cmdPacjenci");
+
+    // Nothing failed: the files a first start finds missing (the lists) are no failure.
+    EXPECT_EQ(errorLog().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A start that cannot read its list of databases (a folder stands at its name) ends with the
+// reason; every line it leaves in "Error.Log" names the file, the libraries' words too.
+TEST_F(Program, EveryFailureOfAStartItLogsNamesItsFile)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("bazy.lst/w_srodku")));
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Wystąpił błąd podczas odczytu listy baz danych!\n["), ui::MsgOk, ui::MsgCritical);
+
+    EXPECT_EQ(Global::Main(), Global::StartResult::Ended);
+
+    const QStringList lines = errorLog();
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.contains(folder.file(QStringLiteral("bazy.lst")))) << line.toStdString();
 }
 
 TEST_F(Program, OnAFreshFolderTheFirstBranchIsAddedInThePickerOfTheFirstRunSettings)

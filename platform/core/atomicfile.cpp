@@ -126,12 +126,12 @@ int createLocked(const QString &path, QString &name, QString &error)
         // mkostemps creates the file with mode 0600 whatever the umask.
         Descriptor fd(::mkostemps(pattern.data(), WorkSuffixLength, O_CLOEXEC));
         if (fd.get() < 0) {
-            error = reasons::ofSystem(errno);
+            error = reasons::ofSystem(errno, path);
             return -1;
         }
         struct stat held {}, named {};
         if (!lockFile(fd.get()) || ::fstat(fd.get(), &held) != 0) {
-            error = reasons::ofSystem(errno);
+            error = reasons::ofSystem(errno, path);
             ::unlink(pattern.constData());
             return -1;
         }
@@ -154,14 +154,15 @@ QString randomSix()
     return six;
 }
 
-bool writeAll(int fd, const char *data, qint64 size, QString &error)
+// Writes the bytes of the file `path` is to become.
+bool writeAll(int fd, const char *data, qint64 size, const QString &path, QString &error)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = reasons::ofSystem(errno);
+            error = reasons::ofSystem(errno, path);
             return false;
         }
         data += n;
@@ -182,11 +183,11 @@ bool syncFolderOf(const QString &path, QString *error);
 
 }  // namespace
 
-bool Operations::syncFile(int fd, const QString &, QString &error)
+bool Operations::syncFile(int fd, const QString &name, QString &error)
 {
     if (::fsync(fd) == 0)
         return true;
-    error = reasons::ofSystem(errno);
+    error = reasons::ofSystem(errno, name);
     return false;
 }
 
@@ -200,18 +201,18 @@ bool Operations::rename(const QString &from, const QString &to, bool keepExistin
         if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
             return true;
         if (errno != EINVAL && errno != ENOSYS) {
-            error = reasons::ofSystem(errno);
+            error = reasons::ofSystem(errno, to);
             return false;
         }
         if (::link(src.constData(), dst.constData()) != 0) {
-            error = reasons::ofSystem(errno);
+            error = reasons::ofSystem(errno, to);
             return false;
         }
         ::unlink(src.constData());
         return true;
     }
     if (::rename(src.constData(), dst.constData()) != 0) {
-        error = reasons::ofSystem(errno);
+        error = reasons::ofSystem(errno, to);
         return false;
     }
     return true;
@@ -226,7 +227,7 @@ bool Operations::syncFolder(const QString &folder, QString &error)
 {
     Descriptor fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
-        error = reasons::ofSystem(errno);
+        error = reasons::ofSystem(errno, folder);
         return false;
     }
     return true;
@@ -273,7 +274,7 @@ bool makeFolder(const QString &folder, QString *error)
     if (::mkdir(encoded(absolute).constData(), S_IRWXU) != 0 && errno != EEXIST)
         return fail(error,
                     QStringLiteral("Nie można utworzyć folderu %1: %2")
-                        .arg(QDir::toNativeSeparators(absolute), reasons::ofSystem(errno)));
+                        .arg(QDir::toNativeSeparators(absolute), reasons::ofSystem(errno, absolute)));
     syncFolder(parent);
     return true;
 }
@@ -289,7 +290,7 @@ bool install(const QString &workFile, const QString &path, QString *error, Mode 
         Descriptor fd(::open(work.constData(), O_RDONLY | O_CLOEXEC));
         QString why;
         if (fd.get() < 0)
-            return fail(error, writeFailed(path, reasons::ofSystem(errno)));
+            return fail(error, writeFailed(path, reasons::ofSystem(errno, workFile)));
         if (!ops()->syncFile(fd.get(), workFile, why))
             return fail(error, writeFailed(path, why));
     }
@@ -382,11 +383,11 @@ bool putThroughWorkFile(const QString &path, const Filler &fill, const Check &ch
     Descriptor out(::open(encoded(work.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     QString why;
     if (out.get() < 0)
-        return fail(error, writeFailed(path, reasons::ofSystem(errno)));
+        return fail(error, writeFailed(path, reasons::ofSystem(errno, work.path())));
     if (!fill(out.get(), why))
         return fail(error, why);
     if (!out.close())
-        return fail(error, writeFailed(path, reasons::ofSystem(errno)));
+        return fail(error, writeFailed(path, reasons::ofSystem(errno, path)));
     if (check && !check(work.path(), why))
         return fail(error, why);
     return work.install(error, mode);
@@ -414,7 +415,7 @@ bool put(const QString &path, const Filler &fill, const Check &check, QString *e
     // Locked before it has a name: a clean-up elsewhere never takes it for a leftover.
     const QString name = workName(path, randomSix());
     if (!ops()->syncFile(fd.get(), name, why) || !lockFile(fd.get()))
-        return fail(error, writeFailed(path, why.isEmpty() ? reasons::ofSystem(errno) : why));
+        return fail(error, writeFailed(path, why.isEmpty() ? reasons::ofSystem(errno, path) : why));
     QString named = name;
     int linked = -1;
     for (int attempt = 0; attempt < 8 && linked != 0; ++attempt) {
@@ -442,7 +443,7 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, Mode mo
         path,
         [&](int fd, QString &why) {
             QString sysWhy;
-            if (writeAll(fd, bytes.constData(), bytes.size(), sysWhy))
+            if (writeAll(fd, bytes.constData(), bytes.size(), path, sysWhy))
                 return true;
             why = writeFailed(path, sysWhy);
             return false;
@@ -496,7 +497,7 @@ bool copy(const QString &source, const QString &path, QString *error, Mode mode)
                     return false;
                 }
                 QString sysWhy;
-                if (!writeAll(out, block.constData(), block.size(), sysWhy)) {
+                if (!writeAll(out, block.constData(), block.size(), path, sysWhy)) {
                     why = writeFailed(path, sysWhy);
                     return false;
                 }

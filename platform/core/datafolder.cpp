@@ -83,7 +83,7 @@ bool checkWritable(QString &why)
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) {
         why = QStringLiteral("W folderze danych programu %1 nie można zapisywać plików (%2).")
-                  .arg(QDir::toNativeSeparators(folder), reasons::ofSystem(errno));
+                  .arg(QDir::toNativeSeparators(folder), reasons::ofSystem(errno, folder));
         return false;
     }
     ::close(fd);

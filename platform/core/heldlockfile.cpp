@@ -149,7 +149,7 @@ HeldLockFile::Attempt HeldLockFile::attempt()
 HeldLockFile::Attempt HeldLockFile::failed(int errnum)
 {
     m_error = QStringLiteral("Nie można utworzyć pliku blokady %1: %2")
-                  .arg(QDir::toNativeSeparators(m_path), reasons::ofSystem(errnum));
+                  .arg(QDir::toNativeSeparators(m_path), reasons::ofSystem(errnum, m_path));
     return Attempt::Failed;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/core/reasons.h"
+#include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <cerrno>
@@ -54,7 +55,29 @@ QString system(int errnum)
     return known.isEmpty() ? generalFileError() : known;
 }
 
-QString ofSystem(int errnum) { return logOriginal(system(errnum), QString::fromLocal8Bit(std::strerror(errnum))); }
+namespace {
+
+// Hands the library's words to the error log after the name of the file they are about.
+QString logAbout(const QString &file, const QString &reason, const QString &original)
+{
+    const QString said = original.trimmed();
+    if (!said.isEmpty()) {
+        std::lock_guard<std::mutex> lock(gSinkMutex);
+        if (sinkRef())
+            sinkRef()((file.isEmpty() ? QString() : QDir::toNativeSeparators(file) + QStringLiteral(": "))
+                      + withOriginal(reason, said));
+    }
+    return reason;
+}
+
+}  // namespace
+
+QString ofSystem(int errnum, const QString &file)
+{
+    return logAbout(file, system(errnum), QString::fromLocal8Bit(std::strerror(errnum)));
+}
+
+QString ofSystem(int errnum) { return ofSystem(errnum, QString()); }
 
 QString ofFile(const QFileDevice &file, int savedErrno)
 {
@@ -68,7 +91,7 @@ QString ofFile(const QFileDevice &file, int savedErrno)
         else
             reason = generalFileError();
     }
-    return logOriginal(reason, file.errorString());
+    return logAbout(file.fileName(), reason, file.errorString());
 }
 
 QString encryption(Encryption kind)
@@ -171,16 +194,7 @@ QString caughtReason()
 
 QString workbook() { return QStringLiteral("biblioteka arkuszy nie przyjęła danych skoroszytu"); }
 
-QString logOriginal(const QString &reason, const QString &original)
-{
-    const QString said = original.trimmed();
-    if (!said.isEmpty()) {
-        std::lock_guard<std::mutex> lock(gSinkMutex);
-        if (sinkRef())
-            sinkRef()(withOriginal(reason, said));
-    }
-    return reason;
-}
+QString logOriginal(const QString &reason, const QString &original) { return logAbout(QString(), reason, original); }
 
 QString withOriginal(const QString &reason, const QString &original)
 {

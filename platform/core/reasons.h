@@ -19,13 +19,16 @@ namespace reasons {
 // uprawnień do pliku lub folderu", "w tym miejscu jest folder, nie plik", ...; a number the table
 // lacks is a general file error.
 QString system(int errnum);
-// system(errnum), with the C library's own words for it (strerror) handed to the error log.
+// system(errnum), with the C library's own words for it (strerror) handed to the error log
+// beside the file (or folder) the failed call was about; the file is left out only for work on
+// no file of its own (a temporary folder the system names).
+QString ofSystem(int errnum, const QString &file);
 QString ofSystem(int errnum);
 // A failed operation of a Qt file (QFile, QSaveFile). Qt keeps no errno, so the caller clears
 // errno before the call and passes it as it stands right after: a number the table knows tells
 // the reason, else Qt's kind of failure does (no permission, a folder at the file's path, or a
 // general file error). Qt's own words (its errorString(), the C library's English for all Qt
-// does not translate) go to the error log.
+// does not translate) go to the error log with the file's name.
 QString ofFile(const QFileDevice &file, int savedErrno);
 
 // What goes wrong with an archive beyond the system's own errors.

@@ -151,14 +151,10 @@ Statement Connection::prepare(const QString &sql)
 
 void Connection::exec(const QString &sql)
 {
-    char *err = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        if (!err)
-            throwLast(m_db);
-        const QString message = QString::fromUtf8(err);
-        sqlite3_free(err);
-        throw Error::engine(sqlite3_extended_errcode(m_db), message);
-    }
+    // The connection keeps the failure's words and code (and the C library's number of a
+    // file that failed), as every other statement reports it.
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwLast(m_db);
 }
 
 int Connection::execute(const QString &sql, const std::vector<Value> &binds)

@@ -1,9 +1,46 @@
 #include "platform/core/reasons.h"
 #include "platform/db/connection.h"
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
+
+namespace {
+
+// A function of the engine that fails (sqlcipher_export, which runs statements of its own
+// into the copy) reports what stopped those statements as a plain error in their words,
+// and their code is lost on the way. The engine's own words for a code tell that code.
+int reportedCode(int code, const QString &said)
+{
+    if (code != SQLITE_ERROR)
+        return code;
+    for (const int told : {SQLITE_FULL, SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_READONLY, SQLITE_CANTOPEN,
+                           SQLITE_PERM, SQLITE_NOMEM, SQLITE_BUSY, SQLITE_LOCKED}) {
+        if (said == QLatin1String(sqlite3_errstr(told)))
+            return told;
+    }
+    return code;
+}
+
+// The engine creates a journal beside its database by opening it with O_CREAT, and when
+// that is refused it tries once more to open an existing one for reading only: the number
+// it keeps is then that of the second try (no such file), not the refusal. A database that
+// is there, in a folder that takes no new file, was refused by the folder, for its reason.
+int refusedByFolder(sqlite3 *db)
+{
+    const char *name = sqlite3_db_filename(db, "main");
+    struct stat st {};
+    if (!name || !*name || ::stat(name, &st) != 0)
+        return 0;
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
+    return ::access(folder.constData(), W_OK) == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 Error::Error(const QString &message, int code) : reasons::Failure(message), m_code(code) {}
 
@@ -14,21 +51,26 @@ Error Error::engine(int code, const QString &said)
     // A trigger's RAISE speaks in the words the schema gave it, not in SQLite's.
     if (code == SQLITE_CONSTRAINT_TRIGGER)
         return Error(said, code);
-    return Error(reasonOf(code), said, code);
+    const int reported = reportedCode(code, said);
+    return Error(reasonOf(reported), said, reported);
 }
 
 Error Error::engine(int code) { return engine(code, QString::fromUtf8(sqlite3_errstr(code))); }
 
 Error Error::last(sqlite3 *db)
 {
-    const int code = sqlite3_extended_errcode(db);
     const QString said = QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = reportedCode(sqlite3_extended_errcode(db), said);
     switch (code & 0xff) {
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
         // The engine keeps the C library's number of the file operation that failed.
-        if (const int sys = sqlite3_system_errno(db); sys != 0 && code != SQLITE_IOERR_NOMEM)
+        if (int sys = sqlite3_system_errno(db); sys != 0 && code != SQLITE_IOERR_NOMEM) {
+            if (sys == ENOENT && (code & 0xff) == SQLITE_CANTOPEN)
+                if (const int folder = refusedByFolder(db); folder != 0)
+                    sys = folder;
             return Error(reasons::system(sys), said, code);
+        }
         break;
     default: break;
     }

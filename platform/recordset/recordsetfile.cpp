@@ -316,9 +316,13 @@ std::optional<Recordset> RecordsetFile::read(const QString &path, QString *error
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
+        // A file that is not there may be what the caller expects (a list before its first
+        // save): its absence is the caller's to tell, and the library has no more to say of it.
+        const int openError = errno;
         setError(error,
                  tr("Nie można otworzyć pliku %1: %2")
-                     .arg(QDir::toNativeSeparators(path), reasons::ofFile(file, errno)));
+                     .arg(QDir::toNativeSeparators(path),
+                          openError == ENOENT ? reasons::system(ENOENT) : reasons::ofFile(file, openError)));
         return failed(Fault::File);
     }
     errno = 0;

@@ -10,7 +10,7 @@ const int kCodes[] = {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT, ENOTD
 
 }  // namespace
 
-QString polishReason(int errnum) { return reasons::ofSystem(errnum); }
+QString polishReason(int errnum, const QString &file) { return reasons::ofSystem(errnum, file); }
 
 QString polishReason(const QString &systemText)
 {

@@ -341,7 +341,7 @@ bool Report::exportPdf(const QString &path, int first, int last)
     // The C library's own words for a failure of its own reach the log through polishReason.
     m_detail = failure ? QString() : reason;
     m_error = QStringLiteral("Nie można zapisać pliku %1.\r\n[%2]")
-                  .arg(path, failure ? polishReason(failure) : polishReason(reason));
+                  .arg(path, failure ? polishReason(failure, path) : polishReason(reason));
     return false;
 }
 

@@ -97,7 +97,8 @@ QString inconsistent(const QString &name)
 // Called right after the failed call, while errno still tells why.
 QString cannotWrite(const QFile &out)
 {
-    return QStringLiteral("Nie udało się zapisać pliku %1\n[%2]").arg(out.fileName(), reasons::ofSystem(errno));
+    return QStringLiteral("Nie udało się zapisać pliku %1\n[%2]")
+        .arg(out.fileName(), reasons::ofSystem(errno, out.fileName()));
 }
 
 bool isSymlink(zip_t *za, zip_uint64_t index)
@@ -201,8 +202,11 @@ bool ZipExtraction::extract(const QString &archivePath, const Limits &limits)
 
     errno = 0;
     auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/duzedaviva-XXXXXX"));
-    if (!dir->isValid())
-        return fail(QStringLiteral("Nie udało się utworzyć folderu tymczasowego.\n[%1]").arg(reasons::ofSystem(errno)));
+    if (!dir->isValid()) {
+        const int failed = errno;
+        return fail(QStringLiteral("Nie udało się utworzyć folderu tymczasowego.\n[%1]")
+                        .arg(reasons::ofSystem(failed, QDir::tempPath())));
+    }
     QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     qint64 total = 0;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -206,6 +207,8 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
         QString words;  // the reason with the library's own words, as the log keeps them
     };
     const QString lock = QDir::toNativeSeparators(dataFile(QStringLiteral("bazy.lst.lock")));
+    // A file's words follow its name.
+    const QString database = QDir::toNativeSeparators(dataFile(QStringLiteral("baza2.mdb"))) + QStringLiteral(": ");
     const std::vector<Case> cases{
         {"a file that cannot be deleted",
          [] {
@@ -214,7 +217,7 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
          },
          Outcome::DeleteFailed,
          QStringLiteral("Nie można usunąć pliku bazy danych baza2.mdb! [brak uprawnień do pliku lub folderu]"),
-         reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
+         database + reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
         {"a folder where the file should be",
          [] {
              EXPECT_TRUE(QFile::remove(dataFile(QStringLiteral("baza2.mdb"))));
@@ -223,7 +226,7 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
          },
          Outcome::DeleteFailed,
          QStringLiteral("Nie można usunąć pliku bazy danych baza2.mdb! [w tym miejscu jest folder, nie plik]"),
-         reasons::withOriginal(reasons::system(EISDIR), QString::fromLocal8Bit(std::strerror(EISDIR)))},
+         database + reasons::withOriginal(reasons::system(EISDIR), QString::fromLocal8Bit(std::strerror(EISDIR)))},
         {"a list whose lock file cannot be made",
          [] {
              return std::make_unique<testsupport::Unwritable>(DataFolder::path(),
@@ -231,7 +234,7 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
          },
          Outcome::ListFailed,
          QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych! [Nie można utworzyć pliku blokady "
-                        "%1: brak uprawnień do pliku lub folderu]")
+                        "%1: brak uprawnień do pliku lub folderu] Nic nie zostało usunięte.")
              .arg(lock),
          reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
     };
@@ -284,6 +287,63 @@ TEST_F(DbRemoverTest, ALockFileNoRunningProgramHoldsStopsNoRemoval)
             EXPECT_FALSE(exists(name));
             QFile::remove(dataFile(name));  // so that a row that fails leaves the next one alone
         }
+    }
+}
+
+// A list that cannot be changed once the database file is gone: the row stays, and the user
+// reads what was done and what was not, what the program will make of the row at its next
+// start, and that removing the branch again, once the list can be changed, takes the row.
+TEST_F(DbRemoverTest, AFileRemovedWhoseRowCannotGoIsToldAsSuch)
+{
+    const QString list =
+        QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych!\n[Nie można zastąpić "
+                       "pliku %1: %2]\n")
+            .arg(QDir::toNativeSeparators(dataFile(QStringLiteral("bazy.lst"))), reasons::system(EACCES));
+    const QString again = QStringLiteral("\nUsuń ten oddział ponownie, gdy listę baz danych będzie można zmienić.");
+    struct Case {
+        const char *nazwaOddz;
+        const char *nazwaDB;
+        QString next;  // what the next start makes of the row
+    };
+    const std::vector<Case> cases{
+        {"07 - Mazowiecki", "baza.mdb",
+         QStringLiteral("Przy następnym uruchomieniu program Duzedaviva utworzy w jej miejsce nową, pustą bazę danych "
+                        "i poinformuje o tym.")},
+        {"03 - Lubelski", "baza2.mdb",
+         QStringLiteral("Dopóki ten wpis pozostaje na liście, wybranie tego oddziału przy uruchomieniu programu "
+                        "Duzedaviva kończy się błędem otwarcia bazy danych.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nazwaDB);
+        writeList(threeRows);
+        const QString nazwaDB = QString::fromUtf8(c.nazwaDB);
+        {
+            testsupport::Unwritable fixed(dataFile(QStringLiteral("bazy.lst")), testsupport::Unwritable::Kind::File);
+            if (!fixed.ok()) {
+                std::cout << "not run here: " << fixed.why().toStdString() << std::endl;
+                return;
+            }
+            std::optional<Recordset> rs;
+            const auto result = DbRemover::DeleteDB(QString::fromUtf8(c.nazwaOddz), rs);
+
+            EXPECT_EQ(result.outcome, Outcome::RowKept);
+            EXPECT_EQ(DbRemover::Message(result).toStdString(),
+                      (list
+                       + QStringLiteral("Plik bazy danych %1 został usunięty, ale jej wpis pozostał na liście baz "
+                                        "danych.\n")
+                             .arg(nazwaDB)
+                       + c.next + again)
+                          .toStdString());
+            EXPECT_TRUE(testsupport::noLibraryWords(DbRemover::Message(result)));
+            EXPECT_FALSE(exists(nazwaDB));
+            EXPECT_EQ(storedNames(), (QStringList{"baza.mdb", "baza2.mdb", "baza3.mdb"}));
+            // What the window shows is the list as it stands: the row is still there.
+            ASSERT_TRUE(rs);
+            EXPECT_EQ(rs->recordCount(), 3);
+        }
+        std::optional<Recordset> rs;
+        EXPECT_EQ(DbRemover::DeleteDB(QString::fromUtf8(c.nazwaOddz), rs).outcome, Outcome::Removed);
+        EXPECT_FALSE(storedNames().contains(nazwaDB));
     }
 }
 

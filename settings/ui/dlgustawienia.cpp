@@ -360,9 +360,7 @@ void dlgUstawienia::Init(std::shared_ptr<ustawieniaProps> props, bool lockAddDB)
             ustawienia::FirstRunDefaults(*m_ustawieniaProps);
         connect(m_ustawieniaProps.get(), &ustawieniaProps::Dirty, this, &dlgUstawienia::m_ustawieniaProps_Dirty);
 
-        Recordset list;
-        QString aktywnaDB, oddzialJuv;
-        dataBase::LoadDBList(list, aktywnaDB, oddzialJuv);
+        Recordset list = readDBList();
         list.sort(Recordset::parseSort(QStringLiteral("Kod ASC")));
         bindDBList(list);
 

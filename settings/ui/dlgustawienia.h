@@ -112,6 +112,9 @@ private:
     void fillDane();
     void fillParametry();
     void fillKlucz();
+    // The list of branch databases; one that cannot be read (or whose lock cannot be made)
+    // is told with its reason and shown empty.
+    Recordset readDBList();
     void bindDBList(Recordset rs);
     void applyFirstRunLocks();
 

@@ -27,6 +27,17 @@ const QString kWindow = QStringLiteral("dlgUstawienia");
 
 }  // namespace
 
+Recordset dlgUstawienia::readDBList()
+{
+    // An empty list alone would read as an installation without databases.
+    Recordset list;
+    QString aktywnaDB, oddzialJuv, why;
+    if (!dataBase::LoadDBList(list, aktywnaDB, oddzialJuv, &why))
+        Functions::ShowMsg(QStringLiteral("Wystąpił błąd podczas odczytu listy baz danych!\n[%1]").arg(why),
+                           ui::MsgWarning, this);
+    return list;
+}
+
 QString dlgUstawienia::selectedDB() const
 {
     const QModelIndexList selected = dlListaDB->selectionModel()->selectedIndexes();
@@ -65,10 +76,7 @@ void dlgUstawienia::cmdAddDB_Click()
         dialog.Init();
         if (!dialog.Cancel()) {
             // Reloaded in the order of the file, so a new branch comes last.
-            Recordset list;
-            QString aktywnaDB, oddzialJuv;
-            dataBase::LoadDBList(list, aktywnaDB, oddzialJuv);
-            bindDBList(list);
+            bindDBList(readDBList());
         }
     });
 }

@@ -610,8 +610,9 @@ bool dataBase::CompactDB(const QString &dbName, QString *error)
             fail(QStringLiteral("Nie udało się ponownie otworzyć bazy danych %1.").arg(dbName));
         return true;
     } catch (const std::exception &) {
+        // The engine's words name no file: the line names the database it was compacting.
         const reasons::Told told = reasons::caught();
-        Functions::LogMsg(told.logText, location("CompactDB"));
+        Functions::LogMsg(QStringLiteral("%1: %2").arg(dbName, told.logText), location("CompactDB"));
         if (error)
             *error = told.reason;
         return false;

@@ -77,7 +77,7 @@ void copyDatabase(db::Connection &source, const QString &to)
                             continue;
                         if (n < 0)
                             throw DbFileError(QStringLiteral("Nie można zapisać pliku %1: %2")
-                                                  .arg(QDir::toNativeSeparators(to), reasons::ofSystem(errno)));
+                                                  .arg(QDir::toNativeSeparators(to), reasons::ofSystem(errno, to)));
                         data += n;
                         left -= n;
                     }

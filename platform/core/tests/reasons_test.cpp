@@ -57,10 +57,13 @@ TEST(Reasons, EachKindOfFileFailureHasItsReasonAndTheRestIsAGeneralFileError)
         SCOPED_TRACE(c.errnum);
         EXPECT_EQ(reasons::system(c.errnum), QString::fromUtf8(c.reason));
         const LogSink log;
-        EXPECT_EQ(reasons::ofSystem(c.errnum), QString::fromUtf8(c.reason));
+        EXPECT_EQ(reasons::ofSystem(c.errnum, QStringLiteral("/dane/bazy.lst")), QString::fromUtf8(c.reason));
         if (c.errnum > 0 && c.errnum < 134) {
-            EXPECT_TRUE(log.text().contains(QString::fromLocal8Bit(std::strerror(c.errnum))))
-                << log.text().toStdString();
+            // The library's words, after the file they are about.
+            EXPECT_EQ(log.text().toStdString(),
+                      (QStringLiteral("/dane/bazy.lst: ") + QString::fromUtf8(c.reason) + QStringLiteral(" (")
+                       + QString::fromLocal8Bit(std::strerror(c.errnum)) + QLatin1Char(')'))
+                          .toStdString());
         }
     }
 }
@@ -122,6 +125,8 @@ TEST(Reasons, AFailedQtFileIsToldByItsReasonAndQtsWordsGoToTheLog)
         EXPECT_EQ(reason, QString::fromUtf8(c.reason)) << f.errorString().toStdString();
         EXPECT_TRUE(testsupport::noLibraryWords(reason));
         EXPECT_TRUE(log.text().contains(f.errorString())) << log.text().toStdString();
+        EXPECT_TRUE(log.text().startsWith(QDir::toNativeSeparators(c.path) + QStringLiteral(": ") + reason))
+            << log.text().toStdString();
     }
 }
 

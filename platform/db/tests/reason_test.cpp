@@ -1,7 +1,14 @@
+#include "platform/core/reasons.h"
 #include "platform/db/tests/dbtestutil.h"
+#include "testsupport/filefaults.h"
+#include "testsupport/smalldisk.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -51,6 +58,16 @@ TEST(DbReason, ResultCodesGiveTheirPolishReason)
         EXPECT_EQ(e.message(), QString::fromUtf8(sqlite3_errstr(c.code))) << c.code;
         EXPECT_EQ(e.code(), c.code);
     }
+    // A function of the engine that fails (sqlcipher_export) reports what stopped the
+    // statements it ran as a plain error in their words: the engine's own words for a code
+    // tell that code.
+    for (const int code : {SQLITE_FULL, SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_READONLY, SQLITE_CANTOPEN}) {
+        const db::Error e = db::Error::engine(SQLITE_ERROR, QString::fromUtf8(sqlite3_errstr(code)));
+        EXPECT_EQ(e.reason().toStdString(), db::reasonOf(code).toStdString()) << code;
+        EXPECT_EQ(e.code(), code);
+    }
+    EXPECT_EQ(db::Error::engine(SQLITE_ERROR, QStringLiteral("no such table: t")).reason(),
+              QStringLiteral("błąd bazy danych"));
     // The program's own words are shown as they are, whatever code they carry.
     EXPECT_EQ(db::Error(QStringLiteral("Transakcja została już zakończona."), SQLITE_MISUSE).reason(),
               QStringLiteral("Transakcja została już zakończona."));
@@ -122,6 +139,67 @@ TEST_F(DbTest, FailuresOfTheEngineCarryTheirReason)
         }
     }
     EXPECT_EQ(QFileInfo(empty).size(), 0);
+}
+
+// What keeps the engine from writing a file is told by the system's reason, whichever way the
+// engine reports it: a full disk met by a copy the export makes, and a folder that takes no
+// journal beside a database that is there.
+TEST_F(DbTest, FilesTheEngineCannotWriteAreToldByTheSystemsReason)
+{
+    db->exec(QStringLiteral("CREATE TABLE t (t TEXT)"));
+    {
+        db::Transaction tx(*db);
+        for (int i = 0; i < 600; ++i)
+            db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {Value(QString(4000, QLatin1Char('a' + i % 26)))});
+        tx.commit();
+    }
+    struct Case {
+        const char *label;
+        // False when the machine cannot make the failure (it says why).
+        std::function<bool()> fail;
+        QString reason;
+    };
+    const auto notHere = [](const QString &why) {
+        std::cout << "not run here: " << why.toStdString() << std::endl;
+        return false;
+    };
+    std::unique_ptr<testsupport::SmallDisk> disk;
+    std::unique_ptr<testsupport::Unwritable> unwritable;
+    std::shared_ptr<db::Connection> closed;
+    const std::vector<Case> cases{
+        {"an export onto a disk too small for it",
+         [&] {
+             disk = std::make_unique<testsupport::SmallDisk>(file(QStringLiteral("maly")), 1 << 20);
+             if (!disk->ok())
+                 return notHere(disk->why());
+             db->exportTo(file(QStringLiteral("maly/kopia.db")), Key);
+             return true;
+         },
+         reasons::system(ENOSPC)},
+        {"a write in a folder that takes no journal",
+         [&] {
+             QDir().mkpath(file(QStringLiteral("zamkniety")));
+             closed = db::Connection::open(file(QStringLiteral("zamkniety/baza.db")), Key, true);
+             closed->exec(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+             unwritable = std::make_unique<testsupport::Unwritable>(file(QStringLiteral("zamkniety")),
+                                                                    testsupport::Unwritable::Kind::Folder);
+             if (!unwritable->ok())
+                 return notHere(unwritable->why());
+             closed->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+             return true;
+         },
+         reasons::system(EACCES)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            if (c.fail())
+                ADD_FAILURE() << "no failure";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.reason().toStdString(), c.reason.toStdString()) << e.what();
+            EXPECT_TRUE(testsupport::noLibraryWords(e.reason()));
+        }
+    }
 }
 
 }  // namespace

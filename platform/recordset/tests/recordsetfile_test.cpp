@@ -1,8 +1,12 @@
+#include "platform/core/reasons.h"
 #include "platform/recordset/recordsetfile.h"
 #include "sample.h"
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -147,9 +151,27 @@ TEST_F(RecordsetFileTest, DamagedOrForeignFilesAreRefusedWithAReason)
 
 TEST_F(RecordsetFileTest, FileErrorsNameTheFile)
 {
+    QStringList logged;
+    reasons::setLogSink([&logged](const QString &text) { logged << text; });
+    struct SinkOff {
+        ~SinkOff() { reasons::setLogSink({}); }
+    } sinkOff;
+
+    // A file that is not there is an answer for the caller to judge (a list before its first
+    // save): it is told, and nothing goes to the log.
     QString error;
     EXPECT_FALSE(Recordset::open(path("brak.lst"), &error));
     EXPECT_TRUE(error.contains(QLatin1String("brak.lst")));
+    EXPECT_TRUE(error.endsWith(reasons::system(ENOENT))) << error.toStdString();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
+
+    // What else keeps it from being read is logged in the library's words, after the file.
+    ASSERT_TRUE(QDir().mkpath(path("folder.lst")));
+    EXPECT_FALSE(Recordset::open(path("folder.lst"), &error));
+    EXPECT_TRUE(error.endsWith(reasons::system(EISDIR))) << error.toStdString();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith(path("folder.lst") + QStringLiteral(": ") + reasons::system(EISDIR)))
+        << logged[0].toStdString();
 
     {
         QFile f(path("obcy.lst"));

@@ -29,17 +29,21 @@ TEST(FileReason, CodesAndTheTablesReasonsGiveThePolishReason)
     for (const ReasonCase &c : kReasons) {
         SCOPED_TRACE(c.polish);
         logged.clear();
-        EXPECT_EQ(report::polishReason(c.code), QString::fromUtf8(c.polish));
-        EXPECT_EQ(report::polishReason(c.code), reasons::system(c.code));
+        EXPECT_EQ(report::polishReason(c.code, QStringLiteral("/a/b.pdf")), QString::fromUtf8(c.polish));
+        EXPECT_EQ(report::polishReason(c.code, QStringLiteral("/a/b.pdf")), reasons::system(c.code));
         const QString words = QString::fromLocal8Bit(std::strerror(c.code));
-        EXPECT_TRUE(logged.join(QLatin1Char('\n')).contains(words)) << logged.join(QLatin1Char('\n')).toStdString();
+        // The library's words in the log name the file they are about.
+        EXPECT_TRUE(
+            logged.join(QLatin1Char('\n'))
+                .contains(QStringLiteral("/a/b.pdf: ") + reasons::system(c.code) + QStringLiteral(" (") + words))
+            << logged.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(report::polishReason(reasons::system(c.code)), QString::fromUtf8(c.polish));
         EXPECT_EQ(report::polishReason(QStringLiteral("Nie można zapisać pliku /a/b.pdf: ") + reasons::system(c.code)),
                   QString::fromUtf8(c.polish));
         EXPECT_EQ(report::polishReason(words), QStringLiteral("błąd zapisu pliku"));
     }
     reasons::setLogSink({});
-    EXPECT_EQ(report::polishReason(EXDEV), reasons::system(EXDEV));
+    EXPECT_EQ(report::polishReason(EXDEV, QStringLiteral("/a/b.pdf")), reasons::system(EXDEV));
     EXPECT_EQ(report::polishReason(QStringLiteral("Something else")), QStringLiteral("błąd zapisu pliku"));
 }
 

@@ -1,11 +1,17 @@
 #include "remover/ui/bazoczystmain.h"
 
+#include "platform/core/reasons.h"
 #include "remover/tests/removerfixture.h"
 #include "shell/dblist/tests/lockholderprocess.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/scripted.h"
+#include "testsupport/uitest.h"
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
+#include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -80,6 +86,43 @@ TEST_F(BazoczystMainTest, SaysWhyADatabaseOpenInTheProgramStays)
     w.cmdDelete()->click();
     EXPECT_TRUE(exists(QStringLiteral("baza.mdb")));
     EXPECT_EQ(shown(w).size(), 3);
+}
+
+// With a list that cannot be changed, the user who removes a branch with the keyboard reads
+// that its database file is gone while its row stays, and the window still shows the row.
+TEST_F(BazoczystMainTest, AFileRemovedWhoseRowStaysIsTold)
+{
+    writeList(threeRows);
+    testsupport::Unwritable fixed(dataFile(QStringLiteral("bazy.lst")), testsupport::Unwritable::Kind::File);
+    if (!fixed.ok())
+        GTEST_SKIP() << fixed.why().toStdString();
+    BazoczystMain w;
+    w.show();
+    ASSERT_TRUE(testsupport::activate(w));
+    QListView *list = w.dlListaDB();
+    for (int i = 0; i < 10 && QApplication::focusWidget() != list; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Home);  // "03 - Lubelski", first by its code
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.cmdDelete());
+
+    testsupport::Scripted s;
+    s.expectMessage(QStringLiteral("Czy usunąć bazę dla wybranego oddziału JUV?"), ui::MsgYes, 292);
+    s.expectMessage(QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych!\n["), ui::MsgOk, 48);
+    QTest::keyClick(w.cmdDelete(), Qt::Key_Space);
+
+    ASSERT_EQ(s.messages().size(), 2u);
+    const QString told = s.messages().back().prompt;
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("Plik bazy danych baza2.mdb został usunięty, ale jej wpis pozostał na liście baz danych.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(reasons::system(EACCES))) << told.toStdString();
+    EXPECT_FALSE(exists(QStringLiteral("baza2.mdb")));
+    EXPECT_EQ(shown(w),
+              (QStringList{QStringLiteral("07 - Mazowiecki"), QStringLiteral("03 - Lubelski"),
+                           QStringLiteral("12 - Śląski")}));
 }
 
 TEST_F(BazoczystMainTest, NoListShowsAnEmptyWindow)

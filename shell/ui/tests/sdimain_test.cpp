@@ -6,6 +6,7 @@
 #include "shell/ui/backupreminder.h"
 #include "shell/ui/sdimain.h"
 #include "shell/ui/tests/startupfixture.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/heldwrite.h"
 #include "testsupport/scripted.h"
 #include "testsupport/uitest.h"
@@ -14,6 +15,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
+#include <functional>
+#include <iostream>
+#include <memory>
 
 namespace {
 
@@ -236,32 +241,68 @@ TEST_F(MainWindow, ClosingStoresThePeriodWhicheverWayItCloses)
     }
 }
 
-// Another program is in the middle of a write to the database when the user leaves with
-// "Koniec": the period cannot be stored, which the user reads once with the reason, and
-// the window still closes.
+// The period cannot be stored when the user leaves with "Koniec": another program is in
+// the middle of a write to the database, or the data folder takes no new file (the
+// database's journal). The user reads it once with its true reason, and the window still
+// closes.
 TEST_F(MainWindow, APeriodThatCannotBeStoredOnLeavingIsTold)
 {
+    struct Case {
+        const char *label;
+        // What keeps the period out of the database while it lives; nothing when this
+        // machine cannot make it (it says why).
+        std::function<std::shared_ptr<void>()> arrange;
+        QString reason;
+    };
+    const std::vector<Case> cases{
+        {"another program's write",
+         [this]() -> std::shared_ptr<void> {
+             auto other = std::make_shared<testsupport::HeldWrite>(
+                 folder.file(QStringLiteral("baza.mdb")),
+                 QStringLiteral("UPDATE T_RODZAJE_SCHORZEN SET Opis = Opis || ' - opis zmieniony';"));
+             EXPECT_TRUE(other->holding()) << qPrintable(other->errors());
+             return other;
+         },
+         reasons::database(reasons::Database::Busy)},
+        {"a data folder the program may not write",
+         [this]() -> std::shared_ptr<void> {
+             auto held =
+                 std::make_shared<testsupport::Unwritable>(folder.path(), testsupport::Unwritable::Kind::Folder);
+             if (held->ok())
+                 return held;
+             std::cout << "not run here: " << held->why().toStdString() << std::endl;
+             return {};
+         },
+         reasons::system(EACCES)},
+    };
     backupDaysAgo(1);
-    storePeriod(2007, 4);
-    testsupport::Scripted s;
-    SDIMain w;
-    w.show();
-    ASSERT_TRUE(testsupport::activate(w));
-    QTest::keyClick(w.findChild<InNumeric *>(QStringLiteral("inRok")), Qt::Key_Up);
-    ASSERT_EQ(yearText(w), QStringLiteral("2008"));
-    testsupport::HeldWrite other(folder.file(QStringLiteral("baza.mdb")),
-                                 QStringLiteral("UPDATE T_RODZAJE_SCHORZEN SET Opis = Opis || ' - opis zmieniony';"));
-    ASSERT_TRUE(other.holding()) << qPrintable(other.errors());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        storePeriod(2007, 4);
+        Global::gOkresBiezacy.reset();
+        testsupport::Scripted s;
+        SDIMain w;
+        w.show();
+        ASSERT_TRUE(testsupport::activate(w));
+        QTest::keyClick(w.findChild<InNumeric *>(QStringLiteral("inRok")), Qt::Key_Up);
+        ASSERT_EQ(yearText(w), QStringLiteral("2008"));
+        std::shared_ptr<void> held = c.arrange();
+        if (!held)
+            continue;
 
-    s.expectMessage(QStringLiteral("Wystąpił błąd podczas zapisu informacji o okresie bieżącym!\n[")
-                        + reasons::database(reasons::Database::Busy) + QLatin1Char(']'),
-                    ui::MsgOk, ui::MsgWarning);
-    pressWithKeys(button(w, "cmdExit"));
-    other.release();
+        s.expectMessage(QStringLiteral("Wystąpił błąd podczas zapisu informacji o okresie bieżącym!\n"), ui::MsgOk,
+                        ui::MsgWarning);
+        pressWithKeys(button(w, "cmdExit"));
+        held.reset();
 
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(s.messages().size(), 1u);
-    EXPECT_EQ(storedYear(), 2007);
+        EXPECT_FALSE(w.isVisible());
+        ASSERT_EQ(s.messages().size(), 1u);
+        EXPECT_EQ(s.messages()[0].prompt.toStdString(),
+                  (QStringLiteral("Wystąpił błąd podczas zapisu informacji o okresie bieżącym!\n[") + c.reason
+                   + QLatin1Char(']'))
+                      .toStdString());
+        EXPECT_EQ(storedYear(), 2007);
+    }
 }
 
 TEST(BackupReminder, TheDaysSinceTheLastBackupDecideTheWarning)
