@@ -236,7 +236,8 @@ TEST_F(DbRemoverTest, EveryFailureGoesToTheErrorLogWithTheLibrarysWords)
          QStringLiteral("Wystąpił błąd podczas aktualizacji listy baz danych! [Nie można utworzyć pliku blokady "
                         "%1: brak uprawnień do pliku lub folderu] Nic nie zostało usunięte.")
              .arg(lock),
-         reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
+         lock + QStringLiteral(": ")
+             + reasons::withOriginal(reasons::system(EACCES), QString::fromLocal8Bit(std::strerror(denied)))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
