@@ -118,6 +118,30 @@ protected:
             .arg(QDir::toNativeSeparators(BackupListFile::path()));
     }
 
+    // The restore from a copy the user points to, once the list's dialog has handed over:
+    // the file question, the confirmation naming the time the file was written (told as the
+    // rows' times are, to the second) and the notice of success.
+    void expectRestoreOfTheOlderCopy(testsupport::Scripted &s) const
+    {
+        const QDateTime modified = QFileInfo(m_older).lastModified();
+        const QString written =
+            Value(QDateTime(modified.date(),
+                            QTime(modified.time().hour(), modified.time().minute(), modified.time().second())))
+                .toDisplayString();
+        s.expectDialog([](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Odtwarzanie bazy danych"));
+            ASSERT_TRUE(testsupport::activate(d));
+            EXPECT_EQ(d.findChild<QPlainTextEdit *>(QStringLiteral("txtBackupPath"))->toPlainText(),
+                      dataBase::BackupFolder() + QLatin1Char('/'));
+            pressWithKeys(d, d.findChild<QPushButton *>(QStringLiteral("btnChangePath")));
+            QTest::keyClick(focused(d), Qt::Key_Return);  // "OK" is the default button
+        });
+        s.expectFile({true, m_older, 1});
+        s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z %1\n").arg(written), ui::MsgYes,
+                        ui::MsgQuestionYesNoDefaultNo);
+        s.expectMessage(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgOk, ui::MsgWarning);
+    }
+
     const QString m_older = folder.file(QStringLiteral("starsza.bak"));
     const QString m_newer = folder.file(QStringLiteral("nowsza.bak"));
     QByteArray m_damaged;
@@ -209,12 +233,6 @@ TEST_F(UnreadableBackupList, ABackupKeepsTheDamagedListAsideAndBeginsANewOne)
 // the copy to restore from, and the confirmation names the time the chosen file was written.
 TEST_F(UnreadableBackupList, TheRestoreDialogSaysSoAndTakesTheCopyTheUserPointsTo)
 {
-    // Told as the rows' times are, to the second.
-    const QDateTime modified = QFileInfo(m_older).lastModified();
-    const QString written =
-        Value(QDateTime(modified.date(),
-                        QTime(modified.time().hour(), modified.time().minute(), modified.time().second())))
-            .toDisplayString();
     testsupport::Scripted s;
     s.expectDialog([this](QDialog &d) {
         ASSERT_TRUE(testsupport::activate(d));
@@ -233,18 +251,7 @@ TEST_F(UnreadableBackupList, TheRestoreDialogSaysSoAndTakesTheCopyTheUserPointsT
         testsupport::pressAccelerator(d, Qt::Key_O);  // "&Odtwórz"
         EXPECT_FALSE(d.isVisible());
     });
-    s.expectDialog([](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Odtwarzanie bazy danych"));
-        ASSERT_TRUE(testsupport::activate(d));
-        EXPECT_EQ(d.findChild<QPlainTextEdit *>(QStringLiteral("txtBackupPath"))->toPlainText(),
-                  dataBase::BackupFolder() + QLatin1Char('/'));
-        pressWithKeys(d, d.findChild<QPushButton *>(QStringLiteral("btnChangePath")));
-        QTest::keyClick(focused(d), Qt::Key_Return);  // "OK" is the default button
-    });
-    s.expectFile({true, m_older, 1});
-    s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z %1\n").arg(written), ui::MsgYes,
-                    ui::MsgQuestionYesNoDefaultNo);
-    s.expectMessage(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgOk, ui::MsgWarning);
+    expectRestoreOfTheOlderCopy(s);
     dlgBackupRestore dlg;
     dlg.Init(QStringLiteral("baza.mdb"));
 
@@ -312,11 +319,6 @@ TEST_F(UnreadableBackupList, AfterTheListIsKeptAsideTheRestoreStillTakesACopyByF
         ASSERT_FALSE(notice.isEmpty());
     }
     ASSERT_EQ(BackupListFile::keptAside(), QStringList{kept});
-    const QDateTime modified = QFileInfo(m_older).lastModified();
-    const QString written =
-        Value(QDateTime(modified.date(),
-                        QTime(modified.time().hour(), modified.time().minute(), modified.time().second())))
-            .toDisplayString();
     testsupport::Scripted s;
     s.expectDialog([&kept](QDialog &d) {
         ASSERT_TRUE(testsupport::activate(d));
@@ -333,18 +335,7 @@ TEST_F(UnreadableBackupList, AfterTheListIsKeptAsideTheRestoreStillTakesACopyByF
         testsupport::pressAccelerator(d, Qt::Key_W);  // "&Wskaż kopię"
         EXPECT_FALSE(d.isVisible());
     });
-    s.expectDialog([](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Odtwarzanie bazy danych"));
-        ASSERT_TRUE(testsupport::activate(d));
-        EXPECT_EQ(d.findChild<QPlainTextEdit *>(QStringLiteral("txtBackupPath"))->toPlainText(),
-                  dataBase::BackupFolder() + QLatin1Char('/'));
-        pressWithKeys(d, d.findChild<QPushButton *>(QStringLiteral("btnChangePath")));
-        QTest::keyClick(focused(d), Qt::Key_Return);  // "OK" is the default button
-    });
-    s.expectFile({true, m_older, 1});
-    s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z %1\n").arg(written), ui::MsgYes,
-                    ui::MsgQuestionYesNoDefaultNo);
-    s.expectMessage(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgOk, ui::MsgWarning);
+    expectRestoreOfTheOlderCopy(s);
     dlgBackupRestore dlg;
     dlg.Init(QStringLiteral("baza.mdb"));
 
