@@ -139,7 +139,8 @@ protected:
         s.expectFile({true, m_older, 1});
         s.expectMessage(QStringLiteral("Zostanie odtworzona kopia bazy z %1\n").arg(written), ui::MsgYes,
                         ui::MsgQuestionYesNoDefaultNo);
-        s.expectMessage(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgOk, ui::MsgWarning);
+        s.expectMessage(QStringLiteral("Operacja odtworzenia bazy zakończyła się powodzeniem."), ui::MsgOk,
+                        ui::MsgWarning);
     }
 
     const QString m_older = folder.file(QStringLiteral("starsza.bak"));
