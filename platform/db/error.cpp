@@ -61,6 +61,12 @@ Error Error::last(sqlite3 *db)
 {
     const QString said = QString::fromUtf8(sqlite3_errmsg(db));
     const int code = reportedCode(sqlite3_extended_errcode(db), said);
+    // A trigger's RAISE speaks in the words the schema gave it, which the user reads.
+    if (code == SQLITE_CONSTRAINT_TRIGGER)
+        return engine(code, said);
+    // The engine's words go to the log after the database they are about, as every file's do.
+    const char *name = sqlite3_db_filename(db, "main");
+    const QString logged = name && *name ? QFile::decodeName(name) + QStringLiteral(": ") + said : said;
     switch (code & 0xff) {
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
@@ -69,12 +75,12 @@ Error Error::last(sqlite3 *db)
             if (sys == ENOENT && (code & 0xff) == SQLITE_CANTOPEN)
                 if (const int folder = refusedByFolder(db); folder != 0)
                     sys = folder;
-            return Error(reasons::system(sys), said, code);
+            return Error(reasons::system(sys), logged, code);
         }
         break;
     default: break;
     }
-    return engine(code, said);
+    return Error(reasonOf(code), logged, code);
 }
 
 QString Error::message() const { return original().isEmpty() ? reason() : original(); }

@@ -92,7 +92,11 @@ TEST_F(GlobalTest, OpenDbFailuresGiveTheReasonAndNoConnectionAndShowNothing)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(logged.contains(QStringLiteral("Global.OpenDB")));
-    EXPECT_TRUE(logged.contains(notOurs + QStringLiteral(" (file is encrypted or is not a database)")));
+    // Each line names the file the engine's words are about.
+    for (const char *name : {"obca.mdb", "tekst.mdb"})
+        EXPECT_TRUE(logged.contains(notOurs + QStringLiteral(" (%1: file is encrypted or is not a database)")
+                                                  .arg(DataFolder::file(QString::fromLatin1(name)))))
+            << name << logged.toStdString();
     EXPECT_EQ(Global::OpenDbFailure(notOurs),
               QStringLiteral("Wystąpił błąd przy otwarciu bazy danych!\n[") + notOurs + QLatin1Char(']'));
 }

@@ -186,7 +186,10 @@ TEST_F(OkresPersistTest, FailuresAreLoggedAndReportedWithTheirReason)
     const QString log = errorLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Duzedaviva.OkresBiezacyPersist.Load"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Duzedaviva.OkresBiezacyPersist.Save"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("błąd bazy danych (no such table: T_OKRES_BIEZACY)"))) << log.toStdString();
+    // SQLite's words come after the database they are about.
+    EXPECT_TRUE(log.contains(QStringLiteral("błąd bazy danych (%1: no such table: T_OKRES_BIEZACY)")
+                                 .arg(DataFolder::file(QStringLiteral("baza.mdb")))))
+        << log.toStdString();
 }
 
 TEST_F(OkresPersistTest, ValueTheRecordCannotHoldIsAFailureAndChangesNothing)
