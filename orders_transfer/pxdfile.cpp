@@ -16,8 +16,6 @@
 
 namespace {
 
-QString reason(int err, const QString &file) { return reasons::ofSystem(err, file); }
-
 // An unnamed file in the folder, readable and writable by this process only; -1 when
 // none can be made.
 int unnamedFile(const QString &folder)
@@ -69,7 +67,7 @@ std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QSt
     out->m_fd = unnamedFile(folder);
     if (out->m_fd < 0) {
         error = QStringLiteral("Nie można utworzyć pliku tymczasowego w folderze %1 (%2).")
-                    .arg(folder, reason(errno, folder));
+                    .arg(folder, reasons::ofSystem(errno, folder));
         return nullptr;
     }
     // The file may grow while it is copied: what passes the size limit is refused.
@@ -89,14 +87,14 @@ std::unique_ptr<PxdFile> PxdFile::open(const QString &path, qint64 maxBytes, QSt
         }
         if (!writeAll(out->m_fd, buffer.data(), n)) {
             error =
-                QStringLiteral("Nie można skopiować pliku %1 do folderu danych (%2).").arg(path, reason(errno, folder));
+                QStringLiteral("Nie można skopiować pliku %1 do folderu danych (%2).").arg(path, reasons::ofSystem(errno, folder));
             return nullptr;
         }
     }
     if (out->m_rozmiar > 0) {
         void *map = ::mmap(nullptr, size_t(out->m_rozmiar), PROT_READ, MAP_SHARED, out->m_fd, 0);
         if (map == MAP_FAILED) {
-            error = QStringLiteral("Nie można odczytać pliku %1 (%2).").arg(path, reason(errno, path));
+            error = QStringLiteral("Nie można odczytać pliku %1 (%2).").arg(path, reasons::ofSystem(errno, path));
             return nullptr;
         }
         out->m_dane = static_cast<const char *>(map);

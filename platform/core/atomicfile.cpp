@@ -1,4 +1,5 @@
 #include "platform/core/atomicfile.h"
+#include "platform/core/descriptor.h"
 #include "platform/core/reasons.h"
 
 #include <QDir>
@@ -21,6 +22,9 @@
 namespace AtomicFile {
 
 namespace {
+
+using posix::Descriptor;
+using posix::sameFile;
 
 QMutex g_opsMutex;
 
@@ -52,28 +56,6 @@ QString writeFailed(const QString &path, const QString &why)
 {
     return QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), why);
 }
-
-// Closes the descriptor it holds on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    bool close()
-    {
-        if (m_fd < 0)
-            return true;
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 constexpr char WorkSuffix[] = ".dz-tmp";
 constexpr int WorkSuffixLength = int(sizeof WorkSuffix) - 1;
@@ -109,11 +91,6 @@ bool lockFile(int fd)
             return false;
     }
     return true;
-}
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // A new, empty, owner-only work file beside `path`, locked before anyone may remove it:

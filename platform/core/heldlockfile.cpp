@@ -1,4 +1,5 @@
 #include "platform/core/heldlockfile.h"
+#include "platform/core/descriptor.h"
 #include "platform/core/reasons.h"
 
 #include <QDeadlineTimer>
@@ -17,28 +18,8 @@ namespace {
 // How often a waiter looks again: the holder gives no sign when it lets go.
 constexpr int PollMs = 50;
 
-// Closes the descriptor it holds unless it is handed on.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+using posix::Descriptor;
+using posix::sameFile;
 
 bool lockWhole(int fd)
 {

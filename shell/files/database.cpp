@@ -610,7 +610,8 @@ bool dataBase::CompactDB(const QString &dbName, QString *error)
             fail(QStringLiteral("Nie udało się ponownie otworzyć bazy danych %1.").arg(dbName));
         return true;
     } catch (const std::exception &) {
-        // The engine's words name no file: the line names the database it was compacting.
+        // The line names the database it was compacting: a failure may be the copy's or the
+        // check's, whose own words name another file or none.
         const reasons::Told told = reasons::caught();
         Functions::LogMsg(QStringLiteral("%1: %2").arg(dbName, told.logText), location("CompactDB"));
         if (error)
